@@ -1,0 +1,13 @@
+import { defineConfig } from 'vitest/config';
+
+// Browser tests (playwright-core + Debian's Chromium against each program's test
+// host) and real-window tests under Xvfb. Files run in parallel, tests inside a
+// file one after another.
+export default defineConfig({
+  test: {
+    root: __dirname,
+    include: ['**/*.test.{ts,mjs}'],
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+  },
+});

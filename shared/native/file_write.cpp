@@ -1,0 +1,126 @@
+#include "file_write.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace tolvar {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+Status create_parent_dirs(const fs::path& target, fs::perms mode) {
+  const fs::path parent = target.parent_path();
+  if (parent.empty()) return {};
+  std::error_code ec;
+  if (fs::is_directory(parent, ec)) return {};
+  // Create each missing level so new folders get `mode` rather than the umask default.
+  fs::path built;
+  for (const auto& part : parent) {
+    built /= part;
+    if (fs::is_directory(built, ec)) continue;
+    if (::mkdir(built.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+      return fail("Cannot create directory: " + errno_text(errno));
+    }
+  }
+  if (!fs::is_directory(parent, ec)) return fail("Cannot create directory: " + errno_text(ENOTDIR));
+  return {};
+}
+
+// Writes everything, continuing after partial writes and retrying interrupted ones.
+// Returns 0 or the errno of the failure.
+int write_all(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;  // a write that accepts nothing would loop forever
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// A folder's entry for a renamed file is only durable once the folder itself is flushed.
+int flush_folder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = 0;
+  if (::fsync(fd) != 0 && errno != EINVAL) err = errno;  // some file systems cannot flush folders
+  ::close(fd);
+  return err;
+}
+
+}  // namespace
+
+fs::path temp_path_for(const fs::path& target) {
+  fs::path tmp = target;
+  tmp.replace_extension("tmp");
+  return tmp;
+}
+
+Status write_bytes_atomically(const fs::path& target, std::string_view bytes) {
+  if (auto made = create_parent_dirs(target, fs::perms::owner_all); !made) return made;
+  const fs::path tmp = temp_path_for(target);
+
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return fail("Cannot write temp file: " + errno_text(errno));
+  if (const int err = write_all(fd, bytes); err != 0) {
+    ::close(fd);
+    return fail("Cannot write temp file: " + errno_text(err));
+  }
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail("Cannot flush temp file to disk: " + errno_text(err));
+  }
+  if (::close(fd) != 0) return fail("Cannot write temp file: " + errno_text(errno));
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return fail("Cannot replace file: " + errno_text(errno));
+  if (const int err = flush_folder(target.parent_path()); err != 0) {
+    return fail("Cannot flush folder to disk: " + errno_text(err));
+  }
+  return {};
+}
+
+Status write_json_atomically(const fs::path& target, const Json& value) {
+  std::string text;
+  try {
+    text = write_json_pretty(value);
+  } catch (const std::exception& ex) {
+    return fail(std::string("Serialisation error: ") + ex.what());
+  }
+  return write_bytes_atomically(target, text);
+}
+
+Status write_file_creating_dirs(const fs::path& target, std::string_view bytes) {
+  if (auto made = create_parent_dirs(target, fs::perms::all); !made) return made;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return fail("Cannot write file: " + errno_text(errno));
+  const int err = write_all(fd, bytes);
+  const int close_err = ::close(fd) != 0 ? errno : 0;
+  if (err != 0) return fail("Cannot write file: " + errno_text(err));
+  if (close_err != 0) return fail("Cannot write file: " + errno_text(close_err));
+  return {};
+}
+
+Status write_text_with_bom(const fs::path& target, std::string_view text) {
+  if (text.size() > 2 && text.substr(0, 3) == kBom) return write_file_creating_dirs(target, text);
+  std::string with_bom;
+  with_bom.reserve(text.size() + kBom.size());
+  with_bom += kBom;
+  with_bom += text;
+  return write_file_creating_dirs(target, with_bom);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,32 @@
+#pragma once
+// The three routines every file the native side writes goes through. Each returns
+// nothing or one error sentence; none retries, and the first failure ends the write.
+// The sentences carry the system's error text but never the path.
+
+#include "json_writer.h"
+#include "result.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace tolvar {
+
+// "state.json" -> "state.tmp"; "state" -> "state.tmp". Always in the target's folder.
+std::filesystem::path temp_path_for(const std::filesystem::path& target);
+
+// Writes the pretty JSON of `value` so the target is always either the old file or
+// the complete new one: temp sibling (owner-only), flush, rename over the target,
+// flush the folder. On failure before the rename the target is untouched.
+Status write_json_atomically(const std::filesystem::path& target, const Json& value);
+
+// Same steps for text that is already serialised (callers that build their own JSON).
+Status write_bytes_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Creates the folder chain, then truncates and writes the target directly. For
+// exports only: a failure mid-write leaves a shortened file.
+Status write_file_creating_dirs(const std::filesystem::path& target, std::string_view bytes);
+
+// UTF-8 text with a byte-order mark (not doubled when the text already has one).
+Status write_text_with_bom(const std::filesystem::path& target, std::string_view text);
+
+}  // namespace tolvar

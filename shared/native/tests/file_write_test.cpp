@@ -1,0 +1,202 @@
+#include "native/file_write.h"
+#include "native/json_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tolvar {
+namespace {
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+class FileWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tolvar-write-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST(TempPath, ReplacesOrAddsTheExtension) {
+  EXPECT_EQ(temp_path_for("/d/lease_register.json"), fs::path("/d/lease_register.tmp"));
+  EXPECT_EQ(temp_path_for("/d/app_config.json"), fs::path("/d/app_config.tmp"));
+  EXPECT_EQ(temp_path_for("/d/state"), fs::path("/d/state.tmp"));
+  EXPECT_EQ(temp_path_for("/d/a.b.json"), fs::path("/d/a.b.tmp"));
+}
+
+TEST_F(FileWriteTest, WritesPrettySortedJsonIntoNewFolders) {
+  const fs::path target = dir_ / "a" / "b" / "lease_register.json";
+  Json doc = Json::object();
+  doc["schemaVersion"] = 1;
+  doc["leases"] = Json::array();
+  doc["registerName"] = "Lease Register";
+  ASSERT_TRUE(write_json_atomically(target, doc).ok());
+  EXPECT_EQ(read_file(target), "{\n  \"leases\": [],\n  \"registerName\": \"Lease Register\",\n  \"schemaVersion\": 1\n}");
+  EXPECT_FALSE(fs::exists(dir_ / "a" / "b" / "lease_register.tmp"));
+  // State files and the folders made for them are private to the owner.
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(dir_ / "a").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(FileWriteTest, ReusesAStaleTempFile) {
+  const fs::path target = dir_ / "lease_register.json";
+  std::ofstream(dir_ / "lease_register.tmp") << "half a document from an earlier crash, much longer than the new one";
+  ASSERT_TRUE(write_json_atomically(target, Json{{"a", 1}}).ok());
+  EXPECT_EQ(read_file(target), "{\n  \"a\": 1\n}");
+}
+
+TEST_F(FileWriteTest, TargetWithoutExtensionUsesDotTmp) {
+  const fs::path target = dir_ / "state";
+  fs::create_directory(dir_ / "state.tmp");  // makes the temp file impossible to create
+  auto result = write_json_atomically(target, Json::object());
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().rfind("Cannot write temp file: ", 0), 0u) << result.error();
+}
+
+TEST_F(FileWriteTest, FailuresKeepTheOldTargetAndNameTheStep) {
+  struct Case {
+    const char* name;
+    std::function<fs::path(const fs::path&)> arrange;  // returns the target to write
+    const char* prefix;
+  };
+  const Case cases[] = {
+      {"folder cannot be created (a file stands in the way)",
+       [](const fs::path& d) {
+         std::ofstream(d / "blocker") << "x";
+         return d / "blocker" / "sub" / "state.json";
+       },
+       "Cannot create directory: "},
+      {"temp file cannot be created (a folder has its name)",
+       [](const fs::path& d) {
+         std::ofstream(d / "state.json") << "old";
+         fs::create_directory(d / "state.tmp");
+         return d / "state.json";
+       },
+       "Cannot write temp file: "},
+      {"temp file cannot be written (device full)",
+       [](const fs::path& d) {
+         std::ofstream(d / "state.json") << "old";
+         fs::create_symlink("/dev/full", d / "state.tmp");
+         return d / "state.json";
+       },
+       "Cannot write temp file: "},
+      {"rename fails (target is a non-empty folder)",
+       [](const fs::path& d) {
+         fs::create_directories(d / "state.json" / "inside");
+         return d / "state.json";
+       },
+       "Cannot replace file: "},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path target = c.arrange(dir_);
+    const bool had_file = fs::is_regular_file(target);
+    Status result = write_json_atomically(target, Json{{"new", true}});
+    ASSERT_FALSE(result.ok()) << c.name;
+    EXPECT_EQ(result.error().rfind(c.prefix, 0), 0u) << c.name << ": " << result.error();
+    EXPECT_EQ(result.error().find(dir_.string()), std::string::npos) << "messages never carry the path";
+    if (had_file) {
+      EXPECT_EQ(read_file(target), "old") << c.name;
+    }
+  }
+}
+
+TEST_F(FileWriteTest, PlainWriteCreatesFoldersAndTruncates) {
+  const fs::path target = dir_ / "exports" / "2026" / "case.csv";
+  ASSERT_TRUE(write_file_creating_dirs(target, "a much longer first version").ok());
+  ASSERT_TRUE(write_file_creating_dirs(target, "short").ok());
+  EXPECT_EQ(read_file(target), "short");
+
+  std::ofstream(dir_ / "blocker") << "x";
+  auto blocked = write_file_creating_dirs(dir_ / "blocker" / "x.csv", "x");
+  ASSERT_FALSE(blocked.ok());
+  EXPECT_EQ(blocked.error().rfind("Cannot create directory: ", 0), 0u);
+
+  fs::create_directory(dir_ / "folder.csv");
+  auto on_folder = write_file_creating_dirs(dir_ / "folder.csv", "x");
+  ASSERT_FALSE(on_folder.ok());
+  EXPECT_EQ(on_folder.error().rfind("Cannot write file: ", 0), 0u);
+
+  auto full = write_file_creating_dirs("/dev/full", "x");
+  ASSERT_FALSE(full.ok());
+  EXPECT_EQ(full.error().rfind("Cannot write file: ", 0), 0u);
+}
+
+TEST_F(FileWriteTest, ByteOrderMarkIsWrittenOnce) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", "\xEF\xBB\xBF"},
+      {"a,b\r\n1,2", "\xEF\xBB\xBF" "a,b\r\n1,2"},
+      {"\xEF\xBB\xBF" "x", "\xEF\xBB\xBF" "x"},
+      {"\xEF\xBB", "\xEF\xBB\xBF\xEF\xBB"},  // two bytes of a mark are text, not a mark
+  };
+  for (const auto& c : cases) {
+    const fs::path target = dir_ / "out.csv";
+    ASSERT_TRUE(write_text_with_bom(target, c.text).ok());
+    EXPECT_EQ(read_file(target), c.expected);
+  }
+}
+
+// Kills a writer at random moments; every time, the target must be the complete old
+// or the complete new document, never a mixture or a truncated file.
+TEST_F(FileWriteTest, SurvivesBeingKilledMidWrite) {
+  const fs::path target = dir_ / "state.json";
+  Json old_doc = Json::object();
+  Json new_doc = Json::object();
+  for (int i = 0; i < 2000; ++i) {
+    old_doc["k" + std::to_string(i)] = "old value " + std::to_string(i);
+    new_doc["k" + std::to_string(i)] = i * 0.5;
+  }
+  ASSERT_TRUE(write_json_atomically(target, old_doc).ok());
+
+  std::mt19937 rng(42);
+  int saw_new = 0;
+  const int rounds = 300;
+  for (int round = 0; round < rounds; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Alternate documents forever; only SIGKILL stops it.
+      for (bool flip = true;; flip = !flip) (void)write_json_atomically(target, flip ? new_doc : old_doc);
+    }
+    ::usleep(static_cast<useconds_t>(rng() % 20000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    auto parsed = parse_json_strict(read_file(target));
+    ASSERT_TRUE(parsed.ok()) << "round " << round << ": " << parsed.error();
+    const bool is_old = *parsed == old_doc;
+    const bool is_new = *parsed == new_doc;
+    ASSERT_TRUE(is_old || is_new) << "round " << round;
+    saw_new += is_new ? 1 : 0;
+  }
+  // The kills must have landed at varied moments for the test to mean anything.
+  EXPECT_GT(saw_new, 0);
+}
+
+}  // namespace
+}  // namespace tolvar

@@ -1,0 +1,115 @@
+#include "native/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tolvar {
+namespace {
+
+TEST(JsonWriter, NumberTextRule) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1500.0, "1500.0"},                // whole values keep a ".0"
+      {1234.5, "1234.5"},
+      {0.05, "0.05"},
+      {0.1, "0.1"},                      // shortest digits, not the binary expansion
+      {0.00001, "0.00001"},              // lowest power written plainly
+      {1e-6, "1e-6"},                    // below it: exponent form
+      {0.000123, "0.000123"},
+      {1.5e-7, "1.5e-7"},
+      {1e15, "1000000000000000.0"},      // highest power written plainly
+      {9999999999999998.0, "9999999999999998.0"},
+      {1e16, "1e+16"},
+      {2.5e16, "2.5e+16"},
+      {123456789.125, "123456789.125"},
+      {-1234.5, "-1234.5"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {-std::numeric_limits<double>::infinity(), "null"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_json_double(c.value), c.expected) << "value " << c.value;
+  }
+}
+
+TEST(JsonWriter, NumbersReadBackExactly) {
+  // Shortest text must parse back to the identical float for awkward values too.
+  const double values[] = {0.1 + 0.2, 1.0 / 3.0, 123456.789e-10, 4.35, 2.675, 1e21, 9007199254740993.0};
+  for (double v : values) {
+    EXPECT_EQ(std::stod(format_json_double(v)), v) << format_json_double(v);
+  }
+}
+
+TEST(JsonWriter, IntegersStayIntegers) {
+  Json doc = {{"a", 1500}, {"b", -3}, {"c", 18446744073709551615ull}, {"d", 1500.0}};
+  EXPECT_EQ(write_json_compact(doc), R"({"a":1500,"b":-3,"c":18446744073709551615,"d":1500.0})");
+}
+
+TEST(JsonWriter, StringEscapes) {
+  struct Case {
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain", R"("plain")"},
+      {"quote \" and \\ slash /", R"("quote \" and \\ slash /")"},
+      {"line\nfeed\ttab\rret\bback\fform", R"("line\nfeed\ttab\rret\bback\fform")"},
+      {std::string("nul\0x", 5), R"("nul\u0000x")"},
+      {"\x1f\x7f", "\"\\u001f\x7f\""},               // DEL is not a control below U+0020
+      {"Zoë — R 1 000 ≥", "\"Zoë — R 1 000 ≥\""},    // non-ASCII kept as UTF-8 bytes
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    append_json_string(out, c.text);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+TEST(JsonWriter, PrettyLayoutSortsKeysAtEveryDepth) {
+  Json doc = Json::object();
+  doc["schemaVersion"] = 1;
+  doc["registerName"] = "Lease Register";
+  doc["leases"] = Json::array({Json{{"z", nullptr}, {"a", true}, {"B", Json::array()}}});
+  doc["empty"] = Json::object();
+  const std::string expected =
+      "{\n"
+      "  \"empty\": {},\n"
+      "  \"leases\": [\n"
+      "    {\n"
+      "      \"B\": [],\n"
+      "      \"a\": true,\n"
+      "      \"z\": null\n"
+      "    }\n"
+      "  ],\n"
+      "  \"registerName\": \"Lease Register\",\n"
+      "  \"schemaVersion\": 1\n"
+      "}";
+  EXPECT_EQ(write_json_pretty(doc), expected);
+}
+
+TEST(JsonWriter, TopLevelEmptyAndScalarDocuments) {
+  EXPECT_EQ(write_json_pretty(Json::object()), "{}");
+  EXPECT_EQ(write_json_pretty(Json::array()), "[]");
+  EXPECT_EQ(write_json_pretty(Json(0.5)), "0.5");
+  EXPECT_EQ(write_json_pretty(Json::array({Json::array(), Json::object()})), "[\n  [],\n  {}\n]");
+}
+
+TEST(JsonWriter, CompactKeepsDeclarationOrder) {
+  OrderedJson reply = OrderedJson::object();
+  reply["schemaVersion"] = 1;
+  reply["leases"] = OrderedJson::array();
+  reply["amount"] = 0.00001;
+  EXPECT_EQ(write_json_compact(reply), R"({"schemaVersion":1,"leases":[],"amount":0.00001})");
+}
+
+}  // namespace
+}  // namespace tolvar
