@@ -18,6 +18,14 @@ namespace leasedesk {
 using tolvar::Result;
 using u128 = unsigned __int128;
 
+// The error sentences of the decimal arithmetic (Part 2.101 leaves their wording to us).
+// A result beyond the range (its whole part needs more than 96 bits), at any scale:
+inline constexpr const char* kDecimalOverflow = "Decimal overflow in the lease calculation.";
+// A division whose divisor is zero:
+inline constexpr const char* kDecimalDivisionByZero = "Division by zero in the lease calculation.";
+// from_parts with a coefficient of 2^96 or more, or a scale above 28:
+inline constexpr const char* kDecimalOutOfRange = "Decimal coefficient or scale out of range.";
+
 class Decimal {
  public:
   static constexpr std::uint32_t kMaxScale = 28;
@@ -46,6 +54,11 @@ class Decimal {
   std::uint32_t scale() const { return scale_; }
   u128 coefficient() const { return coefficient_; }
 
+  // Result scales: add/sub max(a, b); mul a + b; div the least scale >= max(a - b, 0)
+  // that holds the quotient exactly (1 / 4 = 0.25, 1.00 / 2 = 0.50). Where that does
+  // not fit (coefficient >= 2^96 or scale > 28), the largest scale that fits, rounded
+  // half to even (1 / 3 = 0.3333333333333333333333333333). A zero result has no minus
+  // sign. Errors: kDecimalOverflow, and kDecimalDivisionByZero for div.
   Result<Decimal> add(const Decimal& other) const;
   Result<Decimal> sub(const Decimal& other) const;
   Result<Decimal> mul(const Decimal& other) const;
@@ -61,6 +74,10 @@ class Decimal {
   Decimal round_cents() const { return round_dp(2); }
   // Drops digits beyond `places` without rounding.
   Decimal truncate_dp(std::uint32_t places) const;
+  // The same value at exactly `scale` places: raising the scale appends zeros (an
+  // error when the coefficient would pass 2^96 - 1 or the scale 28); lowering it
+  // rounds half to even.
+  Result<Decimal> rescaled(std::uint32_t scale) const;
   // Same value with trailing fractional zeros removed (1000.00 -> 1000).
   Decimal normalized() const;
 
@@ -69,6 +86,7 @@ class Decimal {
   bool operator==(const Decimal& other) const;
 
   // Exact text with every decimal place of the scale: "1234.50", "-0.125", "0".
+  // A zero prints without "-" whatever its sign bit ("-0.00" prints "0.00").
   std::string to_string() const;
   // Fixed places, extra digits cut (not rounded), missing ones filled with zeros:
   // 10.4789 with 2 -> "10.47"; 0.5 with 4 -> "0.5000"; -1.239 with 2 -> "-1.23".
