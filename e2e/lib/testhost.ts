@@ -1,0 +1,74 @@
+// Starts a program's test host on a free loopback port with its own data folder
+// and parses its ready line: "listening http://127.0.0.1:PORT token=TOKEN".
+import { spawn, type ChildProcess } from 'node:child_process';
+import { rmSync } from 'node:fs';
+import { createInterface } from 'node:readline';
+import { freshDir, programPath } from './paths';
+
+export interface Testhost {
+  url: string;
+  port: number;
+  token: string;
+  dataDir: string;
+  process: ChildProcess;
+  // POST /invoke/<command>: the reply envelope {ok, value} or {ok, error}.
+  invoke(command: string, args?: unknown): Promise<{ ok: boolean; value?: unknown; error?: unknown }>;
+  // POST /test/dialogs: answers for the next dialogs (a path, or null to cancel).
+  queueDialogAnswers(answers: unknown[]): Promise<void>;
+  // GET /test/opened: what the opener and process start were asked to do.
+  opened(): Promise<Array<Record<string, unknown>>>;
+  stop(): Promise<void>;
+}
+
+export const READY_LINE = /^listening (http:\/\/127\.0\.0\.1:(\d+)) token=([0-9a-f]+)$/;
+
+export async function startTesthost(program: string, env: NodeJS.ProcessEnv = {}): Promise<Testhost> {
+  const dataDir = freshDir(`${program}-data`);
+  const child = spawn(programPath(`${program}-testhost`), ['--port', '0', '--data-dir', dataDir], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+    env: { ...process.env, HOME: dataDir, XDG_DATA_HOME: dataDir, ...env },
+  });
+  const ready = await new Promise<RegExpMatchArray>((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`${program}-testhost did not report ready`)), 20_000);
+    const lines = createInterface({ input: child.stdout! });
+    lines.once('line', (line) => {
+      clearTimeout(timer);
+      const match = line.match(READY_LINE);
+      if (match) resolve(match);
+      else reject(new Error(`unexpected ready line: ${line}`));
+    });
+    child.once('exit', (code) => reject(new Error(`${program}-testhost exited with ${code}`)));
+  });
+  const [, url, port, token] = ready;
+  const headers = { 'content-type': 'application/json', 'x-tolvar-token': token };
+  return {
+    url,
+    port: Number(port),
+    token,
+    dataDir,
+    process: child,
+    async invoke(command, args = {}) {
+      const response = await fetch(`${url}/invoke/${encodeURIComponent(command)}`, {
+        method: 'POST',
+        headers,
+        body: JSON.stringify(args),
+      });
+      return response.json();
+    },
+    async queueDialogAnswers(answers) {
+      const response = await fetch(`${url}/test/dialogs`, { method: 'POST', headers, body: JSON.stringify({ answers }) });
+      if (!response.ok) throw new Error(`POST /test/dialogs: ${response.status}`);
+    },
+    async opened() {
+      return (await fetch(`${url}/test/opened`, { headers })).json();
+    },
+    async stop() {
+      if (child.exitCode === null) {
+        const exited = new Promise((resolve) => child.once('exit', resolve));
+        child.kill('SIGTERM');
+        await exited;
+      }
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}

@@ -1,0 +1,87 @@
+// Starts a program's real window on an X server of its own (Xvfb picks a free
+// display), with its own home and data folder, so window tests run in parallel.
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { freshDir, programPath } from './paths';
+
+export interface WindowRun {
+  dir: string;
+  display: string;
+  process: ChildProcess;
+  readyFile: string;
+  // Waits until `path` exists (the program writes it), or fails after `ms`.
+  waitForFile(path: string, ms?: number): Promise<void>;
+  // A PNG of the whole screen; returns its path.
+  screenshot(name: string): string;
+  stop(): Promise<void>;
+}
+
+async function startXvfb(width: number, height: number): Promise<{ display: string; xvfb: ChildProcess }> {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const display = await new Promise<string>((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 10_000);
+    (xvfb.stdio[3] as NodeJS.ReadableStream).once('data', (data) => {
+      clearTimeout(timer);
+      resolve(`:${String(data).trim()}`);
+    });
+    xvfb.once('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
+  });
+  return { display, xvfb };
+}
+
+export async function startWindow(
+  program: string,
+  env: NodeJS.ProcessEnv = {},
+  screen = { width: 1280, height: 800 },
+): Promise<WindowRun> {
+  const dir = freshDir(`${program}-window`);
+  const { display, xvfb } = await startXvfb(screen.width, screen.height);
+  const readyFile = join(dir, 'ready');
+  const child = spawn(programPath(program), [], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+    env: { ...process.env, DISPLAY: display, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), TOLVAR_READY_FILE: readyFile, ...env },
+  });
+  let stderr = '';
+  child.stderr!.on('data', (d) => (stderr += String(d)));
+  const run: WindowRun = {
+    dir,
+    display,
+    process: child,
+    readyFile,
+    async waitForFile(path, ms = 20_000) {
+      const until = Date.now() + ms;
+      while (!existsSync(path)) {
+        if (child.exitCode !== null) throw new Error(`${program} exited with ${child.exitCode}: ${stderr}`);
+        if (Date.now() > until) throw new Error(`${path} did not appear within ${ms} ms; stderr: ${stderr}`);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+    },
+    screenshot(name) {
+      const file = join(dir, `${name}.png`);
+      execFileSync('import', ['-display', display, '-window', 'root', file]);
+      return file;
+    },
+    async stop() {
+      for (const p of [child, xvfb]) {
+        if (p.exitCode === null && p.signalCode === null) {
+          const exited = new Promise((resolve) => p.once('exit', resolve));
+          p.kill('SIGTERM');
+          await exited;
+        }
+      }
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+  return run;
+}
+
+// Standard deviation of the grey levels in the central half of an image: about 0
+// for a blank (one-colour) area, well above it for a drawn page.
+export function centreSpread(png: string): number {
+  const out = execFileSync('convert', [png, '-gravity', 'center', '-crop', '50%x50%+0+0', '+repage', '-colorspace', 'Gray',
+    '-format', '%[fx:standard_deviation]', 'info:']);
+  return Number(String(out).trim());
+}

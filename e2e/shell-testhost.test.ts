@@ -1,0 +1,147 @@
+// The shell fixture's test host: the same page in Chromium, the HTTP contract
+// (token, Host check, reply envelopes), and the test seams for dialogs and the opener.
+import { spawnSync } from 'node:child_process';
+import { request } from 'node:http';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, type Browser } from './lib/chromium';
+import { freshDir, programPath } from './lib/paths';
+import { READY_LINE, startTesthost, type Testhost } from './lib/testhost';
+
+type Check = { name: string; ok: boolean; detail: string };
+
+let host: Testhost;
+let browser: Browser;
+beforeAll(async () => {
+  [host, browser] = await Promise.all([startTesthost('shell-fixture'), launchChromium()]);
+});
+afterAll(async () => {
+  await Promise.all([host?.stop(), browser?.close()]);
+});
+
+// A raw request, so the Host header can be anything.
+function raw(method: string, path: string, headers: Record<string, string>, body = ''): Promise<{ status: number; body: string }> {
+  return new Promise((resolve, reject) => {
+    const req = request({ host: '127.0.0.1', port: host.port, method, path, headers }, (res) => {
+      let text = '';
+      res.on('data', (d) => (text += d));
+      res.on('end', () => resolve({ status: res.statusCode ?? 0, body: text }));
+    });
+    req.on('error', reject);
+    req.end(body);
+  });
+}
+
+describe('shell test host', () => {
+  it('runs the same page unchanged in Chromium', async () => {
+    const saved = join(host.dataDir, 'saved.txt');
+    await host.queueDialogAnswers([saved, null]);
+    const page = await browser.context.newPage();
+    await page.goto(host.url + '/');
+    await page.waitForSelector('body[data-done]', { timeout: 30_000 });
+    const checks = (await page.evaluate(() => window.__fixtureResults)) as Check[];
+    expect(checks.filter((c) => !c.ok)).toEqual([]);
+    expect(checks.length).toBeGreaterThanOrEqual(19);
+    expect(readFileSync(saved, 'utf8')).toBe('saved by the fixture');
+    // The report command wrote into the --data-dir folder.
+    const report: Check[] = JSON.parse(readFileSync(join(host.dataDir, 'report.json'), 'utf8'));
+    expect(report.map((c) => c.name)).toEqual(checks.map((c) => c.name));
+    await page.close();
+  });
+
+  it('refuses requests without the token or with a foreign Host', async () => {
+    const body = JSON.stringify({ text: 'x' });
+    const hostHeader = `127.0.0.1:${host.port}`;
+    const cases: Array<[string, Record<string, string>, number]> = [
+      ['no token', { Host: hostHeader }, 403],
+      ['wrong token', { Host: hostHeader, 'x-tolvar-token': host.token.replace(/.$/, (c) => (c === '0' ? '1' : '0')) }, 403],
+      ['foreign host', { Host: `evil.example:${host.port}`, 'x-tolvar-token': host.token }, 403],
+      ['foreign port', { Host: `127.0.0.1:1`, 'x-tolvar-token': host.token }, 403],
+      ['localhost', { Host: `localhost:${host.port}`, 'x-tolvar-token': host.token }, 200],
+      ['both right', { Host: hostHeader, 'x-tolvar-token': host.token }, 200],
+    ];
+    for (const [name, headers, status] of cases) {
+      const reply = await raw('POST', '/invoke/echo', { ...headers, 'content-type': 'application/json' }, body);
+      expect([name, reply.status]).toEqual([name, status]);
+    }
+    expect((await raw('GET', '/', { Host: `evil.example:${host.port}` })).status).toBe(403);
+    expect((await raw('GET', '/test/opened', { Host: hostHeader })).status).toBe(403);
+  });
+
+  it('answers /invoke with exactly the envelope the page receives', async () => {
+    expect(await host.invoke('echo', { text: 'é' })).toEqual({ ok: true, value: { text: 'é' } });
+    expect(await host.invoke('fail_sentence')).toEqual({ ok: false, error: 'The fixture refused this on purpose.' });
+    expect(await host.invoke('fail_object')).toEqual({
+      ok: false,
+      error: { code: 'fixtureRefused', message: 'The fixture refused this with an object.' },
+    });
+    expect(await host.invoke('forbidden')).toEqual({
+      ok: false,
+      error: "Command forbidden is not allowed by this program's permissions.",
+    });
+    expect(await host.invoke('add', { a: 1, b: 'two' })).toEqual({
+      ok: false,
+      error: "Invalid argument 'b' for command add: expected an integer from -9223372036854775808 to 9223372036854775807.",
+    });
+  });
+
+  it('gives queued dialog answers to async commands; null and an empty queue cancel', async () => {
+    const target = join(host.dataDir, 'chosen.txt');
+    await host.queueDialogAnswers([target, null, host.dataDir]);
+    expect(await host.invoke('save_text', { contents: 'one', suggestedName: 'a.txt' })).toEqual({ ok: true, value: target });
+    expect(readFileSync(target, 'utf8')).toBe('one');
+    expect(await host.invoke('save_text', { contents: 'two', suggestedName: 'a.txt' })).toEqual({ ok: true, value: null });
+    expect(await host.invoke('pick_folder')).toEqual({ ok: true, value: host.dataDir });
+    expect(await host.invoke('save_text', { contents: 'three', suggestedName: 'a.txt' })).toEqual({ ok: true, value: null });
+    expect(readFileSync(target, 'utf8')).toBe('one');
+  });
+
+  it('lists what the opener and process start were asked to do, and refuses other addresses', async () => {
+    const file = join(host.dataDir, 'shown.txt');
+    writeFileSync(file, 'x');
+    expect((await host.invoke('open_link', { url: 'mailto:desk@example.org' })).ok).toBe(true);
+    expect((await host.invoke('reveal', { path: file })).ok).toBe(true);
+    expect((await host.invoke('start_process', { program: '/usr/bin/true', args: ['a b'], workingDir: '/tmp' })).ok).toBe(true);
+    for (const url of ['file:///etc/passwd', 'javascript:alert(1)', 'app://localhost/index.html', 'https:']) {
+      expect(await host.invoke('open_link', { url })).toEqual({
+        ok: false,
+        error: 'Only http, https, mailto and tel addresses can be opened.',
+      });
+    }
+    const opened = await host.opened();
+    const acts = opened.filter((e) => ['open_url', 'show_in_folder', 'start_process'].includes(String(e.kind)));
+    expect(acts).toEqual([
+      { kind: 'open_url', url: 'mailto:desk@example.org' },
+      { kind: 'show_in_folder', path: file },
+      { kind: 'start_process', program: '/usr/bin/true', args: ['a b'], workingDir: '/tmp' },
+    ]);
+  });
+
+  it('serves embedded files with their type and policy; unknown paths are not found', async () => {
+    const page = await fetch(host.url + '/index.html');
+    expect(page.headers.get('content-type')).toBe('text/html; charset=utf-8');
+    const csp = page.headers.get('content-security-policy') ?? '';
+    expect(csp).toContain("script-src 'self' 'wasm-unsafe-eval' 'sha256-");
+    expect(csp).toContain("connect-src 'self'");
+    expect(await page.text()).toContain(`'${host.token}'`);
+    const wasm = await fetch(host.url + '/add.wasm');
+    expect(wasm.headers.get('content-type')).toBe('application/wasm');
+    expect(new Uint8Array(await wasm.arrayBuffer()).slice(0, 4)).toEqual(new Uint8Array([0, 0x61, 0x73, 0x6d]));
+    for (const path of ['/unknown', '/INDEX.html', '/assets/', '/index.html.bak']) {
+      expect([path, (await fetch(host.url + path)).status]).toEqual([path, 404]);
+    }
+  });
+
+  it('ends with status 101 and the fixed text when the start-up hook fails', () => {
+    const dir = freshDir('shell-start-up');
+    const run = spawnSync(programPath('shell-fixture-testhost'), ['--port', '0', '--data-dir', dir], {
+      env: { ...process.env, TOLVAR_FIXTURE_FAIL_START_UP: 'Cannot create backups directory: Permission denied' },
+      encoding: 'utf8',
+      timeout: 20_000,
+    });
+    expect(run.status).toBe(101);
+    expect(run.stderr).toBe('start-up failed: Cannot create backups directory: Permission denied\n');
+    expect(run.stdout).not.toMatch(READY_LINE);
+  });
+});

@@ -1,0 +1,74 @@
+// The shell fixture in its real window under Xvfb: the embedded page loads, runs
+// its checks of the bridge, the content security policy, module workers and
+// WebAssembly, reports them through a command, and is drawn on screen.
+import { readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterEach, describe, expect, it } from 'vitest';
+import { freshDir } from './lib/paths';
+import { centreSpread, startWindow, type WindowRun } from './lib/window';
+
+type Check = { name: string; ok: boolean; detail: string };
+
+let run: WindowRun | undefined;
+const cleanup: string[] = [];
+afterEach(async () => {
+  await run?.stop();
+  run = undefined;
+  for (const dir of cleanup.splice(0)) rmSync(dir, { recursive: true, force: true });
+});
+
+describe('shell window', () => {
+  it('loads the embedded page, answers its commands and draws it', async () => {
+    const dir = freshDir('shell-window-files');
+    cleanup.push(dir);
+    const record = join(dir, 'record.jsonl');
+    run = await startWindow('shell-fixture', {
+      TOLVAR_TEST_DIALOGS: JSON.stringify([join(dir, 'saved.txt'), null, join(dir, 'download.txt'), true]),
+      TOLVAR_TEST_RECORD: record,
+    });
+    await run.waitForFile(run.readyFile);
+    const report = join(run.dir, 'data', 'com.tolvar.shell-fixture', 'report.json');
+    await run.waitForFile(report);
+    const checks: Check[] = JSON.parse(readFileSync(report, 'utf8'));
+    expect(checks.filter((c) => !c.ok)).toEqual([]);
+    expect(checks.map((c) => c.name)).toEqual(
+      expect.arrayContaining([
+        'sync reply',
+        'async reply',
+        'sentence error',
+        'object error',
+        'outside the permission set',
+        'hashed inline script ran',
+        'unhashed inline script blocked',
+        'cross-origin fetch blocked',
+        'module worker',
+        'WebAssembly',
+        'window stays live while a worker waits',
+        'save dialog answer, then cancel',
+        'poisoned state lock',
+        'Blob download',
+      ]),
+    );
+    expect(readFileSync(join(dir, 'saved.txt'), 'utf8')).toBe('saved by the fixture');
+    await run.waitForFile(join(dir, 'download.txt'));
+    await expect.poll(() => readFileSync(join(dir, 'download.txt'), 'utf8')).toBe('downloaded by the fixture');
+    const asked = readFileSync(record, 'utf8').trim().split('\n').map((line) => JSON.parse(line));
+    expect(asked).toEqual(
+      expect.arrayContaining([
+        expect.objectContaining({ kind: 'save_dialog', defaultPath: 'note.txt', answer: join(dir, 'saved.txt') }),
+        expect.objectContaining({ kind: 'save_dialog', answer: null }),
+        expect.objectContaining({ kind: 'open_url', url: 'https://example.org/' }),
+        expect.objectContaining({ kind: 'message', message: 'Hello from the fixture' }),
+        expect.objectContaining({ kind: 'confirm', message: 'Proceed?', answer: true }),
+        expect.objectContaining({ kind: 'print' }),
+      ]),
+    );
+    // The page is painted: the centre of the screen is not one flat colour.
+    let spread = 0;
+    for (let attempt = 0; attempt < 20 && spread < 0.05; attempt++) {
+      await new Promise((r) => setTimeout(r, 250));
+      spread = centreSpread(run.screenshot(`shot-${attempt}`));
+    }
+    expect(spread).toBeGreaterThan(0.05);
+  });
+});

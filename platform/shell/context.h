@@ -1,0 +1,82 @@
+#pragma once
+// The application handle every command and the start-up hook receive: who the
+// program is, its app data folder, the state it registered, and the services it
+// declared. Service calls of an undeclared service fail with a sentence.
+
+#include "shell/program.h"
+#include "shell/services.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace tolvar::shell {
+
+struct Platform {
+  Dialogs* dialogs = nullptr;
+  Opener* opener = nullptr;
+  ProcessStarter* processes = nullptr;
+  // The test host's --data-dir; empty for the roaming app data folder.
+  std::filesystem::path data_dir_override;
+};
+
+class Context {
+ public:
+  Context(const Program& program, Platform platform);
+
+  const Program& program() const { return program_; }
+
+  // The program's app data folder, created when missing: the roaming folder joined
+  // with the identifier, or the test host's --data-dir.
+  Result<std::filesystem::path> app_data_dir() const;
+
+  // Registers managed state (normally from the start-up hook); one value per type.
+  template <class T>
+  void manage(std::shared_ptr<T> state) {
+    std::lock_guard<std::mutex> g(state_mutex_);
+    states_[std::type_index(typeid(T))] = std::move(state);
+  }
+  template <class T, class... A>
+  T& manage_new(A&&... args) {
+    auto state = std::make_shared<T>(std::forward<A>(args)...);
+    manage(state);
+    return *state;
+  }
+  // The registered state of type T; a command that asks for state nobody
+  // registered is a programming error and ends the command abnormally.
+  template <class T>
+  T& state() {
+    std::lock_guard<std::mutex> g(state_mutex_);
+    const auto it = states_.find(std::type_index(typeid(T)));
+    if (it == states_.end()) throw std::logic_error("no managed state of the requested type");
+    return *static_cast<T*>(it->second.get());
+  }
+
+  // Native dialogs (declared SaveDialog / OpenDialog / FolderDialog / MessageDialog).
+  Result<std::optional<std::filesystem::path>> save_dialog(const SaveDialogOptions& options);
+  Result<std::optional<std::vector<std::filesystem::path>>> open_dialog(const OpenDialogOptions& options);
+  Status message_dialog(const MessageOptions& options);
+  Result<bool> confirm_dialog(const MessageOptions& options);
+  // Opener (declared Opener): http, https, mailto and tel addresses only.
+  Status open_url(const std::string& url);
+  Status open_path(const std::filesystem::path& path);
+  // File manager (declared ShowInFolder).
+  Status show_in_folder(const std::filesystem::path& path);
+  // Detached process start (declared ProcessStart).
+  Status start_process(const ProcessSpec& spec);
+
+ private:
+  Status require(Service service, const char* what) const;
+
+  const Program& program_;
+  Platform platform_;
+  std::mutex state_mutex_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+};
+
+}  // namespace tolvar::shell

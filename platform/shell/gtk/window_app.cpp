@@ -1,0 +1,298 @@
+#include "shell/gtk/window_app.h"
+
+#include "native/json_reader.h"
+#include "shell/bridge.h"
+#include "shell/context.h"
+#include "shell/glib_main_loop.h"
+#include "shell/gtk/app_scheme.h"
+#include "shell/gtk/gio_opener.h"
+#include "shell/gtk/gtk_dialogs.h"
+#include "shell/page_scripts.h"
+#include "shell/posix/process_start.h"
+#include "shell/startup.h"
+#include "shell/test_seams.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+
+namespace tolvar::shell::gtk {
+namespace fs = std::filesystem;
+namespace {
+
+const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? v : nullptr;
+}
+
+struct WindowApp {
+  Program program;
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
+  std::unique_ptr<Recorder> recorder;
+  std::unique_ptr<Dialogs> dialogs;
+  std::unique_ptr<Opener> opener;
+  std::unique_ptr<ProcessStarter> processes;
+  std::unique_ptr<Context> context;
+  GlibMainLoop loop;
+  std::unique_ptr<Bridge> bridge;
+  bool loaded_once = false;
+  bool replied_once = false;
+
+  explicit WindowApp(Program p) : program(std::move(p)) {}
+};
+
+// Written to a temporary sibling and renamed, so a reader never sees it half written.
+void write_now_ns(const char* path) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const std::string tmp = std::string(path) + ".tmp";
+  std::ofstream(tmp) << (static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec) << '\n';
+  std::rename(tmp.c_str(), path);
+}
+
+// Page -> native: postMessage([command, argsJson]) answered with one envelope text.
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  JSCContext* js = jsc_value_get_context(message);
+  auto answer = [js, reply](const std::string& envelope) {
+    JSCValue* value = jsc_value_new_string(js, envelope.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  };
+  if (!jsc_value_is_array(message)) {
+    answer(reply_envelope(fail_with(OrderedJson("Invalid call: expected a command and its arguments."))));
+    return TRUE;
+  }
+  JSCValue* name_value = jsc_value_object_get_property_at_index(message, 0);
+  JSCValue* args_value = jsc_value_object_get_property_at_index(message, 1);
+  gchar* name = jsc_value_to_string(name_value);
+  gchar* args = jsc_value_to_string(args_value);
+  std::string command = name != nullptr ? name : "";
+  std::string args_text = args != nullptr ? args : "";
+  g_free(name);
+  g_free(args);
+  g_object_unref(name_value);
+  g_object_unref(args_value);
+
+  g_object_ref(js);
+  webkit_script_message_reply_ref(reply);
+  app->bridge->invoke(std::move(command), args_text, [app, js, reply](const Reply& result) {
+    const std::string envelope = reply_envelope(result);
+    JSCValue* value = jsc_value_new_string(js, envelope.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(js);
+    if (!app->replied_once) {
+      app->replied_once = true;
+      if (const char* file = env("TOLVAR_FIRST_COMMAND_FILE")) write_now_ns(file);
+    }
+  });
+  return TRUE;
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Navigation stays inside app://; new-window links with an openable address go to
+// the opener when the program declared it; everything else is refused.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    // A clicked link (target="_blank"), or window.open() from a user's gesture.
+    const bool asked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
+                       webkit_navigation_action_is_user_gesture(action);
+    if (asked && is_openable_url(uri) && app->program.offers(Service::Opener)) {
+      (void)app->context->open_url(uri);
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  const bool inside = starts_with(uri, std::string(kAppOrigin) + "/") || uri == "about:blank" || uri == "about:srcdoc";
+  // <a download> of a Blob or data address turns into a download when allowed.
+  const bool download = app->program.offers(Service::Downloads) && (starts_with(uri, "blob:") || starts_with(uri, "data:"));
+  if (inside || download) {
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  if (event != WEBKIT_LOAD_FINISHED || app->loaded_once) return;
+  app->loaded_once = true;
+  if (const char* file = env("TOLVAR_READY_FILE")) std::ofstream(file) << "ready\n";
+}
+
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  if (!app->program.offers(Service::NativeAlerts)) return FALSE;
+  const auto type = webkit_script_dialog_get_dialog_type(dialog);
+  MessageOptions options{app->program.product_name(), webkit_script_dialog_get_message(dialog), MessageKind::Info};
+  if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
+    app->dialogs->message(options);
+    return TRUE;
+  }
+  if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, app->dialogs->confirm(options) ? TRUE : FALSE);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  if (!app->program.offers(Service::Printing)) return TRUE;  // refused
+  if (app->recorder) {
+    app->recorder->add({{"kind", "print"}});
+    return TRUE;
+  }
+  return FALSE;  // WebKit shows the print dialog
+}
+
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  auto chosen = app->dialogs->save({"Save download", suggested != nullptr ? suggested : "download", {}});
+  if (!chosen) {
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  GFile* file = g_file_new_for_path(chosen->c_str());
+  gchar* uri = g_file_get_uri(file);
+  webkit_download_set_allow_overwrite(download, TRUE);
+  webkit_download_set_destination(download, uri);
+  g_free(uri);
+  g_object_unref(file);
+  return TRUE;
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  if (!app->program.offers(Service::Downloads)) {
+    webkit_download_cancel(download);
+    return;
+  }
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), app);
+}
+
+void choose_services(WindowApp& app, const fs::path& data_dir) {
+  Platform platform;
+  const char* answers = env("TOLVAR_TEST_DIALOGS");
+  const char* record = env("TOLVAR_TEST_RECORD");
+  if (answers != nullptr || record != nullptr) {
+    app.recorder = std::make_unique<Recorder>(record != nullptr ? fs::path(record) : fs::path());
+  }
+  if (answers != nullptr) {
+    auto queued = std::make_unique<QueuedDialogs>(*app.recorder);
+    auto parsed = parse_json_strict_ordered(answers);
+    if (parsed && parsed->is_array()) {
+      for (auto& a : *parsed) queued->enqueue(a);
+    }
+    app.dialogs = std::move(queued);
+  } else {
+    app.dialogs = std::make_unique<GtkDialogs>(&app.window);
+  }
+  if (record != nullptr) {
+    app.opener = std::make_unique<RecordingOpener>(*app.recorder);
+    app.processes = std::make_unique<RecordingProcessStarter>(*app.recorder);
+  } else {
+    app.opener = std::make_unique<GioOpener>();
+    app.processes = std::make_unique<PosixProcessStarter>();
+  }
+  (void)data_dir;
+}
+
+WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
+  const std::string data = (data_dir / "webview" / "data").string();
+  const std::string cache = (data_dir / "webview" / "cache").string();
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  webkit_web_context_set_cache_model(web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_app_scheme(web_context, app.program);
+  g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), &app);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitUserScript* script = webkit_user_script_new(window_bridge_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageHandlerName).c_str(),
+                   G_CALLBACK(on_message), &app);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageHandlerName, nullptr);
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                                            content, nullptr));
+  g_object_unref(web_context);
+  g_object_unref(content);
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  // New-window requests all reach decide-policy (which never opens a window), so a
+  // scripted click on a target="_blank" link can go to the opener.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), &app);
+  g_signal_connect(view, "print", G_CALLBACK(on_print), &app);
+  return view;
+}
+
+GtkWindow* create_window(const WindowConfig& config) {
+  GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_role(window, config.label.c_str());
+  gtk_window_set_default_size(window, config.width, config.height);
+  if (config.min_width > 0 || config.min_height > 0) {
+    GdkGeometry hints{};
+    hints.min_width = config.min_width;
+    hints.min_height = config.min_height;
+    gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  gtk_window_set_resizable(window, config.resizable ? TRUE : FALSE);
+  if (config.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  return window;
+}
+
+}  // namespace
+
+int run_window(int argc, char** argv) {
+  auto app = std::make_unique<WindowApp>(build_program_or_exit());
+  if (!gtk_init_check(&argc, &argv)) fail_running(app->program, "cannot open the display");
+
+  Context probe(app->program, {});
+  auto data_dir = probe.app_data_dir();
+  if (!data_dir) fail_running(app->program, data_dir.error());
+  choose_services(*app, *data_dir);
+  app->context = std::make_unique<Context>(
+      app->program, Platform{app->dialogs.get(), app->opener.get(), app->processes.get(), {}});
+  app->bridge = std::make_unique<Bridge>(app->program, *app->context, app->loop);
+
+  app->window = create_window(app->program.window());
+  app->view = create_view(*app, *data_dir);
+  gtk_container_add(GTK_CONTAINER(app->window), GTK_WIDGET(app->view));
+  // Loading first starts WebKit's helper processes while the window is realised.
+  webkit_web_view_load_uri(app->view, (std::string(kAppOrigin) + app->program.window().page).c_str());
+  gtk_widget_show_all(GTK_WIDGET(app->window));
+
+  // The page loads meanwhile, but no call is delivered before the hook returns:
+  // calls are dispatched by the main loop, which starts below.
+  if (const auto& hook = app->program.start_up()) {
+    if (auto started = hook(*app->context); !started) fail_start_up(started.error());
+  }
+  gtk_main();
+  exit_now(0);
+}
+
+}  // namespace tolvar::shell::gtk

@@ -1,0 +1,150 @@
+#pragma once
+// How a program declares itself to the shell. A program's entry builds one
+// Program and hands it over with TOLVAR_PROGRAM; the shell runs it either in the
+// window or in the test host (see docs/architecture.md, "Writing a program"):
+//
+//   tolvar::shell::Program describe() {
+//     using namespace tolvar::shell;
+//     return Program("vatdesk")
+//         .product_name("Tolvar Vatdesk")
+//         .window({.title = "Tolvar Vatdesk", .width = 1200, .height = 800, .min_width = 900, .min_height = 600})
+//         .csp("default-src 'self'; script-src 'self'; ...")
+//         .files(tolvar::embedded::vatdesk_files())
+//         .uses({Service::SaveDialog})
+//         .command("load_vat_workbook", load_vat_workbook)
+//         .async_command("export_vat_workbook", export_vat_workbook, "bytes", "suggestedName");
+//   }
+//   TOLVAR_PROGRAM(describe)
+
+#include "embed/file_table.h"
+#include "shell/command.h"
+#include "native/result.h"
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvar::shell {
+
+// Page-side and native services; each is offered only to a program that declares it.
+enum class Service : unsigned {
+  SaveDialog = 1u << 0,
+  OpenDialog = 1u << 1,
+  FolderDialog = 1u << 2,
+  MessageDialog = 1u << 3,
+  NativeAlerts = 1u << 4,    // the page's alert() and confirm() as native message boxes
+  Opener = 1u << 5,          // http(s)/mailto/tel links and files with the default application
+  ShowInFolder = 1u << 6,
+  ProcessStart = 1u << 7,    // detached process start
+  Downloads = 1u << 8,       // <a download> of Blob and data addresses, saved where the user chooses
+  Printing = 1u << 9,        // the page's print() with the native print dialog
+};
+
+struct WindowConfig {
+  std::string label = "main";
+  std::string title;
+  int width = 1200;
+  int height = 800;
+  int min_width = 0;   // 0: no minimum
+  int min_height = 0;
+  bool centered = true;
+  bool resizable = true;
+  std::string page = "/index.html";  // embedded path the window opens
+};
+
+struct CommandSpec {
+  std::string name;
+  RunOn run_on = RunOn::MainLoop;
+  Handler handler;
+};
+
+class Context;
+using StartUpHook = std::function<Status(Context&)>;
+
+class Program {
+ public:
+  // `name` is the program's executable name; the identifier defaults to "com.tolvar.<name>".
+  explicit Program(std::string name);
+
+  Program& product_name(std::string name);
+  Program& identifier(std::string id);
+  Program& version(std::string version);
+  Program& window(WindowConfig config);
+  // The page's Content-Security-Policy; inline-script hashes of each served HTML
+  // file and those given here are added to script-src when it is served.
+  Program& csp(std::string policy, std::vector<std::string> extra_script_hashes = {});
+  Program& files(const embed::FileTable& table);
+  // Serves an unknown path as path + ".html", then path + "/index.html", then the
+  // window's page, before answering not found (for pages that route by path).
+  Program& serve_page_for_unknown_paths();
+  Program& uses(std::initializer_list<Service> services);
+  // The commands the page may call; without a permission set every declared
+  // command is allowed. Names a command per entry (e.g. "load_vat_workbook").
+  Program& permission_set(std::string name, std::vector<std::string> commands);
+  // Runs once on the main loop after the window exists and before any command is
+  // answered; an error ends start-up with that text.
+  Program& on_start_up(StartUpHook hook);
+
+  // A command run on the main loop; see command.h for handler shapes.
+  template <class F, class... Keys>
+  Program& command(std::string name, F fn, Keys... keys) {
+    return add(CommandSpec{name, RunOn::MainLoop, make_handler(name, std::move(fn), keys...)});
+  }
+  // A command run on the task pool (blocking file work, dialogs), answered from the main loop.
+  template <class F, class... Keys>
+  Program& async_command(std::string name, F fn, Keys... keys) {
+    return add(CommandSpec{name, RunOn::TaskPool, make_handler(name, std::move(fn), keys...)});
+  }
+  Program& add(CommandSpec spec);
+
+  // Refuses a description that cannot run: no files, no page, duplicate commands,
+  // a permission naming an unknown command, an empty identity.
+  Status validate() const;
+
+  const std::string& name() const { return name_; }
+  const std::string& product_name() const { return product_name_; }
+  const std::string& identifier() const { return identifier_; }
+  const std::string& version() const { return version_; }
+  const WindowConfig& window() const { return window_; }
+  const std::string& csp() const { return csp_; }
+  const std::vector<std::string>& extra_script_hashes() const { return extra_script_hashes_; }
+  const embed::FileTable* files() const { return files_; }
+  // The embedded file served for a request path: exact match only, unless
+  // serve_page_for_unknown_paths() was declared. nullptr: not found.
+  const embed::FileEntry* served_file(std::string_view path) const;
+  bool offers(Service service) const { return (services_ & static_cast<unsigned>(service)) != 0; }
+  const StartUpHook& start_up() const { return start_up_; }
+  const CommandSpec* find_command(std::string_view name) const;
+  bool permits(std::string_view command) const;
+  const std::vector<CommandSpec>& commands() const { return commands_; }
+
+ private:
+  std::string name_;
+  std::string product_name_;
+  std::string identifier_;
+  std::string version_ = "0.1.0";
+  WindowConfig window_;
+  std::string csp_ = "default-src 'self'";
+  std::vector<std::string> extra_script_hashes_;
+  const embed::FileTable* files_ = nullptr;
+  bool page_fallback_ = false;
+  unsigned services_ = 0;
+  std::optional<std::pair<std::string, std::vector<std::string>>> permission_set_;
+  StartUpHook start_up_;
+  std::vector<CommandSpec> commands_;
+  std::map<std::string, std::size_t, std::less<>> index_;
+  std::vector<std::string> problems_;
+};
+
+// The program description linked into an executable (defined by TOLVAR_PROGRAM).
+Program program_description();
+
+}  // namespace tolvar::shell
+
+// Names the function that describes the program; the window and the test host
+// call it on the start-up thread.
+#define TOLVAR_PROGRAM(describe_fn) \
+  tolvar::shell::Program tolvar::shell::program_description() { return describe_fn(); }

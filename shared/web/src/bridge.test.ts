@@ -1,0 +1,40 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { errorText, invoke, isDesktopShell, NO_SHELL_ERROR } from './bridge';
+
+afterEach(() => {
+  delete window.__TOLVAR__;
+});
+
+describe('bridge', () => {
+  it('reports no shell and rejects with the fixed sentence outside the window', async () => {
+    expect(isDesktopShell()).toBe(false);
+    await expect(invoke('load_vat_workbook')).rejects.toBe(NO_SHELL_ERROR);
+  });
+
+  it('passes the name and one argument object, an empty one by default', async () => {
+    const calls: unknown[] = [];
+    window.__TOLVAR__ = { kind: 'window', invoke: vi.fn(async (c, a) => (calls.push([c, a]), 7)) };
+    expect(isDesktopShell()).toBe(true);
+    await expect(invoke('count')).resolves.toBe(7);
+    await invoke('echo', { text: 'x' });
+    expect(calls).toEqual([['count', {}], ['echo', { text: 'x' }]]);
+  });
+
+  it.each([
+    ['a sentence', 'Cannot write file: disk full'],
+    ['an object', { code: 'portfolioExportUnavailable', message: 'Unavailable.' }],
+    ['null', null],
+  ])('rejects with %s exactly as the command gave it', async (_, error) => {
+    window.__TOLVAR__ = { kind: 'testhost', invoke: () => Promise.reject(error) };
+    await expect(invoke('x')).rejects.toBe(error);
+  });
+
+  it.each([
+    ['Cannot read file.', 'Cannot read file.'],
+    [{ code: 'c', message: 'The message.' }, 'The message.'],
+    [new Error('boom'), 'boom'],
+    [{ code: 'c' }, '{"code":"c"}'],
+  ])('errorText(%j) is %j', (error, text) => {
+    expect(errorText(error)).toBe(text);
+  });
+});

@@ -1,0 +1,47 @@
+// The page's door to the native side. In the desktop window and on a program's
+// test host the shell defines window.__TOLVAR__ before any page script runs;
+// invoke() hands it a command name and one argument object and resolves with the
+// reply value, or rejects with the error value exactly as the command gave it
+// (a sentence, or an object such as {code, message}).
+
+export type CommandArgs = Record<string, unknown>;
+
+export interface ShellBridge {
+  invoke(command: string, args?: CommandArgs): Promise<unknown>;
+  kind: 'window' | 'testhost';
+}
+
+declare global {
+  interface Window {
+    __TOLVAR__?: ShellBridge;
+  }
+}
+
+export const NO_SHELL_ERROR = 'Tolvar is not running in its desktop window, so this action is unavailable.';
+
+function bridge(): ShellBridge | undefined {
+  return typeof window === 'undefined' ? undefined : window.__TOLVAR__;
+}
+
+// True when the page runs inside the desktop shell (or its test host).
+export function isDesktopShell(): boolean {
+  return bridge() !== undefined;
+}
+
+// Calls a native command. Outside the shell it rejects with NO_SHELL_ERROR.
+export function invoke<T = unknown>(command: string, args: CommandArgs = {}): Promise<T> {
+  const shell = bridge();
+  if (!shell) return Promise.reject(NO_SHELL_ERROR);
+  return shell.invoke(command, args) as Promise<T>;
+}
+
+// The error value of a rejected invoke as text: a sentence as it stands, an
+// object by its message, anything else by its JSON form.
+export function errorText(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error) return error.message;
+  if (error && typeof error === 'object' && typeof (error as { message?: unknown }).message === 'string') {
+    return (error as { message: string }).message;
+  }
+  return JSON.stringify(error) ?? String(error);
+}
