@@ -97,6 +97,35 @@ describe('shell test host', () => {
     expect(readFileSync(target, 'utf8')).toBe('one');
   });
 
+  it('offers the declared dialogs and the opener to the page as commands', async () => {
+    const csv = join(host.dataDir, 'out.csv');
+    await host.queueDialogAnswers([csv, [csv, join(host.dataDir, 'b.csv')], false]);
+    const options = { title: 'Save', defaultPath: 'out.csv', filters: [{ name: 'CSV', extensions: ['csv'] }] };
+    expect(await host.invoke('dialog:save', { options })).toEqual({ ok: true, value: csv });
+    expect(await host.invoke('dialog:open', { options: { multiple: true } })).toEqual({
+      ok: true,
+      value: [csv, join(host.dataDir, 'b.csv')],
+    });
+    expect(await host.invoke('dialog:confirm', { options: { message: 'Remove?' } })).toEqual({ ok: true, value: false });
+    expect(await host.invoke('dialog:message', { options: { message: 'Saved.', kind: 'info' } })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(await host.invoke('dialog:save', { options: { filters: 'csv' } })).toEqual({
+      ok: false,
+      error: "Invalid argument 'options' for command dialog:save: filters must be an array.",
+    });
+    expect(await host.invoke('opener:open', { url: 'https://example.org/help' })).toEqual({ ok: true, value: null });
+    expect(await host.invoke('dialog:print', {})).toEqual({ ok: false, error: 'Command dialog:print not found.' });
+    const opened = await host.opened();
+    expect(opened).toEqual(
+      expect.arrayContaining([
+        expect.objectContaining({ kind: 'message', message: 'Saved.' }),
+        { kind: 'open_url', url: 'https://example.org/help' },
+      ]),
+    );
+  });
+
   it('lists what the opener and process start were asked to do, and refuses other addresses', async () => {
     const file = join(host.dataDir, 'shown.txt');
     writeFileSync(file, 'x');
@@ -110,7 +139,9 @@ describe('shell test host', () => {
       });
     }
     const opened = await host.opened();
-    const acts = opened.filter((e) => ['open_url', 'show_in_folder', 'start_process'].includes(String(e.kind)));
+    const acts = opened
+      .filter((e) => ['open_url', 'show_in_folder', 'start_process'].includes(String(e.kind)))
+      .filter((e) => e.url !== 'https://example.org/help');
     expect(acts).toEqual([
       { kind: 'open_url', url: 'mailto:desk@example.org' },
       { kind: 'show_in_folder', path: file },

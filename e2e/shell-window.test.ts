@@ -23,10 +23,22 @@ describe('shell window', () => {
     cleanup.push(dir);
     const record = join(dir, 'record.jsonl');
     run = await startWindow('shell-fixture', {
-      TOLVAR_TEST_DIALOGS: JSON.stringify([join(dir, 'saved.txt'), null, join(dir, 'download.txt'), true]),
-      TOLVAR_TEST_RECORD: record,
+      env: {
+        TOLVAR_TEST_DIALOGS: JSON.stringify([join(dir, 'saved.txt'), null, join(dir, 'download.txt'), true]),
+        TOLVAR_TEST_RECORD: record,
+      },
     });
     await run.waitForFile(run.readyFile);
+    // The window configuration: title, role "main", 900 x 640 centred on the
+    // 1280 x 800 screen, no smaller than 600 x 400.
+    const info = run.x('xwininfo', ['-name', 'Tolvar Shell Fixture']);
+    expect(info).toMatch(/Absolute upper-left X:\s+190\n/);
+    expect(info).toMatch(/Absolute upper-left Y:\s+80\n/);
+    expect(info).toMatch(/Width: 900\n/);
+    expect(info).toMatch(/Height: 640\n/);
+    const hints = run.x('xprop', ['-name', 'Tolvar Shell Fixture', 'WM_NORMAL_HINTS', 'WM_WINDOW_ROLE']);
+    expect(hints).toContain('program specified minimum size: 600 by 400');
+    expect(hints).toContain('WM_WINDOW_ROLE(STRING) = "main"');
     const report = join(run.dir, 'data', 'com.tolvar.shell-fixture', 'report.json');
     await run.waitForFile(report);
     const checks: Check[] = JSON.parse(readFileSync(report, 'utf8'));
@@ -47,12 +59,13 @@ describe('shell window', () => {
         'save dialog answer, then cancel',
         'poisoned state lock',
         'Blob download',
+        'navigation outside app:// refused',
       ]),
     );
     expect(readFileSync(join(dir, 'saved.txt'), 'utf8')).toBe('saved by the fixture');
     await run.waitForFile(join(dir, 'download.txt'));
     await expect.poll(() => readFileSync(join(dir, 'download.txt'), 'utf8')).toBe('downloaded by the fixture');
-    const asked = readFileSync(record, 'utf8').trim().split('\n').map((line) => JSON.parse(line));
+    const asked: Array<Record<string, unknown>> = readFileSync(record, 'utf8').trim().split('\n').map((line) => JSON.parse(line));
     expect(asked).toEqual(
       expect.arrayContaining([
         expect.objectContaining({ kind: 'save_dialog', defaultPath: 'note.txt', answer: join(dir, 'saved.txt') }),
@@ -63,6 +76,8 @@ describe('shell window', () => {
         expect.objectContaining({ kind: 'print' }),
       ]),
     );
+    // A refused navigation is not handed to the opener either.
+    expect(asked.filter((e) => e.kind === 'open_url')).toEqual([{ kind: 'open_url', url: 'https://example.org/' }]);
     // The page is painted: the centre of the screen is not one flat colour.
     let spread = 0;
     for (let attempt = 0; attempt < 20 && spread < 0.05; attempt++) {
@@ -70,5 +85,24 @@ describe('shell window', () => {
       spread = centreSpread(run.screenshot(`shot-${attempt}`));
     }
     expect(spread).toBeGreaterThan(0.05);
+  });
+
+  it('keeps local storage across restarts in the app data folder', async () => {
+    const first = await startWindow('shell-fixture', { env: { TOLVAR_TEST_DIALOGS: '[]', TOLVAR_TEST_RECORD: '/dev/null' } });
+    const report = join(first.dir, 'data', 'com.tolvar.shell-fixture', 'report.json');
+    const storage = () => {
+      const checks: Check[] = JSON.parse(readFileSync(report, 'utf8'));
+      return JSON.parse(checks.find((c) => c.name === 'local storage')!.detail);
+    };
+    await first.waitForFile(report);
+    expect(storage()).toEqual({ before: null });
+    await new Promise((r) => setTimeout(r, 1000)); // WebKit writes local storage shortly after a change
+    await first.stop({ keep: true });
+    // SIGTERM closes the window as the user would, and closing it ends the process.
+    expect(first.process.exitCode).toBe(0);
+    rmSync(report);
+    run = await startWindow('shell-fixture', { dir: first.dir, env: { TOLVAR_TEST_DIALOGS: '[]', TOLVAR_TEST_RECORD: '/dev/null' } });
+    await run.waitForFile(report);
+    expect(storage()).toEqual({ before: 'kept' });
   });
 });

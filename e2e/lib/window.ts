@@ -14,7 +14,10 @@ export interface WindowRun {
   waitForFile(path: string, ms?: number): Promise<void>;
   // A PNG of the whole screen; returns its path.
   screenshot(name: string): string;
-  stop(): Promise<void>;
+  // The output of an X client (xwininfo, xprop) run against this window's display.
+  x(tool: string, args: string[]): string;
+  // Ends the program and its X server; removes the folder unless `keep`.
+  stop(options?: { keep?: boolean }): Promise<void>;
 }
 
 async function startXvfb(width: number, height: number): Promise<{ display: string; xvfb: ChildProcess }> {
@@ -32,12 +35,16 @@ async function startXvfb(width: number, height: number): Promise<{ display: stri
   return { display, xvfb };
 }
 
-export async function startWindow(
-  program: string,
-  env: NodeJS.ProcessEnv = {},
-  screen = { width: 1280, height: 800 },
-): Promise<WindowRun> {
-  const dir = freshDir(`${program}-window`);
+export interface WindowOptions {
+  env?: NodeJS.ProcessEnv;
+  screen?: { width: number; height: number };
+  // Reuse the home and data folder of an earlier run (kept by stop({ keep: true })).
+  dir?: string;
+}
+
+export async function startWindow(program: string, options: WindowOptions = {}): Promise<WindowRun> {
+  const { env = {}, screen = { width: 1280, height: 800 } } = options;
+  const dir = options.dir ?? freshDir(`${program}-window`);
   const { display, xvfb } = await startXvfb(screen.width, screen.height);
   const readyFile = join(dir, 'ready');
   const child = spawn(programPath(program), [], {
@@ -64,7 +71,10 @@ export async function startWindow(
       execFileSync('import', ['-display', display, '-window', 'root', file]);
       return file;
     },
-    async stop() {
+    x(tool, args) {
+      return String(execFileSync(tool, ['-display', display, ...args]));
+    },
+    async stop({ keep = false } = {}) {
       for (const p of [child, xvfb]) {
         if (p.exitCode === null && p.signalCode === null) {
           const exited = new Promise((resolve) => p.once('exit', resolve));
@@ -72,7 +82,7 @@ export async function startWindow(
           await exited;
         }
       }
-      rmSync(dir, { recursive: true, force: true });
+      if (!keep) rmSync(dir, { recursive: true, force: true });
     },
   };
   return run;

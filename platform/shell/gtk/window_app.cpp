@@ -12,8 +12,11 @@
 #include "shell/startup.h"
 #include "shell/test_seams.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <ctime>
@@ -28,6 +31,8 @@ const char* env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0' ? v : nullptr;
 }
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 struct WindowApp {
   Program program;
@@ -64,6 +69,12 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
   };
+  // Only the program's own page may call commands.
+  const char* page = webkit_web_view_get_uri(app->view);
+  if (page == nullptr || !starts_with(page, std::string(kAppOrigin) + "/")) {
+    answer(reply_envelope(fail_with(OrderedJson("Commands can only be called from the program's own page."))));
+    return TRUE;
+  }
   if (!jsc_value_is_array(message)) {
     answer(reply_envelope(fail_with(OrderedJson("Invalid call: expected a command and its arguments."))));
     return TRUE;
@@ -96,8 +107,6 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   return TRUE;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // Navigation stays inside app://; new-window links with an openable address go to
 // the opener when the program declared it; everything else is refused.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
@@ -117,10 +126,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     return TRUE;
   }
   const bool inside = starts_with(uri, std::string(kAppOrigin) + "/") || uri == "about:blank" || uri == "about:srcdoc";
-  // <a download> of a Blob or data address turns into a download when allowed.
-  const bool download = app->program.offers(Service::Downloads) && (starts_with(uri, "blob:") || starts_with(uri, "data:"));
-  if (inside || download) {
+  if (inside) {
     webkit_policy_decision_use(decision);
+  } else if (app->program.offers(Service::Downloads) && (starts_with(uri, "blob:") || starts_with(uri, "data:"))) {
+    // A Blob or data address is saved where the user chooses; the page never
+    // navigates away to it.
+    webkit_policy_decision_download(decision);
   } else {
     webkit_policy_decision_ignore(decision);
   }
@@ -185,7 +196,7 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer d
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), app);
 }
 
-void choose_services(WindowApp& app, const fs::path& data_dir) {
+void choose_services(WindowApp& app) {
   Platform platform;
   const char* answers = env("TOLVAR_TEST_DIALOGS");
   const char* record = env("TOLVAR_TEST_RECORD");
@@ -209,7 +220,6 @@ void choose_services(WindowApp& app, const fs::path& data_dir) {
     app.opener = std::make_unique<GioOpener>();
     app.processes = std::make_unique<PosixProcessStarter>();
   }
-  (void)data_dir;
 }
 
 WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
@@ -274,7 +284,7 @@ int run_window(int argc, char** argv) {
   Context probe(app->program, {});
   auto data_dir = probe.app_data_dir();
   if (!data_dir) fail_running(app->program, data_dir.error());
-  choose_services(*app, *data_dir);
+  choose_services(*app);
   app->context = std::make_unique<Context>(
       app->program, Platform{app->dialogs.get(), app->opener.get(), app->processes.get(), {}});
   app->bridge = std::make_unique<Bridge>(app->program, *app->context, app->loop);
@@ -290,6 +300,13 @@ int run_window(int argc, char** argv) {
   // calls are dispatched by the main loop, which starts below.
   if (const auto& hook = app->program.start_up()) {
     if (auto started = hook(*app->context); !started) fail_start_up(started.error());
+  }
+  // SIGTERM and SIGINT close the window the way the user would.
+  for (int sig : {SIGTERM, SIGINT}) {
+    g_unix_signal_add(sig, +[](gpointer window) -> gboolean {
+      gtk_window_close(GTK_WINDOW(window));
+      return G_SOURCE_CONTINUE;
+    }, app->window);
   }
   gtk_main();
   exit_now(0);
