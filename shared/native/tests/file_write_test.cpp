@@ -176,13 +176,30 @@ TEST_F(FileWriteTest, SurvivesBeingKilledMidWrite) {
   int saw_new = 0;
   const int rounds = 300;
   for (int round = 0; round < rounds; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // Alternate documents forever; only SIGKILL stops it.
-      for (bool flip = true;; flip = !flip) (void)write_json_atomically(target, flip ? new_doc : old_doc);
+      // Alternate documents forever, telling the parent once the first one landed;
+      // only SIGKILL stops it.
+      ::close(ready[0]);
+      for (bool flip = true;; flip = !flip) {
+        (void)write_json_atomically(target, flip ? new_doc : old_doc);
+        if (ready[1] >= 0) {
+          (void)!::write(ready[1], "x", 1);
+          ::close(ready[1]);
+          ready[1] = -1;
+        }
+      }
     }
-    ::usleep(static_cast<useconds_t>(rng() % 20000));
+    ::close(ready[1]);
+    char byte = 0;
+    // Wait until one whole write is done, so kills land at varied points of later
+    // writes even on a loaded machine.
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::usleep(static_cast<useconds_t>(rng() % 6000));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
