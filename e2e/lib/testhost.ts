@@ -22,9 +22,22 @@ export interface Testhost {
 
 export const READY_LINE = /^listening (http:\/\/127\.0\.0\.1:(\d+)) token=([0-9a-f]+)$/;
 
-export async function startTesthost(program: string, env: NodeJS.ProcessEnv = {}): Promise<Testhost> {
+export interface StartOptions {
+  // Run this copy of the executable instead of build/bin's (e.g. one laid in a
+  // temporary folder beside stand-in programs).
+  executable?: string;
+  // A command that runs the executable (e.g. ['unshare', '-n'] for no network).
+  wrap?: string[];
+}
+
+export async function startTesthost(
+  program: string,
+  env: NodeJS.ProcessEnv = {},
+  options: StartOptions = {},
+): Promise<Testhost> {
   const dataDir = freshDir(`${program}-data`);
-  const child = spawn(programPath(`${program}-testhost`), ['--port', '0', '--data-dir', dataDir], {
+  const argv = [...(options.wrap ?? []), options.executable ?? programPath(`${program}-testhost`), '--port', '0', '--data-dir', dataDir];
+  const child = spawn(argv[0]!, argv.slice(1), {
     stdio: ['ignore', 'pipe', 'inherit'],
     env: { ...process.env, HOME: dataDir, XDG_DATA_HOME: dataDir, ...env },
   });

@@ -40,6 +40,11 @@ export interface WindowOptions {
   screen?: { width: number; height: number };
   // Reuse the home and data folder of an earlier run (kept by stop({ keep: true })).
   dir?: string;
+  // Run this copy of the executable instead of build/bin's (e.g. one laid in a
+  // temporary folder beside stand-in programs).
+  executable?: string;
+  // A command that runs the executable (e.g. ['unshare', '--net'] for no network).
+  wrap?: string[];
 }
 
 export async function startWindow(program: string, options: WindowOptions = {}): Promise<WindowRun> {
@@ -47,7 +52,8 @@ export async function startWindow(program: string, options: WindowOptions = {}):
   const dir = options.dir ?? freshDir(`${program}-window`);
   const { display, xvfb } = await startXvfb(screen.width, screen.height);
   const readyFile = join(dir, 'ready');
-  const child = spawn(programPath(program), [], {
+  const argv = [...(options.wrap ?? []), options.executable ?? programPath(program)];
+  const child = spawn(argv[0]!, argv.slice(1), {
     stdio: ['ignore', 'ignore', 'pipe'],
     env: { ...process.env, DISPLAY: display, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), TOLVAR_READY_FILE: readyFile, ...env },
   });

@@ -1,0 +1,113 @@
+#include "tools.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolvar::toolhub {
+
+namespace fs = std::filesystem;
+
+const ToolEntry* find_tool(std::string_view command) {
+  for (const ToolEntry& entry : TOOLS) {
+    if (entry.command == command) return &entry;
+  }
+  return nullptr;
+}
+
+std::string executable_file_name(const ToolEntry& entry) {
+  std::string name(entry.stem);
+  name += kExecutableSuffix;
+  return name;
+}
+
+bool is_existing_executable(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  if (!S_ISREG(info.st_mode)) return false;
+  return ::access(path.c_str(), X_OK) == 0;
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned int min_second = 0x80, max_second = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) min_second = 0xA0;
+    if (lead == 0xED) max_second = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) min_second = 0x90;
+    if (lead == 0xF4) max_second = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  if (byte(i + 1) < min_second || byte(i + 1) > max_second) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+bool last_component_is_debug(const fs::path& folder) {
+  // The folder's own name, ignoring a trailing separator; compared byte for byte,
+  // and a name that is not valid text never matches.
+  fs::path name = folder.filename();
+  if (name.empty()) name = folder.parent_path().filename();
+  return name.native() == "debug";
+}
+
+constexpr std::string_view kBuildInstruction =
+    "Build the whole suite from the repository root (./tolvar build) and try again";
+
+}  // namespace
+
+std::string display_path(const fs::path& path) {
+  const std::string& raw = path.native();
+  std::string out;
+  out.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size();) {
+    const std::size_t length = utf8_sequence_length(raw, i);
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(raw, i, length);
+      i += length;
+    }
+  }
+  return out;
+}
+
+Result<fs::path> resolve_tool_executable(const fs::path& folder, const ToolEntry& entry) {
+  const std::string file_name = executable_file_name(entry);
+  const fs::path candidate = folder / file_name;
+  const std::string label(entry.label);
+
+  if (!last_component_is_debug(folder)) {
+    if (is_existing_executable(candidate)) return candidate;
+    return fail("Could not find " + label + " at '" + display_path(candidate) +
+                "'. Reinstall or rebuild the complete Tolvar Tools suite.");
+  }
+
+  fs::path base = folder;
+  if (base.filename().empty()) base = base.parent_path();
+  const fs::path release_candidate = base.parent_path() / "release" / file_name;
+  if (is_existing_executable(release_candidate)) return release_candidate;
+  if (is_existing_executable(candidate)) {
+    return fail("Dev mode: " + label + " debug build requires its front-end development server (Vite, apps/" +
+                std::string(entry.stem) + "/web). " + std::string(kBuildInstruction) +
+                " (release build expected at " + display_path(release_candidate) + ").");
+  }
+  return fail("Dev mode: " + label + " is not built. " + std::string(kBuildInstruction) + ".");
+}
+
+}  // namespace tolvar::toolhub

@@ -1,0 +1,91 @@
+#pragma once
+// Temporary folders and stand-in executables for toolhub's native tests.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace toolhub_test {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device seed;
+    path_ = fs::temp_directory_path() / ("toolhub-test-" + std::to_string(seed()) + std::to_string(seed()));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+inline void write_file(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+inline std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void make_executable(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+}
+
+// A small executable that only exists (never started by the lookup tests).
+inline fs::path put_executable(const fs::path& folder, const std::string& name) {
+  fs::path path = folder / name;
+  write_file(path, "#!/bin/sh\nexit 0\n");
+  make_executable(path);
+  return path;
+}
+
+// A stand-in program: when started it writes, to $TOOLHUB_STANDIN_LOG/<name>.<pid>,
+// that it ran, its working folder, where its standard input, output and error go,
+// its parent process id and its argument count.
+inline fs::path put_standin(const fs::path& folder, const std::string& name) {
+  fs::path path = folder / name;
+  write_file(path,
+             "#!/bin/sh\n"
+             "log=\"$TOOLHUB_STANDIN_LOG/" + name + ".$$\"\n"
+             "in=$(readlink /proc/$$/fd/0); out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\n"
+             "{ echo ran; pwd; echo \"$in\"; echo \"$out\"; echo \"$err\";\n"
+             "  awk '{print $4}' /proc/$$/stat; echo \"$#\"; } > \"$log.tmp\"\n"
+             "mv \"$log.tmp\" \"$log\"\n");
+  make_executable(path);
+  return path;
+}
+
+// The logs the stand-ins wrote, waiting up to five seconds for `count` of them.
+inline std::vector<fs::path> wait_for_logs(const fs::path& log_dir, std::size_t count) {
+  std::vector<fs::path> logs;
+  for (int i = 0; i < 500; ++i) {
+    logs.clear();
+    for (const auto& entry : fs::directory_iterator(log_dir)) {
+      if (entry.path().extension() != ".tmp") logs.push_back(entry.path());
+    }
+    if (logs.size() >= count) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return logs;
+}
+
+}  // namespace toolhub_test

@@ -1,0 +1,18 @@
+import type { Config } from 'tailwindcss';
+import tolvarPreset from '../../../shared/web/src/tailwind-preset.ts';
+
+// The shared tokens (Part 3.130) plus toolhub's own colours (Part 18.104).
+export default {
+  presets: [tolvarPreset],
+  content: ['./index.html', './src/**/*.{ts,tsx}'],
+  theme: {
+    extend: {
+      colors: {
+        'line-strong': 'rgba(15, 27, 45, .32)',
+        green: { DEFAULT: '#1ba47e', deep: '#0c7257' },
+        blue: { DEFAULT: '#3053e3' },
+        amber: { DEFAULT: '#b45309', deep: '#7a4b00' },
+      },
+    },
+  },
+} satisfies Config;

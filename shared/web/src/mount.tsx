@@ -1,0 +1,76 @@
+// Per-program mounting of the page inside the crash screen (Part 3.132): every
+// program's entry calls mountProgram with its name and its application element; the
+// boundary is the first element inside the root, with the program's toolName and
+// secondary action from CRASH_MOUNTS. No program passes reloadApplication.
+import { StrictMode, type ReactNode } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { CrashBoundary, type CrashBoundaryProps } from './CrashBoundary.tsx';
+
+export type ProgramName = 'leasedesk' | 'toolhub' | 'fuelbook' | 'scrubber' | 'taxdesk' | 'assetdesk' | 'vatdesk';
+
+export interface CrashMount {
+  toolName: string;
+  /** Label of the secondary button, when the program has one. */
+  secondaryLabel?: string;
+}
+
+export const CRASH_MOUNTS: Readonly<Record<ProgramName, CrashMount>> = {
+  leasedesk: { toolName: 'Tolvar Leasedesk', secondaryLabel: 'Back to lease register' },
+  toolhub: { toolName: 'Tolvar Tools Launcher' },
+  fuelbook: { toolName: 'Tolvar Fuelbook', secondaryLabel: 'Back to Diesel home' },
+  scrubber: { toolName: 'Tolvar Scrubber', secondaryLabel: 'Back to project picker' },
+  taxdesk: { toolName: 'Tolvar Taxdesk', secondaryLabel: 'Back to workbook list' },
+  // assetdesk's handler closes the open register so that the register picker shows.
+  assetdesk: { toolName: 'Tolvar Assetdesk', secondaryLabel: 'Back to register picker' },
+  vatdesk: { toolName: 'Tolvar Vatdesk' },
+};
+
+/** The CrashBoundary properties of a program; `onSecondarySelect` only where its Part gives a handler. */
+export function crashBoundaryProps(
+  program: ProgramName,
+  onSecondarySelect?: () => void,
+): Omit<CrashBoundaryProps, 'children'> {
+  const mount = CRASH_MOUNTS[program];
+  if (mount.secondaryLabel === undefined) return { toolName: mount.toolName };
+  return {
+    toolName: mount.toolName,
+    secondaryAction: onSecondarySelect
+      ? { label: mount.secondaryLabel, onSelect: onSecondarySelect }
+      : { label: mount.secondaryLabel },
+  };
+}
+
+export interface MountOptions {
+  /** The element to draw into; by default the element with the id "root". */
+  container?: Element;
+  onSecondarySelect?: () => void;
+}
+
+/** Test seam of the browser and window tests: when the page's global
+ * `__TOLVAR_CRASH_PROBE__` holds a text before the page draws (set by a test's init
+ * script), a component inside the boundary throws an Error with that message while
+ * rendering, so the real crash screen can be checked in a real program. Nothing in the
+ * programs sets it. */
+export const CRASH_PROBE_GLOBAL = '__TOLVAR_CRASH_PROBE__';
+
+function CrashProbe(): null {
+  const probe = (globalThis as Record<string, unknown>)[CRASH_PROBE_GLOBAL];
+  if (typeof probe === 'string') throw new Error(probe);
+  return null;
+}
+
+/** Draws a program's page inside its crash boundary and returns the React root. */
+export function mountProgram(program: ProgramName, app: ReactNode, options: MountOptions = {}): Root {
+  const container = options.container ?? document.getElementById('root');
+  if (!container) throw new Error('The page has no root element.');
+  const root = createRoot(container);
+  root.render(
+    <StrictMode>
+      <CrashBoundary {...crashBoundaryProps(program, options.onSecondarySelect)}>
+        <CrashProbe />
+        {app}
+      </CrashBoundary>
+    </StrictMode>,
+  );
+  return root;
+}
