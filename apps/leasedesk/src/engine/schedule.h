@@ -1,0 +1,90 @@
+#pragma once
+// The amortisation schedule of a capitalised lease, period by period: each row's
+// payment, interest, capital repayment and closing liability, the right-of-use asset's
+// depreciation and carrying amount, the take-on of imported balances, and the hook
+// through which the events of a period (modifications) change the schedule's state.
+
+#include "engine/cash_flow_list.h"
+#include "engine/migration.h"
+#include "native/result.h"
+#include "records/calculation_result.h"
+#include "records/lease_input.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace leasedesk {
+
+// Where a row's payment comes from: the cash flows of the lease; one level payment
+// (after a take-on or a remeasurement); or payments given period by period.
+enum class PaymentMode { kCashFlows, kLevel, kStepped };
+
+// What the schedule carries from one period to the next.
+struct ScheduleState {
+  std::uint32_t last_period = 0;
+  // The liability at the start of the current period, as the row shows it.
+  Decimal opening;
+  // While the payments are the lease's own cash flows: the same liability unrounded,
+  // from which each row's closing balance is rounded (see exact_amortization_step).
+  // Used only in cash-flow mode; an event that changes the liability changes the mode.
+  std::optional<Decimal> exact_opening;
+  Decimal rou_carrying;
+  Decimal depreciation_per_period;
+  double annual_rate_percent = 0.0;
+  bool allocation_rate_in_use = false;
+  PaymentMode mode = PaymentMode::kCashFlows;
+  Decimal level_payment;
+  // In advance timing a row's level payment falls due at the start of the next period,
+  // so the last row pays only the terminal amount; a take-on in the last period is the
+  // exception, its level payment settling the balance in that row.
+  bool level_payment_in_last_row = false;
+  std::map<std::uint32_t, Decimal> stepped_payments;
+  Decimal contingent_rent;
+  // Keeps one cent outstanding before the final liability-bearing period.
+  bool one_cent_floor = false;
+};
+
+// Applies the events of period p (in their order) to the state and fills the event
+// members of the period's row; the first error ends the schedule.
+using PeriodEvents = std::function<tolvar::Status(std::uint32_t period, ScheduleState& state, AmortizationRow& row)>;
+
+// What stays fixed while the schedule runs.
+struct ScheduleSetup {
+  const FinancialTerms* terms = nullptr;
+  // Schedule periods at commencement (n) and depreciation periods (H).
+  std::uint32_t periods = 0;
+  std::uint32_t horizon = 0;
+  // Balloon payment plus guaranteed residual value, paid in the last row.
+  Decimal terminal;
+  std::optional<Decimal> implicit_rate;
+  std::optional<Decimal> allocation_rate;
+  // The lease's cash flows by period (cash-flow mode).
+  const CashFlowsByPeriod* flows = nullptr;
+  // The last period with a cash flow of a cent or more after commencement, for a
+  // lease with neither modifications nor imported balances: that row is the final
+  // one, repaying the liability in full, and the rows after it are empty.
+  std::optional<std::uint32_t> final_liability_period;
+  std::optional<TakeOn> take_on;
+  PeriodEvents events;
+};
+
+struct ScheduleRun {
+  std::vector<AmortizationRow> rows;
+  // The state after the last row (a modification may have moved the last period).
+  ScheduleState final_state;
+};
+
+// Runs periods 1 .. last period from the initial state. Errors: the events', the
+// arithmetic's, and a take-on whose period the schedule never reached.
+tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleState state);
+
+// Advance timing: when the last of two or more rows pays less than a cent and carries
+// no event, the row before takes over its interest and capital and closes at 0, and the
+// last row keeps only its depreciation ("Period n — depreciation only").
+// Fails only when a sum leaves the decimal range (the rows are then unchanged).
+tolvar::Status merge_final_advance_row(std::vector<AmortizationRow>& rows);
+
+}  // namespace leasedesk
