@@ -1,7 +1,7 @@
 #pragma once
-// toolhub's two operations (Part 18.103): `launch_tool` starts one of the six
+// toolhub's two operations: `launch_tool` starts one of the six
 // programs as an independent process, `tool_availability` reports whether each can
-// be found. Both use the tool table, the lookup and the cache of Part 18.102; the
+// be found. Both use the tool table, the lookup and the resolved-path cache; the
 // process start and the running executable's path come in through small seams so
 // that tests can use real stand-in executables in a temporary folder.
 

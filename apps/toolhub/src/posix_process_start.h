@@ -1,5 +1,5 @@
 #pragma once
-// The real process start of toolhub on POSIX (Part 18.103 step 5): the program is
+// The real process start of toolhub on POSIX: the program is
 // executed directly with no arguments and our environment, in the given working
 // folder, in a session of its own, with standard input, output and error on
 // /dev/null and none of our other descriptors. An intermediate child is reaped at

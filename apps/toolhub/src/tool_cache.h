@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide cache of found executable paths (Part 18.102): command → absolute
+// The process-wide cache of found executable paths: command → absolute
 // path as last found, behind one lock that carries a broken mark once a holder fails
 // while holding it. A broken cache behaves as empty and unchangeable: look-ups find
 // nothing and stores and removals do nothing, so callers fall back to their own

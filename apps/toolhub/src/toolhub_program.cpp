@@ -1,6 +1,6 @@
-// toolhub's entry (Part 18.101): its identity, its one window, the content security
+// toolhub's entry: its identity, its one window, the content security
 // policy, the permission set `default` with exactly its seven commands, the embedded
-// page, and the command table mapping each command to an operation of Part 18.103.
+// page, and the command table mapping each command to a launcher operation.
 // The shell builds this description on its start-up thread (8 MiB stack) and runs the
 // window, or the test host, with it.
 #include "launch.h"
@@ -17,7 +17,7 @@ namespace tolvar::toolhub {
 namespace {
 
 // The real process start and the running executable's folder, for the life of the
-// process; the resolved-path cache is the process-wide one of Part 18.102.
+// process; the resolved-path cache is the process-wide one.
 Launcher& launcher() {
   static PosixProcessStart starter;
   static Launcher instance(starter);

@@ -1,5 +1,5 @@
 #pragma once
-// toolhub's program description for the shell (Part 18.101).
+// toolhub's program description for the shell.
 
 #include "shell/program.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// toolhub's tool table and executable lookup (Part 18.102): which six programs it
+// toolhub's tool table and executable lookup: which six programs it
 // starts, where it expects each executable (beside its own, or in the sibling
 // `release` folder when it runs from a folder named `debug`) and the exact error
 // sentences when one cannot be found. Nothing here starts a process or caches.
@@ -51,7 +51,7 @@ bool is_existing_executable(const std::filesystem::path& path);
 // valid UTF-8 replaced by U+FFFD.
 std::string display_path(const std::filesystem::path& path);
 
-// Part 18.102 lookup: `folder` is the folder holding toolhub's own executable.
+// Lookup: `folder` is the folder holding toolhub's own executable.
 // Returns the path to start, or the not-found / development-layout sentence.
 // Only reads file-system metadata.
 Result<std::filesystem::path> resolve_tool_executable(const std::filesystem::path& folder, const ToolEntry& entry);

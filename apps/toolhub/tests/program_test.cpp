@@ -1,4 +1,4 @@
-// toolhub's description for the shell (Part 18.101): identity, window, policy,
+// toolhub's description for the shell: identity, window, policy,
 // permission set, command table and the embedded files.
 #include "toolhub_program.h"
 

@@ -1,7 +1,7 @@
 import type { Config } from 'tailwindcss';
 import tolvarPreset from '../../../shared/web/src/tailwind-preset.ts';
 
-// The shared tokens (Part 3.130) plus toolhub's own colours (Part 18.104).
+// The shared tokens plus toolhub's own colours.
 export default {
   presets: [tolvarPreset],
   content: ['./index.html', './src/**/*.{ts,tsx}'],

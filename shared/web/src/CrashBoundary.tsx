@@ -1,4 +1,4 @@
-// The crash screen (Part 3.132): the error boundary every program wraps around its
+// The crash screen: the error boundary every program wraps around its
 // whole page, directly inside the root. A render failure below it replaces the page
 // with a full-window panel that reassures, offers a reload, an optional way back and
 // copyable technical details. Failures in event handlers or asynchronous code never
@@ -54,7 +54,7 @@ export const CRASH_TEXTS = {
   componentStackLabel: 'Component stack:',
 } as const;
 
-/** The nine-line details text of a caught render failure (Part 3.132). */
+/** The nine-line details text of a caught render failure. */
 export function crashDetailsText(toolName: string, error: unknown, componentStack: string): string {
   const isError = error instanceof Error;
   const name = isError && typeof error.name === 'string' && error.name !== '' ? error.name : 'Error';

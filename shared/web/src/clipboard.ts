@@ -1,4 +1,4 @@
-// Copying text for the user (Part 3.132, `copyTextToClipboard`): the asynchronous
+// Copying text for the user (`copyTextToClipboard`): the asynchronous
 // clipboard interface when the web view offers it, otherwise a hidden text area and
 // the document's "copy" command. Rejects when the text was not copied.
 

@@ -13,7 +13,7 @@ function fontUrls(css: string): string[] {
 }
 
 describe('shared fonts', () => {
-  it('declares the three shared families with swap display under the Part file names', () => {
+  it('declares the three shared families with swap display under their published file names', () => {
     const css = readFileSync(join(here, 'fonts.css'), 'utf8');
     const names = fontUrls(css).map((url) => embeddedFontName(url));
     expect(names).toEqual([

@@ -1,4 +1,4 @@
-// Per-program mounting of the page inside the crash screen (Part 3.132): every
+// Per-program mounting of the page inside the crash screen: every
 // program's entry calls mountProgram with its name and its application element; the
 // boundary is the first element inside the root, with the program's toolName and
 // secondary action from CRASH_MOUNTS. No program passes reloadApplication.
@@ -25,7 +25,7 @@ export const CRASH_MOUNTS: Readonly<Record<ProgramName, CrashMount>> = {
   vatdesk: { toolName: 'Tolvar Vatdesk' },
 };
 
-/** The CrashBoundary properties of a program; `onSecondarySelect` only where its Part gives a handler. */
+/** The CrashBoundary properties of a program; `onSecondarySelect` only where the program gives a handler. */
 export function crashBoundaryProps(
   program: ProgramName,
   onSecondarySelect?: () => void,

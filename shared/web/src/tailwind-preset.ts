@@ -1,4 +1,4 @@
-// Tailwind CSS 3 preset with the shared design tokens (Part 3.130): the colour names
+// Tailwind CSS 3 preset with the shared design tokens: the colour names
 // every program's classes may use and the three font families. A program adds its
 // own palette in its own tailwind.config.ts (`theme.extend`) and may override
 // `fontFamily.sans` (leasedesk and assetdesk use Outfit).

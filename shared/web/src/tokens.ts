@@ -1,4 +1,4 @@
-// The values that every program's palette shares (Part 3.130). Each program names
+// The values that every program's palette shares. Each program names
 // them with its own custom properties (toolhub: --paper, --surface, --ink, ...) and
 // adds its own colours in its own style sheet; tokens.css carries these values as
 // --tolvar-* properties so that a palette can refer to one source.

@@ -1,6 +1,6 @@
-// Build-time helpers for the shared fonts (Part 3.130): the font files referenced by
-// fonts.css and fonts-outfit.css are written to the build output under the names the
-// Part gives, in the folder `fonts`, never inlined as data: URLs (the programs'
+// Build-time helpers for the shared fonts: the font files referenced by
+// fonts.css and fonts-outfit.css are written to the build output under their fixed
+// names, in the folder `fonts`, never inlined as data: URLs (the programs'
 // content security policies do not allow them for fonts) and never hashed.
 //
 // In a program's vite.config.ts:

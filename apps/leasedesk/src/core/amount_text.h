@@ -1,5 +1,5 @@
 #pragma once
-// Amounts as text inside engine sentences (Part 2.101, Amount text).
+// Amounts as text inside engine sentences.
 
 #include "core/decimal.h"
 

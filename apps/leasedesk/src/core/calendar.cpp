@@ -9,7 +9,7 @@ namespace {
 constexpr std::int64_t kMinYear = -32767;
 constexpr std::int64_t kMaxYear = 32767;
 
-// Length in bytes of a Unicode white space character (Rust's char::is_whitespace set)
+// Length in bytes of a Unicode white space character (the Unicode White_Space property)
 // at the start of s, or 0.
 std::size_t leading_space(std::string_view s) {
   if (s.empty()) return 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Calendar helpers of the lease engine (Part 2.101): date texts, lease terms in months,
+// Calendar helpers of the lease engine: date texts, lease terms in months,
 // month and year arithmetic with month-end rules, and the dates of schedule periods.
 // Dates are Howard Hinnant's date::year_month_day (proleptic Gregorian); the
 // calendar's range is that of date::year, -32767 to 32767.

@@ -275,7 +275,7 @@ Result<Decimal> add_signed(bool na, u128 ca, unsigned sa, bool nb, u128 cb, unsi
   return reduce(neg, mag, al.scale);
 }
 
-// __powidf2 of compiler-rt: the float 10^scale exactly as the reference computes it.
+// The float 10^scale by repeated squaring; the stored number form depends on this exact float.
 double powi10(int b) {
   double a = 10.0, r = 1.0;
   while (true) {
@@ -304,7 +304,7 @@ std::string quote_for_message(std::string_view text) {
   return std::string(text.substr(0, kLimit)) + "...";
 }
 
-// Step 3 of Part 1.101: plain decimal text, more than 28 places rounded half to even.
+// Plain decimal text, more than 28 places rounded half to even.
 enum class ParseOutcome { kOk, kNotDecimal, kOutOfRange };
 
 ParseOutcome parse_plain(std::string_view text, bool& negative, u128& coefficient, unsigned& scale) {

@@ -18,7 +18,7 @@ namespace leasedesk {
 using tolvar::Result;
 using u128 = unsigned __int128;
 
-// The error sentences of the decimal arithmetic (Part 2.101 leaves their wording to us).
+// The error sentences of the decimal arithmetic.
 // A result beyond the range (its whole part needs more than 96 bits), at any scale:
 inline constexpr const char* kDecimalOverflow = "Decimal overflow in the lease calculation.";
 // A division whose divisor is zero:

@@ -1,5 +1,5 @@
 #pragma once
-// The JSON form of an exact decimal amount (Part 1.101): written as a JSON number,
+// The JSON form of an exact decimal amount: written as a JSON number,
 // read from a JSON number or from a JSON string of decimal text.
 
 #include "core/decimal.h"
@@ -9,7 +9,7 @@
 
 namespace leasedesk {
 
-// read_decimal_amount (Part 1.101, Reading a decimal amount):
+// read_decimal_amount:
 // - a JSON integer that fits i64 or u64: that integer exactly, scale 0;
 // - any other JSON number: the nearest float's shortest round-trip digits in plain
 //   notation, read as decimal text (0.1 -> 0.1, 12500.75 -> 12500.75, 1e-7 -> 0.0000001);
@@ -30,7 +30,7 @@ Result<Decimal> read_decimal_amount(const tolvar::OrderedJson& value);
 // 1e-7 -> "0.0000001", -0.0 -> "-0"). Step 2 of the reading above.
 std::string plain_shortest_digits(double x);
 
-// write_decimal_amount (Part 1.101, Writing a decimal amount): the float that a decimal
+// write_decimal_amount: the float that a decimal
 // enters a JSON value tree as (Decimal::to_f64), for the stored files ...
 double decimal_json_number(const Decimal& value);
 // ... and the number text appended to a compact JSON text: 1500.00 -> 1500.0,

@@ -1,5 +1,5 @@
 #pragma once
-// Periodic and effective rates, growth factors and discounting (Part 2.101).
+// Periodic and effective rates, growth factors and discounting.
 // Payment intervals are passed as plain numbers (payments per year 12, 4 or 1); the
 // records' PaymentInterval enumeration lives in src/records.
 

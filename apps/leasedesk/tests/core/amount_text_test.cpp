@@ -1,4 +1,4 @@
-// Amount texts of engine sentences (Part 2.101).
+// Amount texts of engine sentences.
 
 #include "core/amount_text.h"
 

@@ -1,4 +1,4 @@
-// Calendar helpers (Part 2.101).
+// Calendar helpers.
 
 #include "core/calendar.h"
 

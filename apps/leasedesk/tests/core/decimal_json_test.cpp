@@ -1,4 +1,4 @@
-// The JSON form of decimal amounts (Part 1.101): reading numbers and strings,
+// The JSON form of decimal amounts: reading numbers and strings,
 // writing by the number text rule.
 
 #include "core/decimal_json.h"

@@ -1,5 +1,5 @@
-// The decimal type of Part 2.101: the Part's examples as tables, text reading
-// (Part 1.101 steps 3-4), float conversions, and edge cases of the arithmetic.
+// The decimal type: worked examples as tables, text reading (plain and exponent
+// forms), float conversions, and edge cases of the arithmetic.
 
 #include "core/decimal.h"
 #include "decimal_print.h"

@@ -1,4 +1,4 @@
-// Rates, growth factors and present values (Part 2.101).
+// Rates, growth factors and present values.
 
 #include "core/rates.h"
 #include "decimal_print.h"
@@ -81,7 +81,7 @@ TEST(Rates, PresentValue) {
   EXPECT_EQ(present_value_at_rate_checked(flows, D("-1")), D("100"));
 }
 
-// The reference: every factor built afresh, exactly as Part 2.101 describes.
+// The reference: every factor built afresh, from exactly 1.
 Result<Decimal> reference_pv(const std::vector<CashFlow>& flows, const Decimal& rate, bool checked) {
   Decimal sum;
   if (rate.abs() < D("0.000000000001")) {

@@ -1,4 +1,4 @@
-// The calculation result (Part 1.105) and its disclosure detail (Part 1.106).
+// The calculation result and its disclosure detail.
 
 #include "records/calculation_result.h"
 

@@ -1,4 +1,4 @@
-// Financial terms, payment schedules and custom payment entries (Part 1.103).
+// Financial terms, payment schedules and custom payment entries.
 
 #include "records/financial_terms.h"
 

@@ -1,4 +1,4 @@
-// The value kinds and the record rules of the lease JSON (Part 1.101): whole
+// The value kinds and the record rules of the lease JSON: whole
 // numbers, floats, booleans, texts, byte strings, enumerations and records in
 // object and array form, with the JSON layer's wording of each refusal.
 

@@ -1,6 +1,6 @@
-// The lease input record (Part 1.102) with its contract, exemptions, SME test and
+// The lease input record with its contract, exemptions, SME test and
 // migration: defaults, second spellings, omissions of the two written forms, and
-// the Part's edge cases.
+// the edge cases that matter.
 
 #include "records/lease_input.h"
 

@@ -1,5 +1,5 @@
 // Stored lease records, provenance, correction evidence, the register file and the
-// register view (Part 1.107).
+// register view.
 
 #include "records/lease_record.h"
 
@@ -65,7 +65,7 @@ TEST(LeaseRegister, PrettyFileRoundTripsThroughTheAtomicWrite) {
   EXPECT_TRUE(*back == portfolio);
   EXPECT_EQ(register_to_pretty_json(*back), text);
 
-  // Keys in byte order at every depth, as the Part lists them.
+  // Keys in byte order at every depth.
   EXPECT_EQ(text.rfind("{\n  \"leases\": [\n    {\n      \"companyId\": \"company-1754200000000\",\n      \"id\": ", 0),
             0u);
   const Json tree = parse(text);

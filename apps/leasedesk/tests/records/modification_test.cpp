@@ -1,4 +1,4 @@
-// Stored lease modifications and the modification payload (Part 1.104).
+// Stored lease modifications and the modification payload.
 
 #include "records/modification.h"
 

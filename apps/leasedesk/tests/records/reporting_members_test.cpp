@@ -1,4 +1,4 @@
-// The reporting snapshot members (Part 1.110): amounts as exact decimal text.
+// The reporting snapshot members: amounts as exact decimal text.
 
 #include "records/reporting_members.h"
 

@@ -1,4 +1,4 @@
-// The request records of the lease commands (Part 1.109).
+// The request records of the lease commands.
 
 #include "records/requests.h"
 

@@ -1,4 +1,4 @@
-// The workspace, company and configuration records (Part 1.108).
+// The workspace, company and configuration records.
 
 #include "records/workspace.h"
 

@@ -1,4 +1,4 @@
-// The launcher page (Part 18.104): greeting, five tiles with live availability, the
+// The launcher page: greeting, five tiles with live availability, the
 // VAT chooser, one launch at a time, and the footer with the readiness indicator.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { loadToolAvailability } from './availability.ts';

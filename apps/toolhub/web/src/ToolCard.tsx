@@ -1,4 +1,4 @@
-// One tile (Part 18.104, `ToolCard`): a button with the number, the icon, the label,
+// One tile (`ToolCard`): a button with the number, the icon, the label,
 // description, optional detail and state line, and an arrow (a spinner while launching).
 import { Spinner, ToolIcon } from './icons.tsx';
 import type { ToolStatus, ToolTile } from './tools.ts';

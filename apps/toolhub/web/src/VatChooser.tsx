@@ -1,4 +1,4 @@
-// The VAT tile's chooser (Part 18.104, `VatChooser`): a modal dialog over a dimmed
+// The VAT tile's chooser (`VatChooser`): a modal dialog over a dimmed
 // backdrop that offers vatdesk ("Normal VAT") or fuelbook.
 import { useEffect, useRef } from 'react';
 import { Spinner } from './icons.tsx';

@@ -1,4 +1,4 @@
-// Availability is asked once per page load (Part 18.104, `loadToolAvailability`): the
+// Availability is asked once per page load (`loadToolAvailability`): the
 // first call starts `tool_availability`; every later call hands out the same pending
 // or settled promise, so a failed check is not retried until the page is reloaded.
 import { toolAvailability, type ToolAvailability } from './commands.ts';

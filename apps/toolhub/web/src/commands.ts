@@ -1,10 +1,10 @@
-// toolhub's seven native commands (Parts 18.101, 18.103), typed. The page calls the
+// toolhub's seven native commands, typed. The page calls the
 // shell only through `invoke` from the shared bridge, always without arguments (the
 // native side ignores any). A failed command rejects with the native error sentence
 // as a string.
 import { invoke } from '@tolvar/web/bridge';
 
-/** The six launch commands, in the order of the native tool table (Part 18.102). */
+/** The six launch commands, in the order of the native tool table. */
 export const LAUNCH_COMMANDS = [
   'launch_adk',
   'launch_lease',

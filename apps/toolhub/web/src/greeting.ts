@@ -1,4 +1,4 @@
-// The welcome greeting (Part 18.104, `pickGreeting`): chosen once per page load,
+// The welcome greeting (`pickGreeting`): chosen once per page load,
 // never the same as the one shown last when local storage works.
 
 export const GREETING_STORAGE_KEY = 'toolhub.welcomeGreeting.last';

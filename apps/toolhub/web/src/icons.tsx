@@ -1,4 +1,4 @@
-// Tile icons (Part 18.104): 48-unit line drawings shown at 44 px, ink strokes
+// Tile icons: 48-unit line drawings shown at 44 px, ink strokes
 // 2.25 units wide with round ends, plus one filled accent (class th-accent, drawn at
 // 85 % opacity and at full opacity while the card is hovered).
 import type { ReactNode } from 'react';

@@ -1,5 +1,5 @@
 // toolhub's page entry: the launcher drawn inside the shared crash boundary with
-// toolName "Tolvar Tools Launcher" and no other properties (Parts 18.104, 3.132).
+// toolName "Tolvar Tools Launcher" and no other properties.
 import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import './styles.css';

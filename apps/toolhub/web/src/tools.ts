@@ -1,5 +1,5 @@
 // The five tiles, the statuses of the six launch commands and the rules that combine
-// them (Part 18.104).
+// them.
 import { LAUNCH_COMMANDS, isLaunchCommand, type LaunchCommand, type ToolAvailability } from './commands.ts';
 
 export interface ToolTile {
