@@ -1,0 +1,42 @@
+#include "sealing/stored_form.h"
+
+#include "native/json_reader.h"
+#include "native/json_writer.h"
+
+namespace leasedesk {
+
+namespace {
+
+// The register file's own path: the value tree, printed as the file prints it, then
+// parsed and read as a load reads it.
+template <class Record, class Reader>
+tolvar::Result<Record> through_file_form(const Record& record, Reader read) {
+  auto tree = tolvar::parse_json_strict(tolvar::write_json_pretty(to_json_value(record)));
+  if (!tree) return tolvar::fail(tree.error());
+  return read(*tree);
+}
+
+// Observed drift settles within ten trips; more would mean the form never settles.
+constexpr int kMaxTrips = 16;
+
+}  // namespace
+
+tolvar::Result<LeaseInput> input_as_stored(const LeaseInput& input) {
+  const auto read = [](const tolvar::Json& tree) { return read_lease_input(tree); };
+  auto current = through_file_form(input, read);
+  for (int trip = 1; current.ok() && trip < kMaxTrips; ++trip) {
+    auto next = through_file_form(*current, read);
+    if (!next) return next;
+    if (*next == *current) return current;
+    current = std::move(next);
+  }
+  if (!current) return current;
+  return tolvar::fail("the lease input does not settle in the register file's number form");
+}
+
+bool reads_back_unchanged(const LeaseRecord& record) {
+  auto again = through_file_form(record, [](const tolvar::Json& tree) { return read_lease_record(tree); });
+  return again.ok() && *again == record;
+}
+
+}  // namespace leasedesk
