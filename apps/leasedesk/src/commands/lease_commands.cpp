@@ -1,0 +1,55 @@
+#include "commands/lease_commands.h"
+
+#include "commands/active_company.h"
+#include "commands/arguments.h"
+#include "companies/company_state.h"
+#include "sealing/register_view.h"
+#include "store/register_store.h"
+
+#include <algorithm>
+
+namespace leasedesk {
+
+using tolvar::OrderedJson;
+using tolvar::Result;
+
+std::string lease_not_found(std::string_view id) { return "Lease '" + std::string(id) + "' not found in portfolio."; }
+
+Result<OrderedJson> reply_portfolio_view(const LeasePortfolio& portfolio, const CompanyProfile& company) {
+  return reply_from_compact(write_portfolio_response(verify_company_leases(portfolio, company)));
+}
+
+Result<OrderedJson> get_leases(tolvar::shell::Context& ctx) {
+  auto company = copy_active_company(ctx.state<CompanyState>());
+  if (!company) return tolvar::fail(company.error());
+  auto data_dir = ctx.app_data_dir();
+  if (!data_dir) return tolvar::fail(data_dir.error());
+  auto portfolio = load_lease_portfolio(*data_dir);
+  if (!portfolio) return tolvar::fail(portfolio.error());
+  return reply_portfolio_view(*portfolio, *company);
+}
+
+Result<OrderedJson> delete_lease(tolvar::shell::Context& ctx, DeleteLeaseRequest request) {
+  std::string company_id;
+  {
+    auto held = ctx.state<CompanyState>().lock();
+    if (!held) return tolvar::fail(held.error());
+    if (request.active_company_id != (*held)->active_company_id) return tolvar::fail(kActiveCompanyChanged);
+    company_id = (*held)->active_company_id;
+  }
+  auto data_dir = ctx.app_data_dir();
+  if (!data_dir) return tolvar::fail(data_dir.error());
+
+  auto register_change = hold_register_for_change();
+  auto portfolio = load_lease_portfolio(*data_dir);
+  if (!portfolio) return tolvar::fail(portfolio.error());
+  auto& leases = portfolio->leases;
+  const auto found = std::find_if(leases.begin(), leases.end(), [&](const LeaseRecord& l) { return l.id == request.id; });
+  if (found == leases.end()) return tolvar::fail(lease_not_found(request.id));
+  if (!found->company_id || *found->company_id != company_id) return tolvar::fail(kLeaseOfAnotherCompany);
+  leases.erase(found);
+  if (auto saved = save_lease_portfolio(*data_dir, *portfolio); !saved) return tolvar::fail(saved.error());
+  return reply_from_compact(write_portfolio_json(leases_for_company(*portfolio, company_id)));
+}
+
+}  // namespace leasedesk

@@ -1,0 +1,33 @@
+#pragma once
+// The register commands of the active company: its verified lease list and the
+// removal of one lease without an archive.
+
+#include "native/json_writer.h"
+#include "native/result.h"
+#include "records/lease_record.h"
+#include "records/requests.h"
+#include "records/workspace.h"
+#include "shell/context.h"
+
+namespace leasedesk {
+
+// The answers every lease command gives when its check fails.
+inline constexpr const char* kActiveCompanyChanged = "Active company changed. Refresh the workspace and try again.";
+inline constexpr const char* kLeaseOfAnotherCompany = "Lease does not belong to the active company.";
+// "Lease '<id>' not found in portfolio."
+std::string lease_not_found(std::string_view id);
+
+// The register view of the active company: its leases in register order, each with
+// the verdict on its saved result, the blocked ones' ids, and whether authoritative
+// summaries are available. Nothing is written.
+tolvar::Result<tolvar::OrderedJson> get_leases(tolvar::shell::Context& ctx);
+
+// The verified view of `portfolio` for `company`, as the reply value.
+tolvar::Result<tolvar::OrderedJson> reply_portfolio_view(const LeasePortfolio& portfolio, const CompanyProfile& company);
+
+// Removes the lease from the register (every other company's leases untouched) and
+// answers the active company's remaining leases as a register (no readiness). No
+// audit event and no archive.
+tolvar::Result<tolvar::OrderedJson> delete_lease(tolvar::shell::Context& ctx, DeleteLeaseRequest request);
+
+}  // namespace leasedesk

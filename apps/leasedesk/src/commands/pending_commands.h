@@ -1,0 +1,31 @@
+#pragma once
+// Commands of the catalogue whose work this version does not do yet. Each reads its
+// arguments like the finished command will, then answers one sentence saying so,
+// and touches nothing.
+
+#include "native/json_writer.h"
+#include "native/result.h"
+#include "records/requests.h"
+#include "shell/context.h"
+
+#include <string>
+
+namespace leasedesk {
+
+// "<What> is not available yet in this version of Leasedesk."
+std::string not_available_yet(std::string_view what);
+
+tolvar::Status delete_lease_with_archive(tolvar::shell::Context& ctx, std::string lease_id,
+                                         std::string active_company_id);
+tolvar::Status delete_entity_with_archive(tolvar::shell::Context& ctx, std::string entity_id);
+tolvar::Status export_lease_case_csv(tolvar::shell::Context& ctx, std::string active_company_id,
+                                     std::string lease_id);
+tolvar::Status export_audit_trail_csv(tolvar::shell::Context& ctx, std::string contents, std::string suggested_name);
+tolvar::Status generate_lease_import_template(tolvar::shell::Context& ctx);
+tolvar::Status save_lease_import_template(tolvar::shell::Context& ctx);
+tolvar::Status import_leases(tolvar::shell::Context& ctx, ImportLeasesRequest request);
+// The error object of the disclosure command: {code: "portfolioReportingBlocked", message}.
+tolvar::Result<tolvar::OrderedJson, tolvar::OrderedJson> generate_consolidated_disclosure(
+    tolvar::shell::Context& ctx, GeneratePortfolioReportingRequest request);
+
+}  // namespace leasedesk

@@ -1,0 +1,26 @@
+#include "store/register_store.h"
+
+#include "store/store_files.h"
+
+namespace leasedesk {
+
+tolvar::Result<LeasePortfolio> load_lease_portfolio(const std::filesystem::path& data_dir) {
+  auto text = read_file_if_present(register_path(data_dir));
+  if (!text) return tolvar::fail("Cannot read lease portfolio: " + text.error());
+  if (!text->has_value()) return LeasePortfolio{};
+  if (!is_valid_utf8(**text)) return tolvar::fail("Cannot read lease portfolio: stream did not contain valid UTF-8");
+  auto portfolio = read_lease_portfolio_text(**text);
+  if (!portfolio) return tolvar::fail("Lease portfolio contains invalid JSON: " + portfolio.error());
+  return portfolio;
+}
+
+tolvar::Status save_lease_portfolio(const std::filesystem::path& data_dir, const LeasePortfolio& portfolio) {
+  return write_store_file(register_path(data_dir), register_to_json_value(portfolio));
+}
+
+std::unique_lock<std::mutex> hold_register_for_change() {
+  static std::mutex changes;
+  return std::unique_lock<std::mutex>(changes);
+}
+
+}  // namespace leasedesk

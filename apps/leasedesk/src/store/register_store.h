@@ -1,0 +1,28 @@
+#pragma once
+// The lease register file `lease_register.json`: one register holding the leases of
+// every company. Commands load it, change the copy and save it within one command.
+
+#include "native/result.h"
+#include "records/lease_record.h"
+
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+
+namespace leasedesk {
+
+// The register, or the default register (schema 1, "Lease Register", no leases)
+// when the file does not exist; nothing is written by reading. Errors:
+// "Cannot read lease portfolio: …" and "Lease portfolio contains invalid JSON: …".
+tolvar::Result<LeasePortfolio> load_lease_portfolio(const std::filesystem::path& data_dir);
+
+// Writes the whole register through the atomic write; its error text unchanged.
+tolvar::Status save_lease_portfolio(const std::filesystem::path& data_dir, const LeasePortfolio& portfolio);
+
+// Held by every command from the moment it loads the register for a change until it
+// has saved (or rolled back) that change, so that two changes of the register, from
+// the main loop and from worker threads alike, never interleave and lose one of them.
+// Lock order: this lock first, then the company-state lock; never the other way.
+std::unique_lock<std::mutex> hold_register_for_change();
+
+}  // namespace leasedesk

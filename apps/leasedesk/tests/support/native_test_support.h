@@ -1,0 +1,161 @@
+#pragma once
+// Shared pieces of leasedesk's native tests: a private temporary folder, whole-file
+// reads, and the real program description run in a context whose app data folder is
+// that temporary folder (as the test host's --data-dir does).
+
+#include "lib/leasedesk_program.h"
+#include "lib/start_up.h"
+#include "native/json_reader.h"
+#include "shell/context.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace leasedesk::testing {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "leasedesk-native-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+inline void write_file(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+inline tolvar::Json read_json_file(const fs::path& path) {
+  auto parsed = tolvar::parse_json_strict(read_file(path));
+  EXPECT_TRUE(parsed.ok()) << path << ": " << (parsed.ok() ? "" : parsed.error());
+  return parsed.ok() ? *parsed : tolvar::Json();
+}
+
+// The program as it runs, in a temporary app data folder, after its start-up hook.
+class ProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto started = start_up(ctx);
+    ASSERT_TRUE(started.ok()) << started.error();
+  }
+
+  // Runs a command through its handler, as the bridge does once the name and the
+  // permission have been checked.
+  tolvar::shell::Reply call(const std::string& name, const tolvar::OrderedJson& args = tolvar::OrderedJson::object()) {
+    const auto* spec = program.find_command(name);
+    if (spec == nullptr) {
+      ADD_FAILURE() << "no command " << name;
+      return tolvar::fail_with(tolvar::OrderedJson("no command"));
+    }
+    return spec->handler(ctx, args);
+  }
+  tolvar::OrderedJson ok(const std::string& name, const tolvar::OrderedJson& args = tolvar::OrderedJson::object()) {
+    auto reply = call(name, args);
+    EXPECT_TRUE(reply.ok()) << name << ": " << (reply.ok() ? "" : reply.error().dump());
+    return reply.ok() ? reply.value() : tolvar::OrderedJson();
+  }
+  std::string error_of(const std::string& name, const tolvar::OrderedJson& args = tolvar::OrderedJson::object()) {
+    auto reply = call(name, args);
+    EXPECT_FALSE(reply.ok()) << name << " succeeded: " << (reply.ok() ? reply.value().dump() : "");
+    if (reply.ok()) return {};
+    return reply.error().is_string() ? reply.error().get<std::string>() : reply.error().dump();
+  }
+
+  fs::path file(std::string_view name) const { return dir.path() / name; }
+
+  TempDir dir;
+  tolvar::shell::Program program = describe_leasedesk();
+  tolvar::shell::Context ctx{program, tolvar::shell::Platform{.data_dir_override = dir.path()}};
+};
+
+}  // namespace leasedesk::testing
+
+#include "records/lease_record.h"
+#include "store/register_store.h"
+
+namespace leasedesk::testing {
+
+// A stored lease with no result, enough for the register commands.
+inline LeaseRecord stored_lease(std::string id, std::optional<std::string> company_id, std::string number = {}) {
+  LeaseRecord lease;
+  lease.id = std::move(id);
+  lease.company_id = std::move(company_id);
+  lease.input.contract.lease_number = number.empty() ? lease.id : std::move(number);
+  lease.input.contract.start_date = "2025-01-01";
+  lease.input.contract.contract_end_date = "2027-12-31";
+  lease.updated_at = "2025-01-01T00:00:00+00:00";
+  return lease;
+}
+
+inline LeasePortfolio register_file(const fs::path& dir) {
+  auto portfolio = load_lease_portfolio(dir);
+  EXPECT_TRUE(portfolio.ok()) << (portfolio.ok() ? "" : portfolio.error());
+  return portfolio.ok() ? *portfolio : LeasePortfolio{};
+}
+
+inline std::vector<std::string> lease_ids(const LeasePortfolio& portfolio) {
+  std::vector<std::string> ids;
+  for (const auto& lease : portfolio.leases) ids.push_back(lease.id);
+  return ids;
+}
+
+}  // namespace leasedesk::testing
+
+namespace leasedesk::testing {
+
+// A three-year monthly lease as the page sends it, with no modifications.
+inline tolvar::OrderedJson lease_input_json(std::string lease_number = "LSE-001", double asset_value = 450000.0) {
+  return tolvar::OrderedJson::parse(R"({
+    "framework": "fullIfrs",
+    "contract": {"leaseNumber": "", "provider": "Cape Office Parks (Pty) Ltd", "startDate": "2025-01-01",
+                 "contractEndDate": "2027-12-31", "assetValue": 0},
+    "financial": {"borrowingRatePercent": 11.25, "paymentFrequency": "arrears", "paymentInterval": "monthly",
+                  "paymentAmount": 15000, "rateSource": "incrementalBorrowing"},
+    "modifications": []
+  })")
+      .patch(tolvar::OrderedJson::array({{{"op", "replace"}, {"path", "/contract/leaseNumber"}, {"value", lease_number}},
+                                         {{"op", "replace"}, {"path", "/contract/assetValue"}, {"value", asset_value}}}));
+}
+
+}  // namespace leasedesk::testing
+
+namespace leasedesk::testing {
+
+// A twelve-month lease under the short-term exemption (expensed).
+inline tolvar::OrderedJson short_term_input_json(std::string lease_number = "STL-001", double asset_value = 54000.0) {
+  tolvar::OrderedJson input = lease_input_json(std::move(lease_number), asset_value);
+  input["contract"]["contractEndDate"] = "2025-12-31";
+  input["financial"]["paymentAmount"] = 4500;
+  input["ifrs16Exemptions"] = {{"shortTermExemption", true}, {"lowValueExemption", false}};
+  return input;
+}
+
+}  // namespace leasedesk::testing

@@ -1,0 +1,44 @@
+// leasedesk's real window under Xvfb: the window configuration, the workspace made in
+// the roaming app data folder on a first start, and a start that stops on an
+// unreadable workspace.
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterEach, describe, expect, it } from 'vitest';
+import { freshDir } from './lib/paths';
+import { startWindow, type WindowRun } from './lib/window';
+
+let run: WindowRun | undefined;
+afterEach(async () => {
+  await run?.stop();
+  run = undefined;
+});
+
+describe('leasedesk window', () => {
+  it('opens 1200 x 800 centred, no smaller than 900 x 600, and creates the first workspace', async () => {
+    run = await startWindow('leasedesk', { screen: { width: 1280, height: 800 } });
+    await run.waitForFile(run.readyFile);
+    const info = run.x('xwininfo', ['-name', 'Tolvar Leasedesk']);
+    expect(info).toMatch(/Width: 1200\n/);
+    expect(info).toMatch(/Height: 800\n/);
+    expect(info).toMatch(/Absolute upper-left X:\s+40\n/);
+    const hints = run.x('xprop', ['-name', 'Tolvar Leasedesk', 'WM_NORMAL_HINTS', 'WM_WINDOW_ROLE']);
+    expect(hints).toContain('program specified minimum size: 900 by 600');
+    expect(hints).toContain('WM_WINDOW_ROLE(STRING) = "main"');
+    const workspace = JSON.parse(readFileSync(join(run.dir, 'data', 'com.tolvar.leasedesk', 'tolvar_workspace.json'), 'utf8'));
+    expect(workspace.companies.map((c: { name: string }) => c.name)).toEqual(['Default Entity']);
+  });
+
+  it('ends with the start-up message when the workspace cannot be read', async () => {
+    const dir = freshDir('leasedesk-window-invalid');
+    const data = join(dir, 'data', 'com.tolvar.leasedesk');
+    mkdirSync(data, { recursive: true });
+    writeFileSync(join(data, 'tolvar_workspace.json'), '{"activeCompanyId": ');
+    run = await startWindow('leasedesk', { dir });
+    const ended = await run.waitForFile(run.readyFile, 20_000).then(
+      () => 'ready',
+      (error: Error) => error.message,
+    );
+    expect(ended).toMatch(/^leasedesk exited with 101: start-up failed: Company profiles contain invalid JSON: /);
+    expect(readFileSync(join(data, 'tolvar_workspace.json'), 'utf8')).toBe('{"activeCompanyId": ');
+  });
+});
