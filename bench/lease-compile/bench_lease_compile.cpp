@@ -1,5 +1,6 @@
 // Time of one lease calculation (compile_lease_input) for long monthly leases with a
-// fixed annual escalation: 600 and 1200 periods, 1000 calculations each.
+// fixed annual escalation: 600 and 1200 periods, 1000 calculations each, plain and
+// re-rated every five years.
 // Run: build/bench/bench_lease_compile [calculations]
 
 #include "engine/compile_lease.h"
@@ -32,6 +33,20 @@ LeaseInput escalating_lease(int years, leasedesk::PaymentTiming timing) {
   return input;
 }
 
+// The same lease re-rated every five years (each a remeasurement over the rows left).
+LeaseInput rerated_lease(int years, leasedesk::PaymentTiming timing) {
+  LeaseInput input = escalating_lease(years, timing);
+  for (int year = 5; year < years; year += 5) {
+    leasedesk::LeaseModification m;
+    m.modification_type = leasedesk::LeaseModificationType::kFloatingRateChange;
+    m.effective_from_period = static_cast<std::uint32_t>(year * 12 + 1);
+    m.new_payment_amount = Decimal::parse("52000.00").value();
+    m.new_borrowing_rate_percent = 10.0 + (year % 10 == 0 ? 1.5 : 0.5);
+    input.modifications.push_back(m);
+  }
+  return input;
+}
+
 void run(const char* label, const LeaseInput& input, int calculations) {
   // One calculation outside the clock: it must succeed.
   const auto check = leasedesk::compile_lease_input(input, 2);
@@ -60,5 +75,7 @@ int main(int argc, char** argv) {
   run("600 periods in advance", escalating_lease(50, leasedesk::PaymentTiming::kAdvance), calculations);
   run("1200 periods in arrears", escalating_lease(100, leasedesk::PaymentTiming::kArrears), calculations);
   run("1200 periods in advance", escalating_lease(100, leasedesk::PaymentTiming::kAdvance), calculations);
+  run("600 periods, re-rated every 5 years", rerated_lease(50, leasedesk::PaymentTiming::kArrears), calculations);
+  run("1200 periods, re-rated every 5 years", rerated_lease(100, leasedesk::PaymentTiming::kAdvance), calculations);
   return 0;
 }

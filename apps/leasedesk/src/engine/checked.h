@@ -37,6 +37,8 @@ inline Decimal decimal_constant(std::uint64_t coefficient, std::uint32_t scale) 
   return Decimal::from_parts(false, coefficient, scale).value();
 }
 
+// 0.00: a zero amount shown with cents.
+inline const Decimal kZeroCents = decimal_constant(0, 2);
 // One cent, the smallest amount a schedule keeps.
 inline const Decimal kCent = decimal_constant(1, 2);
 // A periodic rate whose magnitude is below 10^-12 counts as zero.

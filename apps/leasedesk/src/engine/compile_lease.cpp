@@ -5,11 +5,15 @@
 #include "engine/cash_flows.h"
 #include "engine/checked.h"
 #include "engine/classification.h"
+#include "engine/disclosure.h"
+#include "engine/disclosure_note.h"
 #include "engine/expensed_lease.h"
+#include "engine/journals.h"
 #include "engine/lease_periods.h"
 #include "engine/lease_texts.h"
 #include "engine/measurement.h"
 #include "engine/migration.h"
+#include "engine/modification_events.h"
 #include "engine/modification_periods.h"
 #include "engine/schedule.h"
 #include "engine/validation.h"
@@ -32,12 +36,16 @@ tolvar::Result<CompiledLease> calculate_expensed(const LeaseInput& input, const 
 }
 
 tolvar::Result<CompiledLease> calculate_capitalised(const LeaseInput& input, const ClassificationResult& classification,
-                                                    std::uint32_t periods, std::string vat_guidance) {
+                                                    std::uint32_t periods, std::uint32_t financial_year_end_month,
+                                                    std::string vat_guidance) {
   RETURN_IF_ERROR(check_whole_cents(input, true));
   ASSIGN_OR_RETURN(const std::vector<ResolvedModification> modifications, resolve_modifications(input));
 
   ASSIGN_OR_RETURN(const std::optional<Decimal> implicit_rate, solve_implicit_rate(input, periods));
   const Decimal rate = periodic_rate_at_commencement(input, implicit_rate);
+  // Rows at a rate below zero would show negative interest, which no stored result may
+  // carry; the commands clamp the rate at 0, other callers are refused here.
+  if (!implicit_rate && rate.is_negative()) return tolvar::fail(kCommencementRateBelowZero);
 
   ASSIGN_OR_RETURN(const std::vector<CashFlow> flows, lease_cash_flows(input, periods, false));
   const bool plain_lease = modifications.empty() && !input.migration;
@@ -84,14 +92,7 @@ tolvar::Result<CompiledLease> calculate_capitalised(const LeaseInput& input, con
   setup.flows = &by_period;
   if (plain_lease && final_period.exists) setup.final_liability_period = final_period.period;
   setup.take_on = take_on;
-  if (!modifications.empty()) {
-    setup.events = [&](std::uint32_t p, ScheduleState&, AmortizationRow&) -> tolvar::Status {
-      for (const ResolvedModification& m : modifications) {
-        if (m.period == p) return tolvar::fail(kModificationsNotCalculated);
-      }
-      return {};
-    };
-  }
+  if (!modifications.empty()) setup.events = modification_events(input, modifications);
 
   ScheduleState state;
   state.last_period = periods;
@@ -116,13 +117,45 @@ tolvar::Result<CompiledLease> calculate_capitalised(const LeaseInput& input, con
     RETURN_IF_ERROR(merge_final_advance_row(run.rows));
   }
 
+  JournalSource journal_source;
+  journal_source.input = &input;
+  journal_source.initial_liability = reported_liability;
+  journal_source.initial_rou = reported_rou;
+  journal_source.payment_at_commencement = at_commencement;
+  journal_source.rows = run.rows;
+  if (take_on) journal_source.take_on_period = take_on->period;
+  std::vector<JournalEntry> journals = build_journals(journal_source);
+
+  const bool three_buckets = input.framework == AccountingFramework::kIfrsSme;
+  ASSIGN_OR_RETURN(LeaseDisclosureDetail detail,
+                   build_disclosure_detail(input, run.rows, three_buckets, financial_year_end_month, reported_rou,
+                                           journal_source.take_on_period));
+  std::vector<MaturityBucket> maturity = result_maturity_analysis(detail);
+
+  NoteSource note_source;
+  note_source.input = &input;
+  note_source.classification = &classification;
+  note_source.initial_liability = reported_liability;
+  note_source.initial_rou = reported_rou;
+  note_source.detail = &detail;
+  note_source.maturity = maturity;
+  note_source.allocation = allocation ? &*allocation : nullptr;
+  note_source.periodic_rate = rate;
+  note_source.rows = run.rows;
+  note_source.take_on_period = journal_source.take_on_period;
+  ASSIGN_OR_RETURN(std::string note, build_disclosure_note(note_source));
+
   CompiledLease compiled;
   compiled.result.classification = classification;
   compiled.result.initial_lease_liability = reported_liability;
   compiled.result.initial_rou_asset = reported_rou;
   compiled.result.finance_charge_allocation = std::move(allocation);
   compiled.result.amortization = std::move(run.rows);
+  compiled.result.journals = std::move(journals);
   compiled.result.vat_guidance = std::move(vat_guidance);
+  compiled.result.disclosure_note = std::move(note);
+  compiled.result.maturity_analysis = std::move(maturity);
+  compiled.result.disclosure_detail = std::move(detail);
   compiled.evidence = capitalised_rate_evidence(input, rate);
   return compiled;
 }
@@ -143,7 +176,7 @@ tolvar::Result<CompiledLease> compile_lease_input(const LeaseInput& input, std::
 }
 
 tolvar::Result<CompiledLease> calculate_lease(const LeaseInput& input, const ClassificationResult& classification,
-                                              std::uint32_t /*financial_year_end_month*/) {
+                                              std::uint32_t financial_year_end_month) {
   RETURN_IF_ERROR(validate_lease_numbers(input));
   const std::uint32_t term_months = classification.lease_term_months;
   std::string vat_guidance = vat_guidance_text(input, term_months);
@@ -154,7 +187,7 @@ tolvar::Result<CompiledLease> calculate_lease(const LeaseInput& input, const Cla
   }
   const std::uint32_t periods = schedule_periods(term_months, input.financial.payment_interval);
   if (expensed) return calculate_expensed(input, classification, periods, std::move(vat_guidance));
-  return calculate_capitalised(input, classification, periods, std::move(vat_guidance));
+  return calculate_capitalised(input, classification, periods, financial_year_end_month, std::move(vat_guidance));
 }
 
 }  // namespace leasedesk

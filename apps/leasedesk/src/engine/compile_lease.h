@@ -20,8 +20,7 @@ inline constexpr const char* kExpectedInflationElectionRefused =
 inline constexpr const char* kHorizonWithModificationsOrMigration =
     "A useful-life depreciation horizon that differs from the lease term cannot yet be combined with lease "
     "modifications or migration balances. Remove the modifications/migration or the useful-life input.";
-inline constexpr const char* kModificationsNotCalculated =
-    "Lease modifications cannot be calculated by this version of the program.";
+inline constexpr const char* kCommencementRateBelowZero = "Borrowing rate cannot be negative.";
 
 struct CompiledLease {
   LeaseCalculationResult result;
@@ -36,8 +35,10 @@ tolvar::Result<CompiledLease> compile_lease_input(const LeaseInput& input, std::
 
 // The calculation of a classified input: the expensed branch (straight-line or
 // as-incurred expense) or the capitalised branch (rate, cash flows, liability,
-// right-of-use asset, take-on of imported balances, depreciation horizon and the
-// amortisation schedule). Called by compile_lease_input.
+// right-of-use asset, take-on of imported balances, depreciation horizon, the
+// amortisation schedule, journals, and the disclosure detail at the first reporting
+// date after `financial_year_end_month` with the maturity analysis and the note).
+// Called by compile_lease_input.
 tolvar::Result<CompiledLease> calculate_lease(const LeaseInput& input, const ClassificationResult& classification,
                                               std::uint32_t financial_year_end_month);
 

@@ -84,11 +84,16 @@ tolvar::Result<std::uint32_t> depreciation_horizon(const LeaseInput& input, std:
                         std::to_string(kMaxUsefulLifeMonths) + " months.");
   }
   const std::uint32_t life_periods = schedule_periods(months, input.financial.payment_interval);
-  bool ownership_expected = contract.ownership_transfer.value_or(false);
-  if (!contract.ownership_transfer && input.framework == AccountingFramework::kIfrsSme && input.sme_test) {
-    ownership_expected = input.sme_test->transfers_ownership || input.sme_test->bargain_purchase_option;
+  return ownership_expected_to_transfer(input) ? life_periods : std::min(periods, life_periods);
+}
+
+bool ownership_expected_to_transfer(const LeaseInput& input) {
+  const ContractDetails& contract = input.contract;
+  if (contract.ownership_transfer) return *contract.ownership_transfer;
+  if (input.framework == AccountingFramework::kIfrsSme && input.sme_test) {
+    return input.sme_test->transfers_ownership || input.sme_test->bargain_purchase_option;
   }
-  return ownership_expected ? life_periods : std::min(periods, life_periods);
+  return false;
 }
 
 }  // namespace leasedesk

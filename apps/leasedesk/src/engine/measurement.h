@@ -55,6 +55,11 @@ tolvar::Result<Decimal> initial_rou_asset(const Decimal& liability, const LeaseI
 // two.
 tolvar::Result<std::uint32_t> depreciation_horizon(const LeaseInput& input, std::uint32_t periods);
 
+// Ownership of the asset is expected to pass to the lessee: `ownershipTransfer` true,
+// or, when it is not recorded, under IFRS for SMEs the SME test's ownership-transfer or
+// bargain-purchase answer.
+bool ownership_expected_to_transfer(const LeaseInput& input);
+
 // The asset value as a decimal, rounded to cents (0 when it cannot be converted).
 Decimal fair_value(const LeaseInput& input);
 

@@ -17,6 +17,7 @@ class RowRate {
 
   const Decimal& for_state(const ScheduleState& state) {
     if (state.allocation_rate_in_use && setup_.allocation_rate) return *setup_.allocation_rate;
+    if (state.remeasured_rate) return *state.remeasured_rate;
     if (setup_.implicit_rate) return *setup_.implicit_rate;
     if (!cached_ || state.annual_rate_percent != cached_percent_) {
       rate_ = periodic_rate_from_percent(state.annual_rate_percent, per_year_);
@@ -34,35 +35,23 @@ class RowRate {
   Decimal rate_;
 };
 
-tolvar::Result<Decimal> row_payment(const ScheduleSetup& setup, const ScheduleState& state, std::uint32_t p) {
-  const bool last = p == state.last_period;
-  const Decimal terminal = last ? setup.terminal : Decimal();
-  switch (state.mode) {
-    case PaymentMode::kCashFlows: return setup.flows->at(p);
-    case PaymentMode::kStepped: {
-      const auto it = state.stepped_payments.find(p);
-      return it == state.stepped_payments.end() ? terminal : it->second.add(terminal);
-    }
-    case PaymentMode::kLevel:
-      if (is_deferred_period(*setup.terms, p)) return terminal;
-      if (last && pays_in_advance(*setup.terms) && !state.level_payment_in_last_row) return terminal;
-      return state.level_payment.add(terminal);
-  }
-  return Decimal();
-}
-
-tolvar::Status apply_take_on(const TakeOn& take_on, std::uint32_t p, bool in_advance, ScheduleState& state,
-                             AmortizationRow& row) {
+tolvar::Status apply_take_on(const ScheduleSetup& setup, std::uint32_t p, ScheduleState& state) {
+  const TakeOn& take_on = *setup.take_on;
+  const bool in_advance = pays_in_advance(*setup.terms);
   ASSIGN_OR_RETURN(const Decimal depreciation, take_on.rou.div(Decimal::from_uint(state.last_period - p + 1)));
   state.opening = take_on.liability;
   state.rou_carrying = take_on.rou;
   state.depreciation_per_period = depreciation.round_cents();
+  state.exact_opening = take_on.liability;
   state.mode = PaymentMode::kLevel;
   state.level_payment = take_on.level_payment;
+  // The take-on's level payment was worked out at the lease's own rate.
+  state.remeasured_rate.reset();
+  state.annual_rate_percent = setup.terms->borrowing_rate_percent;
   state.level_payment_in_last_row = in_advance && p == state.last_period;
   state.allocation_rate_in_use = false;
   state.one_cent_floor = false;
-  row.modification_note = take_on.note;
+  ASSIGN_OR_RETURN(state.final_payment_row, final_payment_row(setup, state, p));
   return {};
 }
 
@@ -87,35 +76,79 @@ Decimal row_depreciation(const ScheduleSetup& setup, const ScheduleState& state,
 
 }  // namespace
 
+tolvar::Result<Decimal> scheduled_row_payment(const ScheduleSetup& setup, const ScheduleState& state,
+                                              std::uint32_t p) {
+  const bool last = p == state.last_period;
+  const Decimal terminal = last && state.terminal_due ? setup.terminal : Decimal();
+  switch (state.mode) {
+    case PaymentMode::kCashFlows: return setup.flows->at(p);
+    case PaymentMode::kStepped: {
+      const auto it = state.stepped_payments.find(p);
+      return it == state.stepped_payments.end() ? terminal : it->second.add(terminal);
+    }
+    case PaymentMode::kLevel:
+      if (is_deferred_period(*setup.terms, p)) return terminal;
+      if (last && pays_in_advance(*setup.terms) && !state.level_payment_in_last_row) return terminal;
+      return state.level_payment.add(terminal);
+  }
+  return Decimal();
+}
+
+tolvar::Result<std::optional<std::uint32_t>> final_payment_row(const ScheduleSetup& setup, const ScheduleState& state,
+                                                               std::uint32_t from) {
+  for (std::uint32_t q = state.last_period; q >= from && q > 0; --q) {
+    ASSIGN_OR_RETURN(const Decimal payment, scheduled_row_payment(setup, state, q));
+    if (at_least_a_cent(payment)) return std::optional<std::uint32_t>(q);
+  }
+  return std::optional<std::uint32_t>();
+}
+
+Decimal row_periodic_rate(const ScheduleSetup& setup, const ScheduleState& state) {
+  RowRate rate(setup);
+  return rate.for_state(state);
+}
+
 tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleState state) {
   ScheduleRun run;
   run.rows.reserve(state.last_period);
-  const bool in_advance = pays_in_advance(*setup.terms);
   RowRate row_rate(setup);
+  // A lease whose events may change its payments still repays its cash flows in full
+  // in the last row that pays one, until an event says otherwise.
+  if (state.mode == PaymentMode::kCashFlows && !setup.final_liability_period && !state.final_payment_row) {
+    ASSIGN_OR_RETURN(state.final_payment_row, final_payment_row(setup, state, 1));
+  }
   bool taken_on = false;
   for (std::uint32_t p = 1; p <= state.last_period; ++p) {
     AmortizationRow row;
-    if (setup.events) {
-      RETURN_IF_ERROR(setup.events(p, state, row));
-    }
-    if (setup.take_on && p == setup.take_on->period) {
-      RETURN_IF_ERROR(apply_take_on(*setup.take_on, p, in_advance, state, row));
+    // The imported balances come first: a modification of the take-on period changes
+    // them (applied before, it would be overwritten by them and lost). The row keeps
+    // the import note.
+    const bool take_on_row = setup.take_on && p == setup.take_on->period;
+    if (take_on_row) {
+      RETURN_IF_ERROR(apply_take_on(setup, p, state));
       taken_on = true;
     }
+    if (setup.events) {
+      RETURN_IF_ERROR(setup.events(setup, p, state, row));
+    }
+    if (take_on_row) row.modification_note = setup.take_on->note;
     const Decimal& rate = row_rate.for_state(state);
-    ASSIGN_OR_RETURN(const Decimal payment, row_payment(setup, state, p));
+    ASSIGN_OR_RETURN(const Decimal payment, scheduled_row_payment(setup, state, p));
     bool final_period = p == state.last_period;
     bool floor = false;
-    if (setup.final_liability_period) {
+    if (state.final_payment_row) {
+      final_period = p == *state.final_payment_row;
+    } else if (setup.final_liability_period) {
       final_period = p == *setup.final_liability_period;
       floor = state.one_cent_floor && p < *setup.final_liability_period;
     }
     AmortizationStep step;
-    if (state.mode == PaymentMode::kCashFlows && state.exact_opening) {
+    if (state.exact_opening) {
       ASSIGN_OR_RETURN(const ExactAmortizationStep exact,
                        exact_amortization_step(state.opening, *state.exact_opening, payment, rate, final_period, floor));
       step = exact.step;
-      state.exact_opening = exact.exact_closing;
+      // The final row repays the liability in full, whatever the exact balance still held.
+      state.exact_opening = final_period ? Decimal() : exact.exact_closing;
     } else {
       ASSIGN_OR_RETURN(step, amortization_step(state.opening, payment, rate, final_period, floor));
     }

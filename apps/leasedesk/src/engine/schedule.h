@@ -27,14 +27,17 @@ struct ScheduleState {
   std::uint32_t last_period = 0;
   // The liability at the start of the current period, as the row shows it.
   Decimal opening;
-  // While the payments are the lease's own cash flows: the same liability unrounded,
-  // from which each row's closing balance is rounded (see exact_amortization_step).
-  // Used only in cash-flow mode; an event that changes the liability changes the mode.
+  // The same liability unrounded, carried from the measurement (or the last
+  // remeasurement or take-on) with the payments the rows make; each row's closing
+  // balance is kept within a cent of it (see exact_amortization_step).
   std::optional<Decimal> exact_opening;
   Decimal rou_carrying;
   Decimal depreciation_per_period;
   double annual_rate_percent = 0.0;
   bool allocation_rate_in_use = false;
+  // The periodic rate at which the liability was last remeasured: the rows charge it
+  // from then on (in place of the rate at commencement, implicit or not).
+  std::optional<Decimal> remeasured_rate;
   PaymentMode mode = PaymentMode::kCashFlows;
   Decimal level_payment;
   // In advance timing a row's level payment falls due at the start of the next period,
@@ -45,11 +48,21 @@ struct ScheduleState {
   Decimal contingent_rent;
   // Keeps one cent outstanding before the final liability-bearing period.
   bool one_cent_floor = false;
+  // After a remeasurement or take-on: the last row with a payment of a cent or more.
+  // That row repays the liability in full and the rows after it are empty (in advance
+  // timing the last row pays only the terminal amount, often nothing).
+  std::optional<std::uint32_t> final_payment_row;
+  // Whether the last row still pays the terminal amount (balloon and guaranteed
+  // residual): not after an early termination, which settles it.
+  bool terminal_due = true;
 };
+
+struct ScheduleSetup;
 
 // Applies the events of period p (in their order) to the state and fills the event
 // members of the period's row; the first error ends the schedule.
-using PeriodEvents = std::function<tolvar::Status(std::uint32_t period, ScheduleState& state, AmortizationRow& row)>;
+using PeriodEvents = std::function<tolvar::Status(const ScheduleSetup& setup, std::uint32_t period,
+                                                  ScheduleState& state, AmortizationRow& row)>;
 
 // What stays fixed while the schedule runs.
 struct ScheduleSetup {
@@ -76,6 +89,22 @@ struct ScheduleRun {
   // The state after the last row (a modification may have moved the last period).
   ScheduleState final_state;
 };
+
+// The payment row p makes in the given state: the cash flow of the period, the stepped
+// amount, or the level payment (none in a rent-free row; in advance timing the last
+// row pays only the terminal amount), plus the terminal amount in the last row.
+tolvar::Result<Decimal> scheduled_row_payment(const ScheduleSetup& setup, const ScheduleState& state,
+                                              std::uint32_t period);
+
+// The last row from `from` to the last period whose payment in the given state is a
+// cent or more; none when no row pays that much.
+tolvar::Result<std::optional<std::uint32_t>> final_payment_row(const ScheduleSetup& setup, const ScheduleState& state,
+                                                               std::uint32_t from);
+
+// The periodic rate the rows charge in the given state: the allocation rate of a capped
+// liability while in use, else the rate of the last remeasurement, else the implicit
+// rate, else the current annual rate.
+Decimal row_periodic_rate(const ScheduleSetup& setup, const ScheduleState& state);
 
 // Runs periods 1 .. last period from the initial state. Errors: the events', the
 // arithmetic's, and a take-on whose period the schedule never reached.

@@ -37,6 +37,18 @@ tolvar::Status check_whole_cents(const LeaseInput& input, bool capitalised) {
     CHECK_CENTS(input.migration->liability_at_import, "Liability at import");
     CHECK_CENTS(input.migration->rou_at_import, "ROU asset at import");
   }
+  for (const LeaseModification& modification : input.modifications) {
+    // An early termination pays no new amount; every other kind makes it the payment.
+    if (modification.modification_type != LeaseModificationType::kEarlyTermination) {
+      CHECK_CENTS(modification.new_payment_amount, "Modification new payment amount");
+    }
+    if (modification.settlement_amount) CHECK_CENTS(*modification.settlement_amount, "Settlement amount");
+    if (modification.remaining_payments) {
+      for (const CustomPaymentEntry& entry : *modification.remaining_payments) {
+        CHECK_CENTS(entry.amount, "Stepped remaining payment amount");
+      }
+    }
+  }
   return {};
 }
 

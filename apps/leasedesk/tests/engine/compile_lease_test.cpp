@@ -99,6 +99,20 @@ TEST(CompileLease, ChecksInOrder) {
       {"a sub-cent right-of-use adjustment likewise",
        [](LeaseInput& in) { in.initial_direct_costs = D("0.004"); },
        "Initial direct costs must be entered in whole cents; received 0.004."},
+      {"a modification's sub-cent payment would leave its payment journals unbalanced",
+       [](LeaseInput& in) {
+         in.modifications.push_back(modification_at(6, ""));
+         in.modifications.back().new_payment_amount = D("1100.001");
+       },
+       "Modification new payment amount must be entered in whole cents; received 1100.001."},
+      {"and a sub-cent settlement its termination entry",
+       [](LeaseInput& in) {
+         in.modifications.push_back(modification_at(6, ""));
+         in.modifications.back().modification_type = LeaseModificationType::kEarlyTermination;
+         in.modifications.back().new_payment_amount = D("0.001");  // not used by a termination
+         in.modifications.back().settlement_amount = D("-500.006");
+       },
+       "Settlement amount must be entered in whole cents; received -500.006."},
       {"a modification that cannot be resolved, before the rate",
        [](LeaseInput& in) {
          in.financial.rate_source = RateSource::kImplicitCalculated;
@@ -113,14 +127,43 @@ TEST(CompileLease, ChecksInOrder) {
        [](LeaseInput& in) { in.modifications.push_back(modification_at(13, "")); },
        "Modification 'ScopeIncrease' takes effect from period 13, which is beyond the final schedule period (12). "
        "Correct the effective date/period or remove the modification."},
-      {"a modification within the schedule",
-       [](LeaseInput& in) { in.modifications.push_back(modification_at(6, "")); },
-       "Lease modifications cannot be calculated by this version of the program."},
+      {"a modification within the schedule is applied there, and its error ends the calculation",
+       [](LeaseInput& in) {
+         in.modifications.push_back(modification_at(6, ""));
+         in.modifications.back().new_borrowing_rate_percent.reset();
+       },
+       "Scope increase requires a revised borrowing rate at the effective date."},
   };
   for (const Case& c : cases) {
     LeaseInput input = standard_lease();
     c.change(input);
     EXPECT_EQ(outcome(input), c.expected) << c.why;
+  }
+}
+
+TEST(CompileLease, YearEndMonthIsCheckedOnlyByTheDisclosureAfterTheSchedule) {
+  struct Case {
+    const char* why;
+    std::function<void(LeaseInput&)> change;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"a capitalised lease", [](LeaseInput&) {}, "Financial year-end month must be between 1 and 12."},
+      {"a schedule error comes first",
+       [](LeaseInput& in) { in.modifications.push_back(modification_at(13, "")); },
+       "Modification 'ScopeIncrease' takes effect from period 13, which is beyond the final schedule period (12). "
+       "Correct the effective date/period or remove the modification."},
+      {"so does a negative rate",
+       [](LeaseInput& in) { in.financial.borrowing_rate_percent = -0.5; },
+       "Borrowing rate cannot be negative."},
+      {"an expensed lease has no disclosure detail and does not use the month",
+       [](LeaseInput& in) { in.ifrs16_exemptions = LeasePolicy{true, false}; }, "ok"},
+  };
+  for (const Case& c : cases) {
+    LeaseInput input = standard_lease();
+    c.change(input);
+    const auto lease = compile_lease_input(input, 13);
+    EXPECT_EQ(lease.ok() ? "ok" : lease.error(), c.expected) << c.why;
   }
 }
 

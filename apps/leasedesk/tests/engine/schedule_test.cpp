@@ -217,7 +217,7 @@ Remeasured remeasure_unchanged(const LeaseInput& input, std::uint32_t at) {
   setup.horizon = n;
   setup.terminal = terminal;
   setup.flows = &by_period;
-  setup.events = [&](std::uint32_t p, ScheduleState& state, AmortizationRow& row) -> tolvar::Status {
+  setup.events = [&](const ScheduleSetup&, std::uint32_t p, ScheduleState& state, AmortizationRow& row) -> tolvar::Status {
     if (p != at) return {};
     const std::uint32_t k = state.last_period - p + 1;
     const Decimal value = annuity_present_value(input.financial.payment_amount, rate, k, advance)
