@@ -157,7 +157,7 @@ describe('leasedesk test host: one user session', () => {
     expect((await value(host, 'get_leases')).leases.map((l: any) => l.id)).toEqual([leaseId]);
   });
 
-  it('modifies it, or refuses with nothing changed while modifications cannot be calculated', async () => {
+  it('modifies it: the register holds the modified lease and the audit log records it', async () => {
     const registerBefore = readFileSync(join(dataDir, 'lease_register.json'), 'utf8');
     const eventsBefore = readJson(dataDir, 'tolvar_workspace.json').auditLog.length;
     const reply = await host.invoke('modify_lease', {
@@ -172,19 +172,16 @@ describe('leasedesk test host: one user session', () => {
         },
       },
     });
-    if (reply.ok) {
-      expect(storedLeasesOf(dataDir, active)).toEqual(viewRecords(reply.value));
-      expect(reply.value.leases[0].input.modifications.at(-1)).toMatchObject({ effectiveFromPeriod: 7 });
-      expect(readJson(dataDir, 'tolvar_workspace.json').auditLog.at(-1)).toMatchObject({
-        actionType: 'modifyLease',
-        targetId: leaseId,
-        description: 'Applied CPI / index escalation to lease KL-001 effective 2025-07-01',
-      });
-    } else {
-      expect(reply.error).toBe('Lease modifications cannot be calculated by this version of the program.');
-      expect(readFileSync(join(dataDir, 'lease_register.json'), 'utf8')).toBe(registerBefore);
-      expect(readJson(dataDir, 'tolvar_workspace.json').auditLog).toHaveLength(eventsBefore);
-    }
+    expect(reply.ok, JSON.stringify(reply.error)).toBe(true);
+    expect(readFileSync(join(dataDir, 'lease_register.json'), 'utf8')).not.toBe(registerBefore);
+    expect(readJson(dataDir, 'tolvar_workspace.json').auditLog).toHaveLength(eventsBefore + 1);
+    expect(storedLeasesOf(dataDir, active)).toEqual(viewRecords(reply.value));
+    expect(reply.value.leases[0].input.modifications.at(-1)).toMatchObject({ effectiveFromPeriod: 7 });
+    expect(readJson(dataDir, 'tolvar_workspace.json').auditLog.at(-1)).toMatchObject({
+      actionType: 'modifyLease',
+      targetId: leaseId,
+      description: 'Applied CPI / index escalation to lease KL-001 effective 2025-07-01',
+    });
   });
 
   it('deletes only through the archived removal; the plain removals never reach a body', async () => {

@@ -153,6 +153,14 @@ tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleSta
       ASSIGN_OR_RETURN(step, amortization_step(state.opening, payment, rate, final_period, floor));
     }
 
+    // A final row whose scheduled payment falls short of the balance by rounding cents
+    // pays the balance instead: interest is never negative at a rate that is not.
+    Decimal row_payment = payment;
+    if (final_period && step.interest.is_negative() && !rate.is_negative()) {
+      row_payment = step.capital;
+      step.interest = Decimal().round_cents();
+    }
+
     const Decimal depreciation = row_depreciation(setup, state, p);
     ASSIGN_OR_RETURN(const Decimal carrying, state.rou_carrying.sub(depreciation));
     state.rou_carrying = std::max(Decimal(), carrying).round_cents();
@@ -160,7 +168,7 @@ tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleSta
     row.period = p;
     row.period_label = "Period " + std::to_string(p);
     row.opening_balance = state.opening;
-    row.payment = payment;
+    row.payment = row_payment;
     row.contingent_rent = state.contingent_rent;
     row.interest_expense = step.interest;
     row.capital_repayment = step.capital;

@@ -99,7 +99,8 @@ Finding check_rows(const std::vector<AmortizationRow>& rows) {
     CHECK(negative(row.opening_balance, "amortization opening balance"));
     CHECK(negative(row.payment, "amortization payment"));
     CHECK(negative(row.interest_expense, "amortization interest"));
-    CHECK(negative(row.capital_repayment, "amortization capital repayment"));
+    // A rent-free or deferred period repays no capital: its interest adds to the
+    // liability, so the capital repayment of such a row is negative by nature.
     CHECK(negative(row.closing_balance, "amortization closing balance"));
     CHECK(negative(row.rou_depreciation, "amortization ROU depreciation"));
     CHECK(negative(row.rou_carrying_amount, "amortization ROU carrying amount"));

@@ -260,14 +260,9 @@ TEST_F(ModifyLease, AModificationIsStoredSealedAndRecordedOrNothingChanges) {
   const std::string register_before = read_file(register_path(dir.path()));
   const auto events_before = workspace().audit_log.size();
   auto reply = call("modify_lease", request(lease_id, company, floating()));
-  if (!reply.ok()) {
-    // The engine does not calculate modifications yet; then nothing may change.
-    EXPECT_EQ(reply.error(), OrderedJson("Lease modifications cannot be calculated by this version of the program."));
-    EXPECT_EQ(read_file(register_path(dir.path())), register_before);
-    EXPECT_EQ(workspace().audit_log.size(), events_before);
-    std::cout << "[ NOTE ] modifying a capitalised lease waits for the engine's modification handlers\n";
-    return;
-  }
+  ASSERT_TRUE(reply.ok()) << tolvar::write_json_compact(reply.error());
+  EXPECT_NE(read_file(register_path(dir.path())), register_before);
+  EXPECT_EQ(workspace().audit_log.size(), events_before + 1);
   const OrderedJson& lease = reply.value()["leases"][0];
   ASSERT_EQ(lease["input"]["modifications"].size(), 1u);
   EXPECT_EQ(lease["input"]["modifications"][0]["effectiveFromPeriod"], 7);

@@ -18,28 +18,9 @@ namespace {
 using sealing_test::kCompany;
 using sealing_test::kSmeCompany;
 
-// The engine adds the journals, the disclosure detail and modifications of a
-// capitalised lease in its next step. Until then such a result is sealed and survives
-// the register file with every fingerprint intact, but the structure check refuses it
-// for its missing journals; these helpers tell those cases apart.
-bool awaits_engine_journals(const LeaseCalculationResult& result) {
-  return result.classification.treatment == Treatment::kCapitalize && result.journals.empty();
-}
-bool awaits_engine_modifications(const tolvar::Result<SealedLeaseCalculation>& sealed) {
-  return !sealed.ok() && sealed.error() == kModificationsNotCalculated;
-}
-
-// Current, or (while the engine lacks journals) refused by the structure check and by
-// nothing before it: every fingerprint still matches.
-void expect_current(const LeaseRecordView& lease, const std::string& what, int& awaiting) {
+// Every sealed result must come back from the register file as verified current.
+void expect_current(const LeaseRecordView& lease, const std::string& what) {
   const ResultReadiness& readiness = lease.result_readiness;
-  if (lease.record.result && awaits_engine_journals(*lease.record.result)) {
-    ++awaiting;
-    EXPECT_EQ(readiness.explanation,
-              "The saved calculation has an unsupported or malformed structure: result has no journal entries")
-        << what;
-    return;
-  }
   EXPECT_EQ(spelling(readiness.code), "verifiedCurrent") << what << ": " << readiness.explanation;
 }
 
@@ -121,14 +102,9 @@ std::vector<NamedLease> varied_leases() {
 TEST(SealRoundTripTest, VariedLeasesAreCurrentAfterTheRegisterFile) {
   LeasePortfolio portfolio;
   std::map<std::string, std::string> names;
-  int awaiting = 0;
   for (const NamedLease& lease : varied_leases()) {
     const std::string id = "lease-" + std::to_string(portfolio.leases.size() + 1);
     auto sealed = seal_lease_result(id, lease.input, *lease.company, sealing_test::august_clock());
-    if (awaits_engine_modifications(sealed)) {
-      ++awaiting;
-      continue;
-    }
     ASSERT_TRUE(sealed.ok()) << lease.name << ": " << sealed.error();
     portfolio.leases.push_back(sealing_test::stored_record(id, *lease.company, *sealed));
     names[id] = lease.name;
@@ -144,16 +120,13 @@ TEST(SealRoundTripTest, VariedLeasesAreCurrentAfterTheRegisterFile) {
   for (const LeaseCalculationContext* company : {&kCompany, &kSmeCompany}) {
     const LeasePortfolioView view = verify_company_leases(loaded, *company);
     listed += view.leases.size();
-    for (const LeaseRecordView& lease : view.leases) expect_current(lease, names[lease.record.id], awaiting);
+    for (const LeaseRecordView& lease : view.leases) expect_current(lease, names[lease.record.id]);
   }
   EXPECT_EQ(listed, portfolio.leases.size());
 
   // A second save of the loaded register writes the same bytes.
   sealing_test::write_register(folder.path(), loaded);
   EXPECT_EQ(sealing_test::read_text(folder.path() / "lease_register.json"), first_bytes);
-  if (awaiting > 0) {
-    std::cout << "[ NOTE ] " << awaiting << " of the leases await the engine's journals and modifications\n";
-  }
 }
 
 TEST(SealRoundTripTest, GeneratedLeasesStayCurrentThroughTheRegisterFile) {
@@ -161,7 +134,6 @@ TEST(SealRoundTripTest, GeneratedLeasesStayCurrentThroughTheRegisterFile) {
   sealing_test::LeaseGenerator generator(20260803);
   LeasePortfolio portfolio;
   std::map<std::string, int> refusals;
-  int awaiting = 0;
   for (int i = 0; i < kLeases; ++i) {
     const LeaseInput input = generator.next();
     const LeaseCalculationContext& company =
@@ -169,11 +141,7 @@ TEST(SealRoundTripTest, GeneratedLeasesStayCurrentThroughTheRegisterFile) {
     const std::string id = "lease-" + std::to_string(i);
     auto sealed = seal_lease_result(id, input, company, sealing_test::august_clock());
     if (!sealed) {
-      if (awaits_engine_modifications(sealed)) {
-        ++awaiting;
-      } else {
-        ++refusals[sealed.error()];
-      }
+      ++refusals[sealed.error()];
       continue;
     }
     portfolio.leases.push_back(sealing_test::stored_record(id, company, *sealed));
@@ -191,15 +159,10 @@ TEST(SealRoundTripTest, GeneratedLeasesStayCurrentThroughTheRegisterFile) {
     current = sealing_test::read_register(folder.path());
     ASSERT_EQ(current, portfolio) << "save " << save;
   }
-  int awaiting_journals = 0;
   for (const LeaseCalculationContext* company : {&kCompany, &kSmeCompany}) {
     for (const LeaseRecordView& lease : verify_company_leases(current, *company).leases) {
-      expect_current(lease, lease.record.input.contract.lease_number, awaiting_journals);
+      expect_current(lease, lease.record.input.contract.lease_number);
     }
-  }
-  if (awaiting + awaiting_journals > 0) {
-    std::cout << "[ NOTE ] " << awaiting << " await the engine's modifications, " << awaiting_journals
-              << " its journals\n";
   }
 }
 
