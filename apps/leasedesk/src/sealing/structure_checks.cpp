@@ -99,8 +99,10 @@ Finding check_rows(const std::vector<AmortizationRow>& rows) {
     CHECK(negative(row.opening_balance, "amortization opening balance"));
     CHECK(negative(row.payment, "amortization payment"));
     CHECK(negative(row.interest_expense, "amortization interest"));
-    // A rent-free or deferred period repays no capital: its interest adds to the
-    // liability, so the capital repayment of such a row is negative by nature.
+    // A payment below the period's interest (a rent-free period, an empty period of a
+    // custom schedule) repays nothing: the capital repayment is negative and the
+    // liability grows. Any other negative capital repayment is refused.
+    if (!(row.payment < row.interest_expense)) CHECK(negative(row.capital_repayment, "amortization capital repayment"));
     CHECK(negative(row.closing_balance, "amortization closing balance"));
     CHECK(negative(row.rou_depreciation, "amortization ROU depreciation"));
     CHECK(negative(row.rou_carrying_amount, "amortization ROU carrying amount"));

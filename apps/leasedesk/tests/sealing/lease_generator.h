@@ -100,7 +100,7 @@ class LeaseGenerator {
       migration.rou_at_import = Decimal::from_parts(false, remaining * 6 / 10, 2).value();
       input.migration = migration;
     }
-    if (chance(0.15) && periods > 3) modifications(input, periods);
+    if (chance(0.15) && periods > 3) modifications(input, periods, *add_months_clamped(start, term + 12));
     if (!migrated && input.modifications.empty() && chance(0.15)) {
       input.contract.useful_life_months = term + between(0, 120);
     }
@@ -153,7 +153,7 @@ class LeaseGenerator {
     }
   }
 
-  void modifications(LeaseInput& input, std::uint32_t periods) {
+  void modifications(LeaseInput& input, std::uint32_t periods, const CalendarDate& extended_end) {
     const int count = between(1, 2);
     for (int i = 0; i < count; ++i) {
       LeaseModification m;
@@ -163,14 +163,19 @@ class LeaseGenerator {
       m.description = chance(0.5) ? "Renegotiated" : "";
       switch (m.modification_type) {
         case LeaseModificationType::kFloatingRateChange:
+          m.new_borrowing_rate_percent = between(1, 20'000) / 1000.0;
+          break;
         case LeaseModificationType::kStructuralModification:
           m.new_borrowing_rate_percent = between(1, 20'000) / 1000.0;
+          m.new_contract_end_date = format_iso_date(add_days(extended_end, -1));
           break;
         case LeaseModificationType::kPartialTermination:
           m.scope_decrease_percent = between(5, 60);
+          m.new_borrowing_rate_percent = between(1, 20'000) / 1000.0;
           break;
         case LeaseModificationType::kScopeIncrease:
           m.scope_increase_percent = between(5, 60);
+          m.new_borrowing_rate_percent = between(1, 20'000) / 1000.0;
           break;
         case LeaseModificationType::kEarlyTermination:
           m.settlement_amount = cents(0, 500'000);

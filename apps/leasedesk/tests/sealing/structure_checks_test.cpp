@@ -129,6 +129,17 @@ TEST(ResultStructureTest, ChecksInOrderWithTheirMessages) {
        "amortization period label is blank"},
       {"negative payment", capitalised, [](R s) { s.result.amortization[0].payment = D("-5"); },
        "amortization payment is negative"},
+      {"rent-free row: nothing paid against interest, the liability grows", capitalised,
+       [](R s) {
+         AmortizationRow& row = s.result.amortization[0];
+         row.payment = D("0.00");
+         row.capital_repayment = D("-14.85");
+         row.closing_balance = D("1995.05");
+       },
+       nullptr},
+      {"negative capital repayment although the payment covers the interest", capitalised,
+       [](R s) { s.result.amortization[0].capital_repayment = D("-0.01"); },
+       "amortization capital repayment is negative"},
       {"negative closing balance", capitalised, [](R s) { s.result.amortization[1].closing_balance = D("-0.01"); },
        "amortization closing balance is negative"},
       {"negative scope derecognition", capitalised,
