@@ -175,6 +175,7 @@ function gperfLookup() {
     '#if defined(__GNUC__)',
     '#pragma GCC diagnostic push',
     '#pragma GCC diagnostic ignored "-Wmissing-field-initializers"',
+    '#pragma GCC diagnostic ignored "-Wunused-parameter"',  // a one-file table hashes nothing
     '#pragma GCC diagnostic ignored "-Wregister"',
     '#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"',
     '#endif',
