@@ -115,9 +115,13 @@ afterAll(async () => {
 async function activate(index: number): Promise<void> {
   const display = run!.display;
   xdotool(display, 'mousemove', String(geometry.x + Math.round(geometry.width * 0.6)), String(geometry.y + 30), 'click', '1');
+  // Give a loaded machine time to move the focus start to the click before tabbing.
+  await sleep(600);
+  for (let i = 0; i < index; i++) {
+    xdotool(display, 'key', 'Tab');
+    await sleep(60);
+  }
   await sleep(150);
-  for (let i = 0; i < index; i++) xdotool(display, 'key', 'Tab');
-  await sleep(100);
   xdotool(display, 'key', 'Return');
 }
 
