@@ -89,6 +89,9 @@ constexpr RecordSpec<CalcResult, 10> kCalculationResult{
         field<&CalcResult::disclosure_detail, &read_disclosure_detail>("disclosureDetail", Presence::kOptional),
     }}};
 
+}  // namespace
+
+// Member writers, found by the record writers of json_write.h.
 template <class Object>
 void write_members(Object& o, const ClassificationResult& c) {
   o["treatment"].put(c.treatment);
@@ -156,21 +159,6 @@ void write_members(Object& o, const LeaseCalculationResult& r) {
   if (r.disclosure_detail) o["disclosureDetail"].put(*r.disclosure_detail);
 }
 
-template <class Record>
-void compact(std::string& out, const Record& record) {
-  CompactObject o(out);
-  write_members(o, record);
-  o.close();
-}
-
-template <class Record>
-Json tree(const Record& record) {
-  TreeObject o;
-  write_members(o, record);
-  return o.take();
-}
-
-}  // namespace
 
 Result<ClassificationResult> read_classification_result(const Json& value) {
   return read_record(value, kClassificationResult);
@@ -185,18 +173,18 @@ Result<LeaseCalculationResult> read_calculation_result(const Json& value) {
   return read_record(value, kCalculationResult);
 }
 
-void write_compact(std::string& out, const ClassificationResult& classification) { compact(out, classification); }
-void write_compact(std::string& out, const FinanceChargeAllocation& allocation) { compact(out, allocation); }
-void write_compact(std::string& out, const AmortizationRow& row) { compact(out, row); }
-void write_compact(std::string& out, const JournalLine& line) { compact(out, line); }
-void write_compact(std::string& out, const JournalEntry& entry) { compact(out, entry); }
-void write_compact(std::string& out, const LeaseCalculationResult& result) { compact(out, result); }
+void write_compact(std::string& out, const ClassificationResult& classification) { write_record_compact(out, classification); }
+void write_compact(std::string& out, const FinanceChargeAllocation& allocation) { write_record_compact(out, allocation); }
+void write_compact(std::string& out, const AmortizationRow& row) { write_record_compact(out, row); }
+void write_compact(std::string& out, const JournalLine& line) { write_record_compact(out, line); }
+void write_compact(std::string& out, const JournalEntry& entry) { write_record_compact(out, entry); }
+void write_compact(std::string& out, const LeaseCalculationResult& result) { write_record_compact(out, result); }
 
-Json to_json_value(const ClassificationResult& classification) { return tree(classification); }
-Json to_json_value(const FinanceChargeAllocation& allocation) { return tree(allocation); }
-Json to_json_value(const AmortizationRow& row) { return tree(row); }
-Json to_json_value(const JournalLine& line) { return tree(line); }
-Json to_json_value(const JournalEntry& entry) { return tree(entry); }
-Json to_json_value(const LeaseCalculationResult& result) { return tree(result); }
+Json to_json_value(const ClassificationResult& classification) { return record_tree(classification); }
+Json to_json_value(const FinanceChargeAllocation& allocation) { return record_tree(allocation); }
+Json to_json_value(const AmortizationRow& row) { return record_tree(row); }
+Json to_json_value(const JournalLine& line) { return record_tree(line); }
+Json to_json_value(const JournalEntry& entry) { return record_tree(entry); }
+Json to_json_value(const LeaseCalculationResult& result) { return record_tree(result); }
 
 }  // namespace leasedesk

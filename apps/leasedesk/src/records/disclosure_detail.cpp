@@ -41,6 +41,9 @@ constexpr RecordSpec<LeaseDisclosureDetail, 4> kDisclosureDetail{
                                                                                   Presence::kRequired),
     }}};
 
+}  // namespace
+
+// Member writers, found by the record writers of json_write.h.
 template <class Object>
 void write_members(Object& o, const RouMovement& m) {
   o["atCommencement"].put(m.at_commencement);
@@ -70,21 +73,6 @@ void write_members(Object& o, const LeaseDisclosureDetail& d) {
   o["maturityAnalysis"].put(d.maturity_analysis);
 }
 
-template <class Record>
-void compact(std::string& out, const Record& record) {
-  CompactObject o(out);
-  write_members(o, record);
-  o.close();
-}
-
-template <class Record>
-Json tree(const Record& record) {
-  TreeObject o;
-  write_members(o, record);
-  return o.take();
-}
-
-}  // namespace
 
 Result<RouMovement> read_rou_movement(const Json& value) { return read_record(value, kRouMovement); }
 Result<LiabilitySplit> read_liability_split(const Json& value) { return read_record(value, kLiabilitySplit); }
@@ -96,14 +84,14 @@ Result<LeaseDisclosureDetail> read_disclosure_detail(const Json& value) {
   return read_record(value, kDisclosureDetail);
 }
 
-void write_compact(std::string& out, const RouMovement& movement) { compact(out, movement); }
-void write_compact(std::string& out, const LiabilitySplit& split) { compact(out, split); }
-void write_compact(std::string& out, const MaturityBucket& bucket) { compact(out, bucket); }
-void write_compact(std::string& out, const LeaseDisclosureDetail& detail) { compact(out, detail); }
-Json to_json_value(const RouMovement& movement) { return tree(movement); }
-Json to_json_value(const LiabilitySplit& split) { return tree(split); }
-Json to_json_value(const MaturityBucket& bucket) { return tree(bucket); }
-Json to_json_value(const LeaseDisclosureDetail& detail) { return tree(detail); }
+void write_compact(std::string& out, const RouMovement& movement) { write_record_compact(out, movement); }
+void write_compact(std::string& out, const LiabilitySplit& split) { write_record_compact(out, split); }
+void write_compact(std::string& out, const MaturityBucket& bucket) { write_record_compact(out, bucket); }
+void write_compact(std::string& out, const LeaseDisclosureDetail& detail) { write_record_compact(out, detail); }
+Json to_json_value(const RouMovement& movement) { return record_tree(movement); }
+Json to_json_value(const LiabilitySplit& split) { return record_tree(split); }
+Json to_json_value(const MaturityBucket& bucket) { return record_tree(bucket); }
+Json to_json_value(const LeaseDisclosureDetail& detail) { return record_tree(detail); }
 
 void write_maturity_field(CompactObject& object, std::string_view key, const std::vector<MaturityBucket>& buckets) {
   object[key].put(buckets);

@@ -72,6 +72,9 @@ Result<PaymentScheduleKind> read_schedule_kind(const Json& tag) {
   return read_enum<PaymentScheduleKind>(tag);
 }
 
+}  // namespace
+
+// Member writers, found by the record writers of json_write.h.
 template <class Object>
 void write_members(Object& o, const CustomPaymentEntry& entry) {
   o["period"].put(entry.period);
@@ -107,7 +110,6 @@ void write_members(Object& o, const FinancialTerms& terms) {
   o["ibrJustification"].put(terms.ibr_justification);
 }
 
-}  // namespace
 
 PaymentScheduleKind schedule_kind(const PaymentSchedule& schedule) {
   return static_cast<PaymentScheduleKind>(schedule.index());
@@ -147,40 +149,16 @@ Result<std::vector<CustomPaymentEntry>> read_custom_payment_entries(const Json& 
   return read_list<&read_custom_payment_entry>(value);
 }
 
-void write_compact(std::string& out, const CustomPaymentEntry& entry) {
-  CompactObject o(out);
-  write_members(o, entry);
-  o.close();
-}
+void write_compact(std::string& out, const CustomPaymentEntry& entry) { write_record_compact(out, entry); }
 
-void write_compact(std::string& out, const PaymentSchedule& schedule) {
-  CompactObject o(out);
-  write_members(o, schedule);
-  o.close();
-}
+void write_compact(std::string& out, const PaymentSchedule& schedule) { write_record_compact(out, schedule); }
 
-void write_compact(std::string& out, const FinancialTerms& terms) {
-  CompactObject o(out);
-  write_members(o, terms);
-  o.close();
-}
+void write_compact(std::string& out, const FinancialTerms& terms) { write_record_compact(out, terms); }
 
-Json to_json_value(const CustomPaymentEntry& entry) {
-  TreeObject o;
-  write_members(o, entry);
-  return o.take();
-}
+Json to_json_value(const CustomPaymentEntry& entry) { return record_tree(entry); }
 
-Json to_json_value(const PaymentSchedule& schedule) {
-  TreeObject o;
-  write_members(o, schedule);
-  return o.take();
-}
+Json to_json_value(const PaymentSchedule& schedule) { return record_tree(schedule); }
 
-Json to_json_value(const FinancialTerms& terms) {
-  TreeObject o;
-  write_members(o, terms);
-  return o.take();
-}
+Json to_json_value(const FinancialTerms& terms) { return record_tree(terms); }
 
 }  // namespace leasedesk

@@ -182,6 +182,23 @@ class TreeObject {
   Json value_;
 };
 
+// A record's two forms from its one member list: each record file defines
+// `write_members(Object&, const Record&)` in this namespace, found here by lookup
+// on the record's type.
+template <class Record>
+void write_record_compact(std::string& out, const Record& record) {
+  CompactObject o(out);
+  write_members(o, record);
+  o.close();
+}
+
+template <class Record>
+Json record_tree(const Record& record) {
+  TreeObject o;
+  write_members(o, record);
+  return o.take();
+}
+
 // The compact text of one record: `{...}` with no white space.
 template <class Record>
 std::string to_compact_json(const Record& record) {

@@ -65,6 +65,9 @@ constexpr RecordSpec<LeaseInput, 12> kLeaseInput{
         field<&LeaseInput::migration, &read_lease_migration>("migration", Presence::kOptional),
     }}};
 
+}  // namespace
+
+// Member writers, found by the record writers of json_write.h.
 template <class Object>
 void write_members(Object& o, const ContractDetails& c) {
   o["leaseNumber"].put(c.lease_number);
@@ -115,21 +118,6 @@ void write_members(Object& o, const LeaseInput& input) {
   if (input.migration) o["migration"].put(*input.migration);
 }
 
-template <class Record>
-void compact(std::string& out, const Record& record) {
-  CompactObject o(out);
-  write_members(o, record);
-  o.close();
-}
-
-template <class Record>
-Json tree(const Record& record) {
-  TreeObject o;
-  write_members(o, record);
-  return o.take();
-}
-
-}  // namespace
 
 Result<AccountingFramework> read_accounting_framework(const Json& value) {
   return read_enum<AccountingFramework>(value);
@@ -143,17 +131,17 @@ Result<LeaseMigration> read_lease_migration(const Json& value) { return read_rec
 Result<LeaseInput> read_lease_input(const Json& value) { return read_record(value, kLeaseInput); }
 Result<LeaseInput> read_lease_input_text(std::string_view text) { return read_from_text<&read_lease_input>(text); }
 
-void write_compact(std::string& out, const LeaseInput& input) { compact(out, input); }
-void write_compact(std::string& out, const ContractDetails& contract) { compact(out, contract); }
-void write_compact(std::string& out, const LeasePolicy& policy) { compact(out, policy); }
-void write_compact(std::string& out, const SmeClassificationTest& test) { compact(out, test); }
-void write_compact(std::string& out, const LeaseMigration& migration) { compact(out, migration); }
+void write_compact(std::string& out, const LeaseInput& input) { write_record_compact(out, input); }
+void write_compact(std::string& out, const ContractDetails& contract) { write_record_compact(out, contract); }
+void write_compact(std::string& out, const LeasePolicy& policy) { write_record_compact(out, policy); }
+void write_compact(std::string& out, const SmeClassificationTest& test) { write_record_compact(out, test); }
+void write_compact(std::string& out, const LeaseMigration& migration) { write_record_compact(out, migration); }
 
-Json to_json_value(const LeaseInput& input) { return tree(input); }
-Json to_json_value(const ContractDetails& contract) { return tree(contract); }
-Json to_json_value(const LeasePolicy& policy) { return tree(policy); }
-Json to_json_value(const SmeClassificationTest& test) { return tree(test); }
-Json to_json_value(const LeaseMigration& migration) { return tree(migration); }
+Json to_json_value(const LeaseInput& input) { return record_tree(input); }
+Json to_json_value(const ContractDetails& contract) { return record_tree(contract); }
+Json to_json_value(const LeasePolicy& policy) { return record_tree(policy); }
+Json to_json_value(const SmeClassificationTest& test) { return record_tree(test); }
+Json to_json_value(const LeaseMigration& migration) { return record_tree(migration); }
 
 void write_lease_input_field(CompactObject& object, const LeaseInput& input) { object["input"].put(input); }
 

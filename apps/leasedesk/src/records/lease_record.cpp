@@ -67,6 +67,9 @@ constexpr RecordSpec<LeasePortfolio, 3> kLeasePortfolio{
         field<&LeasePortfolio::leases, &read_lease_portfolio_leases>("leases", Presence::kDefaulted),
     }}};
 
+}  // namespace
+
+// Member writers, found by the record writers of json_write.h.
 template <class Object>
 void write_members(Object& o, const LeaseResultProvenance& p) {
   o["provenanceSchemaVersion"].put(p.provenance_schema_version);
@@ -145,21 +148,6 @@ void write_members(Object& o, const LeasePortfolioView& view) {
   o["blockingLeaseIds"].put(view.blocking_lease_ids);
 }
 
-template <class Record>
-void compact(std::string& out, const Record& record) {
-  CompactObject o(out);
-  write_members(o, record);
-  o.close();
-}
-
-template <class Record>
-Json tree(const Record& record) {
-  TreeObject o;
-  write_members(o, record);
-  return o.take();
-}
-
-}  // namespace
 
 Result<LeaseResultProvenance> read_result_provenance(const Json& value) { return read_record(value, kProvenance); }
 Result<OriginalInputCorrectionEvidence> read_correction_evidence(const Json& value) {
@@ -174,22 +162,22 @@ Result<LeasePortfolio> read_lease_portfolio_text(std::string_view text) {
   return read_from_text<&read_lease_portfolio>(text);
 }
 
-Json register_to_json_value(const LeasePortfolio& portfolio) { return tree(portfolio); }
+Json register_to_json_value(const LeasePortfolio& portfolio) { return record_tree(portfolio); }
 std::string register_to_pretty_json(const LeasePortfolio& portfolio) {
   return tolvar::write_json_pretty(register_to_json_value(portfolio));
 }
 
-void write_compact(std::string& out, const LeaseResultProvenance& provenance) { compact(out, provenance); }
-void write_compact(std::string& out, const OriginalInputCorrectionEvidence& evidence) { compact(out, evidence); }
-void write_compact(std::string& out, const LeaseRecord& lease) { compact(out, lease); }
-void write_compact(std::string& out, const LeasePortfolio& portfolio) { compact(out, portfolio); }
-void write_compact(std::string& out, const ResultReadiness& readiness) { compact(out, readiness); }
-void write_compact(std::string& out, const LeaseRecordView& lease) { compact(out, lease); }
-void write_compact(std::string& out, const LeasePortfolioView& view) { compact(out, view); }
-Json to_json_value(const LeaseResultProvenance& provenance) { return tree(provenance); }
-Json to_json_value(const OriginalInputCorrectionEvidence& evidence) { return tree(evidence); }
-Json to_json_value(const LeaseRecord& lease) { return tree(lease); }
-Json to_json_value(const LeasePortfolio& portfolio) { return tree(portfolio); }
+void write_compact(std::string& out, const LeaseResultProvenance& provenance) { write_record_compact(out, provenance); }
+void write_compact(std::string& out, const OriginalInputCorrectionEvidence& evidence) { write_record_compact(out, evidence); }
+void write_compact(std::string& out, const LeaseRecord& lease) { write_record_compact(out, lease); }
+void write_compact(std::string& out, const LeasePortfolio& portfolio) { write_record_compact(out, portfolio); }
+void write_compact(std::string& out, const ResultReadiness& readiness) { write_record_compact(out, readiness); }
+void write_compact(std::string& out, const LeaseRecordView& lease) { write_record_compact(out, lease); }
+void write_compact(std::string& out, const LeasePortfolioView& view) { write_record_compact(out, view); }
+Json to_json_value(const LeaseResultProvenance& provenance) { return record_tree(provenance); }
+Json to_json_value(const OriginalInputCorrectionEvidence& evidence) { return record_tree(evidence); }
+Json to_json_value(const LeaseRecord& lease) { return record_tree(lease); }
+Json to_json_value(const LeasePortfolio& portfolio) { return record_tree(portfolio); }
 
 void write_lease_result_field(CompactObject& object, const std::optional<LeaseCalculationResult>& result) {
   object["result"].put(result);

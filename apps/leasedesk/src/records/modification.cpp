@@ -41,6 +41,9 @@ constexpr RecordSpec<LP, 10> kModificationPayload{
         field<&LP::description, &read_text>("description", Presence::kDefaulted),
     }}};
 
+}  // namespace
+
+// Member writers, found by the record writers of json_write.h.
 template <class Object>
 void write_members(Object& o, const LeaseModification& m) {
   o["modificationType"].put(m.modification_type);
@@ -56,7 +59,6 @@ void write_members(Object& o, const LeaseModification& m) {
   o["description"].put(m.description);
 }
 
-}  // namespace
 
 Result<LeaseModification> read_lease_modification(const Json& value) { return read_record(value, kLeaseModification); }
 
@@ -68,16 +70,8 @@ Result<LeaseModificationPayload> read_modification_payload(const Json& value) {
   return read_record(value, kModificationPayload);
 }
 
-void write_compact(std::string& out, const LeaseModification& modification) {
-  CompactObject o(out);
-  write_members(o, modification);
-  o.close();
-}
+void write_compact(std::string& out, const LeaseModification& modification) { write_record_compact(out, modification); }
 
-Json to_json_value(const LeaseModification& modification) {
-  TreeObject o;
-  write_members(o, modification);
-  return o.take();
-}
+Json to_json_value(const LeaseModification& modification) { return record_tree(modification); }
 
 }  // namespace leasedesk

@@ -46,6 +46,9 @@ constexpr RecordSpec<AppConfig, 4> kAppConfig{
         field<&AppConfig::eula_version_accepted, &read_text>("eulaVersionAccepted", Presence::kOptional),
     }}};
 
+}  // namespace
+
+// Member writers, found by the record writers of json_write.h.
 template <class Object>
 void write_members(Object& o, const CompanyProfile& c) {
   o["id"].put(c.id);
@@ -78,21 +81,6 @@ void write_members(Object& o, const AppConfig& c) {
   o["eulaVersionAccepted"].put(c.eula_version_accepted);
 }
 
-template <class Record>
-void compact(std::string& out, const Record& record) {
-  CompactObject o(out);
-  write_members(o, record);
-  o.close();
-}
-
-template <class Record>
-Json tree(const Record& record) {
-  TreeObject o;
-  write_members(o, record);
-  return o.take();
-}
-
-}  // namespace
 
 Result<CompanyProfile> read_company_profile(const Json& value) { return read_record(value, kCompanyProfile); }
 Result<std::vector<CompanyProfile>> read_company_profiles(const Json& value) {
@@ -107,14 +95,14 @@ Result<WorkspaceState> read_workspace_state_text(std::string_view text) {
 Result<AppConfig> read_app_config(const Json& value) { return read_record(value, kAppConfig); }
 Result<AppConfig> read_app_config_text(std::string_view text) { return read_from_text<&read_app_config>(text); }
 
-void write_compact(std::string& out, const CompanyProfile& company) { compact(out, company); }
-void write_compact(std::string& out, const AuditEvent& event) { compact(out, event); }
-void write_compact(std::string& out, const WorkspaceState& workspace) { compact(out, workspace); }
-void write_compact(std::string& out, const AppConfig& config) { compact(out, config); }
-Json to_json_value(const CompanyProfile& company) { return tree(company); }
-Json to_json_value(const AuditEvent& event) { return tree(event); }
-Json to_json_value(const WorkspaceState& workspace) { return tree(workspace); }
-Json to_json_value(const AppConfig& config) { return tree(config); }
+void write_compact(std::string& out, const CompanyProfile& company) { write_record_compact(out, company); }
+void write_compact(std::string& out, const AuditEvent& event) { write_record_compact(out, event); }
+void write_compact(std::string& out, const WorkspaceState& workspace) { write_record_compact(out, workspace); }
+void write_compact(std::string& out, const AppConfig& config) { write_record_compact(out, config); }
+Json to_json_value(const CompanyProfile& company) { return record_tree(company); }
+Json to_json_value(const AuditEvent& event) { return record_tree(event); }
+Json to_json_value(const WorkspaceState& workspace) { return record_tree(workspace); }
+Json to_json_value(const AppConfig& config) { return record_tree(config); }
 
 std::string write_company_profile(const CompanyProfile& company) { return to_compact_json(company); }
 
