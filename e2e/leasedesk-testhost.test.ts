@@ -197,7 +197,7 @@ describe('leasedesk test host: one user session', () => {
     });
     expect(await host.invoke('delete_lease_with_archive', { leaseId, activeCompanyId: active })).toEqual({
       ok: false,
-      error: 'Deleting a lease with its CSV archive is not available yet in this version of Leasedesk.',
+      error: 'Deletion aborted: Archive not saved.',
     });
     expect(readFileSync(join(dataDir, 'lease_register.json'), 'utf8')).toBe(registerBefore);
     expect(readFileSync(join(dataDir, 'tolvar_workspace.json'), 'utf8')).toBe(workspaceBefore);
@@ -369,7 +369,16 @@ describe('leasedesk test host: the door to the native side', () => {
         expect(workspace.auditLog.filter((e: any) => e.actionType === 'modifyLease' && e.targetId === modifiedId).length)
           .toBe(modified.input.modifications.length);
       } else if (kind === 'async') {
-        expect(reply.ok).toBe(false);
+        // No dialog answers are queued: every save dialog is cancelled.
+        const cancelled = {
+          export_audit_trail_csv: { ok: true, value: null },
+          export_lease_case_csv: {
+            ok: true,
+            value: { status: 'cancelled', path: null, blockReason: null, readinessCode: 'verifiedCurrent', message: null },
+          },
+          delete_entity_with_archive: { ok: false, error: 'Deletion aborted: Archive not saved.' },
+        }[key as string];
+        expect(reply, key).toEqual(cancelled);
       } else if (kind === 'read') {
         expect(reply.ok).toBe(true);
       }

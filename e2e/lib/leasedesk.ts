@@ -9,6 +9,8 @@ import { READY_LINE } from './testhost';
 
 export interface Host {
   invoke(command: string, args?: unknown): Promise<{ ok: boolean; value?: any; error?: any }>;
+  // Answers for the next native dialogs: a path, or null to cancel (an empty queue cancels).
+  queueDialogAnswers(answers: Array<string | null>): Promise<void>;
   stop(): Promise<void>;
 }
 
@@ -43,6 +45,14 @@ export async function startLeasedeskOn(dataDir: string): Promise<StartOutcome> {
               body: JSON.stringify(args),
             });
             return response.json();
+          },
+          async queueDialogAnswers(answers) {
+            const response = await fetch(`${url}/test/dialogs`, {
+              method: 'POST',
+              headers: { 'content-type': 'application/json', 'x-tolvar-token': token! },
+              body: JSON.stringify({ answers }),
+            });
+            if (!response.ok) throw new Error(`POST /test/dialogs: ${response.status}`);
           },
           async stop() {
             if (child.exitCode !== null) return;

@@ -15,12 +15,6 @@ namespace leasedesk {
 // "<What> is not available yet in this version of Leasedesk."
 std::string not_available_yet(std::string_view what);
 
-tolvar::Status delete_lease_with_archive(tolvar::shell::Context& ctx, std::string lease_id,
-                                         std::string active_company_id);
-tolvar::Status delete_entity_with_archive(tolvar::shell::Context& ctx, std::string entity_id);
-tolvar::Status export_lease_case_csv(tolvar::shell::Context& ctx, std::string active_company_id,
-                                     std::string lease_id);
-tolvar::Status export_audit_trail_csv(tolvar::shell::Context& ctx, std::string contents, std::string suggested_name);
 tolvar::Status generate_lease_import_template(tolvar::shell::Context& ctx);
 tolvar::Status save_lease_import_template(tolvar::shell::Context& ctx);
 tolvar::Status import_leases(tolvar::shell::Context& ctx, ImportLeasesRequest request);

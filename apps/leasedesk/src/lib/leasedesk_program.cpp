@@ -12,6 +12,9 @@
 #include "commands/compile_lease.h"
 #include "commands/pending_commands.h"
 #include "commands/save_lease.h"
+#include "exports/archive_deletion.h"
+#include "exports/audit_trail_export.h"
+#include "exports/case_export.h"
 #include "lib/start_up.h"
 #include "leasedesk_files.h"
 #include "shell/context.h"
@@ -60,6 +63,10 @@ tolvar::shell::Program describe_leasedesk() {
                .centered = true})
       .csp(std::string(kContentSecurityPolicy))
       .files(tolvar::embedded::leasedesk_files())
+      // The archive and export commands ask where to save; the page gets the dialog
+      // and opener services its permission set grants.
+      .uses({tolvar::shell::Service::SaveDialog, tolvar::shell::Service::OpenDialog,
+             tolvar::shell::Service::MessageDialog, tolvar::shell::Service::Opener})
       .on_start_up(start_up)
       .command("compile_lease", compile_lease, "input")
       .command("save_lease", save_lease, "request")

@@ -35,9 +35,15 @@ TEST(LeasedeskProgram, IdentityWindowAndPolicy) {
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
             "connect-src 'self'");
   EXPECT_NE(program.served_file("/index.html"), nullptr);
-  for (auto service : {tolvar::shell::Service::SaveDialog, tolvar::shell::Service::OpenDialog,
-                       tolvar::shell::Service::Opener, tolvar::shell::Service::ProcessStart}) {
-    EXPECT_FALSE(program.offers(service)) << "nothing the page would be offered before a command needs it";
+  // The save dialog of the archive and export commands, and the dialog and opener
+  // services the page's grants name; nothing else.
+  using tolvar::shell::Service;
+  for (auto service : {Service::SaveDialog, Service::OpenDialog, Service::MessageDialog, Service::Opener}) {
+    EXPECT_TRUE(program.offers(service));
+  }
+  for (auto service : {Service::FolderDialog, Service::NativeAlerts, Service::ShowInFolder, Service::ProcessStart,
+                       Service::Downloads, Service::Printing}) {
+    EXPECT_FALSE(program.offers(service));
   }
 }
 
@@ -154,8 +160,10 @@ TEST_F(BridgeTest, ArgumentErrorsNameTheKeyAndTheCommand) {
       {"import_leases", "{}", "Invalid argument 'request' for command import_leases: the key is missing."},
       {"export_lease_case_csv", "{}",
        "Invalid argument 'activeCompanyId' for command export_lease_case_csv: the key is missing."},
-      {"export_audit_trail_csv", R"({"contents":"a"})",
-       "Invalid argument 'suggestedName' for command export_audit_trail_csv: the key is missing."},
+      {"export_audit_trail_csv", "{}",
+       "Invalid argument 'contents' for command export_audit_trail_csv: the key is missing."},
+      {"export_audit_trail_csv", R"({"contents":"a","suggestedName":7})",
+       "Invalid argument 'suggestedName' for command export_audit_trail_csv: expected a string."},
       {"save_app_config", "{}", "Invalid argument 'config' for command save_app_config: the key is missing."},
       {"save_app_config", R"({"config":{}})",
        "Invalid argument 'config' for command save_app_config: missing field `theme`."},
@@ -224,7 +232,10 @@ TEST(PoisonedLock, LockCommandsRefuseWhileTheOthersKeepWorking) {
                         Case{"modify_lease",
                              R"({"request":{"leaseId":"l","activeCompanyId":"half-done","modification":)"
                              R"({"modificationType":"cpiIndexEscalation","effectiveDate":"2025-02-01",)"
-                             R"("newPaymentAmount":1,"description":""}}})"}}) {
+                             R"("newPaymentAmount":1,"description":""}}})"},
+                        Case{"delete_lease_with_archive", R"({"leaseId":"l","activeCompanyId":"half-done"})"},
+                        Case{"delete_entity_with_archive", R"({"entityId":"half-done"})"},
+                        Case{"export_lease_case_csv", R"({"activeCompanyId":"half-done","leaseId":"l"})"}}) {
     auto reply = invoke(bridge, loop, c.name, c.args);
     ASSERT_FALSE(reply.ok()) << c.name;
     EXPECT_EQ(reply.error(), OrderedJson("Company state lock poisoned.")) << c.name;
