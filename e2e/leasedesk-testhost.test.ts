@@ -267,7 +267,6 @@ describe('leasedesk test host: the door to the native side', () => {
       ['write_text_file', { path: join(dataDir, 'x.txt'), contents: 'x' }],
       ['write_binary_file', { path: join(dataDir, 'x.bin'), bytes: [1] }],
       ['get_lease_register_path', {}],
-      ['import_leases', { request: { activeCompanyId: id, xlsxContent: [] } }],
       ['export_leases_to_excel', {}],
     ] as const) {
       expect(await host.invoke(name, args)).toEqual({

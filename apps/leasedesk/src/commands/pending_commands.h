@@ -15,9 +15,6 @@ namespace leasedesk {
 // "<What> is not available yet in this version of Leasedesk."
 std::string not_available_yet(std::string_view what);
 
-tolvar::Status generate_lease_import_template(tolvar::shell::Context& ctx);
-tolvar::Status save_lease_import_template(tolvar::shell::Context& ctx);
-tolvar::Status import_leases(tolvar::shell::Context& ctx, ImportLeasesRequest request);
 // The error object of the disclosure command: {code: "portfolioReportingBlocked", message}.
 tolvar::Result<tolvar::OrderedJson, tolvar::OrderedJson> generate_consolidated_disclosure(
     tolvar::shell::Context& ctx, GeneratePortfolioReportingRequest request);

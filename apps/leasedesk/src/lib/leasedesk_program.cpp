@@ -15,6 +15,8 @@
 #include "exports/archive_deletion.h"
 #include "exports/audit_trail_export.h"
 #include "exports/case_export.h"
+#include "import/import_leases.h"
+#include "import/import_template.h"
 #include "lib/start_up.h"
 #include "leasedesk_files.h"
 #include "shell/context.h"
@@ -44,7 +46,8 @@ const std::vector<std::string>& page_commands() {
       "delete_lease_with_archive", "modify_lease",      "generate_consolidated_disclosure",
       "export_lease_case_csv",  "export_audit_trail_csv", "get_app_config",
       "save_app_config",        "get_companies",        "create_company",
-      "set_active_company",     "delete_entity_with_archive"};
+      "set_active_company",     "delete_entity_with_archive",
+      "generate_lease_import_template", "save_lease_import_template", "import_leases"};
   return names;
 }
 

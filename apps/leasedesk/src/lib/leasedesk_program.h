@@ -24,9 +24,9 @@ inline constexpr std::string_view kPermissionSetName = "lease-app-commands";
 
 // Every command of the catalogue, in catalogue order.
 const std::vector<std::string>& catalogue_commands();
-// The commands the page calls, and so the only ones it is granted: not the removals
-// that skip the archive and the audit event, not the path-named file writes, and
-// not the commands only other callers use.
+// The commands the page is granted: those it calls, and the import and its
+// template, which stay open to any caller of the page. Not the removals that skip
+// the archive and the audit event, nor the path-named file writes.
 const std::vector<std::string>& page_commands();
 
 tolvar::shell::Program describe_leasedesk();

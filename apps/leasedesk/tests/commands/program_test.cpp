@@ -66,17 +66,15 @@ TEST(LeasedeskProgram, TheWholeCatalogueInOrderWithItsKinds) {
   }
 }
 
-TEST(LeasedeskProgram, ThePageIsGrantedOnlyTheCommandsItCalls) {
+TEST(LeasedeskProgram, ThePageIsGrantedItsCommandsAndTheImport) {
   tolvar::shell::Program program = describe_leasedesk();
   std::set<std::string> refused;
   for (const auto& name : catalogue_commands()) {
     if (!program.permits(name)) refused.insert(name);
   }
   EXPECT_EQ(refused, (std::set<std::string>{"delete_lease", "delete_company", "write_text_file", "write_binary_file",
-                                            "get_lease_register_path", "generate_lease_import_template",
-                                            "save_lease_import_template", "import_leases",
-                                            "export_leases_to_excel"}));
-  EXPECT_EQ(page_commands().size(), 14u);
+                                            "get_lease_register_path", "export_leases_to_excel"}));
+  EXPECT_EQ(page_commands().size(), 17u);
 }
 
 // The program behind the real bridge, after its start-up, in a temporary folder.

@@ -1,0 +1,178 @@
+#include "import/import_leases.h"
+
+#include "commands/active_company.h"
+#include "commands/lease_commands.h"
+#include "commands/lease_input_normalize.h"
+#include "commands/register_rollback.h"
+#include "companies/companies.h"
+#include "companies/ids.h"
+#include "import/import_balances.h"
+#include "records/text.h"
+#include "records/timestamp.h"
+#include "sealing/fingerprints.h"
+#include "sealing/sealing.h"
+#include "store/register_store.h"
+
+#include <algorithm>
+
+namespace leasedesk {
+
+namespace {
+
+using tolvar::OrderedJson;
+
+inline constexpr const char* kAuditFailureLead =
+    "Leases could not be imported because the audit workspace could not be updated: ";
+
+bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+bool number_taken(const LeasePortfolio& portfolio, const std::string& company_id, std::string_view number) {
+  const std::string_view trimmed = trim_white_space(number);
+  return std::any_of(portfolio.leases.begin(), portfolio.leases.end(), [&](const LeaseRecord& lease) {
+    return lease.company_id && *lease.company_id == company_id &&
+           same_ignoring_ascii_case(trim_white_space(lease.input.contract.lease_number), trimmed);
+  });
+}
+
+struct ImportedLease {
+  std::string id;
+  std::string description;
+};
+
+}  // namespace
+
+LeaseInput import_lease_input(const ImportRowValues& row, AccountingFramework framework) {
+  LeaseInput input;
+  input.framework = framework;
+  input.contract.lease_number = row.lease_number;
+  input.contract.provider = row.provider;
+  input.contract.start_date = row.start_date;
+  input.contract.contract_end_date = row.end_date;
+  input.contract.asset_value = row.rou.to_f64();
+  input.financial.borrowing_rate_percent = row.rate_percent;
+  input.financial.payment_frequency = PaymentTiming::kArrears;
+  input.financial.payment_interval = PaymentInterval::kMonthly;
+  input.migration = LeaseMigration{row.import_date, row.liability.round_cents(), row.rou.round_cents()};
+  // The engine calculates no lease without a payment: the history before the import
+  // date is the level payment that settles the imported liability. Without one (the
+  // engine cannot work it out) the seal gives the engine's own refusal.
+  if (auto payment = take_on_level_payment(input)) input.financial.payment_amount = *payment;
+  input.financial.payment_schedule = LevelSchedule{};
+  input.ifrs16_exemptions = LeasePolicy{false, false};
+  input.sme_test = SmeClassificationTest{false, false, 90.0, 95.0};
+  input.sme_operating_lease_expense_basis = SmeOperatingLeaseExpenseBasis::kStraightLine;
+  return input;
+}
+
+std::string import_audit_description(const LeaseInput& sealed) {
+  const LeaseMigration migration = sealed.migration.value_or(LeaseMigration{});
+  const auto two_places = [](const Decimal& amount) {
+    auto fixed = amount.rescaled(2);
+    return fixed ? fixed->to_string() : amount.to_string();
+  };
+  return "Imported lease " + sealed.contract.lease_number + " \xE2\x80\x94 liability " +
+         two_places(migration.liability_at_import) + ", ROU " + two_places(migration.rou_at_import) + " at " +
+         migration.import_date;
+}
+
+std::vector<std::string> take_on_warnings(std::uint32_t row, const LeaseInput& input) {
+  std::vector<std::string> warnings;
+  auto expected = expected_balances_at_import(input);
+  if (!expected || !input.migration) return warnings;
+  const Decimal cent = *Decimal::parse("0.01");
+  const auto differs = [&](const Decimal& a, const Decimal& b) {
+    auto difference = a.sub(b);
+    return difference && difference->abs() > cent;
+  };
+  const std::string lead = "Row " + std::to_string(row) + ": ";
+  const LeaseMigration& migration = *input.migration;
+  if (differs(migration.liability_at_import, expected->liability)) {
+    warnings.push_back(lead + "liability_at_import (" + migration.liability_at_import.to_string() +
+                       ") differs from engine expected balance at import date (" + expected->liability.to_string() +
+                       ") \xE2\x80\x94 review before committing");
+  }
+  if (differs(migration.rou_at_import, expected->rou)) {
+    warnings.push_back(lead + "roua_at_import (" + migration.rou_at_import.to_string() +
+                       ") differs from engine expected ROU at import date (" + expected->rou.to_string() +
+                       ") \xE2\x80\x94 review before committing");
+  }
+  return warnings;
+}
+
+tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLeasesRequest request) {
+  CompanyState& state = ctx.state<CompanyState>();
+  auto company = copy_active_company(state, request.active_company_id, kActiveCompanyChanged);
+  if (!company) return tolvar::fail(company.error());
+  auto data_dir = ctx.app_data_dir();
+  if (!data_dir) return tolvar::fail(data_dir.error());
+  const LeaseCalculationContext context = context_for_company(*company);
+
+  auto rows = read_import_workbook(request.xlsx_content);
+  if (!rows) return tolvar::fail(rows.error());
+
+  auto register_change = hold_register_for_change();
+  auto portfolio = load_lease_portfolio(*data_dir);
+  if (!portfolio) return tolvar::fail(portfolio.error());
+  const LeasePortfolio previous = *portfolio;
+
+  std::vector<std::string> warnings;
+  std::vector<ImportedLease> imported;
+  for (const NumberedImportRow& row : *rows) {
+    auto values = read_import_row(row);
+    if (!values) return tolvar::fail(values.error());
+    LeaseInput input = import_lease_input(*values, company->accounting_framework);
+    for (std::string& warning : take_on_warnings(row.number, input)) warnings.push_back(std::move(warning));
+    auto normalized = normalize_lease_input(std::move(input));
+    if (!normalized) return tolvar::fail(normalized.error());
+    if (number_taken(*portfolio, company->id, normalized->contract.lease_number)) {
+      return tolvar::fail("Row " + std::to_string(row.number) + ": Lease number already exists");
+    }
+    // Every id differs from the register's (this import's rows included) and from
+    // every id this process handed out, however many rows share one millisecond.
+    const std::string id = new_lease_id([&](std::string_view candidate) {
+      return std::any_of(portfolio->leases.begin(), portfolio->leases.end(),
+                         [&](const LeaseRecord& lease) { return lease.id == candidate; });
+    });
+    auto sealed = seal_lease_result(id, std::move(normalized).value(), context);
+    if (!sealed) return tolvar::fail(sealed.error());
+
+    LeaseRecord record;
+    record.id = id;
+    record.company_id = company->id;
+    record.input = std::move(sealed->input);
+    record.result = std::move(sealed->result);
+    record.result_provenance = std::move(sealed->provenance);
+    record.updated_at = now_rfc3339();
+    imported.push_back({id, import_audit_description(record.input)});
+    portfolio->leases.push_back(std::move(record));
+  }
+
+  // The register first, then the workspace with the events: the audit log never
+  // names a lease the register does not hold.
+  if (auto saved = save_lease_portfolio(*data_dir, *portfolio); !saved) return tolvar::fail(saved.error());
+  auto committed = commit_workspace_change(state, *data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
+    if (workspace.active_company_id != company->id) return tolvar::fail(kActiveCompanyChanged);
+    for (const ImportedLease& lease : imported) {
+      append_audit_event(workspace, AuditActionType::kCreateLease, lease.id, lease.description);
+    }
+    return {};
+  });
+  if (!committed) {
+    return tolvar::fail(kAuditFailureLead + committed.error() + roll_back_register(*data_dir, previous, *portfolio));
+  }
+  register_change.unlock();
+
+  auto view = reply_portfolio_view(*portfolio, *company);
+  if (!view) return tolvar::fail(view.error());
+  OrderedJson reply = OrderedJson::object();
+  reply["importedCount"] = imported.size();
+  reply["warnings"] = warnings;
+  reply["portfolio"] = std::move(view).value();
+  return reply;
+}
+
+}  // namespace leasedesk
