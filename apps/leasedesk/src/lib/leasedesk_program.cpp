@@ -10,7 +10,6 @@
 #include "commands/lease_commands.h"
 #include "commands/modify_lease.h"
 #include "commands/compile_lease.h"
-#include "commands/pending_commands.h"
 #include "commands/save_lease.h"
 #include "exports/archive_deletion.h"
 #include "exports/audit_trail_export.h"
@@ -18,6 +17,7 @@
 #include "import/import_leases.h"
 #include "import/import_template.h"
 #include "lib/start_up.h"
+#include "portfolio/consolidated_disclosure_command.h"
 #include "leasedesk_files.h"
 #include "shell/context.h"
 
