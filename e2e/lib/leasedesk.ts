@@ -77,3 +77,29 @@ export function readJson(dataDir: string, name: string): any {
 export function fileExists(dataDir: string, name: string): boolean {
   return existsSync(join(dataDir, name));
 }
+
+// A lease input the native side calculates and saves: 36 monthly payments in arrears
+// at an incremental borrowing rate (capitalised), or 12 months under the short-term
+// exemption (expensed).
+export function leaseInputFor(leaseNumber: string, kind: 'capitalised' | 'expensed' = 'capitalised') {
+  const capitalised = kind === 'capitalised';
+  return {
+    framework: 'fullIfrs',
+    contract: {
+      leaseNumber,
+      provider: 'Cape Office Parks (Pty) Ltd',
+      startDate: '2025-01-01',
+      contractEndDate: capitalised ? '2027-12-31' : '2025-12-31',
+      assetValue: capitalised ? 150000 : 54000,
+    },
+    financial: {
+      borrowingRatePercent: 11.25,
+      paymentFrequency: 'arrears',
+      paymentInterval: 'monthly',
+      paymentAmount: 4500,
+      rateSource: 'incrementalBorrowing',
+    },
+    ifrs16Exemptions: { shortTermExemption: !capitalised, lowValueExemption: false },
+    modifications: [],
+  };
+}

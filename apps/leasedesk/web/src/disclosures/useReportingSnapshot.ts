@@ -1,0 +1,33 @@
+// The year-end snapshot of the active company for the chosen date: asked again
+// whenever the company, the date, the desktop flag or the register's leases change;
+// a reply overtaken by a newer request, or arriving after the page has gone, is dropped.
+import { useEffect, useState } from 'react';
+import { generateConsolidatedDisclosure } from '../commands/leasedeskCommands.ts';
+import type { PortfolioReportingSnapshot, StoredLease } from '../commands/types.ts';
+import { disclosureErrorText } from './disclosureLabels.ts';
+
+export interface SnapshotState {
+  snapshot: PortfolioReportingSnapshot | null;
+  error: string | null;
+  loading: boolean;
+}
+
+export function useReportingSnapshot(companyId: string | null, reportingDate: string, isDesktop: boolean, leases: readonly StoredLease[]): SnapshotState {
+  const [state, setState] = useState<SnapshotState>({ snapshot: null, error: null, loading: false });
+  useEffect(() => {
+    if (!companyId || !reportingDate || !isDesktop) {
+      setState({ snapshot: null, error: null, loading: false });
+      return;
+    }
+    let current = true;
+    setState((s) => ({ ...s, loading: true, error: null }));
+    generateConsolidatedDisclosure(companyId, reportingDate).then(
+      (snapshot) => current && setState({ snapshot, error: null, loading: false }),
+      (error: unknown) => current && setState({ snapshot: null, error: disclosureErrorText(error), loading: false }),
+    );
+    return () => {
+      current = false;
+    };
+  }, [companyId, reportingDate, isDesktop, leases]);
+  return state;
+}

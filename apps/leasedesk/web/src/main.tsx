@@ -1,0 +1,18 @@
+// leasedesk's page entry: the crash screen, then the configuration, the register,
+// the company provider and the page root.
+import { mountProgram } from '@tolvar/web/mount.tsx';
+import '@tolvar/web/fonts.css';
+import '@tolvar/web/fonts-outfit.css';
+import './styles.css';
+import { AppRoot } from './app/App.tsx';
+import { AppConfigProvider } from './providers/AppConfigProvider.tsx';
+import { LeaseRegisterProvider } from './providers/LeaseRegisterProvider.tsx';
+
+mountProgram(
+  'leasedesk',
+  <AppConfigProvider>
+    <LeaseRegisterProvider>
+      <AppRoot />
+    </LeaseRegisterProvider>
+  </AppConfigProvider>,
+);

@@ -1,0 +1,114 @@
+// The workspace (companies, active company, audit log) as the page holds it. Every
+// change goes through a native command and the reply replaces the workspace whole.
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { commandUnavailableMessage, failureText, isDesktopShell } from '../commands/invoke.ts';
+import { commands } from '../commands/leasedeskCommands.ts';
+import type { CompanyProfile, WorkspaceState } from '../commands/types.ts';
+import { createEmptyWorkspace, maxCompanyProfiles } from '../shared/leaseDefaults.ts';
+
+export interface CompanyContextValue {
+  store: WorkspaceState;
+  activeCompany: CompanyProfile | null;
+  isLoading: boolean;
+  isDesktop: boolean;
+  error: string | null;
+  canCreateCompany: boolean;
+  refreshCompanies(): Promise<void>;
+  setActiveCompany(id: string): Promise<void>;
+  createCompany(name: string, framework: string, month: number): Promise<void>;
+  deleteCompany(id: string): Promise<void>;
+  deleteCompanyWithArchive(id: string): Promise<void>;
+}
+
+const CompanyContext = createContext<CompanyContextValue | null>(null);
+
+export function CompanyProvider({ children, onActiveCompanyChange }: { children: ReactNode; onActiveCompanyChange?: () => void }) {
+  const [store, setStore] = useState<WorkspaceState>(createEmptyWorkspace);
+  const [isLoading, setIsLoading] = useState(true);
+  const [error, setError] = useState<string | null>(null);
+  const isDesktop = isDesktopShell();
+  const changed = useRef(onActiveCompanyChange);
+  changed.current = onActiveCompanyChange;
+
+  useEffect(() => {
+    let live = true;
+    if (!isDesktop) {
+      setError(commandUnavailableMessage('get_companies'));
+      setIsLoading(false);
+      return;
+    }
+    commands
+      .getCompanies()
+      .then((reply) => live && setStore(reply))
+      .catch((e: unknown) => live && setError(failureText(e)))
+      .finally(() => live && setIsLoading(false));
+    return () => {
+      live = false;
+    };
+  }, [isDesktop]);
+
+  const refreshCompanies = useCallback(async () => {
+    if (!isDesktopShell()) throw commandUnavailableMessage('get_companies');
+    setStore(await commands.getCompanies());
+  }, []);
+
+  // Runs one change: clears the error first, keeps the failure text as the error and
+  // passes the same failure on to the caller.
+  const change = useCallback(async (command: string, run: () => Promise<void>) => {
+    if (!isDesktopShell()) throw commandUnavailableMessage(command);
+    setError(null);
+    try {
+      await run();
+    } catch (e) {
+      setError(failureText(e));
+      throw e;
+    }
+    changed.current?.();
+  }, []);
+
+  const setActiveCompany = useCallback(
+    (id: string) => change('set_active_company', async () => setStore(await commands.setActiveCompany(id))),
+    [change],
+  );
+  const createCompany = useCallback(
+    (name: string, framework: string, month: number) =>
+      change('create_company', async () => {
+        await commands.createCompany(name, framework, month);
+        setStore(await commands.getCompanies());
+      }),
+    [change],
+  );
+  const deleteCompany = useCallback(
+    (id: string) => change('delete_company', async () => setStore(await commands.deleteCompany(id))),
+    [change],
+  );
+  const deleteCompanyWithArchive = useCallback(
+    (id: string) => change('delete_entity_with_archive', async () => setStore(await commands.deleteEntityWithArchive(id))),
+    [change],
+  );
+
+  const value = useMemo<CompanyContextValue>(() => {
+    const activeCompany = store.companies.find((c) => c.id === store.activeCompanyId) ?? null;
+    return {
+      store,
+      activeCompany,
+      isLoading,
+      isDesktop,
+      error,
+      canCreateCompany: store.companies.length < maxCompanyProfiles,
+      refreshCompanies,
+      setActiveCompany,
+      createCompany,
+      deleteCompany,
+      deleteCompanyWithArchive,
+    };
+  }, [store, isLoading, isDesktop, error, refreshCompanies, setActiveCompany, createCompany, deleteCompany, deleteCompanyWithArchive]);
+
+  return <CompanyContext.Provider value={value}>{children}</CompanyContext.Provider>;
+}
+
+export function useCompany(): CompanyContextValue {
+  const value = useContext(CompanyContext);
+  if (!value) throw new Error('useCompany must be used within CompanyProvider');
+  return value;
+}

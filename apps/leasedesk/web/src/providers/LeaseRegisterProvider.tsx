@@ -1,0 +1,120 @@
+// The active company's lease register as the page holds it: the native reply of
+// get_leases, save_lease and modify_lease, replaced whole each time.
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { failureText } from '../commands/invoke.ts';
+import { commands } from '../commands/leasedeskCommands.ts';
+import type { LeaseInput, LeasePortfolioView, StoredLease } from '../commands/types.ts';
+import { createEmptyPortfolioView } from '../shared/leaseDefaults.ts';
+
+export interface LeaseRegisterContextValue {
+  portfolio: LeasePortfolioView;
+  isLoading: boolean;
+  isSaving: boolean;
+  saveError: string | null;
+  refreshLeases(): Promise<void>;
+  saveLease(input: LeaseInput, activeCompanyId: string, leaseId: string | null): Promise<LeasePortfolioView>;
+  deleteLease(leaseId: string, activeCompanyId: string): Promise<void>;
+  deleteLeaseWithArchive(leaseId: string, activeCompanyId: string): Promise<void>;
+  modifyLease(leaseId: string, activeCompanyId: string, modification: unknown): Promise<LeasePortfolioView>;
+  getLease(id: string): StoredLease | undefined;
+}
+
+const LeaseRegisterContext = createContext<LeaseRegisterContextValue | null>(null);
+
+export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
+  const [portfolio, setPortfolio] = useState<LeasePortfolioView>(createEmptyPortfolioView);
+  const [isLoading, setIsLoading] = useState(true);
+  const [isSaving, setIsSaving] = useState(false);
+  const [saveError, setSaveError] = useState<string | null>(null);
+  const live = useRef(true);
+
+  useEffect(() => {
+    live.current = true;
+    commands
+      .getLeases()
+      .then((reply) => live.current && setPortfolio(reply))
+      .catch(() => {})
+      .finally(() => live.current && setIsLoading(false));
+    return () => {
+      live.current = false;
+    };
+  }, []);
+
+  const refreshLeases = useCallback(async () => {
+    const reply = await commands.getLeases();
+    if (live.current) setPortfolio(reply);
+  }, []);
+
+  const saving = useCallback(async <T,>(run: () => Promise<T>): Promise<T> => {
+    setIsSaving(true);
+    setSaveError(null);
+    try {
+      return await run();
+    } catch (e) {
+      setSaveError(failureText(e));
+      throw e;
+    } finally {
+      setIsSaving(false);
+    }
+  }, []);
+
+  const saveLease = useCallback(
+    async (input: LeaseInput, activeCompanyId: string, leaseId: string | null) => {
+      if (!activeCompanyId) throw 'Select an active company before saving a lease.';
+      return saving(async () => {
+        const reply = await commands.saveLease(leaseId, activeCompanyId, input);
+        setPortfolio(reply);
+        return reply;
+      });
+    },
+    [saving],
+  );
+
+  const deleteLease = useCallback(
+    async (leaseId: string, activeCompanyId: string) => {
+      if (!activeCompanyId) throw 'Select an active company before deleting a lease.';
+      await saving(async () => {
+        await commands.deleteLease(leaseId, activeCompanyId);
+        await refreshLeases();
+      });
+    },
+    [saving, refreshLeases],
+  );
+
+  const deleteLeaseWithArchive = useCallback(
+    async (leaseId: string, activeCompanyId: string) => {
+      if (!activeCompanyId) throw 'Select an active company before deleting a lease.';
+      await saving(async () => {
+        await commands.deleteLeaseWithArchive(leaseId, activeCompanyId);
+        await refreshLeases();
+      });
+    },
+    [saving, refreshLeases],
+  );
+
+  const modifyLease = useCallback(
+    async (leaseId: string, activeCompanyId: string, modification: unknown) => {
+      if (!activeCompanyId) throw 'Select an active company before modifying a lease.';
+      return saving(async () => {
+        const reply = await commands.modifyLease(leaseId, activeCompanyId, modification);
+        setPortfolio(reply);
+        return reply;
+      });
+    },
+    [saving],
+  );
+
+  const getLease = useCallback((id: string) => portfolio.leases.find((l) => l.id === id), [portfolio]);
+
+  const value = useMemo(
+    () => ({ portfolio, isLoading, isSaving, saveError, refreshLeases, saveLease, deleteLease, deleteLeaseWithArchive, modifyLease, getLease }),
+    [portfolio, isLoading, isSaving, saveError, refreshLeases, saveLease, deleteLease, deleteLeaseWithArchive, modifyLease, getLease],
+  );
+  return <LeaseRegisterContext.Provider value={value}>{children}</LeaseRegisterContext.Provider>;
+}
+
+export function useLeaseRegister(): LeaseRegisterContextValue {
+  const value = useContext(LeaseRegisterContext);
+  if (!value) throw new Error('useLeaseRegister must be used within LeaseRegisterProvider');
+  return value;
+}

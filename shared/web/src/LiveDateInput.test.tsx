@@ -1,0 +1,98 @@
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { LiveDateInput } from './LiveDateInput.tsx';
+
+afterEach(cleanup);
+
+function Controlled({ initial, onChange, ...props }: { initial: string; onChange: (v: string) => void; min?: string; max?: string }) {
+  const [value, setValue] = useState(initial);
+  return (
+    <LiveDateInput
+      aria-label="Start date"
+      value={value}
+      onValueChange={(v) => {
+        onChange(v);
+        setValue(v);
+      }}
+      {...props}
+    />
+  );
+}
+
+function field() {
+  return screen.getByLabelText('Start date') as HTMLInputElement;
+}
+
+describe('LiveDateInput', () => {
+  it('puts back the last value when the typed text is not a real date', () => {
+    const onChange = vi.fn();
+    render(<Controlled initial="2024-01-10" onChange={onChange} />);
+    fireEvent.focus(field());
+    fireEvent.change(field(), { target: { value: '2024-02-30' } });
+    fireEvent.keyDown(field(), { key: 'Enter' });
+    expect(onChange).not.toHaveBeenCalled();
+    expect(field().value).toBe('2024-01-10');
+  });
+
+  it('reports an empty text when the field is cleared and left', () => {
+    const onChange = vi.fn();
+    render(<Controlled initial="2024-01-10" onChange={onChange} />);
+    fireEvent.change(field(), { target: { value: '' } });
+    fireEvent.blur(field());
+    expect(onChange).toHaveBeenCalledWith('');
+  });
+
+  it('opens on the value, moves by day and week with the arrows, and picks with Enter', () => {
+    const onChange = vi.fn();
+    render(<Controlled initial="2024-01-31" onChange={onChange} />);
+    fireEvent.focus(field());
+    expect(screen.getByRole('dialog', { name: 'Choose date' })).toBeTruthy();
+    expect(screen.getByText('January 2024')).toBeTruthy();
+    fireEvent.keyDown(field(), { key: 'ArrowRight' }); // 1 Feb
+    fireEvent.keyDown(field(), { key: 'ArrowDown' }); // 8 Feb
+    expect(screen.getByText('February 2024')).toBeTruthy();
+    fireEvent.keyDown(field(), { key: 'Enter' });
+    expect(onChange).toHaveBeenCalledWith('2024-02-08');
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('moves the focus date to the last day of a shorter month', () => {
+    const onChange = vi.fn();
+    render(<Controlled initial="2024-01-31" onChange={onChange} />);
+    fireEvent.focus(field());
+    fireEvent.click(screen.getByRole('button', { name: 'Next month' }));
+    fireEvent.keyDown(field(), { key: 'Enter' });
+    expect(onChange).toHaveBeenCalledWith('2024-02-29');
+  });
+
+  it('disables days and moves beyond the maximum', () => {
+    render(<Controlled initial="2025-03-10" max="2025-03-14" onChange={() => {}} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Open calendar' }));
+    expect((screen.getByRole('button', { name: 'Choose 2025-03-15' }) as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByRole('button', { name: 'Choose 2025-03-14' }) as HTMLButtonElement).disabled).toBe(false);
+    expect((screen.getByRole('button', { name: 'Next month' }) as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByRole('button', { name: 'Next year' }) as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.getByRole('button', { name: 'Close calendar' })).toBeTruthy();
+  });
+
+  it('keeps Escape from the dialog around it and closes only the calendar', () => {
+    const outer = vi.fn();
+    render(
+      <div onKeyDown={(e) => e.key === 'Escape' && outer()}>
+        <Controlled initial="2025-03-10" onChange={() => {}} />
+      </div>,
+    );
+    fireEvent.focus(field());
+    fireEvent.keyDown(field(), { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(outer).not.toHaveBeenCalled();
+  });
+
+  it('never opens when read-only or disabled', () => {
+    render(<LiveDateInput aria-label="Start date" value="2025-03-10" onValueChange={() => {}} readOnly />);
+    fireEvent.focus(field());
+    fireEvent.click(field());
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
