@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     auto loaded = load_lease_portfolio(dir);
     if (!loaded) return 1;
     load_only.push_back(since(start));
-    const LeasePortfolioView view = verify_company_leases(*loaded, kCompany);
+    const LeasePortfolioView view = verify_company_leases(std::move(*loaded), kCompany);
     load_verify.push_back(since(start));
     blocked = view.blocking_lease_ids.size();
 

@@ -175,3 +175,297 @@ Result<Json> parse_json_strict(std::string_view text) { return parse_strict<Json
 Result<OrderedJson> parse_json_strict_ordered(std::string_view text) { return parse_strict<OrderedJson>(text); }
 
 }  // namespace tolvar
+
+namespace tolvar {
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `i` (first byte 0x80 or above), or 0.
+std::size_t utf8_length(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b0 = byte(i);
+  std::size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+  else if (b0 == 0xE0) len = 3, lo = 0xA0;
+  else if (b0 >= 0xE1 && b0 <= 0xEC) len = 3;
+  else if (b0 == 0xED) len = 3, hi = 0x9F;
+  else if (b0 >= 0xEE && b0 <= 0xEF) len = 3;
+  else if (b0 == 0xF0) len = 4, lo = 0x90;
+  else if (b0 >= 0xF1 && b0 <= 0xF3) len = 4;
+  else if (b0 == 0xF4) len = 4, hi = 0x8F;
+  else return 0;
+  if (i + len > s.size()) return 0;
+  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < len; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return len;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+JsonCursor::JsonCursor(std::string_view text) : text_(text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") ok_ = false;
+}
+
+bool JsonCursor::refuse() {
+  ok_ = false;
+  return false;
+}
+
+void JsonCursor::skip_space() {
+  while (pos_ < text_.size()) {
+    const char c = text_[pos_];
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+    ++pos_;
+  }
+}
+
+bool JsonCursor::expect(char c) {
+  skip_space();
+  if (!ok_ || pos_ >= text_.size() || text_[pos_] != c) return refuse();
+  ++pos_;
+  return true;
+}
+
+bool JsonCursor::enter() {
+  if (++depth_ > kMaxJsonDepth) return refuse();
+  at_open_ = true;
+  return true;
+}
+
+JsonCursor::Kind JsonCursor::peek() {
+  skip_space();
+  if (!ok_ || pos_ >= text_.size()) return Kind::kEnd;
+  const char c = text_[pos_];
+  if (c == '{') return Kind::kObject;
+  if (c == '[') return Kind::kArray;
+  if (c == '"') return Kind::kString;
+  if (c == '-' || is_digit(c)) return Kind::kNumber;
+  if (c == 't' || c == 'f' || c == 'n') return Kind::kLiteral;
+  return Kind::kEnd;
+}
+
+bool JsonCursor::peek_null() {
+  skip_space();
+  return ok_ && text_.substr(pos_, 4) == "null";
+}
+
+bool JsonCursor::begin_object() { return expect('{') && enter(); }
+
+bool JsonCursor::begin_array() { return expect('[') && enter(); }
+
+bool JsonCursor::next_key(std::string_view& key) {
+  skip_space();
+  if (!ok_ || pos_ >= text_.size()) return refuse();
+  const bool first = at_open_;
+  at_open_ = false;
+  if (text_[pos_] == '}') {
+    ++pos_;
+    --depth_;
+    return false;
+  }
+  if (!first && !expect(',')) return false;
+  if (!expect('"') || !scan_string(nullptr, &key)) return false;
+  return expect(':');
+}
+
+bool JsonCursor::next_element() {
+  skip_space();
+  if (!ok_ || pos_ >= text_.size()) return refuse();
+  const bool first = at_open_;
+  at_open_ = false;
+  if (text_[pos_] == ']') {
+    ++pos_;
+    --depth_;
+    return false;
+  }
+  return first || expect(',');
+}
+
+bool JsonCursor::read_string(std::string& out) { return expect('"') && scan_string(&out, nullptr); }
+
+bool JsonCursor::read_string(std::string_view& out) { return expect('"') && scan_string(nullptr, &out); }
+
+// Reads a string's body after its opening quote, into `out` or (for keys) as a view
+// of the text, or of a scratch copy when it holds escapes.
+bool JsonCursor::scan_string(std::string* out, std::string_view* raw) {
+  const std::size_t start = pos_;
+  std::string* copy = nullptr;
+  for (;;) {
+    if (pos_ >= text_.size()) return refuse();
+    const auto c = static_cast<unsigned char>(text_[pos_]);
+    if (c == '"') break;
+    if (c < 0x20) return refuse();
+    if (c == '\\') {
+      if (copy == nullptr) {
+        copy = out != nullptr ? out : &scratch_;
+        copy->assign(text_.data() + start, pos_ - start);
+      }
+      if (pos_ + 1 >= text_.size()) return refuse();
+      const char e = text_[pos_ + 1];
+      pos_ += 2;
+      switch (e) {
+        case '"': copy->push_back('"'); break;
+        case '\\': copy->push_back('\\'); break;
+        case '/': copy->push_back('/'); break;
+        case 'b': copy->push_back('\b'); break;
+        case 'f': copy->push_back('\f'); break;
+        case 'n': copy->push_back('\n'); break;
+        case 'r': copy->push_back('\r'); break;
+        case 't': copy->push_back('\t'); break;
+        case 'u': {
+          const auto unit = [&](std::uint32_t& v) {
+            if (pos_ + 4 > text_.size()) return false;
+            v = 0;
+            for (int k = 0; k < 4; ++k) {
+              const int h = hex_value(text_[pos_ + static_cast<std::size_t>(k)]);
+              if (h < 0) return false;
+              v = v * 16 + static_cast<std::uint32_t>(h);
+            }
+            pos_ += 4;
+            return true;
+          };
+          std::uint32_t cp = 0;
+          if (!unit(cp)) return refuse();
+          if (cp >= 0xDC00 && cp <= 0xDFFF) return refuse();
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            std::uint32_t low = 0;
+            if (text_.substr(pos_, 2) != "\\u") return refuse();
+            pos_ += 2;
+            if (!unit(low) || low < 0xDC00 || low > 0xDFFF) return refuse();
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          }
+          append_utf8(*copy, cp);
+          break;
+        }
+        default:
+          return refuse();
+      }
+      continue;
+    }
+    std::size_t len = 1;
+    if (c >= 0x80 && (len = utf8_length(text_, pos_)) == 0) return refuse();
+    if (copy != nullptr) copy->append(text_.data() + pos_, len);
+    pos_ += len;
+  }
+  if (copy == nullptr) {
+    if (out != nullptr) out->assign(text_.data() + start, pos_ - start);
+    if (raw != nullptr) *raw = text_.substr(start, pos_ - start);
+  } else if (raw != nullptr) {
+    *raw = *copy;
+  }
+  ++pos_;
+  return true;
+}
+
+bool JsonCursor::read_number(std::string_view& token) {
+  skip_space();
+  const std::size_t start = pos_;
+  const auto digits = [&] {
+    const std::size_t from = pos_;
+    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+    return pos_ > from;
+  };
+  if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
+  if (pos_ < text_.size() && text_[pos_] == '0') {
+    ++pos_;
+  } else if (!digits()) {
+    return refuse();
+  }
+  if (pos_ < text_.size() && text_[pos_] == '.') {
+    ++pos_;
+    if (!digits()) return refuse();
+  }
+  if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+    ++pos_;
+    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+    if (!digits()) return refuse();
+  }
+  token = text_.substr(start, pos_ - start);
+  return ok_;
+}
+
+bool JsonCursor::skip_any() {
+  switch (peek()) {
+    case Kind::kObject: {
+      if (!begin_object()) return false;
+      std::vector<std::string> keys;
+      std::string_view key;
+      while (next_key(key)) {
+        for (const std::string& seen : keys) {
+          if (seen == key) return refuse();
+        }
+        keys.emplace_back(key);
+        if (!skip_any()) return false;
+      }
+      return ok_;
+    }
+    case Kind::kArray:
+      if (!begin_array()) return false;
+      while (next_element()) {
+        if (!skip_any()) return false;
+      }
+      return ok_;
+    case Kind::kString:
+      ++pos_;
+      return scan_string(nullptr, nullptr);
+    case Kind::kNumber: {
+      std::string_view token;
+      return read_number(token);
+    }
+    case Kind::kLiteral:
+      for (const std::string_view word : {"true", "false", "null"}) {
+        if (text_.substr(pos_, word.size()) == word) {
+          pos_ += word.size();
+          return true;
+        }
+      }
+      return refuse();
+    case Kind::kEnd:
+      break;
+  }
+  return refuse();
+}
+
+bool JsonCursor::skip_value(std::string_view& text) {
+  skip_space();
+  const std::size_t start = pos_;
+  if (!skip_any()) return false;
+  text = text_.substr(start, pos_ - start);
+  return true;
+}
+
+bool JsonCursor::finish() {
+  skip_space();
+  return ok_ && pos_ == text_.size();
+}
+
+}  // namespace tolvar

@@ -88,5 +88,58 @@ TEST(JsonReader, RandomAndTruncatedInputNeverCrashes) {
   }
 }
 
+// Whether a cursor that skips the one value of `text` accepts it.
+bool cursor_accepts(std::string_view text) {
+  JsonCursor cursor(text);
+  std::string_view skipped;
+  return cursor.skip_value(skipped) && cursor.finish();
+}
+
+TEST(JsonCursor, AcceptsExactlyWhatTheStrictParserAccepts) {
+  const std::string deep_ok = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+  const std::string too_deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
+  const std::string cases[] = {
+      R"({"b": [1, -2, 3.5, 18446744073709551616, "x"], "a": {"a": null}})", "  0 ", "-0.0e+1", "\"\\u00e9\"",
+      R"("\ud83d\ude00 \" \\ \/ \b \f \n \r \t")", "\"Zo\xC3\xAB\"", "[]", "{}", "true", deep_ok,
+      // refused
+      too_deep, "", " ", "\xEF\xBB\xBF{}", "{} {}", "{\"a\": 1}\n x", R"({"a": 1, "a": 1})",
+      R"([{"x": {"k": 1, "k": 2}}])", R"({"a": 1,})", "[1,]", "[1 2]", R"({"a" 1})", R"({a: 1})", "01", "1.",
+      "-", ".5", "1e", "+1", "tru", "nul", "\"a\tb\"", "\"\\x\"", R"("\ud800")", R"("\udc00")",
+      R"("\ud800\u0041")", "\"\xC3\"", "\"\xED\xA0\x80\"", "[\"unterminated]", "{\"a\": [1, 2"};
+  for (const std::string& text : cases) {
+    EXPECT_EQ(cursor_accepts(text), parse_json_strict(text).ok()) << text.substr(0, 60);
+  }
+}
+
+TEST(JsonCursor, ReadsMembersAndTextsAsTheParserDoes) {
+  const std::string text = R"( {"t\u0065xt": "Zo\u00eb \ud83d\ude00\n\"q\"", "n": -12.50e1, "list": [1, {"x": []}], "z": null} )";
+  const auto tree = parse_json_strict(text);
+  ASSERT_TRUE(tree.ok());
+  JsonCursor cursor(text);
+  ASSERT_EQ(cursor.peek(), JsonCursor::Kind::kObject);
+  ASSERT_TRUE(cursor.begin_object());
+  std::string_view key;
+  ASSERT_TRUE(cursor.next_key(key));
+  EXPECT_EQ(key, "text");
+  std::string value;
+  ASSERT_TRUE(cursor.read_string(value));
+  EXPECT_EQ(value, (*tree)["text"].get<std::string>());
+  ASSERT_TRUE(cursor.next_key(key));
+  std::string_view number;
+  ASSERT_TRUE(cursor.read_number(number));
+  EXPECT_EQ(number, "-12.50e1");
+  ASSERT_TRUE(cursor.next_key(key));
+  EXPECT_EQ(key, "list");
+  std::string_view skipped;
+  ASSERT_TRUE(cursor.skip_value(skipped));
+  EXPECT_EQ(skipped, R"([1, {"x": []}])");
+  ASSERT_TRUE(cursor.next_key(key));
+  EXPECT_TRUE(cursor.peek_null());
+  ASSERT_TRUE(cursor.skip_value(skipped));
+  EXPECT_FALSE(cursor.next_key(key));
+  EXPECT_TRUE(cursor.ok());
+  EXPECT_TRUE(cursor.finish());
+}
+
 }  // namespace
 }  // namespace tolvar

@@ -26,7 +26,7 @@ Result<OrderedJson> get_leases(tolvar::shell::Context& ctx) {
   if (!data_dir) return tolvar::fail(data_dir.error());
   auto portfolio = load_lease_portfolio(*data_dir);
   if (!portfolio) return tolvar::fail(portfolio.error());
-  return reply_portfolio_view(*portfolio, *company);
+  return reply_from_compact(write_portfolio_response(verify_company_leases(std::move(*portfolio), *company)));
 }
 
 Result<OrderedJson> delete_lease(tolvar::shell::Context& ctx, DeleteLeaseRequest request) {

@@ -85,7 +85,7 @@ constexpr RecordSpec<CalcResult, 10> kCalculationResult{
         field<&CalcResult::journals, &read_list<&read_journal_entry>>("journals", Presence::kRequired),
         field<&CalcResult::vat_guidance, &read_text>("vatGuidance", Presence::kRequired),
         field<&CalcResult::disclosure_note, &read_text>("disclosureNote", Presence::kRequired),
-        field<&CalcResult::maturity_analysis, &read_maturity_analysis>("maturityAnalysis", Presence::kRequired),
+        field<&CalcResult::maturity_analysis, &read_list<&read_maturity_bucket>>("maturityAnalysis", Presence::kRequired),
         field<&CalcResult::disclosure_detail, &read_disclosure_detail>("disclosureDetail", Presence::kOptional),
     }}};
 
@@ -171,6 +171,25 @@ Result<JournalLine> read_journal_line(const Json& value) { return read_record(va
 Result<JournalEntry> read_journal_entry(const Json& value) { return read_record(value, kJournalEntry); }
 Result<LeaseCalculationResult> read_calculation_result(const Json& value) {
   return read_record(value, kCalculationResult);
+}
+
+bool scan_classification_result(tolvar::JsonCursor& cursor, ClassificationResult& out) {
+  return read_record_text(cursor, kClassificationResult, out);
+}
+bool scan_finance_charge_allocation(tolvar::JsonCursor& cursor, FinanceChargeAllocation& out) {
+  return read_record_text(cursor, kFinanceChargeAllocation, out);
+}
+bool scan_amortization_row(tolvar::JsonCursor& cursor, AmortizationRow& out) {
+  return read_record_text(cursor, kAmortizationRow, out);
+}
+bool scan_journal_line(tolvar::JsonCursor& cursor, JournalLine& out) {
+  return read_record_text(cursor, kJournalLine, out);
+}
+bool scan_journal_entry(tolvar::JsonCursor& cursor, JournalEntry& out) {
+  return read_record_text(cursor, kJournalEntry, out);
+}
+bool scan_calculation_result(tolvar::JsonCursor& cursor, LeaseCalculationResult& out) {
+  return read_record_text(cursor, kCalculationResult, out);
 }
 
 void write_compact(std::string& out, const ClassificationResult& classification) { write_record_compact(out, classification); }

@@ -106,6 +106,27 @@ Result<JournalEntry> read_journal_entry(const Json& value);
 // leave off only `disclosureDetail` of the result and members 12-19 of a row.
 Result<LeaseCalculationResult> read_calculation_result(const Json& value);
 
+// The same records read straight from a stored file's text (see TextReader).
+bool scan_classification_result(tolvar::JsonCursor& cursor, ClassificationResult& out);
+bool scan_finance_charge_allocation(tolvar::JsonCursor& cursor, FinanceChargeAllocation& out);
+bool scan_amortization_row(tolvar::JsonCursor& cursor, AmortizationRow& out);
+bool scan_journal_line(tolvar::JsonCursor& cursor, JournalLine& out);
+bool scan_journal_entry(tolvar::JsonCursor& cursor, JournalEntry& out);
+bool scan_calculation_result(tolvar::JsonCursor& cursor, LeaseCalculationResult& out);
+
+template <>
+struct TextReader<ClassificationResult> : RecordTextReader<&read_classification_result, &scan_classification_result> {};
+template <>
+struct TextReader<FinanceChargeAllocation> : RecordTextReader<&read_finance_charge_allocation, &scan_finance_charge_allocation> {};
+template <>
+struct TextReader<AmortizationRow> : RecordTextReader<&read_amortization_row, &scan_amortization_row> {};
+template <>
+struct TextReader<JournalLine> : RecordTextReader<&read_journal_line, &scan_journal_line> {};
+template <>
+struct TextReader<JournalEntry> : RecordTextReader<&read_journal_entry, &scan_journal_entry> {};
+template <>
+struct TextReader<LeaseCalculationResult> : RecordTextReader<&read_calculation_result, &scan_calculation_result> {};
+
 // Compact form: declaration order; `financeChargeAllocation`, `disclosureDetail`,
 // `annualEffectiveRatePercent` and a row's members 12-19 left out when none;
 // `modificationNote` and a journal entry's `periodLabel` written as null when none.

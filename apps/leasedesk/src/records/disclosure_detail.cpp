@@ -37,7 +37,7 @@ constexpr RecordSpec<LeaseDisclosureDetail, 4> kDisclosureDetail{
         field<&LeaseDisclosureDetail::reporting_date, &read_text>("reportingDate", Presence::kRequired),
         field<&LeaseDisclosureDetail::rou_movement, &read_rou_movement>("rouMovement", Presence::kRequired),
         field<&LeaseDisclosureDetail::liability_split, &read_liability_split>("liabilitySplit", Presence::kRequired),
-        field<&LeaseDisclosureDetail::maturity_analysis, &read_maturity_analysis>("maturityAnalysis",
+        field<&LeaseDisclosureDetail::maturity_analysis, &read_list<&read_maturity_bucket>>("maturityAnalysis",
                                                                                   Presence::kRequired),
     }}};
 
@@ -82,6 +82,19 @@ Result<std::vector<MaturityBucket>> read_maturity_analysis(const Json& value) {
 }
 Result<LeaseDisclosureDetail> read_disclosure_detail(const Json& value) {
   return read_record(value, kDisclosureDetail);
+}
+
+bool scan_rou_movement(tolvar::JsonCursor& cursor, RouMovement& out) {
+  return read_record_text(cursor, kRouMovement, out);
+}
+bool scan_liability_split(tolvar::JsonCursor& cursor, LiabilitySplit& out) {
+  return read_record_text(cursor, kLiabilitySplit, out);
+}
+bool scan_maturity_bucket(tolvar::JsonCursor& cursor, MaturityBucket& out) {
+  return read_record_text(cursor, kMaturityBucket, out);
+}
+bool scan_disclosure_detail(tolvar::JsonCursor& cursor, LeaseDisclosureDetail& out) {
+  return read_record_text(cursor, kDisclosureDetail, out);
 }
 
 void write_compact(std::string& out, const RouMovement& movement) { write_record_compact(out, movement); }

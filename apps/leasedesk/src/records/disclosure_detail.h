@@ -53,6 +53,21 @@ Result<MaturityBucket> read_maturity_bucket(const Json& value);
 Result<std::vector<MaturityBucket>> read_maturity_analysis(const Json& value);
 Result<LeaseDisclosureDetail> read_disclosure_detail(const Json& value);
 
+// The same records read straight from a stored file's text (see TextReader).
+bool scan_rou_movement(tolvar::JsonCursor& cursor, RouMovement& out);
+bool scan_liability_split(tolvar::JsonCursor& cursor, LiabilitySplit& out);
+bool scan_maturity_bucket(tolvar::JsonCursor& cursor, MaturityBucket& out);
+bool scan_disclosure_detail(tolvar::JsonCursor& cursor, LeaseDisclosureDetail& out);
+
+template <>
+struct TextReader<RouMovement> : RecordTextReader<&read_rou_movement, &scan_rou_movement> {};
+template <>
+struct TextReader<LiabilitySplit> : RecordTextReader<&read_liability_split, &scan_liability_split> {};
+template <>
+struct TextReader<MaturityBucket> : RecordTextReader<&read_maturity_bucket, &scan_maturity_bucket> {};
+template <>
+struct TextReader<LeaseDisclosureDetail> : RecordTextReader<&read_disclosure_detail, &scan_disclosure_detail> {};
+
 void write_compact(std::string& out, const RouMovement& movement);
 void write_compact(std::string& out, const LiabilitySplit& split);
 void write_compact(std::string& out, const MaturityBucket& bucket);

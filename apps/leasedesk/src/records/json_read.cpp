@@ -125,6 +125,87 @@ Result<Decimal> read_amount(const Json& value) {
 
 Result<std::vector<std::uint8_t>> read_byte_array(const Json& value) { return read_list<&read_u8>(value); }
 
+namespace {
+
+using Kind = tolvar::JsonCursor::Kind;
+
+// A whole number token of at most 18 digits, as read_u32 and read_amount see it;
+// anything longer, signed, fractional or with an exponent goes through a value tree.
+bool small_whole_number(std::string_view token, std::uint64_t& out) {
+  if (token.empty() || token.size() > 18) return false;
+  out = 0;
+  for (const char c : token) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return true;
+}
+
+// The decimal a number token reads as, worked out from its digits when it has no
+// exponent and at most 15 significant digits: such a number survives the trip
+// through the nearest float unchanged, so its shortest digits (what read_amount
+// reads) are its own digits without trailing fractional zeros.
+bool short_amount(std::string_view token, Decimal& out) {
+  const bool negative = !token.empty() && token.front() == '-';
+  if (negative) token.remove_prefix(1);
+  std::uint64_t whole = 0;
+  if (token.find('.') == std::string_view::npos) {
+    if (token.size() > 15 || !small_whole_number(token, whole)) return false;
+    // As an integer token it reads exactly, and -0 reads as 0.
+    out = Decimal::from_int(negative ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole));
+    return true;
+  }
+  std::uint64_t coefficient = 0;
+  std::uint32_t scale = 0;
+  int significant = 0;
+  bool fraction = false;
+  for (const char c : token) {
+    if (c == '.') {
+      fraction = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    if (fraction) ++scale;
+    if (coefficient == 0 && c == '0') continue;
+    if (++significant > 15) return false;
+    coefficient = coefficient * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  while (scale > 0 && coefficient % 10 == 0) {
+    coefficient /= 10;
+    --scale;
+  }
+  if (coefficient == 0) scale = 0;
+  auto value = Decimal::from_parts(negative, coefficient, scale);
+  if (!value) return false;
+  out = *value;
+  return true;
+}
+
+}  // namespace
+
+bool TextReader<std::uint32_t>::read(tolvar::JsonCursor& cursor, std::uint32_t& out) {
+  if (cursor.peek() != Kind::kNumber) return records_detail::read_through_tree<kTreeReader>(cursor, out);
+  std::string_view token;
+  if (!cursor.read_number(token)) return false;
+  std::uint64_t whole = 0;
+  if (!small_whole_number(token, whole)) return records_detail::read_tree_text<kTreeReader>(token, out);
+  if (whole > std::numeric_limits<std::uint32_t>::max()) return false;
+  out = static_cast<std::uint32_t>(whole);
+  return true;
+}
+
+bool TextReader<std::string>::read(tolvar::JsonCursor& cursor, std::string& out) {
+  if (cursor.peek() != Kind::kString) return records_detail::read_through_tree<kTreeReader>(cursor, out);
+  return cursor.read_string(out);
+}
+
+bool TextReader<Decimal>::read(tolvar::JsonCursor& cursor, Decimal& out) {
+  if (cursor.peek() != Kind::kNumber) return records_detail::read_through_tree<kTreeReader>(cursor, out);
+  std::string_view token;
+  if (!cursor.read_number(token)) return false;
+  return short_amount(token, out) || records_detail::read_tree_text<kTreeReader>(token, out);
+}
+
 std::string expected_spellings(std::span<const std::string_view> spellings) {
   if (spellings.size() == 1) return backticked(spellings[0]);
   if (spellings.size() == 2) return backticked(spellings[0]) + " or " + backticked(spellings[1]);

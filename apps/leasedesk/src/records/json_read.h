@@ -14,6 +14,7 @@
 #include "native/result.h"
 #include "records/enums.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -117,20 +118,6 @@ Result<std::vector<read_type_t<Element>>> read_list(const Json& value) {
   return items;
 }
 
-// Parses a stored file's text strictly, then reads it with `Reader`. A refusal of
-// the reader ends with the line and column of the refused value (for a missing
-// member, of the closing brace of its object): "missing field `theme` at line 3,
-// column 1"; the parser's own refusals carry theirs.
-template <auto Reader>
-Result<read_type_t<Reader>> read_from_text(std::string_view text) {
-  auto tree = tolvar::parse_json_strict(text);
-  if (!tree) return tolvar::fail(std::move(tree).error());
-  records_detail::refused_value = nullptr;
-  auto record = Reader(*tree);
-  if (!record) return tolvar::fail(records_detail::locate_refusal(std::move(record).error(), text, *tree));
-  return record;
-}
-
 // --- Records ------------------------------------------------------------------
 
 // What an absent or null member gives.
@@ -148,6 +135,8 @@ struct FieldSpec {
   Presence presence;
   Status (*read)(const Json& value, R& record);
   std::string_view alias = {};
+  // The same member read straight from a file's text (see TextReader below).
+  bool (*read_text)(tolvar::JsonCursor& cursor, R& record) = nullptr;
 };
 
 // A record's members in declaration order. `min_array_len` is how many leading
@@ -168,6 +157,8 @@ Status read_member(const Json& value, typename MemberOf<decltype(Member)>::recor
   return {};
 }
 std::string array_length_message(std::size_t got, std::string_view name, std::size_t min, std::size_t max);
+template <auto Member, auto Reader>
+bool read_member_text(tolvar::JsonCursor& cursor, typename MemberOf<decltype(Member)>::record& record);
 }  // namespace records_detail
 
 // A member read by `Reader` into `Member` (a plain or an optional member).
@@ -175,7 +166,8 @@ template <auto Member, auto Reader>
 constexpr FieldSpec<typename records_detail::MemberOf<decltype(Member)>::record> field(std::string_view key,
                                                                                        Presence presence,
                                                                                        std::string_view alias = {}) {
-  return {key, presence, &records_detail::read_member<Member, Reader>, alias};
+  return {key, presence, &records_detail::read_member<Member, Reader>, alias,
+          &records_detail::read_member_text<Member, Reader>};
 }
 
 // Reads one record. Starts from `R{}`, so R's default member values are the
@@ -224,6 +216,202 @@ Result<R> read_record(const Json& value, const RecordSpec<R, N>& spec) {
     return record;
   }
   return refuse(value, invalid_type_message(value, "struct " + std::string(spec.name)));
+}
+
+// --- Reading straight from a stored file's text ---------------------------------
+//
+// The register file runs to tens of megabytes, so its bulk is read from the text
+// with a tolvar::JsonCursor instead of through a value tree. A type read that way has
+// a TextReader: `kTreeReader`, the tree reader it stands in for, and `read`, which
+// answers false on anything that reader would refuse (the caller then reads the whole
+// text through the tree readers, which name the problem) and otherwise gives exactly
+// what that reader gives. A value of any other type, or one read by another reader,
+// goes through a value tree of its own text, so every reader keeps its own rules.
+template <class T>
+struct TextReader;
+
+namespace records_detail {
+
+template <class T, auto Reader>
+constexpr bool reads_as_text() {
+  if constexpr (requires { TextReader<T>::kTreeReader; }) {
+    using Tree = std::remove_cv_t<decltype(TextReader<T>::kTreeReader)>;
+    if constexpr (std::is_same_v<Tree, decltype(Reader)>) return TextReader<T>::kTreeReader == Reader;
+  }
+  return false;
+}
+
+template <auto Reader>
+bool read_tree_text(std::string_view text, read_type_t<Reader>& out) {
+  auto tree = tolvar::parse_json_strict(text);
+  if (!tree) return false;
+  auto value = Reader(*tree);
+  if (!value) return false;
+  out = std::move(value).value();
+  return true;
+}
+
+// The next value through a value tree of its own text.
+template <auto Reader>
+bool read_through_tree(tolvar::JsonCursor& cursor, read_type_t<Reader>& out) {
+  std::string_view text;
+  return cursor.skip_value(text) && read_tree_text<Reader>(text, out);
+}
+
+}  // namespace records_detail
+
+// The next value as `Reader` reads it.
+template <auto Reader>
+bool read_value_text(tolvar::JsonCursor& cursor, read_type_t<Reader>& out) {
+  using T = read_type_t<Reader>;
+  if constexpr (records_detail::reads_as_text<T, Reader>()) {
+    return TextReader<T>::read(cursor, out);
+  } else {
+    return records_detail::read_through_tree<Reader>(cursor, out);
+  }
+}
+
+template <auto Member, auto Reader>
+bool records_detail::read_member_text(tolvar::JsonCursor& cursor,
+                                      typename MemberOf<decltype(Member)>::record& record) {
+  read_type_t<Reader> value{};
+  if (!read_value_text<Reader>(cursor, value)) return false;
+  record.*Member = std::move(value);
+  return true;
+}
+
+// read_record's object form from the text; other forms go through a value tree.
+template <class R, std::size_t N>
+bool read_record_text(tolvar::JsonCursor& cursor, const RecordSpec<R, N>& spec, R& out) {
+  if (cursor.peek() != tolvar::JsonCursor::Kind::kObject) {
+    std::string_view text;
+    if (!cursor.skip_value(text)) return false;
+    auto tree = tolvar::parse_json_strict(text);
+    if (!tree) return false;
+    auto record = read_record(*tree, spec);
+    if (!record) return false;
+    out = std::move(record).value();
+    return true;
+  }
+  R record{};
+  std::array<bool, N> seen{};
+  std::vector<std::string> unknown;
+  std::string_view key;
+  if (!cursor.begin_object()) return false;
+  while (cursor.next_key(key)) {
+    std::size_t index = 0;
+    while (index < N && spec.fields[index].key != key &&
+           (spec.fields[index].alias.empty() || spec.fields[index].alias != key)) {
+      ++index;
+    }
+    std::string_view skipped;
+    if (index == N) {
+      // Skipped, but a key given twice is refused here as by the strict parser.
+      if (std::find(unknown.begin(), unknown.end(), key) != unknown.end()) return false;
+      unknown.emplace_back(key);
+      if (!cursor.skip_value(skipped)) return false;
+      continue;
+    }
+    if (seen[index]) return false;
+    seen[index] = true;
+    const FieldSpec<R>& member = spec.fields[index];
+    if (member.presence == Presence::kOptional && cursor.peek_null()) {
+      if (!cursor.skip_value(skipped)) return false;
+      continue;
+    }
+    if (!member.read_text(cursor, record)) return false;
+  }
+  if (!cursor.ok()) return false;
+  for (std::size_t index = 0; index < N; ++index) {
+    if (!seen[index] && spec.fields[index].presence == Presence::kRequired) return false;
+  }
+  out = std::move(record);
+  return true;
+}
+
+// A record type's TextReader: its tree reader and its text reader, a function of its
+// file that calls read_record_text with the record's RecordSpec.
+template <auto Reader, auto Text>
+struct RecordTextReader {
+  static constexpr auto kTreeReader = Reader;
+  static bool read(tolvar::JsonCursor& cursor, read_type_t<Reader>& out) { return Text(cursor, out); }
+};
+
+template <>
+struct TextReader<std::uint32_t> {
+  static constexpr auto kTreeReader = &read_u32;
+  static bool read(tolvar::JsonCursor& cursor, std::uint32_t& out);
+};
+
+template <>
+struct TextReader<std::string> {
+  static constexpr auto kTreeReader = &read_text;
+  static bool read(tolvar::JsonCursor& cursor, std::string& out);
+};
+
+template <>
+struct TextReader<Decimal> {
+  static constexpr auto kTreeReader = &read_amount;
+  static bool read(tolvar::JsonCursor& cursor, Decimal& out);
+};
+
+template <SpelledEnum E>
+struct TextReader<E> {
+  static constexpr auto kTreeReader = &read_enum<E>;
+  static bool read(tolvar::JsonCursor& cursor, E& out) {
+    if (cursor.peek() != tolvar::JsonCursor::Kind::kString) {
+      return records_detail::read_through_tree<kTreeReader>(cursor, out);
+    }
+    std::string_view text;
+    if (!cursor.read_string(text)) return false;
+    const auto& spellings = EnumSpellings<E>::kValues;
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+      if (spellings[i] == text) {
+        out = static_cast<E>(i);
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+template <class T>
+  requires(requires { TextReader<T>::kTreeReader; })
+struct TextReader<std::vector<T>> {
+  static constexpr auto kTreeReader = &read_list<TextReader<T>::kTreeReader>;
+  static bool read(tolvar::JsonCursor& cursor, std::vector<T>& out) {
+    if (cursor.peek() != tolvar::JsonCursor::Kind::kArray) {
+      return records_detail::read_through_tree<kTreeReader>(cursor, out);
+    }
+    if (!cursor.begin_array()) return false;
+    out.clear();
+    while (cursor.next_element()) {
+      if (!TextReader<T>::read(cursor, out.emplace_back())) return false;
+    }
+    return cursor.ok();
+  }
+};
+
+// Parses a stored file's text strictly, then reads it with `Reader`. A refusal of
+// the reader ends with the line and column of the refused value (for a missing
+// member, of the closing brace of its object): "missing field `theme` at line 3,
+// column 1"; the parser's own refusals carry theirs. A record with a TextReader is
+// read straight from the text first; only a text that reading refuses is parsed
+// into a tree, to give the same refusal as ever.
+template <auto Reader>
+Result<read_type_t<Reader>> read_from_text(std::string_view text) {
+  using T = read_type_t<Reader>;
+  if constexpr (records_detail::reads_as_text<T, Reader>()) {
+    tolvar::JsonCursor cursor(text);
+    T record{};
+    if (TextReader<T>::read(cursor, record) && cursor.finish()) return record;
+  }
+  auto tree = tolvar::parse_json_strict(text);
+  if (!tree) return tolvar::fail(std::move(tree).error());
+  records_detail::refused_value = nullptr;
+  auto record = Reader(*tree);
+  if (!record) return tolvar::fail(records_detail::locate_refusal(std::move(record).error(), text, *tree));
+  return record;
 }
 
 }  // namespace leasedesk

@@ -64,7 +64,7 @@ constexpr RecordSpec<LeasePortfolio, 3> kLeasePortfolio{
     {{
         field<&LeasePortfolio::schema_version, &read_u32>("schemaVersion", Presence::kDefaulted),
         field<&LeasePortfolio::register_name, &read_text>("registerName", Presence::kDefaulted),
-        field<&LeasePortfolio::leases, &read_lease_portfolio_leases>("leases", Presence::kDefaulted),
+        field<&LeasePortfolio::leases, &read_list<&read_lease_record>>("leases", Presence::kDefaulted),
     }}};
 
 }  // namespace
@@ -158,6 +158,19 @@ Result<std::vector<LeaseRecord>> read_lease_portfolio_leases(const Json& value) 
   return read_list<&read_lease_record>(value);
 }
 Result<LeasePortfolio> read_lease_portfolio(const Json& value) { return read_record(value, kLeasePortfolio); }
+bool scan_result_provenance(tolvar::JsonCursor& cursor, LeaseResultProvenance& out) {
+  return read_record_text(cursor, kProvenance, out);
+}
+bool scan_correction_evidence(tolvar::JsonCursor& cursor, OriginalInputCorrectionEvidence& out) {
+  return read_record_text(cursor, kCorrectionEvidence, out);
+}
+bool scan_lease_record(tolvar::JsonCursor& cursor, LeaseRecord& out) {
+  return read_record_text(cursor, kLeaseRecord, out);
+}
+bool scan_lease_portfolio(tolvar::JsonCursor& cursor, LeasePortfolio& out) {
+  return read_record_text(cursor, kLeasePortfolio, out);
+}
+
 Result<LeasePortfolio> read_lease_portfolio_text(std::string_view text) {
   return read_from_text<&read_lease_portfolio>(text);
 }

@@ -120,6 +120,21 @@ Result<OriginalInputCorrectionEvidence> read_correction_evidence(const Json& val
 Result<LeaseRecord> read_lease_record(const Json& value);
 Result<std::vector<LeaseRecord>> read_lease_portfolio_leases(const Json& value);
 Result<LeasePortfolio> read_lease_portfolio(const Json& value);
+
+// The same records read straight from a stored file's text (see TextReader).
+bool scan_result_provenance(tolvar::JsonCursor& cursor, LeaseResultProvenance& out);
+bool scan_correction_evidence(tolvar::JsonCursor& cursor, OriginalInputCorrectionEvidence& out);
+bool scan_lease_record(tolvar::JsonCursor& cursor, LeaseRecord& out);
+bool scan_lease_portfolio(tolvar::JsonCursor& cursor, LeasePortfolio& out);
+
+template <>
+struct TextReader<LeaseResultProvenance> : RecordTextReader<&read_result_provenance, &scan_result_provenance> {};
+template <>
+struct TextReader<OriginalInputCorrectionEvidence> : RecordTextReader<&read_correction_evidence, &scan_correction_evidence> {};
+template <>
+struct TextReader<LeaseRecord> : RecordTextReader<&read_lease_record, &scan_lease_record> {};
+template <>
+struct TextReader<LeasePortfolio> : RecordTextReader<&read_lease_portfolio, &scan_lease_portfolio> {};
 // The register from the file's text: one JSON value, strict (a key given twice,
 // a byte-order mark or text after the value refused). The store puts
 // "Lease portfolio contains invalid JSON: " in front of a refusal.

@@ -81,7 +81,13 @@ void CanonicalJson::null() {
   out_ += "null";
 }
 
-void CanonicalJson::amount(const Decimal& value) { text(canonical_decimal_text(value)); }
+void CanonicalJson::amount(const Decimal& value) {
+  // Decimal text holds nothing a JSON string escapes.
+  before_value();
+  out_.push_back('"');
+  out_ += canonical_decimal_text(value);
+  out_.push_back('"');
+}
 
 void CanonicalJson::optional_amount(const std::optional<Decimal>& value) {
   if (value) {

@@ -19,5 +19,8 @@ LeasePortfolio leases_for_company(const LeasePortfolio& portfolio, std::string_v
 // order; summaries available exactly when none blocks (an empty list included).
 LeasePortfolioView verify_company_leases(const LeasePortfolio& portfolio, const LeaseCalculationContext& active);
 LeasePortfolioView verify_company_leases(const LeasePortfolio& portfolio, const CompanyProfile& company);
+// The same from a register the caller is done with: its leases move into the view.
+LeasePortfolioView verify_company_leases(LeasePortfolio&& portfolio, const LeaseCalculationContext& active);
+LeasePortfolioView verify_company_leases(LeasePortfolio&& portfolio, const CompanyProfile& company);
 
 }  // namespace leasedesk

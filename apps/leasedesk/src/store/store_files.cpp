@@ -3,6 +3,7 @@
 #include "native/file_write.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -24,10 +25,16 @@ tolvar::Result<std::optional<std::string>> read_file_if_present(const fs::path& 
     if (errno == ENOENT) return std::optional<std::string>{};
     return tolvar::fail(std::strerror(errno));
   }
+  // Read straight into a string of the file's size (the register runs to tens of
+  // megabytes); a file that grows meanwhile is read on to its end.
+  struct stat info {};
   std::string bytes;
-  char buffer[65536];
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t filled = 0;
+  char more[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const bool room = filled < bytes.size();
+    const ssize_t n = room ? ::read(fd, bytes.data() + filled, bytes.size() - filled) : ::read(fd, more, sizeof more);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -35,8 +42,10 @@ tolvar::Result<std::optional<std::string>> read_file_if_present(const fs::path& 
       return tolvar::fail(std::strerror(err));
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (!room) bytes.append(more, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
   }
+  bytes.resize(filled);
   ::close(fd);
   return std::optional<std::string>(std::move(bytes));
 }
@@ -71,6 +80,12 @@ std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
 
 bool is_valid_utf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    // Plain ASCII, eight bytes at a time: nearly all of a stored file.
+    std::uint64_t word = 0;
+    if (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+      i += 8;
+      continue;
+    }
     const std::size_t len = utf8_sequence_length(bytes, i);
     if (len == 0) return false;
     i += len;

@@ -7,6 +7,7 @@
 //   LEASEDESK_UPDATE_GOLDEN=1 build/tests/leasedesk_tests --gtest_filter='Golden*'
 // and review every changed figure (golden/README.md) before committing them.
 
+#include "native/tests/source_path.h"
 #include "engine/compile_lease.h"
 #include "journal_text.h"
 #include "native/json_reader.h"
@@ -22,7 +23,7 @@
 namespace leasedesk {
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenDir = tolvar::testing::source_path(__FILE__).parent_path() / "golden";
 
 std::string read_text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

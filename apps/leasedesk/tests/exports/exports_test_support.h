@@ -4,6 +4,7 @@
 // another command "while it is open"; the program on that dialog in a temporary app
 // data folder; and the fixture lease of the case CSV.
 
+#include "native/tests/source_path.h"
 #include "../support/native_test_support.h"
 #include "companies/company_state.h"
 #include "records/lease_record.h"
@@ -104,7 +105,7 @@ class ExportsFixture : public ::testing::Test {
 inline const std::string kBom = "\xEF\xBB\xBF";
 
 inline fs::path fixture_path(std::string_view name) {
-  return fs::path(__FILE__).parent_path() / "fixtures" / std::string(name);
+  return tolvar::testing::source_path(__FILE__).parent_path() / "fixtures" / std::string(name);
 }
 
 // The lease of the reviewed case CSV, read as the register reader reads a lease.

@@ -3,6 +3,7 @@
 // (read -> write -> read gives the same record and the same bytes, in the compact
 // form and in the pretty value-tree form of the stored files).
 
+#include "native/tests/source_path.h"
 #include "native/json_reader.h"
 #include "native/json_writer.h"
 #include "records/json_write.h"
@@ -18,7 +19,7 @@
 namespace leasedesk::records_test {
 
 inline std::string read_fixture(std::string_view name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / std::string(name);
+  const auto path = tolvar::testing::source_path(__FILE__).parent_path() / "fixtures" / std::string(name);
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in.good()) << "cannot open " << path;
   std::ostringstream text;
