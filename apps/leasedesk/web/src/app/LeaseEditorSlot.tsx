@@ -1,6 +1,6 @@
 // Where the lease editor opens from the register ("Add New Lease", a lease's row).
-// Until the editor is mounted here the page names the lease and offers the way back.
 import type { LeaseViewPreference } from '../components/LeaseViewSelector.tsx';
+import { LeaseEditorPage } from '../editor/page/LeaseEditorPage.tsx';
 
 export interface LeaseEditorSlotProps {
   leaseId: string | null;
@@ -10,14 +10,16 @@ export interface LeaseEditorSlotProps {
   onLeaseIdentityChange(leaseId: string): void;
 }
 
-export function LeaseEditorSlot({ leaseId, onCancel }: LeaseEditorSlotProps) {
+export function LeaseEditorSlot({ leaseId, viewMode, onSaved, onCancel, onLeaseIdentityChange }: LeaseEditorSlotProps) {
   return (
-    <section className="ldk-panel mx-auto max-w-3xl" data-testid="lease-editor-slot">
-      <h1 className="text-xl font-bold text-ink dark:text-slate-100">{leaseId ? 'Edit lease' : 'New lease'}</h1>
-      <p className="mt-2 text-sm text-gray-600 dark:text-slate-300">The lease editor is not available in this build.</p>
-      <button type="button" className="ldk-btn-secondary mt-4" onClick={onCancel}>
-        Back to register
-      </button>
-    </section>
+    <div className="h-[calc(100vh-4rem)]" data-testid="lease-editor-slot">
+      <LeaseEditorPage
+        leaseId={leaseId}
+        viewMode={viewMode === 'full' ? 'full' : 'split'}
+        onSaved={onSaved}
+        onCancel={onCancel}
+        onLeaseIdentityChange={onLeaseIdentityChange}
+      />
+    </div>
   );
 }

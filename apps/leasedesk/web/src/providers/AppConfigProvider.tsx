@@ -13,7 +13,7 @@ export interface AppConfigContextValue {
   saveConfig(config: AppConfig): Promise<void>;
 }
 
-const AppConfigContext = createContext<AppConfigContextValue | null>(null);
+export const AppConfigContext = createContext<AppConfigContextValue | null>(null);
 
 export function AppConfigProvider({ children }: { children: ReactNode }) {
   const [config, setConfig] = useState<AppConfig>(defaultAppConfig);

@@ -42,11 +42,11 @@ export interface PaymentSchedule {
   [key: string]: unknown;
 }
 
-export function paymentScheduleOrLevel(schedule: PaymentSchedule | null | undefined): PaymentSchedule {
+export function paymentScheduleOrLevel<S extends PaymentSchedule>(schedule: S | null | undefined): S | { kind: 'level' } {
   return schedule ?? { kind: 'level' };
 }
 
-export function rateSourceOrDefault(source: string | null | undefined): string {
+export function rateSourceOrDefault<R extends string>(source: R | null | undefined): R | 'implicitContract' {
   return source ?? 'implicitContract';
 }
 

@@ -1,0 +1,22 @@
+// What the lease screens use of the editor's modules.
+export type * from './types';
+export { periodsPerYear, scheduleYearCount, terminalCashFlow } from './inputHelpers';
+export { fieldErrorsFromIssues, fieldIds, normalizeLeaseNumber, validateLeaseDraft } from './validation';
+export type { ValidationContext, ValidationIssue } from './validation';
+export { focusIssue, ValidationSummary } from './ValidationSummary';
+export { compileFailureIssue, errorText, saveFailureGuidance, saveFailureView } from './errorGuidance';
+export type { SaveFailureGuidance, SaveFailureView } from './errorGuidance';
+export { caseExportMessage, readinessLabels, readinessView } from './readiness';
+export { canonicalJson, resultDisplayState } from './resultDisplay';
+export { paymentScheduleSummary } from './scheduleSummary';
+export { exportLeaseCaseCsv } from './caseExport';
+export { LeaseResultTabs } from './LeaseResultTabs';
+export type { ResultTabId } from './LeaseResultTabs';
+export { ResultStatusStrip } from './ResultStatusStrip';
+export { LeaseTimelinePanel } from './LeaseTimelinePanel';
+export { ChartTooltip, PaymentChart } from './PaymentChart';
+export { ModificationDialog, SeparateLeaseNotice } from './ModificationDialog';
+export { buildModificationDescription, tranchesToRemainingPayments } from './modificationPayload';
+export { LeaseForm } from './form/LeaseForm';
+export { LeaseEditorPage } from './page/LeaseEditorPage';
+export { editorTransition, initialEditorState } from './page/editorState';

@@ -1,0 +1,230 @@
+// leasedesk's lease editor in the real window under Xvfb. The window is driven by the
+// keyboard in step with the same page in Chromium on a test host: Chromium shows how
+// many Tab presses reach each field, the window gets the same keys. Screenshots of the
+// filled form and of the result tabs are checked for drawn content, and the saved
+// lease is read back from the window's own register file.
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, type Browser } from './lib/chromium';
+import { editorLease, editorLeaseInput } from './lib/leaseEditor';
+import { startTesthost, type Testhost } from './lib/testhost';
+import { centreSpread, startWindow, type WindowRun } from './lib/window';
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+interface Area {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+let run: WindowRun;
+let area: Area;
+let browser: Browser;
+let host: Testhost;
+let page: Page;
+let shots = 0;
+
+function xdotool(...args: string[]): string {
+  return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: run.display }, encoding: 'utf8' });
+}
+
+async function windowArea(): Promise<Area> {
+  for (let attempt = 0; attempt < 100; attempt++) {
+    try {
+      const id = xdotool('search', '--name', '^Tolvar Leasedesk$').trim().split('\n')[0];
+      if (id) {
+        const shell = xdotool('getwindowgeometry', '--shell', id);
+        const field = (key: string) => Number(shell.match(new RegExp(`^${key}=(\\d+)$`, 'm'))?.[1]);
+        return { x: field('X'), y: field('Y'), width: field('WIDTH'), height: field('HEIGHT') };
+      }
+    } catch {
+      // not mapped yet
+    }
+    await sleep(100);
+  }
+  throw new Error('the Tolvar Leasedesk window did not appear');
+}
+
+// Distinct colours in an area of a screenshot, counted on a 4-bit-per-channel grid.
+function colourCount(png: string, box: Area): number {
+  const out = execFileSync('convert', [png, '-crop', `${box.width}x${box.height}+${box.x}+${box.y}`, '+repage', '-posterize', '16', '-unique-colors', '-format', '%w', 'info:']);
+  return Number(String(out).trim());
+}
+
+function keep(png: string, what: string): string {
+  const kept = join(tmpdir(), `leasedesk-editor-window-${what}.png`);
+  copyFileSync(png, kept);
+  return kept;
+}
+
+async function key(...names: string[]): Promise<void> {
+  for (const name of names) {
+    xdotool('key', name);
+    await sleep(60);
+  }
+}
+
+// Tab presses in Chromium until the element with `id` has focus; the window gets as many.
+async function tabTo(id: string): Promise<void> {
+  for (let n = 1; n <= 150; n++) {
+    await page.keyboard.press('Tab');
+    xdotool('key', 'Tab');
+    await sleep(40);
+    if ((await page.evaluate(() => document.activeElement?.id ?? '')) === id) return;
+  }
+  throw new Error(`Tab never reached #${id}`);
+}
+
+async function tabToButton(name: string): Promise<void> {
+  for (let n = 1; n <= 150; n++) {
+    await page.keyboard.press('Tab');
+    xdotool('key', 'Tab');
+    await sleep(40);
+    if ((await page.evaluate(() => (document.activeElement?.tagName === 'BUTTON' ? document.activeElement.textContent?.trim() : ''))) === name) return;
+  }
+  throw new Error(`Tab never reached the button ${name}`);
+}
+
+// Clears the focused field and types `text` in both, then leaves nothing pending.
+async function typeText(text: string): Promise<void> {
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(text);
+  xdotool('key', 'ctrl+a');
+  xdotool('type', '--delay', '30', text);
+  await sleep(150);
+}
+
+async function press(name: string, xName = name): Promise<void> {
+  await page.keyboard.press(name);
+  xdotool('key', xName);
+  await sleep(300);
+}
+
+// A click on the middle of the element in both: a date field gives up focus when its
+// typed date is taken, so the next field is reached by the pointer.
+async function clickBoth(id: string): Promise<void> {
+  const box = await page.locator(`#${id}`).boundingBox();
+  if (!box) throw new Error(`#${id} is not drawn`);
+  const x = Math.round(box.x + box.width / 2);
+  const y = Math.round(box.y + box.height / 2);
+  await page.mouse.click(x, y);
+  xdotool('mousemove', String(area.x + x), String(area.y + y), 'click', '1');
+  await sleep(400);
+}
+
+// Back to the top of the page: focus to the document start in both.
+async function focusStart(): Promise<void> {
+  await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+  xdotool('mousemove', String(area.x + 40), String(area.y + area.height - 20), 'click', '1');
+  await sleep(400);
+}
+
+beforeAll(async () => {
+  const firstReply = join(tmpdir(), `leasedesk-editor-first-${process.pid}-${Date.now()}`);
+  [run, browser, host] = await Promise.all([
+    startWindow('leasedesk', { env: { TOLVAR_FIRST_COMMAND_FILE: firstReply }, screen: { width: 1280, height: 800 } }),
+    launchChromium(),
+    startTesthost('leasedesk', { TZ: 'UTC' }),
+  ]);
+  await run.waitForFile(run.readyFile, 60_000);
+  await run.waitForFile(firstReply, 60_000);
+  area = await windowArea();
+  page = await browser.context.newPage();
+  await page.setViewportSize({ width: area.width, height: area.height });
+  await page.goto(host.url + '/');
+  await page.getByTestId('entity-picker-page').waitFor();
+}, 120_000);
+
+afterAll(async () => {
+  await Promise.all([run?.stop(), browser?.close(), host?.stop()]);
+});
+
+describe('leasedesk lease editor in the window', () => {
+  it('enters, calculates and saves a lease; the form and the result tabs are drawn', { timeout: 240_000 }, async () => {
+    await sleep(1500);
+    await focusStart();
+    // Landing: the create button, then the default entity's row.
+    await press('Tab');
+    await press('Tab');
+    await expect(page.evaluate(() => document.activeElement?.textContent ?? '')).resolves.toContain('Default Entity');
+    await press('Enter', 'Return');
+    await page.getByRole('heading', { name: 'Lease Register', level: 1 }).waitFor();
+    await sleep(1000);
+
+    await tabToButton('Add New Lease');
+    await press('Enter', 'Return');
+    await page.getByRole('heading', { name: 'How is the discount rate for this lease determined?' }).waitFor();
+    await sleep(800);
+    await tabToButton('Continue');
+    await press('Enter', 'Return');
+    await page.getByTestId('lease-form').waitFor();
+    await sleep(800);
+
+    await tabToButton('Contract end date');
+    await press('Space', 'space');
+    await tabTo('lease-number');
+    await typeText(editorLease.leaseNumber);
+    await tabTo('provider');
+    await typeText(editorLease.provider);
+    await tabTo('start-date');
+    await typeText(editorLease.startDate);
+    await press('Enter', 'Return');
+    await clickBoth('contract-end-date');
+    await typeText(editorLease.endDate);
+    await press('Enter', 'Return');
+    await clickBoth('ownership-transfer');
+    await expect(page.locator('#ownership-transfer').isChecked()).resolves.toBe(false);
+    await tabTo('borrowing-rate');
+    await typeText(editorLease.ratePercent);
+    await tabTo('payment-amount');
+    await typeText(editorLease.payment);
+    await tabTo('payment-schedule');
+    // A closed list takes the first letter of an option.
+    await press('f');
+    await tabTo('annual-escalation');
+    await typeText(editorLease.escalationPercent);
+    await expect(page.locator('#payment-schedule').inputValue()).resolves.toBe('fixedAnnualEscalation');
+
+    const form = run.screenshot(`form-${shots++}`);
+    const left: Area = { x: area.x, y: area.y + 60, width: Math.floor(area.width / 2), height: area.height - 60 };
+    expect(centreSpread(form), `form screenshot ${keep(form, 'form')}`).toBeGreaterThan(0.03);
+    expect(colourCount(form, left), `form screenshot ${keep(form, 'form')}`).toBeGreaterThan(8);
+
+    await tabToButton('Compile');
+    await press('Enter', 'Return');
+    await page.getByText(`Calculations updated · ${editorLease.leaseNumber} · Current`).waitFor();
+    await sleep(2500);
+    const tabs = run.screenshot(`tabs-${shots++}`);
+    const right: Area = { x: area.x + Math.floor(area.width / 2), y: area.y + 60, width: Math.floor(area.width / 2), height: area.height - 60 };
+    expect(colourCount(tabs, right), `result tabs screenshot ${keep(tabs, 'tabs')}`).toBeGreaterThan(8);
+    // The result panel changed from the placeholder it showed before the compile.
+    expect(colourCount(tabs, right)).toBeGreaterThan(colourCount(form, right));
+
+    await tabToButton('Save Lease');
+    await press('Enter', 'Return');
+    await page.getByTestId('lease-saved-notice').waitFor();
+    let stored: any = null;
+    const registerFile = join(run.dir, 'data', 'com.tolvar.leasedesk', 'lease_register.json');
+    const until = Date.now() + 20_000;
+    while (Date.now() < until) {
+      try {
+        stored = JSON.parse(readFileSync(registerFile, 'utf8'));
+        if (stored.leases?.length) break;
+      } catch {
+        // not written yet
+      }
+      await sleep(250);
+    }
+    const expected = editorLeaseInput();
+    expect(stored.leases).toHaveLength(1);
+    expect(stored.leases[0].input.contract).toMatchObject({ leaseNumber: expected.contract.leaseNumber, startDate: '2025-01-01', contractEndDate: '2029-12-31' });
+    expect(stored.leases[0].input.financial).toMatchObject({ paymentAmount: 10000, paymentSchedule: { kind: 'fixedAnnualEscalation', annualPercent: 6 } });
+    expect(run.process.exitCode).toBeNull();
+  });
+});
