@@ -1,4 +1,5 @@
 #include "json_reader.h"
+#include "native/utf8.h"
 
 #include <iterator>
 #include <set>
@@ -179,29 +180,6 @@ Result<OrderedJson> parse_json_strict_ordered(std::string_view text) { return pa
 namespace tolvar {
 namespace {
 
-// Length of the well-formed UTF-8 sequence at `i` (first byte 0x80 or above), or 0.
-std::size_t utf8_length(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b0 = byte(i);
-  std::size_t len = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
-  else if (b0 == 0xE0) len = 3, lo = 0xA0;
-  else if (b0 >= 0xE1 && b0 <= 0xEC) len = 3;
-  else if (b0 == 0xED) len = 3, hi = 0x9F;
-  else if (b0 >= 0xEE && b0 <= 0xEF) len = 3;
-  else if (b0 == 0xF0) len = 4, lo = 0x90;
-  else if (b0 >= 0xF1 && b0 <= 0xF3) len = 4;
-  else if (b0 == 0xF4) len = 4, hi = 0x8F;
-  else return 0;
-  if (i + len > s.size()) return 0;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < len; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return len;
-}
-
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -372,7 +350,7 @@ bool JsonCursor::scan_string(std::string* out, std::string_view* raw) {
       continue;
     }
     std::size_t len = 1;
-    if (c >= 0x80 && (len = utf8_length(text_, pos_)) == 0) return refuse();
+    if (c >= 0x80 && (len = utf8_sequence_length(text_, pos_)) == 0) return refuse();
     if (copy != nullptr) copy->append(text_.data() + pos_, len);
     pos_ += len;
   }

@@ -1,4 +1,5 @@
 #include "tools.h"
+#include "native/utf8.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,34 +30,6 @@ bool is_existing_executable(const fs::path& path) {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at text[i], or 0 when it is not one.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned int min_second = 0x80, max_second = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) min_second = 0xA0;
-    if (lead == 0xED) max_second = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) min_second = 0x90;
-    if (lead == 0xF4) max_second = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < min_second || byte(i + 1) > max_second) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return length;
-}
-
 bool last_component_is_debug(const fs::path& folder) {
   // The folder's own name, ignoring a trailing separator; compared byte for byte,
   // and a name that is not valid text never matches.
@@ -75,7 +48,7 @@ std::string display_path(const fs::path& path) {
   std::string out;
   out.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size();) {
-    const std::size_t length = utf8_sequence_length(raw, i);
+    const std::size_t length = tolvar::utf8_sequence_length(raw, i);
     if (length == 0) {
       out += "\xEF\xBF\xBD";
       ++i;

@@ -2,6 +2,7 @@
 // The files leasedesk keeps in its app data folder, and the two primitives every
 // store routine reads and writes them with.
 
+#include "native/utf8.h"
 #include "native/json_writer.h"
 #include "native/result.h"
 
@@ -28,8 +29,7 @@ std::filesystem::path backups_path(const std::filesystem::path& data_dir);
 // it (a folder in its place, no permission) is the system's message.
 tolvar::Result<std::optional<std::string>> read_file_if_present(const std::filesystem::path& path);
 
-// True when `bytes` is well-formed UTF-8.
-bool is_valid_utf8(std::string_view bytes);
+using tolvar::is_valid_utf8;
 // `bytes` with every ill-formed sequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
