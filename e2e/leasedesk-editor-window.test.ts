@@ -12,47 +12,21 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from './lib/chromium';
 import { editorLease, editorLeaseInput } from './lib/leaseEditor';
 import { startTesthost, type Testhost } from './lib/testhost';
-import { centreSpread, startWindow, type WindowRun } from './lib/window';
+import { centreSpread, startWindow, windowArea, xdotool as xdotoolOn, type WindowArea, type WindowRun } from './lib/window';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
-interface Area {
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-}
-
 let run: WindowRun;
-let area: Area;
+let area: WindowArea;
 let browser: Browser;
 let host: Testhost;
 let page: Page;
 let shots = 0;
 
-function xdotool(...args: string[]): string {
-  return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: run.display }, encoding: 'utf8' });
-}
-
-async function windowArea(): Promise<Area> {
-  for (let attempt = 0; attempt < 100; attempt++) {
-    try {
-      const id = xdotool('search', '--name', '^Tolvar Leasedesk$').trim().split('\n')[0];
-      if (id) {
-        const shell = xdotool('getwindowgeometry', '--shell', id);
-        const field = (key: string) => Number(shell.match(new RegExp(`^${key}=(\\d+)$`, 'm'))?.[1]);
-        return { x: field('X'), y: field('Y'), width: field('WIDTH'), height: field('HEIGHT') };
-      }
-    } catch {
-      // not mapped yet
-    }
-    await sleep(100);
-  }
-  throw new Error('the Tolvar Leasedesk window did not appear');
-}
+const xdotool = (...args: string[]) => xdotoolOn(run.display, ...args);
 
 // Distinct colours in an area of a screenshot, counted on a 4-bit-per-channel grid.
-function colourCount(png: string, box: Area): number {
+function colourCount(png: string, box: WindowArea): number {
   const out = execFileSync('convert', [png, '-crop', `${box.width}x${box.height}+${box.x}+${box.y}`, '+repage', '-posterize', '16', '-unique-colors', '-format', '%w', 'info:']);
   return Number(String(out).trim());
 }
@@ -134,7 +108,7 @@ beforeAll(async () => {
   ]);
   await run.waitForFile(run.readyFile, 60_000);
   await run.waitForFile(firstReply, 60_000);
-  area = await windowArea();
+  area = await windowArea(run.display, 'Tolvar Leasedesk');
   page = await browser.context.newPage();
   await page.setViewportSize({ width: area.width, height: area.height });
   await page.goto(host.url + '/');
@@ -192,7 +166,7 @@ describe('leasedesk lease editor in the window', () => {
     await expect(page.locator('#payment-schedule').inputValue()).resolves.toBe('fixedAnnualEscalation');
 
     const form = run.screenshot(`form-${shots++}`);
-    const left: Area = { x: area.x, y: area.y + 60, width: Math.floor(area.width / 2), height: area.height - 60 };
+    const left: WindowArea = { x: area.x, y: area.y + 60, width: Math.floor(area.width / 2), height: area.height - 60 };
     expect(centreSpread(form), `form screenshot ${keep(form, 'form')}`).toBeGreaterThan(0.03);
     expect(colourCount(form, left), `form screenshot ${keep(form, 'form')}`).toBeGreaterThan(8);
 
@@ -201,7 +175,7 @@ describe('leasedesk lease editor in the window', () => {
     await page.getByText(`Calculations updated · ${editorLease.leaseNumber} · Current`).waitFor();
     await sleep(2500);
     const tabs = run.screenshot(`tabs-${shots++}`);
-    const right: Area = { x: area.x + Math.floor(area.width / 2), y: area.y + 60, width: Math.floor(area.width / 2), height: area.height - 60 };
+    const right: WindowArea = { x: area.x + Math.floor(area.width / 2), y: area.y + 60, width: Math.floor(area.width / 2), height: area.height - 60 };
     expect(colourCount(tabs, right), `result tabs screenshot ${keep(tabs, 'tabs')}`).toBeGreaterThan(8);
     // The result panel changed from the placeholder it showed before the compile.
     expect(colourCount(tabs, right)).toBeGreaterThan(colourCount(form, right));

@@ -7,40 +7,12 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from './lib/paths';
-import { centreSpread, startWindow, type WindowRun } from './lib/window';
+import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from './lib/window';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
-interface Area {
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-}
-
-function xdotool(display: string, ...args: string[]): string {
-  return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
-}
-
-async function windowArea(display: string): Promise<Area> {
-  for (let attempt = 0; attempt < 100; attempt++) {
-    try {
-      const id = xdotool(display, 'search', '--name', '^Tolvar Leasedesk$').trim().split('\n')[0];
-      if (id) {
-        const shell = xdotool(display, 'getwindowgeometry', '--shell', id);
-        const field = (key: string) => Number(shell.match(new RegExp(`^${key}=(\\d+)$`, 'm'))?.[1]);
-        return { x: field('X'), y: field('Y'), width: field('WIDTH'), height: field('HEIGHT') };
-      }
-    } catch {
-      // not mapped yet
-    }
-    await sleep(100);
-  }
-  throw new Error('the Tolvar Leasedesk window did not appear');
-}
-
 // Share of an area's pixels within `tolerance` of `rgb` in every channel.
-function shareNear(png: string, area: Area, rgb: [number, number, number], tolerance = 3): number {
+function shareNear(png: string, area: WindowArea, rgb: [number, number, number], tolerance = 3): number {
   const raw = execFileSync('convert', [png, '-crop', `${area.width}x${area.height}+${area.x}+${area.y}`, '+repage', '-depth', '8', 'rgb:-'], {
     maxBuffer: 64 * 1024 * 1024,
   });
@@ -56,7 +28,7 @@ const PAPER: [number, number, number] = [0xf4, 0xf3, 0xec]; // the landing's pag
 const DARK_PAPER: [number, number, number] = [0x02, 0x06, 0x17]; // the page in the dark theme
 
 let run: WindowRun;
-let area: Area;
+let area: WindowArea;
 let shots = 0;
 
 async function waitForScreen(what: string, test: (png: string) => boolean, ms = 30_000): Promise<string> {
@@ -78,7 +50,7 @@ beforeAll(async () => {
   run = await startWindow('leasedesk', { env: { TOLVAR_FIRST_COMMAND_FILE: firstReply }, screen: { width: 1280, height: 800 } });
   await run.waitForFile(run.readyFile, 60_000);
   await run.waitForFile(firstReply, 60_000);
-  area = await windowArea(run.display);
+  area = await windowArea(run.display, 'Tolvar Leasedesk');
 }, 120_000);
 
 afterAll(async () => {
@@ -88,7 +60,7 @@ afterAll(async () => {
 describe('leasedesk page in the window', () => {
   it('draws the entity landing, then the register of the default entity', { timeout: 120_000 }, async () => {
     // The header band (below the window's top edge, right of the brand).
-    const band: Area = { x: area.x + 400, y: area.y + 8, width: 300, height: 40 };
+    const band: WindowArea = { x: area.x + 400, y: area.y + 8, width: 300, height: 40 };
     await waitForScreen('the entity landing', (png) => centreSpread(png) > 0.03 && shareNear(png, band, PAPER) > 0.9);
 
     // Focus the page, then Tab: the create button first, the default entity's row second.
@@ -119,8 +91,8 @@ describe('leasedesk page in the window, dark theme', () => {
       for (let start = 0; start < 2; start++) {
         dark = await startWindow('leasedesk', { dir, screen: { width: 1280, height: 800 } });
         await dark.waitForFile(dark.readyFile, 60_000);
-        const where = await windowArea(dark.display);
-        const page: Area = { x: where.x, y: where.y + 100, width: where.width, height: where.height - 100 };
+        const where = await windowArea(dark.display, 'Tolvar Leasedesk');
+        const page: WindowArea = { x: where.x, y: where.y + 100, width: where.width, height: where.height - 100 };
         const until = Date.now() + 30_000;
         let share = 0;
         while (Date.now() < until) {

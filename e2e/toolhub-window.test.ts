@@ -12,41 +12,13 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from './lib/chromium';
 import { startTesthost, type Testhost } from './lib/testhost';
 import { childrenOf, inkRunAfterMark, isRunning, layInstall, processState, systemHasFont, type Install } from './lib/toolhub';
-import { centreSpread, startWindow, type WindowRun } from './lib/window';
+import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from './lib/window';
 
 const SCREEN = { width: 1280, height: 800 };
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
-interface Geometry {
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-}
-
-function xdotool(display: string, ...args: string[]): string {
-  return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
-}
-
-async function windowGeometry(display: string): Promise<Geometry> {
-  for (let attempt = 0; attempt < 100; attempt++) {
-    try {
-      const id = xdotool(display, 'search', '--name', '^Tolvar Tools$').trim().split('\n')[0];
-      if (id) {
-        const shell = xdotool(display, 'getwindowgeometry', '--shell', id);
-        const value = (key: string) => Number(shell.match(new RegExp(`^${key}=(\\d+)$`, 'm'))?.[1]);
-        return { x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
-      }
-    } catch {
-      // not mapped yet
-    }
-    await sleep(100);
-  }
-  throw new Error('the Tolvar Tools window did not appear');
-}
-
 // Pixels of the window close to `rgb` (per channel within 24).
-function pixelsNear(png: string, area: Geometry, rgb: [number, number, number]): number {
+function pixelsNear(png: string, area: WindowArea, rgb: [number, number, number]): number {
   const raw = execFileSync('convert', [png, '-crop', `${area.width}x${area.height}+${area.x}+${area.y}`, '+repage', '-depth', '8', 'rgb:-'], {
     maxBuffer: 64 * 1024 * 1024,
   });
@@ -63,7 +35,7 @@ const PAPER: [number, number, number] = [0xf4, 0xf3, 0xec]; // the page; dimmed 
 
 let install: Install;
 let run: WindowRun | undefined;
-let geometry: Geometry;
+let geometry: WindowArea;
 let shots = 0;
 
 // Takes screenshots until `test` holds for one of them (the machine may be busy).
@@ -102,7 +74,7 @@ beforeAll(async () => {
   await run.waitForFile(run.readyFile, 60_000);
   // The first reply is the availability check's: the tiles show their states.
   await run.waitForFile(firstReply, 60_000);
-  geometry = await windowGeometry(run.display);
+  geometry = await windowArea(run.display, 'Tolvar Tools');
 }, 120_000);
 
 afterAll(async () => {

@@ -101,3 +101,33 @@ export function centreSpread(png: string): number {
     '-format', '%[fx:standard_deviation]', 'info:']);
   return Number(String(out).trim());
 }
+
+// A window's place on its X server, in screen pixels.
+export interface WindowArea {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+export function xdotool(display: string, ...args: string[]): string {
+  return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+}
+
+// Waits (up to ten seconds) for the window titled exactly `title` and gives its area.
+export async function windowArea(display: string, title: string): Promise<WindowArea> {
+  for (let attempt = 0; attempt < 100; attempt++) {
+    try {
+      const id = xdotool(display, 'search', '--name', `^${title}$`).trim().split('\n')[0];
+      if (id) {
+        const shell = xdotool(display, 'getwindowgeometry', '--shell', id);
+        const field = (key: string) => Number(shell.match(new RegExp(`^${key}=(\\d+)$`, 'm'))?.[1]);
+        return { x: field('X'), y: field('Y'), width: field('WIDTH'), height: field('HEIGHT') };
+      }
+    } catch {
+      // not mapped yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`the ${title} window did not appear`);
+}
