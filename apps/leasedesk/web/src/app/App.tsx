@@ -1,5 +1,6 @@
 // The page root: which page fills the window, and the page state several screens share.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import type { GuideProgress, GuideSlide } from '@tolvar/web/guide/guideContent.ts';
 import { SystemAuditLogPage } from '../audit/SystemAuditLogPage.tsx';
 import type { LeaseViewPreference } from '../components/LeaseViewSelector.tsx';
 import { WorkspaceHeader, type Page } from '../components/WorkspaceHeader.tsx';
@@ -10,17 +11,25 @@ import { useLeaseRegister } from '../providers/LeaseRegisterProvider.tsx';
 import { LeaseRegisterHome, type RegisterTab } from '../register/LeaseRegisterHome.tsx';
 import { effectiveLeaseView, pageStorage, readLeaseViewPreference, writeLeaseViewPreference } from './layoutPreference.ts';
 import { LeaseEditorSlot } from './LeaseEditorSlot.tsx';
+import { GuideLayer, ParkedGuideBar, type GuideOverlay } from '../guide/GuideLayer.tsx';
+import { canOpenGuidePage, resolveGuideLeaseId } from '../guide/guideNavigation.ts';
+import { readGuideState, writeGuideState } from '../guide/guideState.ts';
 
 export function App() {
   const { isLoading: configLoading } = useAppConfig();
-  const { isLoading: registerLoading } = useLeaseRegister();
-  const { isLoading: companiesLoading } = useCompany();
+  const { isLoading: registerLoading, portfolio } = useLeaseRegister();
+  const { isLoading: companiesLoading, activeCompany } = useCompany();
   const [page, setPage] = useState<Page>('entities');
   const [leaseId, setLeaseId] = useState<string | null>(null);
   const [editorKey, setEditorKey] = useState(0);
   const [registerTab, setRegisterTab] = useState<RegisterTab>('portfolio');
   const [preference, setPreference] = useState<LeaseViewPreference>(() => readLeaseViewPreference(pageStorage()));
   const [width, setWidth] = useState<number | null>(() => (typeof window === 'undefined' ? null : window.innerWidth));
+
+  const [guideState, setGuideState] = useState(() => readGuideState(pageStorage()));
+  const [guide, setGuide] = useState<GuideOverlay | null>(null);
+  const guideOpener = useRef<HTMLElement | null>(null);
+  const [restoreFocus, setRestoreFocus] = useState(0);
 
   useEffect(() => {
     const onResize = () => setWidth(window.innerWidth);
@@ -46,13 +55,65 @@ export function App() {
     writeLeaseViewPreference(pageStorage(), value);
   }, []);
 
+  const openGuide = () => {
+    const focused = document.activeElement;
+    guideOpener.current = focused instanceof HTMLElement ? focused : null;
+    setGuide({
+      status: 'open',
+      origin: { page, leaseId, companyId: activeCompany?.id ?? null, tab: page === 'dashboard' ? registerTab : null },
+      progress: { view: 'landing', slideId: guideState.lastSlideId },
+    });
+  };
+  const guideProgress = (progress: GuideProgress) => {
+    setGuideState({ view: progress.view, lastSlideId: progress.slideId });
+    writeGuideState(pageStorage(), progress);
+    setGuide((g) => g && { ...g, progress });
+  };
+  const guideOpenPage = (target: GuideSlide) => {
+    if (!guide) return;
+    const tab = target.navigateOptions?.tab;
+    if (target.page === 'detail') {
+      const ids = portfolio.leases.map((l) => l.id);
+      const resolved = resolveGuideLeaseId(target.navigateOptions?.leaseId, guide.origin, ids);
+      if (page !== 'detail' || leaseId !== resolved) setEditorKey((k) => k + 1);
+      setLeaseId(resolved);
+    } else {
+      setLeaseId(null);
+    }
+    setPage(target.page as Page);
+    if (tab === 'disclosures' || tab === 'portfolio') setRegisterTab(tab);
+    setGuide({ ...guide, status: 'parked' });
+  };
+  const closeGuide = () => {
+    if (!guide) return;
+    const { origin } = guide;
+    if (origin.page === 'detail' && (page !== 'detail' || leaseId !== origin.leaseId)) setEditorKey((k) => k + 1);
+    setPage(origin.page);
+    setLeaseId(origin.leaseId);
+    if (origin.tab === 'disclosures' || origin.tab === 'portfolio') setRegisterTab(origin.tab);
+    setGuide(null);
+    setRestoreFocus((n) => n + 1);
+  };
+
   if (configLoading || registerLoading || companiesLoading) {
     return <div className="flex h-full items-center justify-center text-sm text-gray-500 dark:text-slate-400">Loading…</div>;
   }
 
   const effective = effectiveLeaseView(preference, width);
+  const guideOpen = guide?.status === 'open';
   return (
-    <div className="flex h-full flex-col">
+    <div className="relative h-full">
+    {guide && guideOpen && (
+      <GuideLayer
+        overlay={guide}
+        onProgressChange={guideProgress}
+        onClose={closeGuide}
+        canOpenPage={(slide) => canOpenGuidePage(guide.origin, slide.page)}
+        onOpenPage={guideOpenPage}
+      />
+    )}
+    <RestoreGuideFocus trigger={restoreFocus} opener={guideOpener} />
+    <div className="flex h-full flex-col" hidden={guideOpen} aria-hidden={guideOpen || undefined}>
       {page !== 'entities' && (
         <WorkspaceHeader
           currentView={page}
@@ -66,8 +127,11 @@ export function App() {
           leaseViewPreference={preference}
           effectiveLeaseView={effective}
           onLeaseViewPreferenceChange={changePreference}
+          onOpenGuide={openGuide}
+          onOpenGuideLanding={openGuide}
         />
       )}
+      {guide?.status === 'parked' && <ParkedGuideBar onReturn={() => setGuide({ ...guide, status: 'open' })} />}
       <main className={`flex-1 overflow-y-auto ${page === 'entities' ? '' : 'p-6'}`}>
         {page === 'entities' ? (
           <EntityLanding onEnteredRegister={toRegister} />
@@ -95,7 +159,20 @@ export function App() {
         )}
       </main>
     </div>
+    </div>
   );
+}
+
+// After the guide closes and the page is back, focus returns to the control that opened it,
+// or to the header's Guide button when that control is gone.
+function RestoreGuideFocus({ trigger, opener }: { trigger: number; opener: { current: HTMLElement | null } }) {
+  useLayoutEffect(() => {
+    if (trigger === 0) return;
+    const target = opener.current;
+    if (target && target.isConnected) target.focus();
+    else document.querySelector<HTMLElement>('[data-guide-target="header-guide"]')?.focus();
+  }, [trigger, opener]);
+  return null;
 }
 
 // Between the register and the company providers: every change of companies or of

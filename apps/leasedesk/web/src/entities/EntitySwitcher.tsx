@@ -53,6 +53,7 @@ export function EntitySwitcher() {
           <div className="flex flex-wrap items-center gap-2">
             <select
               className="ldk-input max-w-xs"
+              data-guide-target="company-active"
               aria-label="Select company"
               value={store.activeCompanyId}
               onChange={(e) => {

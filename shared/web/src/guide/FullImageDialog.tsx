@@ -1,0 +1,65 @@
+// The screenshot over the whole window; focus stays inside until it is closed and then goes back.
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { createPortal } from 'react-dom';
+import { GuideStage, type StageState } from './GuideStage.tsx';
+import type { GuideSlide } from './guideContent.ts';
+import type { GuideManifest } from './guideManifest.ts';
+import type { Pan } from './stageView.ts';
+
+interface Props {
+  title: string;
+  stage: StageState & { slide: GuideSlide; altText: string | undefined; folder: string; manifest: GuideManifest | null; manifestError: string | null };
+  onClose: () => void;
+}
+
+export function FullImageDialog({ title, stage, onClose }: Props) {
+  const ref = useRef<HTMLDivElement>(null);
+  // The dialog starts from the stage's pan and keeps its own afterwards; zoom is shared.
+  const [pan, setPan] = useState<Pan>(stage.pan);
+
+  useEffect(() => {
+    const before = document.activeElement as HTMLElement | null;
+    ref.current?.querySelector<HTMLButtonElement>('[data-close-full-image]')?.focus();
+    return () => before?.focus?.();
+  }, []);
+
+  const trapTab = (e: KeyboardEvent) => {
+    if (e.key !== 'Tab' || !ref.current) return;
+    const focusable = Array.from(
+      ref.current.querySelectorAll<HTMLElement>('button:not([disabled]), [tabindex="0"]'),
+    );
+    if (focusable.length === 0) return;
+    const first = focusable[0];
+    const last = focusable[focusable.length - 1];
+    if (e.shiftKey && document.activeElement === first) {
+      e.preventDefault();
+      last.focus();
+    } else if (!e.shiftKey && document.activeElement === last) {
+      e.preventDefault();
+      first.focus();
+    }
+  };
+
+  return createPortal(
+    <div
+      ref={ref}
+      role="dialog"
+      aria-modal="true"
+      aria-label={`Full image: ${title}`}
+      onKeyDown={trapTab}
+      className="fixed inset-0 z-[60] flex flex-col gap-3 p-6 text-white"
+      style={{ background: 'rgb(17 24 39 / 0.95)' }}
+    >
+      <div className="flex items-center justify-between">
+        <h2 className="text-lg font-semibold">{title}</h2>
+        <button type="button" data-close-full-image="" onClick={onClose} className="rounded border border-white/50 px-3 py-1">
+          Close full image
+        </button>
+      </div>
+      <div className="mx-auto w-full max-w-[min(100%,calc((100vh-8rem)*16/9))] text-ink">
+        <GuideStage {...stage} pan={pan} setPan={setPan} />
+      </div>
+    </div>,
+    document.body,
+  );
+}
