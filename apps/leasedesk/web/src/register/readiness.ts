@@ -1,30 +1,8 @@
 // How the register names a saved result's readiness, and whether its payments may
-// be drawn and exported.
+// be drawn and exported. The labels are the editor's; a lease without any readiness
+// reads as one with no saved calculation.
 import type { ResultReadiness } from '../commands/types.ts';
-
-const RECALCULATE = 'Recalculate and save before using accounting exports.';
-const REVIEW = 'Recalculate the lease or obtain technical review before using accounting outputs.';
-const UNSUPPORTED = 'Saved calculation uses an unsupported version or context';
-
-export const readinessLabels: Readonly<Record<string, { label: string; correctiveAction: string }>> = {
-  missingResult: { label: 'No saved calculation', correctiveAction: RECALCULATE },
-  danglingProvenance: { label: 'Saved calculation cannot be verified', correctiveAction: REVIEW },
-  legacyUnverified: { label: 'Saved calculation not yet verified', correctiveAction: RECALCULATE },
-  unsupportedProvenanceSchema: { label: UNSUPPORTED, correctiveAction: REVIEW },
-  unsupportedResultSchema: { label: UNSUPPORTED, correctiveAction: REVIEW },
-  unsupportedFingerprintSchema: { label: UNSUPPORTED, correctiveAction: REVIEW },
-  unsupportedHashAlgorithm: { label: UNSUPPORTED, correctiveAction: REVIEW },
-  unsupportedEngineRevision: { label: UNSUPPORTED, correctiveAction: REVIEW },
-  unsupportedCurrency: { label: UNSUPPORTED, correctiveAction: REVIEW },
-  sourceRecordMismatch: { label: 'Saved calculation failed integrity checks', correctiveAction: REVIEW },
-  frameworkMismatch: { label: UNSUPPORTED, correctiveAction: REVIEW },
-  contextChanged: { label: 'Saved calculation is out of date', correctiveAction: RECALCULATE },
-  inputChanged: { label: 'Saved calculation is out of date', correctiveAction: RECALCULATE },
-  resultIntegrityFailure: { label: 'Saved calculation failed integrity checks', correctiveAction: REVIEW },
-  malformedResult: { label: 'Saved calculation cannot be verified', correctiveAction: REVIEW },
-  verifiedCurrent: { label: 'Verified saved calculation', correctiveAction: '' },
-  liveUnsavedPreview: { label: 'Unsaved preview', correctiveAction: RECALCULATE },
-};
+import { readinessLabels } from '../editor/readiness';
 
 export interface ReadinessView {
   label: string;
@@ -36,7 +14,9 @@ export interface ReadinessView {
 
 export function readinessView(readiness: ResultReadiness | undefined | null): ReadinessView {
   const code = readiness?.code ?? 'missingResult';
-  const labels = readinessLabels[code] ?? { label: 'Saved calculation cannot be verified', correctiveAction: REVIEW };
+  const labels =
+    (readinessLabels as Readonly<Record<string, { label: string; correctiveAction: string }>>)[code] ??
+    readinessLabels.malformedResult;
   const blocking = readiness?.blocking ?? true;
   return {
     ...labels,
