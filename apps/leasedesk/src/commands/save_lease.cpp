@@ -30,16 +30,9 @@ bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
 tolvar::Status check_unique_number(const LeasePortfolio& portfolio, const std::string& company_id,
                                    const std::optional<std::string>& own_id, std::string_view number) {
   const std::string_view trimmed = trim_white_space(number);
-  if (trimmed.empty()) return {};
-  for (const LeaseRecord& lease : portfolio.leases) {
-    if (!lease.company_id || *lease.company_id != company_id) continue;
-    if (own_id && lease.id == *own_id) continue;
-    if (same_ignoring_ascii_case(trim_white_space(lease.input.contract.lease_number), trimmed)) {
-      return tolvar::fail("A lease with number '" + std::string(trimmed) +
-                          "' already exists for this entity. Choose a different lease number.");
-    }
-  }
-  return {};
+  if (trimmed.empty() || !lease_number_taken(portfolio, company_id, own_id, trimmed)) return {};
+  return tolvar::fail("A lease with number '" + std::string(trimmed) +
+                      "' already exists for this entity. Choose a different lease number.");
 }
 
 std::string new_lease_id_for(const std::filesystem::path& data_dir) {
@@ -61,6 +54,26 @@ std::string create_lease_description(const LeaseRecord& lease, const std::string
          " \xE2\x80\x94 Day 1 fair value " + value;
 }
 
+bool lease_number_taken(const LeasePortfolio& portfolio, const std::string& company_id,
+                        const std::optional<std::string>& own_id, std::string_view number) {
+  const std::string_view trimmed = trim_white_space(number);
+  return std::any_of(portfolio.leases.begin(), portfolio.leases.end(), [&](const LeaseRecord& lease) {
+    return lease.company_id && *lease.company_id == company_id && !(own_id && lease.id == *own_id) &&
+           same_ignoring_ascii_case(trim_white_space(lease.input.contract.lease_number), trimmed);
+  });
+}
+
+LeaseRecord sealed_lease_record(std::string id, std::string company_id, SealedLeaseCalculation sealed) {
+  LeaseRecord record;
+  record.id = std::move(id);
+  record.company_id = std::move(company_id);
+  record.input = std::move(sealed.input);
+  record.result = std::move(sealed.result);
+  record.result_provenance = std::move(sealed.provenance);
+  record.updated_at = now_rfc3339();
+  return record;
+}
+
 Result<OrderedJson> save_lease(tolvar::shell::Context& ctx, SaveLeaseRequest request) {
   CompanyState& state = ctx.state<CompanyState>();
   auto company = copy_active_company(state, request.active_company_id, kSaveCompanyChanged);
@@ -74,13 +87,7 @@ Result<OrderedJson> save_lease(tolvar::shell::Context& ctx, SaveLeaseRequest req
   auto sealed = seal_lease_result(lease_id, std::move(normalized).value(), context_for_company(*company));
   if (!sealed) return tolvar::fail(sealed.error());
 
-  LeaseRecord record;
-  record.id = lease_id;
-  record.company_id = company->id;
-  record.input = std::move(sealed->input);
-  record.result = std::move(sealed->result);
-  record.result_provenance = std::move(sealed->provenance);
-  record.updated_at = now_rfc3339();
+  LeaseRecord record = sealed_lease_record(lease_id, company->id, std::move(sealed).value());
 
   auto register_change = hold_register_for_change();
   auto portfolio = load_lease_portfolio(*data_dir);

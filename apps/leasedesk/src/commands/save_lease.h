@@ -6,7 +6,11 @@
 #include "native/result.h"
 #include "records/lease_record.h"
 #include "records/requests.h"
+#include "sealing/sealing.h"
 #include "shell/context.h"
+
+#include <optional>
+#include <string_view>
 
 namespace leasedesk {
 
@@ -16,6 +20,14 @@ inline constexpr const char* kSaveCompanyChanged =
 // "Created new lease <name> for entity <company> — Day 1 fair value <asset value
 // with two decimals>".
 std::string create_lease_description(const LeaseRecord& lease, const std::string& company_name);
+
+// True when a lease of the company other than `own_id` carries `number` (both
+// trimmed, A-Z compared without case).
+bool lease_number_taken(const LeasePortfolio& portfolio, const std::string& company_id,
+                        const std::optional<std::string>& own_id, std::string_view number);
+
+// The register record of a freshly sealed calculation, stamped with the time now.
+LeaseRecord sealed_lease_record(std::string id, std::string company_id, SealedLeaseCalculation sealed);
 
 // A save with an `id` replaces that lease in place (it must be the active company's;
 // no audit event); a save without one appends a new lease and records "createLease",

@@ -4,6 +4,7 @@
 #include "commands/lease_commands.h"
 #include "commands/lease_input_normalize.h"
 #include "commands/register_rollback.h"
+#include "commands/save_lease.h"
 #include "companies/companies.h"
 #include "companies/ids.h"
 #include "import/import_balances.h"
@@ -23,20 +24,6 @@ using tolvar::OrderedJson;
 
 inline constexpr const char* kAuditFailureLead =
     "Leases could not be imported because the audit workspace could not be updated: ";
-
-bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
-}
-
-bool number_taken(const LeasePortfolio& portfolio, const std::string& company_id, std::string_view number) {
-  const std::string_view trimmed = trim_white_space(number);
-  return std::any_of(portfolio.leases.begin(), portfolio.leases.end(), [&](const LeaseRecord& lease) {
-    return lease.company_id && *lease.company_id == company_id &&
-           same_ignoring_ascii_case(trim_white_space(lease.input.contract.lease_number), trimmed);
-  });
-}
 
 struct ImportedLease {
   std::string id;
@@ -128,7 +115,7 @@ tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLea
     for (std::string& warning : take_on_warnings(row.number, input)) warnings.push_back(std::move(warning));
     auto normalized = normalize_lease_input(std::move(input));
     if (!normalized) return tolvar::fail(normalized.error());
-    if (number_taken(*portfolio, company->id, normalized->contract.lease_number)) {
+    if (lease_number_taken(*portfolio, company->id, std::nullopt, normalized->contract.lease_number)) {
       return tolvar::fail("Row " + std::to_string(row.number) + ": Lease number already exists");
     }
     // Every id differs from the register's (this import's rows included) and from
@@ -140,13 +127,7 @@ tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLea
     auto sealed = seal_lease_result(id, std::move(normalized).value(), context);
     if (!sealed) return tolvar::fail(sealed.error());
 
-    LeaseRecord record;
-    record.id = id;
-    record.company_id = company->id;
-    record.input = std::move(sealed->input);
-    record.result = std::move(sealed->result);
-    record.result_provenance = std::move(sealed->provenance);
-    record.updated_at = now_rfc3339();
+    LeaseRecord record = sealed_lease_record(id, company->id, std::move(sealed).value());
     imported.push_back({id, import_audit_description(record.input)});
     portfolio->leases.push_back(std::move(record));
   }
