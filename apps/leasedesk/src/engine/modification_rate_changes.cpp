@@ -20,18 +20,6 @@ std::uint32_t per_year(const ModificationContext& context) {
   return payments_per_year(context.input.financial.payment_interval);
 }
 
-ModificationEvent remeasurement_event(const LeaseModification& modification, double rate_percent,
-                                      const Decimal& adjustment) {
-  ModificationEvent event;
-  event.type = modification.modification_type;
-  event.remeasurement_adjustment = adjustment;
-  event.note = !modification.description.empty()
-                   ? modification.description
-                   : modification_event_note(modification.modification_type, modification.new_payment_amount,
-                                             rate_percent);
-  return event;
-}
-
 }  // namespace
 
 tolvar::Result<ModificationEvent> apply_floating_rate_change(const ModificationContext& context,

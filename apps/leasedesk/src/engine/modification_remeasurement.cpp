@@ -28,6 +28,18 @@ std::string modification_event_note(LeaseModificationType type, const Decimal& n
          float_fixed(rate_percent, 2) + "% p.a.";
 }
 
+ModificationEvent remeasurement_event(const LeaseModification& modification, double rate_percent,
+                                      const Decimal& adjustment) {
+  ModificationEvent event;
+  event.type = modification.modification_type;
+  event.remeasurement_adjustment = adjustment;
+  event.note = !modification.description.empty()
+                   ? modification.description
+                   : modification_event_note(modification.modification_type, modification.new_payment_amount,
+                                             rate_percent);
+  return event;
+}
+
 tolvar::Result<Decimal> remeasure(const ModificationContext& context, const RemeasuredTerms& terms,
                                   ScheduleState& state) {
   const std::uint32_t p = context.period;

@@ -59,6 +59,11 @@ tolvar::Result<std::string> require_new_contract_end_date(const std::optional<st
 // places, the rate rounded to two).
 std::string modification_event_note(LeaseModificationType type, const Decimal& new_payment, double rate_percent);
 
+// The event of a remeasuring modification: its adjustment, and its own description as
+// the note, or the generated one when it has none.
+ModificationEvent remeasurement_event(const LeaseModification& modification, double rate_percent,
+                                      const Decimal& adjustment);
+
 // The payments and rate a remeasurement puts in force from period p on.
 struct RemeasuredTerms {
   // The annual percent the schedule reports as the current rate.

@@ -72,14 +72,7 @@ tolvar::Result<ModificationEvent> apply_structural_modification(const Modificati
   }
   ASSIGN_OR_RETURN(const Decimal adjustment, remeasure(context, terms, state));
 
-  ModificationEvent event;
-  event.type = modification.modification_type;
-  event.remeasurement_adjustment = adjustment;
-  event.note = !modification.description.empty()
-                   ? modification.description
-                   : modification_event_note(modification.modification_type, modification.new_payment_amount,
-                                             rate_percent);
-  return event;
+  return remeasurement_event(modification, rate_percent, adjustment);
 }
 
 }  // namespace leasedesk
