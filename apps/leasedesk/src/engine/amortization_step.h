@@ -24,16 +24,16 @@ struct AmortizationStep {
 tolvar::Result<AmortizationStep> amortization_step(const Decimal& opening, const Decimal& payment,
                                                    const Decimal& periodic_rate, bool final_period, bool floor);
 
-// The same period when the exact (unrounded) liability is known. The row is the one
-// amortization_step gives (interest = opening x rate, rounded), as long as its
-// closing balance stays within a cent of the exact balance after the period,
-// rounded. Beyond that the row is re-anchored: it closes at the rounded exact balance
-// and its interest is what the payment leaves after that capital repayment. Without
-// this, a cent rounded away in an early row grows by the interest factor of every
-// later period, and over a long term at a high rate the last rows go wrong by
-// hundreds. A re-anchored row never shows negative interest on a non-negative exact
-// interest, and never closes at or below zero (the final period, the floor and a
-// negative closing follow amortization_step).
+// The same period in drift-bounded form, when the exact (unrounded) liability is
+// known. The row is the one amortization_step gives (interest = opening x rate,
+// rounded), as long as its closing balance stays within a cent of the exact balance
+// after the period, rounded. Beyond that the row is re-anchored: it closes at the
+// rounded exact balance and its interest is what the payment leaves after that capital
+// repayment. For very long leases only (see run_schedule): there a cent rounded away
+// in an early row grows by the interest factor of every later period until the last
+// rows go wrong by hundreds. A re-anchored row never shows negative interest on a
+// non-negative exact interest, and never closes at or below zero (the final period,
+// the floor and a negative closing follow amortization_step).
 struct ExactAmortizationStep {
   AmortizationStep step;
   Decimal exact_closing;

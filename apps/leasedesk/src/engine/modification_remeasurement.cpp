@@ -65,12 +65,12 @@ tolvar::Result<Decimal> remeasure(const ModificationContext& context, const Reme
   }
   ASSIGN_OR_RETURN(const Decimal remeasured, present_value_at_rate(remaining, terms.periodic_rate));
 
-  const Decimal carried = state.exact_opening.value_or(state.opening);
-  ASSIGN_OR_RETURN(const Decimal difference, remeasured.sub(carried));
+  // The row opens at the new liability, rounded; the adjustment is what that changes.
+  const Decimal opening = remeasured.round_cents();
+  ASSIGN_OR_RETURN(const Decimal difference, opening.sub(state.opening));
   // Shown with cents also when nothing changed (0.00).
   ASSIGN_OR_RETURN(const Decimal adjustment, kZeroCents.add(difference.round_cents()));
-  ASSIGN_OR_RETURN(const Decimal opening, state.opening.add(adjustment));
-  state.opening = opening.round_cents();
+  state.opening = opening;
   state.exact_opening = remeasured;
 
   ASSIGN_OR_RETURN(const Decimal carrying, state.rou_carrying.add(adjustment));

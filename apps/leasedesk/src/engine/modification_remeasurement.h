@@ -77,11 +77,12 @@ struct RemeasuredTerms {
 
 // Switches the schedule to `terms` from period p on and remeasures the liability: the
 // new liability is the value, at the terms' rate, of every payment the rows p .. last
-// will make under them (the terminal amount included, rent-free rows excluded). The
-// adjustment is that value less the liability the schedule carries, rounded, so a
-// lease remeasured on its own terms adjusts by exactly zero. The right-of-use asset
-// moves by the same adjustment (never below zero) and is depreciated over the rows
-// left. Returns the adjustment.
+// will make under them (the terminal amount included, rent-free rows excluded),
+// rounded to cents; row p opens at it. The adjustment is that liability less the
+// opening the schedule carried, so a lease remeasured on its own terms adjusts only by
+// the cents its rounded rows had drifted from the exact balance. The right-of-use
+// asset moves by the same adjustment (never below zero) and is depreciated over the
+// rows left. Returns the adjustment.
 tolvar::Result<Decimal> remeasure(const ModificationContext& context, const RemeasuredTerms& terms,
                                   ScheduleState& state);
 

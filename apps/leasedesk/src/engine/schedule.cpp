@@ -108,8 +108,9 @@ Decimal row_periodic_rate(const ScheduleSetup& setup, const ScheduleState& state
   return rate.for_state(state);
 }
 
-tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleState state) {
+tolvar::Result<ScheduleRun> run_schedule_rows(const ScheduleSetup& setup, ScheduleState state, RowForm form) {
   ScheduleRun run;
+  run.form = form;
   run.rows.reserve(state.last_period);
   RowRate row_rate(setup);
   // A lease whose events may change its payments still repays its cash flows in full
@@ -143,7 +144,7 @@ tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleSta
       floor = state.one_cent_floor && p < *setup.final_liability_period;
     }
     AmortizationStep step;
-    if (state.exact_opening) {
+    if (form == RowForm::kDriftBounded && state.exact_opening) {
       ASSIGN_OR_RETURN(const ExactAmortizationStep exact,
                        exact_amortization_step(state.opening, *state.exact_opening, payment, rate, final_period, floor));
       step = exact.step;
@@ -159,6 +160,10 @@ tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleSta
     if (final_period && step.interest.is_negative() && !rate.is_negative()) {
       row_payment = step.capital;
       step.interest = Decimal().round_cents();
+    }
+    if (final_period) {
+      ASSIGN_OR_RETURN(const Decimal at_rate, state.opening.mul(rate));
+      ASSIGN_OR_RETURN(run.final_row_gap, step.interest.sub(at_rate.round_cents()));
     }
 
     const Decimal depreciation = row_depreciation(setup, state, p);
@@ -184,6 +189,12 @@ tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleSta
   }
   run.final_state = std::move(state);
   return run;
+}
+
+tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleState state) {
+  ASSIGN_OR_RETURN(ScheduleRun literal, run_schedule_rows(setup, state, RowForm::kLiteral));
+  if (literal.final_row_gap.abs() <= kLiteralFinalRowLimit) return literal;
+  return run_schedule_rows(setup, std::move(state), RowForm::kDriftBounded);
 }
 
 tolvar::Status merge_final_advance_row(std::vector<AmortizationRow>& rows) {

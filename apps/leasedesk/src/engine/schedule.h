@@ -28,8 +28,8 @@ struct ScheduleState {
   // The liability at the start of the current period, as the row shows it.
   Decimal opening;
   // The same liability unrounded, carried from the measurement (or the last
-  // remeasurement or take-on) with the payments the rows make; each row's closing
-  // balance is kept within a cent of it (see exact_amortization_step).
+  // remeasurement or take-on) with the payments the rows make. Only the drift-bounded
+  // rows read it (see run_schedule).
   std::optional<Decimal> exact_opening;
   Decimal rou_carrying;
   Decimal depreciation_per_period;
@@ -84,10 +84,27 @@ struct ScheduleSetup {
   PeriodEvents events;
 };
 
+// How a row works out its interest. Literal: interest = opening x rate, rounded, in
+// every row but the final one (amortization_step). Drift-bounded: the same row as long
+// as its closing balance stays within a cent of the exact balance, re-anchored to it
+// beyond that (exact_amortization_step).
+enum class RowForm { kLiteral, kDriftBounded };
+
+// Above this, the interest of a literal final liability-bearing row, which absorbs
+// every rounding difference of the rows before it, differs from opening x rate by more
+// than the cents of an ordinary lease: the rounding drift has grown with the interest
+// factor of a very long term. Drift of a lease of up to 20 years at up to 15% a year
+// stays below it.
+inline const Decimal kLiteralFinalRowLimit = Decimal::from_parts(false, 1000, 2).value();
+
 struct ScheduleRun {
   std::vector<AmortizationRow> rows;
   // The state after the last row (a modification may have moved the last period).
   ScheduleState final_state;
+  RowForm form = RowForm::kLiteral;
+  // The final liability-bearing row's interest less its opening x rate, rounded; 0
+  // when no row was final.
+  Decimal final_row_gap;
 };
 
 // The payment row p makes in the given state: the cash flow of the period, the stepped
@@ -106,9 +123,16 @@ tolvar::Result<std::optional<std::uint32_t>> final_payment_row(const ScheduleSet
 // rate, else the current annual rate.
 Decimal row_periodic_rate(const ScheduleSetup& setup, const ScheduleState& state);
 
-// Runs periods 1 .. last period from the initial state. Errors: the events', the
-// arithmetic's, and a take-on whose period the schedule never reached.
+// Runs periods 1 .. last period from the initial state with literal rows. When the
+// final liability-bearing row's interest then differs from its opening x rate,
+// rounded, by more than kLiteralFinalRowLimit, the whole schedule is run again with
+// drift-bounded rows (from the exact liability in the state) and that run is the
+// result. Errors: the events', the arithmetic's, and a take-on whose period the
+// schedule never reached.
 tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleState state);
+
+// Runs periods 1 .. last period from the initial state with rows of the given form.
+tolvar::Result<ScheduleRun> run_schedule_rows(const ScheduleSetup& setup, ScheduleState state, RowForm form);
 
 // Advance timing: when the last of two or more rows pays less than a cent and carries
 // no event, the row before takes over its interest and capital and closes at 0, and the

@@ -1,8 +1,9 @@
 // Floating rate changes and CPI / index escalations inside the schedule: the
 // remeasurement at the new (or unchanged) rate, the contingent rent of IFRS for SMEs,
-// the checks, and a lease remeasured on its own terms staying exactly as it was.
+// the checks, and a lease remeasured on its own terms opening at its own value.
 
 #include "engine/discount_rates.h"
+#include "exact_schedule.h"
 #include "modification_fixture.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +49,25 @@ void expect_same_liability_rows(const LeaseCalculationResult& modified, const Le
   }
 }
 
-TEST(ModificationRates, LeaseRemeasuredOnItsOwnTermsAdjustsByExactlyZero) {
-  // The remeasured liability is the value of the same payments at the same rate: the
-  // adjustment is 0.00 in every period, each payment is made once, and in arrears the
-  // rows are the unmodified lease's rows.
+// The payment of each row of the two-year lease from row `from` on: 1000.00 (in
+// advance none in the last row, whose payment was the row before's), and the balloon in
+// the last row.
+std::vector<exact::Rational> remaining_row_payments(std::uint32_t from, bool advance, bool balloon) {
+  std::vector<exact::Rational> payments;
+  for (std::uint32_t q = from; q <= 24; ++q) {
+    exact::Rational payment = advance && q == 24 ? 0 : 1000;
+    if (balloon && q == 24) payment += 8000;
+    payments.push_back(payment);
+  }
+  return payments;
+}
+
+TEST(ModificationRates, LeaseRemeasuredOnItsOwnTermsOpensAtItsValueRounded) {
+  // The remeasured liability is the value of the same payments at the same rate,
+  // rounded to cents (worked here in exact rationals): the row opens at it and the
+  // adjustment is only the cents by which the unmodified rows had drifted from it
+  // (0.00 where they had not, and then the rows are the unmodified lease's rows in
+  // arrears); each payment is made once.
   struct Case {
     const char* why;
     std::function<LeaseInput()> lease;
@@ -78,11 +94,19 @@ TEST(ModificationRates, LeaseRemeasuredOnItsOwnTermsAdjustsByExactlyZero) {
           ASSERT_TRUE(lease.ok()) << why << ": " << lease.error();
           const LeaseCalculationResult& result = lease->result;
           const AmortizationRow& row = result.amortization[at - 1];
+          const exact::Rational rate = exact::rational(reference->evidence.periodic_rate.value());
+          const Decimal value =
+              exact::decimal(exact::present_value(remaining_row_payments(at, advance, balloon), rate));
+          const Decimal unmodified_opening = reference->result.amortization[at - 1].opening_balance;
           ASSERT_TRUE(row.remeasurement_adjustment.has_value()) << why;
-          EXPECT_EQ(row.remeasurement_adjustment->to_string(), "0.00") << why;
-          EXPECT_EQ(row.opening_balance, reference->result.amortization[at - 1].opening_balance) << why;
+          EXPECT_EQ(row.opening_balance, value) << why;
+          EXPECT_EQ(*row.remeasurement_adjustment, value.sub(unmodified_opening).value()) << why;
+          EXPECT_EQ(row.remeasurement_adjustment->scale(), 2u) << why;
           EXPECT_EQ(paid_by_rows(result), paid_by_rows(reference->result)) << why;
-          if (!advance) expect_same_liability_rows(result, reference->result, 0, 24, why);
+          expect_same_liability_rows(result, reference->result, 0, at - 1, why);
+          if (!advance && row.remeasurement_adjustment->is_zero()) {
+            expect_same_liability_rows(result, reference->result, 0, 24, why);
+          }
           expect_sound_modified_schedule(result, why);
         }
       }

@@ -7,6 +7,7 @@
 #include "engine/lease_periods.h"
 #include "engine/measurement.h"
 #include "engine/schedule.h"
+#include "exact_schedule.h"
 #include "lease_fixture.h"
 #include "schedule_check.h"
 
@@ -251,8 +252,10 @@ Remeasured remeasure_unchanged(const LeaseInput& input, std::uint32_t at) {
 }
 
 TEST(Schedule, UnchangedLeaseRemeasuresToItself) {
-  // A remeasurement that changes nothing adjusts nothing beyond row rounding, each
-  // remaining payment is paid once, and the last row shows no negative interest.
+  // A remeasurement that changes nothing adjusts nothing beyond row rounding: exactly
+  // the cents by which the rounded rows before it (worked here in exact rationals)
+  // had drifted from the value of the payments still due. Each remaining payment is
+  // paid once, and the last row shows no negative interest.
   for (bool advance : {false, true}) {
     for (bool balloon : {false, true}) {
       LeaseInput input = with_term_months(standard_lease(), 24);
@@ -262,7 +265,16 @@ TEST(Schedule, UnchangedLeaseRemeasuresToItself) {
         const std::string why = std::string(advance ? "advance" : "arrears") + (balloon ? " with balloon" : "") +
                                 ", remeasured in period " + std::to_string(at);
         const Remeasured lease = remeasure_unchanged(input, at);
-        EXPECT_LE(lease.adjustment.abs(), D("0.02")) << why;
+        const exact::Rational rate(1, 100);
+        std::vector<exact::Rational> payments(24, 1000);
+        if (advance) payments.back() = 0;
+        if (balloon) payments.back() += 8000;
+        const std::vector<exact::Row> unchanged =
+            exact::literal_rows(exact::cents(exact::present_value(payments, rate)), payments, rate);
+        const std::vector<exact::Rational> still_due(payments.begin() + (at - 1), payments.end());
+        const exact::Rational drift = exact::cents(exact::present_value(still_due, rate)) - unchanged[at - 1].opening;
+        EXPECT_EQ(lease.adjustment, exact::decimal(drift)) << why;
+        EXPECT_LE(lease.adjustment.abs(), D("0.05")) << why;
         Decimal paid;
         for (const AmortizationRow& row : lease.rows) {
           EXPECT_FALSE(row.interest_expense.is_negative()) << why << " row " << row.period;
