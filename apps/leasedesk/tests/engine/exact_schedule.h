@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -55,15 +56,24 @@ inline Decimal decimal(const Rational& amount) {
   return Decimal::from_parts(negative, static_cast<u128>(static_cast<std::uint64_t>(magnitude)), 2).value();
 }
 
-// sum of payments[i] / (1 + rate)^(i + 1): payments[i] falls at the end of period i + 1.
+// sum of payments[i] / (1 + rate)^(i + 1): payments[i] (whole cents) falls at the end
+// of period i + 1. With rate = a / b, N_k = N_(k-1) x (a + b) + 100 p_k x b^k is
+// (a + b)^k x 100 times the sum up to k, worked in integers so that a long lease does
+// not reduce a growing fraction at every step.
 inline Rational present_value(const std::vector<Rational>& payments, const Rational& rate) {
-  Rational value = 0;
-  Rational factor = 1;
+  const Integer a = boost::multiprecision::numerator(rate);
+  const Integer b = boost::multiprecision::denominator(rate);
+  Integer sum = 0;
+  Integer b_power = 1;
+  Integer a_plus_b_power = 1;
   for (const Rational& payment : payments) {
-    factor /= (1 + rate);
-    value += payment * factor;
+    const Rational hundredfold = payment * 100;
+    EXPECT_EQ(boost::multiprecision::denominator(hundredfold), 1) << "a payment of whole cents";
+    b_power *= b;
+    a_plus_b_power *= a + b;
+    sum = sum * (a + b) + boost::multiprecision::numerator(hundredfold) * b_power;
   }
-  return value;
+  return Rational(sum, a_plus_b_power * 100);
 }
 
 struct Row {

@@ -224,10 +224,30 @@ std::size_t final_liability_row(const std::vector<AmortizationRow>& rows) {
   return last;
 }
 
+// The longest and dearest ordinary leases: 20 years at 15%, monthly, either timing,
+// level and escalating, one with a balloon.
+std::vector<LeaseInput> extreme_ordinary_leases() {
+  std::vector<LeaseInput> leases;
+  for (PaymentTiming timing : {PaymentTiming::kArrears, PaymentTiming::kAdvance}) {
+    LeaseInput input = with_term_months(standard_lease(), 240);
+    input.financial.borrowing_rate_percent = 15.0;
+    input.financial.payment_frequency = timing;
+    input.financial.payment_amount = D("12850.00");
+    leases.push_back(input);
+    input.financial.payment_schedule = FixedAnnualEscalation{8.0};
+    leases.push_back(input);
+    input.financial.balloon_payment = D("250000.00");
+    leases.push_back(input);
+  }
+  return leases;
+}
+
 TEST(ScheduleRounding, OrdinaryLeasesChargeOpeningTimesRateInEveryRow) {
-  OrdinaryLeases leases(20240301);
-  for (int n = 0; n < 150; ++n) {
-    const LeaseInput input = leases.next();
+  std::vector<LeaseInput> inputs = extreme_ordinary_leases();
+  OrdinaryLeases generated(20240301);
+  for (int n = 0; n < 150; ++n) inputs.push_back(generated.next());
+  for (std::size_t n = 0; n < inputs.size(); ++n) {
+    const LeaseInput& input = inputs[n];
     const std::string why = "lease " + std::to_string(n) + " (" + input.contract.contract_end_date + ", " +
                             std::to_string(input.financial.borrowing_rate_percent) + "%)";
     const auto compiled = compile_lease_input(input, 2);
