@@ -108,9 +108,15 @@ Decimal row_periodic_rate(const ScheduleSetup& setup, const ScheduleState& state
   return rate.for_state(state);
 }
 
-tolvar::Result<ScheduleRun> run_schedule_rows(const ScheduleSetup& setup, ScheduleState state, RowForm form) {
+namespace {
+
+// The period loop, filling `rows` (emptied first; its capacity is reused).
+tolvar::Result<ScheduleRun> run_rows_into(const ScheduleSetup& setup, ScheduleState state, RowForm form,
+                                          std::vector<AmortizationRow> rows) {
   ScheduleRun run;
   run.form = form;
+  run.rows = std::move(rows);
+  run.rows.clear();
   run.rows.reserve(state.last_period);
   RowRate row_rate(setup);
   // A lease whose events may change its payments still repays its cash flows in full
@@ -191,10 +197,18 @@ tolvar::Result<ScheduleRun> run_schedule_rows(const ScheduleSetup& setup, Schedu
   return run;
 }
 
+}  // namespace
+
+tolvar::Result<ScheduleRun> run_schedule_rows(const ScheduleSetup& setup, ScheduleState state, RowForm form) {
+  return run_rows_into(setup, std::move(state), form, {});
+}
+
 tolvar::Result<ScheduleRun> run_schedule(const ScheduleSetup& setup, ScheduleState state) {
   ASSIGN_OR_RETURN(ScheduleRun literal, run_schedule_rows(setup, state, RowForm::kLiteral));
   if (literal.final_row_gap.abs() <= kLiteralFinalRowLimit) return literal;
-  return run_schedule_rows(setup, std::move(state), RowForm::kDriftBounded);
+  // The literal rows' memory holds the drift-bounded ones: a long schedule is not
+  // allocated twice.
+  return run_rows_into(setup, std::move(state), RowForm::kDriftBounded, std::move(literal.rows));
 }
 
 tolvar::Status merge_final_advance_row(std::vector<AmortizationRow>& rows) {
