@@ -114,7 +114,6 @@ namespace {
 tolvar::Result<ScheduleRun> run_rows_into(const ScheduleSetup& setup, ScheduleState state, RowForm form,
                                           std::vector<AmortizationRow> rows) {
   ScheduleRun run;
-  run.form = form;
   run.rows = std::move(rows);
   run.rows.clear();
   run.rows.reserve(state.last_period);

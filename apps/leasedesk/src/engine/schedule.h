@@ -101,7 +101,6 @@ struct ScheduleRun {
   std::vector<AmortizationRow> rows;
   // The state after the last row (a modification may have moved the last period).
   ScheduleState final_state;
-  RowForm form = RowForm::kLiteral;
   // The final liability-bearing row's interest less its opening x rate, rounded; 0
   // when no row was final.
   Decimal final_row_gap;
