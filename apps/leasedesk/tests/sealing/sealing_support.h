@@ -23,9 +23,9 @@ inline const LeaseCalculationContext kCompany{"company-7", 2, AccountingFramewor
 inline const LeaseCalculationContext kSmeCompany{"company-sme", 6, AccountingFramework::kIfrsSme};
 
 // 2026-08-03T09:15:42.678Z
-inline FixedUtcClock august_clock() {
+inline tolvar::FixedClock august_clock() {
   using namespace std::chrono;
-  return FixedUtcClock(sys_days(year{2026} / 8 / 3) + hours(9) + minutes(15) + seconds(42) + milliseconds(678));
+  return tolvar::FixedClock(sys_days(year{2026} / 8 / 3) + hours(9) + minutes(15) + seconds(42) + milliseconds(678));
 }
 
 // The record the store keeps for a seal.
