@@ -1,6 +1,6 @@
 #pragma once
 // A main loop for driving the real bridge in a test: posted tasks wait until the
-// test pumps them.
+// test pumps them. For tests that link the shell.
 
 #include "shell/bridge.h"
 
