@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   const LeaseCalculationContext context = context_for_company(kCompany);
   for (int n = 0; portfolio.leases.size() < static_cast<std::size_t>(count); ++n) {
     const std::string id = "lease-" + std::to_string(1700000000000 + n);
-    auto sealed = seal_lease_result(id, varied_lease(n, rng), context);
+    auto sealed = seal_lease_result(id, varied_lease(n, rng), context, tolvar::system_time());
     if (!sealed) continue;  // a combination the engine refuses, as it would for a user
     portfolio.leases.push_back(
         LeaseRecord{id, kCompany.id, sealed->input, sealed->result, sealed->provenance, std::nullopt, "2025-03-01T00:00:00+00:00"});

@@ -33,7 +33,9 @@ Status Context::require(Service service, const char* what) const {
 
 Result<std::optional<fs::path>> Context::save_dialog(const SaveDialogOptions& options) {
   if (auto ok = require(Service::SaveDialog, "save dialogs"); !ok) return fail(ok.error());
-  return platform_.dialogs->save(options);
+  auto chosen = platform_.dialogs->save(options);
+  if (chosen) dialog_choices_.remember(*chosen);
+  return chosen;
 }
 
 Result<std::optional<std::vector<fs::path>>> Context::open_dialog(const OpenDialogOptions& options) {

@@ -3,6 +3,8 @@
 // program is, its app data folder, the state it registered, and the services it
 // declared. Service calls of an undeclared service fail with a sentence.
 
+#include "native/clock.h"
+#include "native/save_targets.h"
 #include "shell/program.h"
 #include "shell/services.h"
 
@@ -23,6 +25,8 @@ struct Platform {
   ProcessStarter* processes = nullptr;
   // The test host's --data-dir; empty for the roaming app data folder.
   std::filesystem::path data_dir_override;
+  // The clock commands read; none for the system clock. Must outlive the context.
+  const Clock* clock = nullptr;
 };
 
 class Context {
@@ -34,6 +38,10 @@ class Context {
   // The program's app data folder, created when missing: the roaming folder joined
   // with the identifier, or the test host's --data-dir.
   Result<std::filesystem::path> app_data_dir() const;
+
+  // The current time for timestamps, ids and file names: the system clock, or the
+  // clock a test put in the platform.
+  const Clock& clock() const { return platform_.clock != nullptr ? *platform_.clock : system_time(); }
 
   // Registers managed state (normally from the start-up hook); one value per type.
   template <class T>
@@ -58,7 +66,9 @@ class Context {
   }
 
   // Native dialogs (declared SaveDialog / OpenDialog / FolderDialog / MessageDialog).
+  // Every path the save dialog returns is remembered in dialog_choices().
   Result<std::optional<std::filesystem::path>> save_dialog(const SaveDialogOptions& options);
+  const DialogChoices& dialog_choices() const { return dialog_choices_; }
   Result<std::optional<std::vector<std::filesystem::path>>> open_dialog(const OpenDialogOptions& options);
   Status message_dialog(const MessageOptions& options);
   Result<bool> confirm_dialog(const MessageOptions& options);
@@ -77,6 +87,7 @@ class Context {
   Platform platform_;
   std::mutex state_mutex_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+  DialogChoices dialog_choices_;
 };
 
 }  // namespace tolvar::shell

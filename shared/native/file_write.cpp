@@ -1,5 +1,7 @@
 #include "file_write.h"
 
+#include "native/path_locks.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -62,6 +64,19 @@ int flush_folder(const fs::path& folder) {
   return err;
 }
 
+// The temporary sibling has a fixed name, so two writes through it (of one target, or
+// of two targets that share it, such as "state.json" and "state.txt") must not
+// overlap: each holds the lock of that temporary file, named by its canonical folder
+// so that two spellings of one folder share the lock.
+PathLocks::Held hold_temp_file(const fs::path& tmp) {
+  static PathLocks locks;
+  const fs::path folder = tmp.parent_path().empty() ? fs::path(".") : tmp.parent_path();
+  std::error_code ec;
+  fs::path resolved = fs::canonical(folder, ec);
+  if (ec) resolved = fs::absolute(folder, ec);
+  return locks.hold(resolved / tmp.filename());
+}
+
 }  // namespace
 
 fs::path temp_path_for(const fs::path& target) {
@@ -73,6 +88,7 @@ fs::path temp_path_for(const fs::path& target) {
 Status write_bytes_atomically(const fs::path& target, std::string_view bytes) {
   if (auto made = create_parent_dirs(target, fs::perms::owner_all); !made) return made;
   const fs::path tmp = temp_path_for(target);
+  const auto held = hold_temp_file(tmp);
 
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return fail("Cannot write temp file: " + errno_text(errno));

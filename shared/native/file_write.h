@@ -16,7 +16,9 @@ std::filesystem::path temp_path_for(const std::filesystem::path& target);
 
 // Writes the pretty JSON of `value` so the target is always either the old file or
 // the complete new one: temp sibling (owner-only), flush, rename over the target,
-// flush the folder. On failure before the rename the target is untouched.
+// flush the folder. On failure before the rename the target is untouched. Writes
+// through one temporary sibling wait for each other, from whichever thread of this
+// process they come, so callers need no lock of their own to keep them apart.
 Status write_json_atomically(const std::filesystem::path& target, const Json& value);
 
 // Same steps for text that is already serialised (callers that build their own JSON).

@@ -1,4 +1,5 @@
 #include "native/app_data_dir.h"
+#include "native/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,8 @@ class ScopedEnv {
 
 class AppDataDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tolvar-appdata-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  tolvar::testing::TempDir temp_{"tolvar-appdata"};
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(AppDataDirTest, UsesXdgDataHomeAndCreatesPrivateFolder) {

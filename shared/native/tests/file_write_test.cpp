@@ -1,38 +1,32 @@
 #include "native/file_write.h"
 #include "native/json_reader.h"
+#include "native/testing/files.h"
+#include "native/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <random>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace tolvar {
 namespace {
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
+using tolvar::testing::read_file;
 
 class FileWriteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tolvar-write-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dir_ = temp_.path(); }
+  tolvar::testing::TempDir temp_{"tolvar-write"};
   fs::path dir_;
 };
 
@@ -158,6 +152,38 @@ TEST_F(FileWriteTest, ByteOrderMarkIsWrittenOnce) {
     ASSERT_TRUE(write_text_with_bom(target, c.text).ok());
     EXPECT_EQ(read_file(target), c.expected);
   }
+}
+
+// Threads writing one target (also through another spelling of its folder), and a
+// second target that shares its temporary file, wait for each other instead of
+// writing into one temporary file: every write succeeds and each target holds one
+// whole document.
+TEST_F(FileWriteTest, WritesThroughOneTempFileWaitForEachOther) {
+  fs::create_directory_symlink(dir_, dir_ / "alias");
+  const fs::path targets[] = {dir_ / "state.json", dir_ / "alias" / "state.json", dir_ / "state.txt"};
+  std::vector<Json> docs;
+  for (int t = 0; t < 6; ++t) {
+    Json doc = Json::object();
+    for (int k = 0; k < 300 * (t + 1); ++k) doc["k" + std::to_string(k)] = t;
+    docs.push_back(std::move(doc));
+  }
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 6; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < 8; ++i) {
+        if (!write_json_atomically(targets[t % 3], docs[t]).ok()) ++failures;
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(failures.load(), 0);
+  for (const fs::path& target : {dir_ / "state.json", dir_ / "state.txt"}) {
+    auto parsed = parse_json_strict(read_file(target));
+    ASSERT_TRUE(parsed.ok()) << target << ": " << parsed.error();
+    EXPECT_TRUE(std::find(docs.begin(), docs.end(), *parsed) != docs.end()) << target;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "state.tmp"));
 }
 
 // Kills a writer at random moments; every time, the target must be the complete old

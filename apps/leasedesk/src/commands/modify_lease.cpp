@@ -43,7 +43,7 @@ Result<OrderedJson> modify_lease(tolvar::shell::Context& ctx, ModifyLeaseRequest
   if (!modification) return tolvar::fail(modification.error());
   LeaseInput input = found->input;
   input.modifications.push_back(*modification);
-  auto sealed = seal_lease_result(found->id, std::move(input), context_for_company(*company));
+  auto sealed = seal_lease_result(found->id, std::move(input), context_for_company(*company), ctx.clock());
   if (!sealed) return tolvar::fail(sealed.error());
 
   found->input = std::move(sealed->input);

@@ -84,7 +84,7 @@ Result<OrderedJson> save_lease(tolvar::shell::Context& ctx, SaveLeaseRequest req
   const std::string lease_id = request.id ? *request.id : new_lease_id_for(*data_dir);
   auto normalized = normalize_lease_input(std::move(request.input));
   if (!normalized) return tolvar::fail(normalized.error());
-  auto sealed = seal_lease_result(lease_id, std::move(normalized).value(), context_for_company(*company));
+  auto sealed = seal_lease_result(lease_id, std::move(normalized).value(), context_for_company(*company), ctx.clock());
   if (!sealed) return tolvar::fail(sealed.error());
 
   LeaseRecord record = sealed_lease_record(lease_id, company->id, std::move(sealed).value());

@@ -9,8 +9,8 @@
 #include "exports/csv_text.h"
 #include "exports/entity_archive.h"
 #include "exports/lease_case_csv.h"
-#include "exports/save_choice.h"
 #include "native/file_write.h"
+#include "native/save_after_dialog.h"
 #include "sealing/register_view.h"
 #include "store/register_store.h"
 
@@ -64,12 +64,12 @@ std::string lease_archive_file_name(std::string_view lease_number) {
 
 Result<std::filesystem::path> write_archive_csv(tolvar::shell::Context& ctx, std::string_view title,
                                                 std::string_view proposed_name, std::string_view text) {
-  auto chosen = choose_save_path(ctx, {std::string(title), std::string(proposed_name), "CSV archive"},
-                                 kInvalidArchivePath);
-  if (!chosen) return tolvar::fail(chosen.error());
-  if (!*chosen) return tolvar::fail(kArchiveCancelled);
-  if (auto written = write_archive_text(**chosen, text); !written) return tolvar::fail(written.error());
-  return **chosen;
+  auto saved = tolvar::save_after_dialog(
+      ctx, {std::string(title), std::string(proposed_name), {{"CSV archive", {"csv"}}}}, kInvalidArchivePath,
+      [&](const std::filesystem::path& path) { return write_archive_text(path, text); });
+  if (!saved) return tolvar::fail(saved.error());
+  if (!*saved) return tolvar::fail(kArchiveCancelled);
+  return **saved;
 }
 
 Result<OrderedJson> delete_lease_with_archive(tolvar::shell::Context& ctx, std::string lease_id,

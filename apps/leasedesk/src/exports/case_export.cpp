@@ -4,8 +4,9 @@
 #include "companies/company_state.h"
 #include "exports/csv_text.h"
 #include "exports/lease_case_csv.h"
-#include "exports/save_choice.h"
 #include "native/file_write.h"
+#include "native/save_after_dialog.h"
+#include "native/utf8.h"
 #include "sealing/fingerprints.h"
 #include "sealing/verification.h"
 #include "store/register_store.h"
@@ -79,13 +80,13 @@ Result<OrderedJson> export_lease_case_csv(tolvar::shell::Context& ctx, std::stri
   }
 
   const std::string text = build_lease_case_csv(*lease);
-  auto chosen = choose_save_path(
-      ctx, {"Export lease case CSV", case_export_file_name(lease->input.contract.lease_number), "CSV"},
-      "Invalid save path.");
-  if (!chosen) return tolvar::fail(chosen.error());
-  if (!*chosen) return to_reply({"cancelled", std::nullopt, std::nullopt, kVerified, std::nullopt});
-  if (auto written = tolvar::write_text_with_bom(**chosen, text); !written) return tolvar::fail(written.error());
-  return to_reply({"saved", path_text(**chosen), std::nullopt, kVerified, std::nullopt});
+  auto saved = tolvar::save_after_dialog(
+      ctx, {"Export lease case CSV", case_export_file_name(lease->input.contract.lease_number), {{"CSV", {"csv"}}}},
+      "Invalid save path.",
+      [&](const std::filesystem::path& path) { return tolvar::write_text_with_bom(path, text); });
+  if (!saved) return tolvar::fail(saved.error());
+  if (!*saved) return to_reply({"cancelled", std::nullopt, std::nullopt, kVerified, std::nullopt});
+  return to_reply({"saved", tolvar::path_text(**saved), std::nullopt, kVerified, std::nullopt});
 }
 
 }  // namespace leasedesk

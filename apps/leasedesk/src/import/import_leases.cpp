@@ -124,7 +124,7 @@ tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLea
       return std::any_of(portfolio->leases.begin(), portfolio->leases.end(),
                          [&](const LeaseRecord& lease) { return lease.id == candidate; });
     });
-    auto sealed = seal_lease_result(id, std::move(normalized).value(), context);
+    auto sealed = seal_lease_result(id, std::move(normalized).value(), context, ctx.clock());
     if (!sealed) return tolvar::fail(sealed.error());
 
     LeaseRecord record = sealed_lease_record(id, company->id, std::move(sealed).value());

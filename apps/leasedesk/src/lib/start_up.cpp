@@ -40,7 +40,7 @@ tolvar::Result<WorkspaceState> prepare_store(const std::filesystem::path& data_d
 tolvar::Status start_up(tolvar::shell::Context& context) {
   auto data_dir = context.app_data_dir();
   if (!data_dir) return tolvar::fail(data_dir.error());
-  auto workspace = prepare_store(*data_dir, std::chrono::system_clock::now());
+  auto workspace = prepare_store(*data_dir, context.clock().now());
   if (!workspace) return tolvar::fail(workspace.error());
   context.manage_new<CompanyState>(std::move(workspace).value());
   return {};

@@ -20,8 +20,8 @@ namespace leasedesk {
 tolvar::Result<WorkspaceState> prepare_store(const std::filesystem::path& data_dir,
                                              std::chrono::system_clock::time_point now);
 
-// The start-up hook: prepare_store in the context's app data folder, then the
-// workspace registered as CompanyState. An error ends the start.
+// The start-up hook: prepare_store in the context's app data folder at the context
+// clock's time, then the workspace registered as CompanyState. An error ends the start.
 tolvar::Status start_up(tolvar::shell::Context& context);
 
 }  // namespace leasedesk

@@ -52,7 +52,7 @@ tolvar::Result<AppliedRate> checked_rate(const LeaseInput& input, Treatment trea
 
 tolvar::Result<SealedLeaseCalculation> seal_lease_result(const std::string& record_id, LeaseInput input,
                                                          const LeaseCalculationContext& context,
-                                                         const UtcClock& clock) {
+                                                         const tolvar::Clock& clock) {
   input.framework = context.accounting_framework;
   if (is_blank(record_id)) return tolvar::fail(kSealRecordIdRequired);
   if (is_blank(context.company_id)) return tolvar::fail(kSealCompanyIdRequired);
@@ -78,7 +78,7 @@ tolvar::Result<SealedLeaseCalculation> seal_lease_result(const std::string& reco
 tolvar::Result<SealedLeaseCalculation> seal_compiled_result(const std::string& record_id, LeaseInput input,
                                                             CompiledLease compiled,
                                                             const LeaseCalculationContext& context,
-                                                            const UtcClock& clock) {
+                                                            const tolvar::Clock& clock) {
   LeaseCalculationResult& result = compiled.result;
   auto rate = checked_rate(input, result.classification.treatment, compiled.evidence);
   if (!rate) return tolvar::fail(rate.error());

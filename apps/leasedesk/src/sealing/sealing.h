@@ -10,7 +10,7 @@
 #include "records/calculation_result.h"
 #include "records/lease_input.h"
 #include "records/lease_record.h"
-#include "sealing/clock.h"
+#include "native/clock.h"
 #include "sealing/fingerprints.h"
 
 #include <string>
@@ -49,10 +49,10 @@ struct SealedLeaseCalculation {
 // returned input, result and provenance in a record whose `id` is `record_id` and
 // whose `companyId` is the context's company id; those three and such a record read
 // back from the register file verify as current. On an error sentence nothing is to
-// be stored.
+// be stored. `clock` gives the calculation time (commands pass the context's).
 tolvar::Result<SealedLeaseCalculation> seal_lease_result(const std::string& record_id, LeaseInput input,
                                                          const LeaseCalculationContext& context,
-                                                         const UtcClock& clock = system_utc_clock());
+                                                         const tolvar::Clock& clock);
 
 // The steps after the calculation: checks the applied-rate evidence against the input
 // and the classification, computes the fingerprints, fills the provenance and checks
@@ -63,6 +63,6 @@ tolvar::Result<SealedLeaseCalculation> seal_lease_result(const std::string& reco
 tolvar::Result<SealedLeaseCalculation> seal_compiled_result(const std::string& record_id, LeaseInput input,
                                                             CompiledLease compiled,
                                                             const LeaseCalculationContext& context,
-                                                            const UtcClock& clock);
+                                                            const tolvar::Clock& clock);
 
 }  // namespace leasedesk

@@ -1,8 +1,9 @@
 #pragma once
 // Rolling copies of the lease register in the `backups` folder of the app data
-// folder, one per start, the newest 30 kept.
+// folder, one per start, the newest 30 kept (the shared rolling backups).
 
 #include "native/result.h"
+#include "native/rolling_backups.h"
 
 #include <chrono>
 #include <cstddef>
@@ -16,21 +17,17 @@ namespace leasedesk {
 inline constexpr std::size_t kBackupsKept = 30;
 inline constexpr std::string_view kBackupNamePrefix = "register_backup_";
 
+// The register's backups in `data_dir`, with their sentences: "Cannot create
+// backups directory: …", "Cannot create register backup: …", "Cannot read backups
+// directory: …", "Cannot delete old register backup '<path>': …".
+tolvar::RollingBackups register_backups(const std::filesystem::path& data_dir);
+
 // "register_backup_" + the local date and time "%Y%m%d_%H%M%S" + ".json".
 std::string backup_file_name(std::chrono::system_clock::time_point now);
 
-// Whether a file of that name takes part in the rolling set: valid UTF-8, at least
-// 16 bytes, begins with "register_backup_" and ends with ".json" (exact case).
-bool counts_as_backup_name(std::string_view name);
-
-// Copies the register byte for byte (keeping its last-modified time) to a backup
-// named after `now`, replacing one of the same name, then deletes the oldest
-// backups beyond 30: oldest by last-modified time, equal times by file name (the
-// names encode the time); the backup just made is never deleted. Answers the new
-// backup's file name, or none when the register's metadata cannot be read (no
-// register yet). Errors: "Cannot create backups directory: …", "Cannot create
-// register backup: …", "Cannot read backups directory: …", "Cannot delete old
-// register backup '<path>': …"; deletions done before a failure stay done.
+// Copies the register to a backup named after `now` and keeps the newest 30
+// (make_rolling_backup). Answers the new backup's file name, or none when the
+// register's metadata cannot be read (no register yet).
 tolvar::Result<std::optional<std::string>> back_up_register(const std::filesystem::path& data_dir,
                                                             std::chrono::system_clock::time_point now);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Writes to a path the caller names itself, without a save dialog: only into an
 // existing folder inside the user's folder or the temporary folder, and only to a
-// regular file (or a new one). Every refusal begins "Refused to write: ".
+// regular file (or a new one). Every refusal begins "Refused to write: ". The checks
+// and the write are the shared ones (native/save_targets.h) with these folders.
 
 #include "native/result.h"
 

@@ -2,13 +2,12 @@
 // The files leasedesk keeps in its app data folder, and the two primitives every
 // store routine reads and writes them with.
 
+#include "native/file_read.h"
 #include "native/utf8.h"
 #include "native/json_writer.h"
 #include "native/result.h"
 
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace leasedesk {
@@ -25,18 +24,13 @@ std::filesystem::path legacy_companies_path(const std::filesystem::path& data_di
 std::filesystem::path app_config_path(const std::filesystem::path& data_dir);
 std::filesystem::path backups_path(const std::filesystem::path& data_dir);
 
-// The whole file as bytes; none when it does not exist. Any other failure to reach
-// it (a folder in its place, no permission) is the system's message.
-tolvar::Result<std::optional<std::string>> read_file_if_present(const std::filesystem::path& path);
-
+using tolvar::read_file_if_present;
 using tolvar::is_valid_utf8;
-// `bytes` with every ill-formed sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
+using tolvar::utf8_lossy;
 
-// Writes `value` as a stored state file (pretty JSON through the atomic write).
-// Every write into the app data folder goes through this one process-wide lock:
-// the atomic write's temporary sibling has a fixed name, so two writes of one target
-// must never overlap, whichever threads the commands run on.
+// Writes `value` as a stored state file (pretty JSON through the atomic write, whose
+// lock per file keeps two writes of one target apart, whichever threads the commands
+// run on).
 tolvar::Status write_store_file(const std::filesystem::path& target, const tolvar::Json& value);
 
 }  // namespace leasedesk

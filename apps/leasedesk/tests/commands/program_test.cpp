@@ -4,7 +4,7 @@
 #include "companies/company_state.h"
 
 #include "../support/native_test_support.h"
-#include "../support/test_loop.h"
+#include "native/testing/test_loop.h"
 
 #include <algorithm>
 #include <set>
@@ -14,6 +14,8 @@ namespace leasedesk {
 namespace {
 
 using namespace leasedesk::testing;
+using tolvar::testing::invoke;
+using tolvar::testing::TestLoop;
 using tolvar::OrderedJson;
 
 TEST(LeasedeskProgram, IdentityWindowAndPolicy) {

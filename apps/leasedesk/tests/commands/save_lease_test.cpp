@@ -9,6 +9,9 @@
 
 #include "../support/native_test_support.h"
 
+#include <chrono>
+#include <cstdlib>
+
 namespace leasedesk {
 namespace {
 
@@ -84,6 +87,27 @@ TEST_F(SaveLease, ANewLeaseIsSealedStoredRecordedAndListedVerified) {
   EXPECT_EQ(event.target_id, lease["id"]);
   EXPECT_EQ(event.description, "Created new lease STL-001 for entity Default Entity \xE2\x80\x94 Day 1 fair value 1234.50");
   EXPECT_EQ(ok("get_leases"), view);
+}
+
+TEST(SaveLeaseClock, TheSealAndTheStartUpBackupReadTheContextsClock) {
+  TempDir dir;
+  const tolvar::FixedClock clock(std::chrono::system_clock::from_time_t(1754212542));  // 2025-08-03T09:15:42Z
+  tolvar::shell::Program program = describe_leasedesk();
+  write_file(register_path(dir.path()), R"({"leases":[],"registerName":"Lease Register","schemaVersion":1})");
+  tolvar::shell::Context ctx{program, tolvar::shell::Platform{.data_dir_override = dir.path(), .clock = &clock}};
+  ::setenv("TZ", "UTC0", 1);
+  ::tzset();
+  ASSERT_TRUE(start_up(ctx).ok());
+  EXPECT_TRUE(fs::exists(backups_path(dir.path()) / "register_backup_20250803_091542.json"));
+
+  const std::string company = copy_workspace(ctx.state<CompanyState>()).value().active_company_id;
+  auto saved = program.find_command("save_lease")->handler(
+      ctx, {{"request", {{"id", nullptr}, {"activeCompanyId", company}, {"input", lease_input_json("CLK-1")}}}});
+  ASSERT_TRUE(saved.ok()) << saved.error().dump();
+  const LeasePortfolio stored = register_file(dir.path());
+  ASSERT_EQ(stored.leases.size(), 1u);
+  ASSERT_TRUE(stored.leases[0].result_provenance.has_value());
+  EXPECT_EQ(stored.leases[0].result_provenance->calculated_at_utc, "2025-08-03T09:15:42Z");
 }
 
 TEST_F(SaveLease, UpdatesInPlaceWithoutAnAuditEvent) {

@@ -7,7 +7,7 @@
 //   LEASEDESK_UPDATE_GOLDEN=1 build/tests/leasedesk_tests --gtest_filter='Golden*'
 // and review every changed figure (golden/README.md) before committing them.
 
-#include "native/tests/source_path.h"
+#include "native/testing/source_path.h"
 #include "engine/compile_lease.h"
 #include "journal_text.h"
 #include "native/json_reader.h"

@@ -4,7 +4,7 @@
 // another command "while it is open"; the program on that dialog in a temporary app
 // data folder; and the fixture lease of the case CSV.
 
-#include "native/tests/source_path.h"
+#include "native/testing/source_path.h"
 #include "../support/native_test_support.h"
 #include "companies/company_state.h"
 #include "records/lease_record.h"

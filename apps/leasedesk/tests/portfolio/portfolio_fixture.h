@@ -77,7 +77,7 @@ inline LeaseModification modification(LeaseModificationType type, std::uint32_t 
 // The record the save command stores for `input` under `company`.
 inline LeaseRecord sealed(const std::string& id, LeaseInput input, const CompanyProfile& company) {
   input.framework = company.accounting_framework;
-  auto seal = seal_lease_result(id, std::move(input), context_for_company(company));
+  auto seal = seal_lease_result(id, std::move(input), context_for_company(company), tolvar::system_time());
   EXPECT_TRUE(seal.ok()) << id << ": " << (seal.ok() ? "" : seal.error());
   if (!seal.ok()) return {};
   return LeaseRecord{id, company.id, seal->input, seal->result, seal->provenance, std::nullopt,

@@ -3,7 +3,7 @@
 // (read -> write -> read gives the same record and the same bytes, in the compact
 // form and in the pretty value-tree form of the stored files).
 
-#include "native/tests/source_path.h"
+#include "native/testing/source_path.h"
 #include "native/json_reader.h"
 #include "native/json_writer.h"
 #include "records/json_write.h"

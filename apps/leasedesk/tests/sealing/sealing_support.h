@@ -5,16 +5,15 @@
 
 #include "../engine/lease_fixture.h"
 #include "native/file_write.h"
+#include "native/testing/files.h"
+#include "native/testing/temp_dir.h"
 #include "records/lease_record.h"
 #include "sealing/sealing.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace leasedesk::sealing_test {
@@ -23,9 +22,9 @@ inline const LeaseCalculationContext kCompany{"company-7", 2, AccountingFramewor
 inline const LeaseCalculationContext kSmeCompany{"company-sme", 6, AccountingFramework::kIfrsSme};
 
 // 2026-08-03T09:15:42.678Z
-inline FixedUtcClock august_clock() {
+inline tolvar::FixedClock august_clock() {
   using namespace std::chrono;
-  return FixedUtcClock(sys_days(year{2026} / 8 / 3) + hours(9) + minutes(15) + seconds(42) + milliseconds(678));
+  return tolvar::FixedClock(sys_days(year{2026} / 8 / 3) + hours(9) + minutes(15) + seconds(42) + milliseconds(678));
 }
 
 // The record the store keeps for a seal.
@@ -42,30 +41,9 @@ inline SealedLeaseCalculation seal_ok(const std::string& id, const LeaseInput& i
   return sealed.ok() ? std::move(*sealed) : SealedLeaseCalculation{};
 }
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lease-seal-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// A folder of its own under the system's temporary folder, and whole-file reads.
+using TempFolder = tolvar::testing::TempDir;
+inline std::string read_text(const std::filesystem::path& path) { return tolvar::testing::read_file(path); }
 
 // Writes `lease_register.json` into `folder` as the store saves it.
 inline void write_register(const std::filesystem::path& folder, const LeasePortfolio& portfolio) {

@@ -162,8 +162,8 @@ TEST(SealLeaseResultTest, IdsKeptAsGivenAndFrameworkTakenFromTheCompany) {
 
 TEST(SealLeaseResultTest, ResealingLaterChangesOnlyTheTime) {
   using namespace std::chrono;
-  const FixedUtcClock first = august_clock();
-  const FixedUtcClock second(first.now() + seconds(1));
+  const tolvar::FixedClock first = august_clock();
+  const tolvar::FixedClock second(first.now() + seconds(1));
   auto a = seal_lease_result("lease-1", implicit_rate_lease(), kCompany, first);
   auto b = seal_lease_result("lease-1", implicit_rate_lease(), kCompany, second);
   ASSERT_TRUE(a.ok() && b.ok());

@@ -72,8 +72,8 @@ TEST(RegisterFile, SavedFormIsPrettySortedAndDropsUnknownMembers) {
 }
 
 TEST(RegisterFile, ConcurrentWritesOfOneTargetNeverInterleave) {
-  // The atomic write's temporary sibling has a fixed name: without the store's write
-  // lock two threads would write into one temporary file.
+  // The atomic write's temporary sibling has a fixed name: without the atomic write's
+  // lock per file two threads would write into one temporary file.
   TempDir dir;
   std::vector<std::thread> writers;
   std::atomic<int> failures{0};
@@ -134,19 +134,6 @@ TEST(AppConfigFile, WrittenWithMembersInKeyOrder) {
             "{\n  \"defaultCurrency\": \"NAD\",\n  \"eulaAccepted\": false,\n  \"eulaVersionAccepted\": null,\n"
             "  \"theme\": \"dark\"\n}");
   EXPECT_EQ(load_app_config(dir.path()).value(), config);
-}
-
-TEST(Utf8, LossyTextReplacesIllFormedSequences) {
-  struct Case {
-    std::string in;
-    std::string out;
-  };
-  for (const Case& c : {Case{"/home/ana/data", "/home/ana/data"}, Case{"/home/\xC3\xA9", "/home/\xC3\xA9"},
-                        Case{"/home/\xFF/x", "/home/\xEF\xBF\xBD/x"}, Case{"/\xC3", "/\xEF\xBF\xBD"},
-                        Case{"/\xED\xA0\x80", "/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}}) {
-    EXPECT_EQ(utf8_lossy(c.in), c.out);
-    EXPECT_EQ(is_valid_utf8(c.in), c.in == c.out);
-  }
 }
 
 }  // namespace

@@ -1,57 +1,27 @@
 #pragma once
-// Shared pieces of leasedesk's native tests: a private temporary folder, whole-file
+// Shared pieces of leasedesk's native tests: the shared temporary folder and file
 // reads, and the real program description run in a context whose app data folder is
 // that temporary folder (as the test host's --data-dir does).
 
 #include "lib/leasedesk_program.h"
 #include "lib/start_up.h"
 #include "native/json_reader.h"
+#include "native/testing/files.h"
+#include "native/testing/temp_dir.h"
 #include "shell/context.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace leasedesk::testing {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "leasedesk-native-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-inline std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-inline void write_file(const fs::path& path, std::string_view text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using tolvar::testing::read_file;
+using tolvar::testing::TempDir;
+using tolvar::testing::write_file;
 
 inline tolvar::Json read_json_file(const fs::path& path) {
   auto parsed = tolvar::parse_json_strict(read_file(path));

@@ -1,9 +1,12 @@
-// The rolling register backups on real files: names, what counts as a backup, and
-// pruning to 30 with ties between equal modification times.
-#include "store/backups.h"
-#include "store/store_files.h"
+// Rolling backups on real files, with a register's settings (prefix
+// "register_backup_", 30 kept): names, what counts as a backup, and pruning with ties
+// between equal modification times.
+#include "native/rolling_backups.h"
 
-#include "../support/native_test_support.h"
+#include "native/testing/files.h"
+#include "native/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,11 +14,29 @@
 #include <ctime>
 #include <set>
 
-namespace leasedesk {
+namespace tolvar {
 namespace {
 
-using namespace leasedesk::testing;
+namespace fs = std::filesystem;
+using namespace tolvar::testing;
 using std::chrono::system_clock;
+
+RollingBackups register_backups(const fs::path& folder) {
+  return RollingBackups{
+      .folder = folder,
+      .prefix = "register_backup_",
+      .keep = 30,
+      .extension = ".json",
+      .cannot_create_folder = "Cannot create backups directory: {error}",
+      .cannot_copy = "Cannot create register backup: {error}",
+      .cannot_list = "Cannot read backups directory: {error}",
+      .cannot_delete = "Cannot delete old register backup '{path}': {error}",
+  };
+}
+
+std::string backup_file_name(system_clock::time_point now) { return backup_file_name(register_backups({}), now); }
+
+bool counts_as_backup_name(std::string_view name) { return counts_as_backup_name(register_backups({}), name); }
 
 // 2025-01-31T14:20:05Z
 const system_clock::time_point kInstant = system_clock::from_time_t(1738333205);
@@ -75,22 +96,26 @@ class BackupsTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("TZ", "UTC0", 1);
     ::tzset();
-    write_file(register_path(dir.path()), R"({"schemaVersion":1,"registerName":"Lease Register","leases":[]})");
+    write_file(register_path(), R"({"schemaVersion":1,"registerName":"Lease Register","leases":[]})");
   }
-  fs::path backups() const { return backups_path(dir.path()); }
+  fs::path register_path() const { return dir.path() / "lease_register.json"; }
+  fs::path backups() const { return dir.path() / "backups"; }
+  Result<std::optional<std::string>> back_up_register(system_clock::time_point now) {
+    return make_rolling_backup(register_path(), register_backups(backups()), now);
+  }
   // A backup file named after `when`, with the register's modification time (as a
   // backup of an unchanged register has).
   void lay_backup(system_clock::time_point when, std::string_view text = "old") {
     const fs::path path = backups() / backup_file_name(when);
     write_file(path, text);
-    fs::last_write_time(path, fs::last_write_time(register_path(dir.path())));
+    fs::last_write_time(path, fs::last_write_time(register_path()));
   }
   TempDir dir;
 };
 
 TEST_F(BackupsTest, NoRegisterMeansNoBackupAndNoFolder) {
-  fs::remove(register_path(dir.path()));
-  auto made = back_up_register(dir.path(), kInstant);
+  fs::remove(register_path());
+  auto made = back_up_register(kInstant);
   ASSERT_TRUE(made.ok()) << made.error();
   EXPECT_FALSE(made->has_value());
   EXPECT_FALSE(fs::exists(backups()));
@@ -98,16 +123,16 @@ TEST_F(BackupsTest, NoRegisterMeansNoBackupAndNoFolder) {
 
 TEST_F(BackupsTest, CopiesTheRegisterByteForByteWithItsModificationTime) {
   const std::string text = "{\n  \"leases\": [],\n  \"registerName\": \"R\\u00e9gister\"\n}";
-  write_file(register_path(dir.path()), text);
-  const auto register_time = fs::last_write_time(register_path(dir.path())) - std::chrono::hours(5);
-  fs::last_write_time(register_path(dir.path()), register_time);
+  write_file(register_path(), text);
+  const auto register_time = fs::last_write_time(register_path()) - std::chrono::hours(5);
+  fs::last_write_time(register_path(), register_time);
 
-  auto made = back_up_register(dir.path(), kInstant);
+  auto made = back_up_register(kInstant);
   ASSERT_TRUE(made.ok()) << made.error();
   ASSERT_EQ(made->value_or(""), "register_backup_20250131_142005.json");
   EXPECT_EQ(read_file(backups() / **made), text);
   EXPECT_EQ(fs::last_write_time(backups() / **made), register_time);
-  EXPECT_EQ(read_file(register_path(dir.path())), text) << "the register itself is never rewritten";
+  EXPECT_EQ(read_file(register_path()), text) << "the register itself is never rewritten";
 }
 
 TEST_F(BackupsTest, KeepsThirtyWhateverWasThereBefore) {
@@ -121,7 +146,7 @@ TEST_F(BackupsTest, KeepsThirtyWhateverWasThereBefore) {
     fs::create_directories(backups());
     for (int i = 0; i < c.existing; ++i) lay_backup(kInstant - std::chrono::hours(24 * (c.existing - i)));
     const std::string newest = backup_file_name(kInstant);
-    auto made = back_up_register(dir.path(), kInstant);
+    auto made = back_up_register(kInstant);
     ASSERT_TRUE(made.ok()) << made.error();
     const auto names = names_in(backups());
     EXPECT_EQ(names.size(), c.after);
@@ -141,8 +166,8 @@ TEST_F(BackupsTest, OlderModificationTimesGoFirstWhateverTheirNames) {
   // The latest name, but the oldest time: it is the one that goes.
   const fs::path stale = backups() / "register_backup_zzz.json";
   write_file(stale, "stale");
-  fs::last_write_time(stale, fs::last_write_time(register_path(dir.path())) - std::chrono::hours(1000));
-  auto made = back_up_register(dir.path(), kInstant);
+  fs::last_write_time(stale, fs::last_write_time(register_path()) - std::chrono::hours(1000));
+  auto made = back_up_register(kInstant);
   ASSERT_TRUE(made.ok()) << made.error();
   const auto names = names_in(backups());
   EXPECT_EQ(names.size(), 30u);
@@ -156,19 +181,19 @@ TEST_F(BackupsTest, NeverDeletesTheBackupJustMadeEvenWhenItsNameSortsFirst) {
   fs::create_directories(backups());
   for (int i = 0; i < 30; ++i) lay_backup(kInstant + std::chrono::hours(24 * (i + 1)));
   const std::string earliest_other = backup_file_name(kInstant + std::chrono::hours(24));
-  auto made = back_up_register(dir.path(), kInstant);
+  auto made = back_up_register(kInstant);
   ASSERT_TRUE(made.ok()) << made.error();
   const auto names = names_in(backups());
   EXPECT_EQ(names.size(), 30u);
   EXPECT_TRUE(names.contains(**made));
   EXPECT_FALSE(names.contains(earliest_other));
-  EXPECT_EQ(read_file(backups() / **made), read_file(register_path(dir.path())));
+  EXPECT_EQ(read_file(backups() / **made), read_file(register_path()));
 }
 
 TEST_F(BackupsTest, TwoBackupsInOneSecondReplaceOneFile) {
-  ASSERT_TRUE(back_up_register(dir.path(), kInstant).ok());
-  write_file(register_path(dir.path()), "{\"leases\":[]}");
-  ASSERT_TRUE(back_up_register(dir.path(), kInstant + std::chrono::milliseconds(400)).ok());
+  ASSERT_TRUE(back_up_register(kInstant).ok());
+  write_file(register_path(), "{\"leases\":[]}");
+  ASSERT_TRUE(back_up_register(kInstant + std::chrono::milliseconds(400)).ok());
   const auto names = names_in(backups());
   EXPECT_EQ(names.size(), 1u);
   EXPECT_EQ(read_file(backups() / backup_file_name(kInstant)), "{\"leases\":[]}");
@@ -178,7 +203,7 @@ TEST_F(BackupsTest, OnlyRegularBackupFilesTakePartInPruning) {
   fs::create_directories(backups());
   for (int i = 0; i < 30; ++i) lay_backup(kInstant - std::chrono::hours(24 * (30 - i)));
   // Much older than every backup, but none of them counts.
-  const auto ancient = fs::last_write_time(register_path(dir.path())) - std::chrono::hours(10000);
+  const auto ancient = fs::last_write_time(register_path()) - std::chrono::hours(10000);
   fs::create_directory(backups() / "register_backup_folder.json");
   write_file(backups() / "register_backup_x.JSON", "x");
   write_file(backups() / "notes.txt", "x");
@@ -187,7 +212,7 @@ TEST_F(BackupsTest, OnlyRegularBackupFilesTakePartInPruning) {
   for (const char* name : {"register_backup_folder.json", "register_backup_x.JSON", "notes.txt"}) {
     fs::last_write_time(backups() / name, ancient);
   }
-  auto made = back_up_register(dir.path(), kInstant);
+  auto made = back_up_register(kInstant);
   ASSERT_TRUE(made.ok()) << made.error();
   const auto names = names_in(backups());
   for (const char* name : {"register_backup_folder.json", "register_backup_x.JSON", "notes.txt",
@@ -200,16 +225,37 @@ TEST_F(BackupsTest, OnlyRegularBackupFilesTakePartInPruning) {
 
 TEST_F(BackupsTest, FailuresNameWhatCouldNotBeDone) {
   write_file(backups(), "a file where the folder belongs");
-  auto made = back_up_register(dir.path(), kInstant);
+  auto made = back_up_register(kInstant);
   ASSERT_FALSE(made.ok());
   EXPECT_TRUE(made.error().starts_with("Cannot create backups directory: ")) << made.error();
 
   fs::remove(backups());
   fs::create_directories(backups() / backup_file_name(kInstant));
-  made = back_up_register(dir.path(), kInstant);
+  made = back_up_register(kInstant);
   ASSERT_FALSE(made.ok());
   EXPECT_TRUE(made.error().starts_with("Cannot create register backup: ")) << made.error();
 }
 
+TEST_F(BackupsTest, PrefixCountAndExtensionAreTheProgramsOwn) {
+  // Another program's set in the same folder: its own prefix, count and extension;
+  // the register's backups beside it are not its business.
+  RollingBackups ledger = register_backups(backups());
+  ledger.prefix = "ledger_";
+  ledger.keep = 3;
+  ledger.extension = ".txt";
+  ASSERT_TRUE(back_up_register(kInstant).ok());
+  for (int day = 1; day <= 5; ++day) {
+    auto made = make_rolling_backup(register_path(), ledger, kInstant + std::chrono::hours(24 * day));
+    ASSERT_TRUE(made.ok()) << made.error();
+    EXPECT_TRUE(made->value_or("").starts_with("ledger_202502")) << made->value_or("(none)");
+    EXPECT_TRUE(made->value_or("").ends_with(".txt"));
+    // Later times, so the oldest by modification time are the earliest days.
+    fs::last_write_time(backups() / **made, fs::last_write_time(register_path()) + std::chrono::hours(day));
+  }
+  const auto names = names_in(backups());
+  EXPECT_EQ(names, (std::set<std::string>{"ledger_20250203_142005.txt", "ledger_20250204_142005.txt",
+                                          "ledger_20250205_142005.txt", "register_backup_20250131_142005.json"}));
+}
+
 }  // namespace
-}  // namespace leasedesk
+}  // namespace tolvar

@@ -1,6 +1,6 @@
 #pragma once
 // A main loop for driving the real bridge in a test: posted tasks wait until the
-// test pumps them.
+// test pumps them. For tests that link the shell.
 
 #include "shell/bridge.h"
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-namespace leasedesk::testing {
+namespace tolvar::testing {
 
 class TestLoop : public tolvar::shell::MainLoop {
  public:
@@ -60,4 +60,4 @@ inline tolvar::shell::Reply invoke(tolvar::shell::Bridge& bridge, TestLoop& loop
   return outcome->reply;
 }
 
-}  // namespace leasedesk::testing
+}  // namespace tolvar::testing

@@ -1,0 +1,59 @@
+#include "native/state_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "native/file_write.h"
+
+namespace tolvar {
+namespace fs = std::filesystem;
+
+StatePaths state_paths_beside(const fs::path& active, std::string_view fallback_name) {
+  std::string name = active.filename().string();
+  if (name.empty() || !is_valid_utf8(name)) name = std::string(fallback_name);
+  const fs::path folder = active.parent_path();
+  return StatePaths{active, folder / (name + ".bak"), folder / (name + ".corrupt")};
+}
+
+namespace state_detail {
+
+std::optional<std::string> absence(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) return std::nullopt;
+  return std::string(std::strerror(errno));
+}
+
+Status remove_stale_temp(const StatePaths& paths, const StateTexts& texts) {
+  if (texts.cannot_remove_temp.empty()) return {};
+  const fs::path temp = temp_path_for(paths.active);
+  std::error_code ec;
+  fs::remove(temp, ec);  // a read-only file goes too: removal needs only the folder's permission
+  if (ec) return fail(fill_text(texts.cannot_remove_temp, {{"path", path_text(temp)}, {"error", ec.message()}}));
+  return {};
+}
+
+Status create_folder(const StatePaths& paths, const StateTexts& texts) {
+  if (texts.cannot_create_folder.empty() || paths.active.parent_path().empty()) return {};
+  std::error_code ec;
+  fs::create_directories(paths.active.parent_path(), ec);
+  if (ec) return fail(fill_text(texts.cannot_create_folder, {{"error", ec.message()}}));
+  return {};
+}
+
+Status keep_damaged_copy(const fs::path& active, const fs::path& copy, const StateTexts& texts) {
+  std::error_code ec;
+  fs::copy_file(active, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) return fail(fill_text(texts.cannot_keep_damaged, {{"error", ec.message()}}));
+  return {};
+}
+
+std::string active_failure(const ReadFailure& failure, const StateTexts& texts) {
+  const std::string& pattern =
+      failure.kind == ReadFailure::Kind::kInvalid ? texts.active_invalid : texts.active_unreadable;
+  return fill_text(pattern, {{"error", failure.text}});
+}
+
+}  // namespace state_detail
+}  // namespace tolvar
