@@ -5,7 +5,7 @@
 // reporting leave those saved figures as they are and the file untouched; calculating
 // and saving again stores rows an auditor can recompute.
 #include "core/decimal.h"
-#include "native/tests/source_path.h"
+#include "native/testing/source_path.h"
 #include "store/store_files.h"
 
 #include "../support/native_test_support.h"
