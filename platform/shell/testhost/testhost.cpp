@@ -4,6 +4,7 @@
 #include "shell/bridge.h"
 #include "shell/content_policy.h"
 #include "shell/context.h"
+#include "shell/describe.h"
 #include "shell/glib_main_loop.h"
 #include "shell/page_scripts.h"
 #include "shell/startup.h"
@@ -40,7 +41,8 @@ struct Host {
 };
 
 [[noreturn]] void usage(const char* message) {
-  std::fprintf(stderr, "%s\nusage: <program>-testhost --port PORT --data-dir DIR\n", message);
+  std::fprintf(stderr, "%s\nusage: <program>-testhost --port PORT --data-dir DIR\n       <program>-testhost --describe\n",
+               message);
   exit_now(2);
 }
 
@@ -170,9 +172,20 @@ gboolean on_connection(GThreadedSocketService*, GSocketConnection* connection, G
   return TRUE;
 }
 
+// The command table on standard output; no data folder, no server.
+[[noreturn]] void describe() {
+  const Program program = build_program_or_exit();
+  std::printf("%s\n", write_json_compact(describe_commands(program)).c_str());
+  exit_now(0);
+}
+
 }  // namespace
 
 int run_testhost(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--describe") {
+    if (argc > 2) usage("--describe takes no other arguments");
+    describe();
+  }
   std::string port_text = "0";
   std::string data_dir;
   for (int i = 1; i < argc; ++i) {
