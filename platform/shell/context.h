@@ -35,6 +35,10 @@ class Context {
   // with the identifier, or the test host's --data-dir.
   Result<std::filesystem::path> app_data_dir() const;
 
+  // The full path of the running executable (for finding files installed beside
+  // it); the error is the system's own message.
+  Result<std::filesystem::path> executable_path() const;
+
   // Registers managed state (normally from the start-up hook); one value per type.
   template <class T>
   void manage(std::shared_ptr<T> state) {

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tolvar::shell::testhost {
 namespace {
 
+// The request read from `raw`, handed over a few bytes at a time as a socket would.
 Result<HttpRequest> parse(const std::string& raw) {
-  GInputStream* in = g_memory_input_stream_new_from_data(g_memdup2(raw.data(), raw.size()), raw.size(), g_free);
-  auto request = read_request(in);
-  g_object_unref(in);
-  return request;
+  std::size_t at = 0;
+  return read_request([&](char* buffer, std::size_t size) {
+    const std::size_t n = std::min({size, raw.size() - at, std::size_t{7}});
+    std::copy_n(raw.data() + at, n, buffer);
+    at += n;
+    return n;
+  });
 }
 
 TEST(TesthostHttp, ReadsLineHeadersAndBody) {
