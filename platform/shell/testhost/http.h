@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,10 @@ Result<HttpRequest> read_request(const ReadBytes& read);
 
 // The response as bytes, with Content-Type, Content-Length and Connection: close.
 std::string serialize(const HttpResponse& response);
+
+// A percent-encoded path decoded ("%2F" is "/"; "+" stays "+"); nothing when an
+// escape is not "%" and two hex digits, or decodes to a NUL byte.
+std::optional<std::string> percent_decode(std::string_view text);
 
 // One exchange on a connection: the request read from `read` answered by
 // `handler`, or 400 with the reason when it cannot be read; the response's bytes.
