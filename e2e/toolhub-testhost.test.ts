@@ -9,7 +9,8 @@ import type { Page } from 'playwright-core';
 import { launchChromium, type Browser } from './lib/chromium';
 import { startTesthost, type Testhost } from './lib/testhost';
 import { join } from 'node:path';
-import { childrenOf, COMMAND_OF, layInstall, type Install, type Stem } from './lib/toolhub';
+import { LAUNCH_COMMANDS } from '../apps/toolhub/web/src/commands';
+import { childrenOf, layInstall, STEMS, type Install, type Stem } from './lib/toolhub';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -245,7 +246,7 @@ describe('toolhub test host with neither vatdesk nor fuelbook', () => {
       'Tool could not be opened' + run.install.notFound('vatdesk'),
     );
     expect(await page.getByRole('dialog').count()).toBe(0);
-    expect(Object.keys(COMMAND_OF)).toHaveLength(6);
+    expect(LAUNCH_COMMANDS).toHaveLength(STEMS.length);
     await page.close();
   });
 });

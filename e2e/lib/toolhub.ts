@@ -10,15 +10,6 @@ import { freshDir, programPath } from './paths';
 export const STEMS = ['assetdesk', 'leasedesk', 'taxdesk', 'scrubber', 'vatdesk', 'fuelbook'] as const;
 export type Stem = (typeof STEMS)[number];
 
-export const COMMAND_OF: Record<Stem, string> = {
-  assetdesk: 'launch_adk',
-  leasedesk: 'launch_lease',
-  taxdesk: 'launch_tax',
-  scrubber: 'launch_sanitizer',
-  vatdesk: 'launch_vat',
-  fuelbook: 'launch_diesel',
-};
-
 export const LABEL_OF: Record<Stem, string> = {
   assetdesk: 'Assetdesk',
   leasedesk: 'Leasedesk',
