@@ -1,12 +1,16 @@
 // toolhub in Chromium against its test host, run from a copy laid in a temporary
 // "installation" folder beside stand-in programs: availability of the five tiles,
-// a missing program's message, the VAT tile's chooser, real detached starts, the
-// crash screen, and fonts served from the embedded files.
+// a missing program's message, the VAT tile's chooser, the starts toolhub asks of
+// the shell (the test host records them and starts nothing; the real start is
+// checked with the window and the shell's own tests), the crash screen, and fonts
+// served from the embedded files.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { launchChromium, type Browser } from './lib/chromium';
 import { startTesthost, type Testhost } from './lib/testhost';
-import { childrenOf, COMMAND_OF, isRunning, layInstall, processState, type Install, type Stem } from './lib/toolhub';
+import { join } from 'node:path';
+import { LAUNCH_COMMANDS } from '../apps/toolhub/web/src/commands';
+import { childrenOf, layInstall, STEMS, type Install, type Stem } from './lib/toolhub';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -50,6 +54,16 @@ async function availability(page: Page): Promise<Record<string, string | null>> 
 }
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+/** The process starts the test host was asked for, in order. */
+async function recordedStarts(host: Testhost): Promise<Array<Record<string, unknown>>> {
+  return (await host.opened()).filter((entry) => entry.kind === 'start_process');
+}
+
+/** What toolhub asks the shell for to start `stem`: no arguments, the program's own folder. */
+function startOf(install: Install, stem: Stem): Record<string, unknown> {
+  return { kind: 'start_process', program: join(install.folder, stem), args: [], workingDir: install.folder };
+}
 
 describe('toolhub test host with some programs beside it', () => {
   let run: Running;
@@ -96,14 +110,14 @@ describe('toolhub test host with some programs beside it', () => {
 
   it("shows a missing program's sentence and starts nothing", async () => {
     const page = await openPage(run.host);
-    const before = run.install.records().length;
+    const before = (await recordedStarts(run.host)).length;
     await page.getByRole('button', { name: 'View why Leasedesk is unavailable' }).click();
     const alert = page.getByRole('alert');
     await expect.poll(() => alert.textContent()).toBe('Tool could not be opened' + run.install.notFound('leasedesk'));
     await page.getByRole('button', { name: 'View why Scrubber is unavailable' }).click();
     await expect.poll(() => alert.textContent()).toContain(run.install.notFound('scrubber'));
     await sleep(500);
-    expect(run.install.records().length).toBe(before);
+    expect((await recordedStarts(run.host)).length).toBe(before);
     await page.close();
   });
 
@@ -115,18 +129,15 @@ describe('toolhub test host with some programs beside it', () => {
     expect(await dialog.textContent()).toContain(
       'Choose Normal VAT for VAT201 reconciliations, or Fuelbook for farming diesel refund working papers.',
     );
-    const before = run.install.records().length;
+    const before = (await recordedStarts(run.host)).length;
     await dialog.getByRole('button', { name: /Fuelbook/ }).click();
     await expect.poll(() => page.getByRole('alert').textContent()).toContain(run.install.notFound('fuelbook'));
     expect(await dialog.isVisible()).toBe(true);
     await sleep(300);
-    expect(run.install.records().length).toBe(before);
+    expect((await recordedStarts(run.host)).length).toBe(before);
 
     await dialog.getByRole('button', { name: /Normal VAT/ }).click();
-    const records = await run.install.waitForRecords(before + 1);
-    const vat = records.filter((r) => r.name === 'vatdesk');
-    expect(vat.length).toBeGreaterThanOrEqual(1);
-    expect(vat[vat.length - 1]).toMatchObject({ ran: true, cwd: run.install.folder });
+    await expect.poll(async () => (await recordedStarts(run.host)).slice(before)).toEqual([startOf(run.install, 'vatdesk')]);
     await dialog.waitFor({ state: 'detached' });
     await expect.poll(() => page.locator('.th-busy').count(), { timeout: 6000 }).toBe(0);
     await page.close();
@@ -196,38 +207,27 @@ describe('toolhub test host starting a program', () => {
     await stopInstalled(run);
   });
 
-  it('starts the stand-in detached, in its own folder with stdio on /dev/null; it outlives toolhub; no zombie', async () => {
+  it('asks the shell to start the program from its own folder without arguments; the test host only records it', async () => {
     run = await startInstalled(['assetdesk', 'taxdesk']);
     const hostPid = run.host.process.pid!;
     const page = await openPage(run.host);
     await page.getByRole('button', { name: 'Open Taxdesk' }).click();
     await expect.poll(() => page.locator('.th-busy').textContent()).toMatch(/^(Opening|Starting) Taxdesk…$/);
-    const [record] = await run.install.waitForRecords(1);
-    expect(record).toMatchObject({
-      name: 'taxdesk',
-      ran: true,
-      cwd: run.install.folder,
-      stdin: '/dev/null',
-      stdout: '/dev/null',
-      stderr: '/dev/null',
-      argc: 0,
-    });
-    expect(record!.ppid).not.toBe(hostPid);
-    // The test host keeps no child of the start: no zombie, and the program is not its child.
-    const children = childrenOf(hostPid);
-    expect(children.filter((c) => c.state === 'Z')).toEqual([]);
-    expect(children.map((c) => c.pid)).not.toContain(record!.pid);
+    await expect.poll(() => recordedStarts(run!.host)).toEqual([startOf(run.install, 'taxdesk')]);
     await page.close();
 
-    // Closing toolhub leaves the program running.
-    await run.host.stop();
-    expect(isRunning(record!.pid)).toBe(true);
+    // Each launch is its own start, replied "launched".
+    expect(await run.host.invoke('launch_tax')).toEqual({ ok: true, value: 'launched' });
+    expect(await run.host.invoke('launch_adk')).toEqual({ ok: true, value: 'launched' });
+    expect(await recordedStarts(run.host)).toEqual([
+      startOf(run.install, 'taxdesk'),
+      startOf(run.install, 'taxdesk'),
+      startOf(run.install, 'assetdesk'),
+    ]);
+    // Nothing was started: no stand-in ran and the test host has no child.
     await sleep(300);
-    expect(isRunning(record!.pid)).toBe(true);
-
-    // When it ends, nothing is left behind as a zombie.
-    process.kill(record!.pid, 'SIGTERM');
-    await expect.poll(() => processState(record!.pid), { timeout: 5000 }).toBeNull();
+    expect(run.install.records()).toEqual([]);
+    expect(childrenOf(hostPid)).toEqual([]);
   });
 });
 
@@ -246,7 +246,7 @@ describe('toolhub test host with neither vatdesk nor fuelbook', () => {
       'Tool could not be opened' + run.install.notFound('vatdesk'),
     );
     expect(await page.getByRole('dialog').count()).toBe(0);
-    expect(Object.keys(COMMAND_OF)).toHaveLength(6);
+    expect(LAUNCH_COMMANDS).toHaveLength(STEMS.length);
     await page.close();
   });
 });

@@ -10,15 +10,6 @@ import { freshDir, programPath } from './paths';
 export const STEMS = ['assetdesk', 'leasedesk', 'taxdesk', 'scrubber', 'vatdesk', 'fuelbook'] as const;
 export type Stem = (typeof STEMS)[number];
 
-export const COMMAND_OF: Record<Stem, string> = {
-  assetdesk: 'launch_adk',
-  leasedesk: 'launch_lease',
-  taxdesk: 'launch_tax',
-  scrubber: 'launch_sanitizer',
-  vatdesk: 'launch_vat',
-  fuelbook: 'launch_diesel',
-};
-
 export const LABEL_OF: Record<Stem, string> = {
   assetdesk: 'Assetdesk',
   leasedesk: 'Leasedesk',
@@ -57,7 +48,9 @@ export interface Install {
 }
 
 // A stand-in: records itself, then stays running (so a test can see that it
-// outlives toolhub) until it is stopped or 60 s have passed.
+// outlives toolhub) until it is stopped (remove() does) or ten minutes have passed:
+// on a loaded machine the window test's starts and its check that they outlive the
+// window can be more than a minute apart.
 function standinScript(name: string): string {
   return [
     '#!/bin/sh',
@@ -66,7 +59,7 @@ function standinScript(name: string): string {
     'ppid=$(awk \'{print $4}\' /proc/$$/stat)',
     '{ echo ran; pwd; echo "$in"; echo "$out"; echo "$err"; echo "$ppid"; echo "$#"; } > "$log.tmp"',
     'mv "$log.tmp" "$log"',
-    'exec sleep 60',
+    'exec sleep 600',
     '',
   ].join('\n');
 }

@@ -7,6 +7,7 @@
 
 #include "shell/command.h"
 #include "shell/context.h"
+#include "shell/main_loop.h"
 #include "shell/program.h"
 
 #include <deque>
@@ -16,13 +17,6 @@
 #include <string_view>
 
 namespace tolvar::shell {
-
-// The event loop the bridge answers on. post() may be called from any thread.
-class MainLoop {
- public:
-  virtual ~MainLoop() = default;
-  virtual void post(std::function<void()> task) = 0;
-};
 
 // {"ok":true,"value":…} or {"ok":false,"error":…}: the envelope both the window's
 // message channel and the test host's /invoke carry.

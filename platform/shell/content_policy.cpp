@@ -1,6 +1,6 @@
 #include "shell/content_policy.h"
 
-#include <glib.h>
+#include <sodium.h>
 
 #include <algorithm>
 
@@ -56,16 +56,11 @@ std::string policy_with_script_hashes(std::string_view policy, const std::vector
 }
 
 std::string script_hash_source(std::string_view script_text) {
-  guint8 digest[32];
-  gsize length = sizeof digest;
-  GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
-  g_checksum_update(checksum, reinterpret_cast<const guchar*>(script_text.data()), static_cast<gssize>(script_text.size()));
-  g_checksum_get_digest(checksum, digest, &length);
-  g_checksum_free(checksum);
-  gchar* base64 = g_base64_encode(digest, length);
-  std::string out = std::string("'sha256-") + base64 + "'";
-  g_free(base64);
-  return out;
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(script_text.data()), script_text.size());
+  char base64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+  sodium_bin2base64(base64, sizeof base64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
+  return std::string("'sha256-") + base64 + "'";
 }
 
 }  // namespace tolvar::shell

@@ -1,10 +1,7 @@
 #include "shell/context.h"
 
 #include "native/app_data_dir.h"
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
+#include "shell/backend.h"
 
 namespace tolvar::shell {
 namespace fs = std::filesystem;
@@ -25,6 +22,8 @@ Result<fs::path> Context::app_data_dir() const {
   if (ec) return fail("Cannot create app data directory: " + ec.message());
   return platform_.data_dir_override;
 }
+
+Result<fs::path> Context::executable_path() const { return running_executable_path(); }
 
 Status Context::require(Service service, const char* what) const {
   if (!program_.offers(service)) return fail(std::string("This program does not use ") + what + ".");

@@ -43,6 +43,10 @@ class Context {
   // clock a test put in the platform.
   const Clock& clock() const { return platform_.clock != nullptr ? *platform_.clock : system_time(); }
 
+  // The full path of the running executable (for finding files installed beside
+  // it); the error is the system's own message.
+  Result<std::filesystem::path> executable_path() const;
+
   // Registers managed state (normally from the start-up hook); one value per type.
   template <class T>
   void manage(std::shared_ptr<T> state) {

@@ -59,7 +59,15 @@ struct CommandSpec {
   std::string name;
   RunOn run_on = RunOn::MainLoop;
   Handler handler;
+  std::vector<std::string> keys;  // the argument keys, in the order of the handler's parameters
 };
+
+// A command of `fn` whose parameters after the context are read from `keys`.
+template <class F, class... Keys>
+CommandSpec make_command(std::string name, RunOn run_on, F fn, Keys... keys) {
+  Handler handler = make_handler(name, std::move(fn), keys...);
+  return CommandSpec{std::move(name), run_on, std::move(handler), {std::string(keys)...}};
+}
 
 class Context;
 using StartUpHook = std::function<Status(Context&)>;
@@ -91,12 +99,12 @@ class Program {
   // A command run on the main loop; see command.h for handler shapes.
   template <class F, class... Keys>
   Program& command(std::string name, F fn, Keys... keys) {
-    return add(CommandSpec{name, RunOn::MainLoop, make_handler(name, std::move(fn), keys...)});
+    return add(make_command(std::move(name), RunOn::MainLoop, std::move(fn), keys...));
   }
   // A command run on the task pool (blocking file work, dialogs), answered from the main loop.
   template <class F, class... Keys>
   Program& async_command(std::string name, F fn, Keys... keys) {
-    return add(CommandSpec{name, RunOn::TaskPool, make_handler(name, std::move(fn), keys...)});
+    return add(make_command(std::move(name), RunOn::TaskPool, std::move(fn), keys...));
   }
   Program& add(CommandSpec spec);
 

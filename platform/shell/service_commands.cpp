@@ -107,22 +107,20 @@ std::vector<CommandSpec> service_commands(const Program& program) {
   std::vector<CommandSpec> out;
   // Dialogs wait for the user on a worker so the window stays live meanwhile.
   if (program.offers(Service::SaveDialog)) {
-    out.push_back({"dialog:save", RunOn::TaskPool, make_handler("dialog:save", dialog_save, "options")});
+    out.push_back(make_command("dialog:save", RunOn::TaskPool, dialog_save, "options"));
   }
   if (program.offers(Service::OpenDialog) || program.offers(Service::FolderDialog)) {
-    out.push_back({"dialog:open", RunOn::TaskPool, make_handler("dialog:open", dialog_open, "options")});
+    out.push_back(make_command("dialog:open", RunOn::TaskPool, dialog_open, "options"));
   }
   if (program.offers(Service::MessageDialog)) {
-    out.push_back({"dialog:message", RunOn::TaskPool,
-                   make_handler("dialog:message", [](Context& ctx, MessageOptions o) { return ctx.message_dialog(o); },
-                                "options")});
-    out.push_back({"dialog:confirm", RunOn::TaskPool,
-                   make_handler("dialog:confirm", [](Context& ctx, MessageOptions o) { return ctx.confirm_dialog(o); },
-                                "options")});
+    out.push_back(make_command(
+        "dialog:message", RunOn::TaskPool, [](Context& ctx, MessageOptions o) { return ctx.message_dialog(o); }, "options"));
+    out.push_back(make_command(
+        "dialog:confirm", RunOn::TaskPool, [](Context& ctx, MessageOptions o) { return ctx.confirm_dialog(o); }, "options"));
   }
   if (program.offers(Service::Opener)) {
-    out.push_back({"opener:open", RunOn::MainLoop,
-                   make_handler("opener:open", [](Context& ctx, std::string url) { return ctx.open_url(url); }, "url")});
+    out.push_back(make_command(
+        "opener:open", RunOn::MainLoop, [](Context& ctx, std::string url) { return ctx.open_url(url); }, "url"));
   }
   return out;
 }

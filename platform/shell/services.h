@@ -74,8 +74,11 @@ struct ProcessSpec {
 class ProcessStarter {
  public:
   virtual ~ProcessStarter() = default;
-  // Starts `spec` detached: stdio on the null device, no descriptors of ours
-  // inherited, never waited for, never left as a zombie. Returns once started.
+  // Starts `spec` detached: no shell, our environment, stdio on the null device,
+  // no descriptors of ours inherited, never waited for, never left as a zombie; it
+  // outlives us. Returns once the program runs. The error is the system's own
+  // message ("No such file or directory", "Exec format error"), so the caller can
+  // say what failed in its own words.
   virtual Status start(const ProcessSpec& spec) = 0;
 };
 

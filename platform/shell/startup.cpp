@@ -1,9 +1,9 @@
 #include "shell/startup.h"
 
-#include <pthread.h>
-#include <unistd.h>
+#include "shell/backend.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -20,21 +20,19 @@ struct BuildJob {
   std::string error;
 };
 
-void* build(void* raw) {
-  auto* job = static_cast<BuildJob*>(raw);
+void build(BuildJob& job) {
   try {
     Program program = program_description();
     if (auto valid = program.validate(); !valid) {
-      job->error = valid.error();
+      job.error = valid.error();
     } else {
-      job->program.emplace(std::move(program));
+      job.program.emplace(std::move(program));
     }
   } catch (const std::exception& e) {
-    job->error = e.what();
+    job.error = e.what();
   } catch (...) {
-    job->error = "unknown failure";
+    job.error = "unknown failure";
   }
-  return nullptr;
 }
 
 }  // namespace
@@ -42,19 +40,14 @@ void* build(void* raw) {
 void exit_now(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
-  _exit(status);
+  std::_Exit(status);
 }
 
 Program build_program_or_exit() {
   BuildJob job;
-  pthread_attr_t attr;
-  pthread_t thread;
-  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, kStartUpStackBytes) != 0 ||
-      pthread_create(&thread, &attr, &build, &job) != 0) {
+  if (!run_on_thread_with_stack(kStartUpStackBytes, [&job] { build(job); })) {
     fatal("unable to create thread with 8MiB stack");
   }
-  pthread_attr_destroy(&attr);
-  pthread_join(thread, nullptr);
   if (!job.program) fatal("the generated context failed during creation: " + job.error);
   return std::move(*job.program);
 }

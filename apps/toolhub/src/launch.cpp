@@ -2,20 +2,10 @@
 
 #include "tools.h"
 
-#include <cerrno>
-#include <cstring>
-#include <system_error>
 
 namespace tolvar::toolhub {
 
 namespace fs = std::filesystem;
-
-Result<fs::path> self_executable_path() {
-  std::error_code error;
-  fs::path path = fs::read_symlink("/proc/self/exe", error);
-  if (error) return fail(error.message());
-  return path;
-}
 
 OrderedJson to_json(const ToolAvailability& row) {
   OrderedJson json = OrderedJson::object();
@@ -31,8 +21,8 @@ OrderedJson availability_json(const std::vector<ToolAvailability>& rows) {
   return json;
 }
 
-Launcher::Launcher(ProcessStart& starter, ExecutablePathSource self_path, ResolvedToolCache& cache)
-    : starter_(starter), self_path_(std::move(self_path)), cache_(cache) {}
+Launcher::Launcher(StartProcess start, ExecutablePathSource self_path, ResolvedToolCache& cache)
+    : start_(std::move(start)), self_path_(std::move(self_path)), cache_(cache) {}
 
 Result<fs::path> Launcher::launcher_folder() {
   Result<fs::path> self = self_path_();
@@ -62,7 +52,8 @@ Result<std::string> Launcher::launch_tool(std::string_view command) {
   const fs::path working_dir = program.parent_path();
   if (working_dir.empty()) return fail("Cannot resolve directory for " + label);
 
-  Status started = starter_.start(program, working_dir);
+  // No arguments, toolhub's environment, the program's own folder.
+  Status started = start_({program, {}, working_dir});
   if (!started) return fail("Failed to launch " + label + ": " + started.error());
   return std::string("launched");
 }

@@ -2,11 +2,13 @@
 // toolhub's two operations: `launch_tool` starts one of the six
 // programs as an independent process, `tool_availability` reports whether each can
 // be found. Both use the tool table, the lookup and the resolved-path cache; the
-// process start and the running executable's path come in through small seams so
-// that tests can use real stand-in executables in a temporary folder.
+// process start and the running executable's path come from the shell (through
+// the command's context) and are plain functions here, so that tests can record
+// the starts and place toolhub in a temporary folder.
 
 #include "native/json_writer.h"
 #include "native/result.h"
+#include "shell/services.h"
 #include "tool_cache.h"
 
 #include <filesystem>
@@ -18,21 +20,12 @@
 
 namespace tolvar::toolhub {
 
-// Process creation without waiting: `program` with no arguments, the caller's
-// environment, `working_dir` as working folder, standard input, output and error on
-// the null device, and the new process released at once (never waited for, never
-// left as a zombie). The error is the system's own message.
-class ProcessStart {
- public:
-  virtual ~ProcessStart() = default;
-  virtual Status start(const std::filesystem::path& program, const std::filesystem::path& working_dir) = 0;
-};
+// Starts a program detached (the shell's process start); the error is the
+// system's own message.
+using StartProcess = std::function<Status(const shell::ProcessSpec&)>;
 
 // The full path of the running executable; the error is the system's message.
 using ExecutablePathSource = std::function<Result<std::filesystem::path>()>;
-
-// The running executable's path from /proc/self/exe.
-Result<std::filesystem::path> self_executable_path();
 
 struct ToolAvailability {
   std::string command;
@@ -47,8 +40,7 @@ OrderedJson availability_json(const std::vector<ToolAvailability>& rows);
 
 class Launcher {
  public:
-  explicit Launcher(ProcessStart& starter, ExecutablePathSource self_path = self_executable_path,
-                    ResolvedToolCache& cache = resolved_tool_cache());
+  Launcher(StartProcess start, ExecutablePathSource self_path, ResolvedToolCache& cache = resolved_tool_cache());
 
   // "launched" once the process exists, or the error sentence. `command` must be one
   // of the six launch commands; any other name answers an error sentence.
@@ -62,7 +54,7 @@ class Launcher {
   Result<std::filesystem::path> launcher_folder();
 
  private:
-  ProcessStart& starter_;
+  StartProcess start_;
   ExecutablePathSource self_path_;
   ResolvedToolCache& cache_;
 };

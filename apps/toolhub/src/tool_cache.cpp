@@ -1,6 +1,6 @@
 #include "tool_cache.h"
 
-#include "tools.h"
+#include "shell/backend.h"
 
 namespace tolvar::toolhub {
 
@@ -19,7 +19,7 @@ std::optional<std::filesystem::path> ResolvedToolCache::look_up(std::string_view
   std::optional<std::filesystem::path> found;
   hold([&](Map& paths) {
     auto it = paths.find(command);
-    if (it != paths.end() && is_existing_executable(it->second)) found = it->second;
+    if (it != paths.end() && shell::is_runnable_file(it->second)) found = it->second;
   });
   return found;
 }

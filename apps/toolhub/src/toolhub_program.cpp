@@ -1,10 +1,10 @@
 // toolhub's entry: its identity, its one window, the content security
-// policy, the permission set `default` with exactly its seven commands, the embedded
-// page, and the command table mapping each command to a launcher operation.
+// policy, the shell's process start, the permission set `default` with exactly its
+// seven commands, the embedded page, and the command table mapping each command to
+// a launcher operation.
 // The shell builds this description on its start-up thread (8 MiB stack) and runs the
 // window, or the test host, with it.
 #include "launch.h"
-#include "posix_process_start.h"
 #include "tools.h"
 #include "toolhub_program.h"
 
@@ -16,16 +16,16 @@ namespace tolvar::toolhub {
 
 namespace {
 
-// The real process start and the running executable's folder, for the life of the
-// process; the resolved-path cache is the process-wide one.
-Launcher& launcher() {
-  static PosixProcessStart starter;
-  static Launcher instance(starter);
-  return instance;
+// The shell's process start and running executable path of this command's
+// context (the test host records starts instead of making them); the
+// resolved-path cache is the process-wide one.
+Launcher launcher(shell::Context& ctx) {
+  return Launcher([&ctx](const shell::ProcessSpec& spec) { return ctx.start_process(spec); },
+                  [&ctx] { return ctx.executable_path(); });
 }
 
-Result<OrderedJson> availability_reply(shell::Context&) {
-  auto rows = launcher().tool_availability();
+Result<OrderedJson> availability_reply(shell::Context& ctx) {
+  auto rows = launcher(ctx).tool_availability();
   if (!rows) return fail(std::move(rows).error());
   return availability_json(rows.value());
 }
@@ -45,12 +45,13 @@ shell::Program describe_toolhub() {
                .min_width = 720,
                .min_height = 600})
       .csp(std::string(kContentSecurityPolicy))
-      .files(tolvar::embedded::toolhub_files());
+      .files(tolvar::embedded::toolhub_files())
+      .uses({Service::ProcessStart});
   std::vector<std::string> permitted;
   for (const ToolEntry& entry : TOOLS) {
     const std::string command(entry.command);
     // Arguments the page sends are ignored: the handler reads none.
-    program.command(command, [command](Context&) { return launcher().launch_tool(command); });
+    program.command(command, [command](Context& ctx) { return launcher(ctx).launch_tool(command); });
     permitted.push_back(command);
   }
   program.command("tool_availability", availability_reply);

@@ -1,8 +1,7 @@
 #include "tools.h"
-#include "native/utf8.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "native/utf8.h"
+#include "shell/backend.h"
 
 namespace tolvar::toolhub {
 
@@ -17,15 +16,8 @@ const ToolEntry* find_tool(std::string_view command) {
 
 std::string executable_file_name(const ToolEntry& entry) {
   std::string name(entry.stem);
-  name += kExecutableSuffix;
+  name += shell::executable_suffix();
   return name;
-}
-
-bool is_existing_executable(const fs::path& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return false;
-  if (!S_ISREG(info.st_mode)) return false;
-  return ::access(path.c_str(), X_OK) == 0;
 }
 
 namespace {
@@ -66,7 +58,7 @@ Result<fs::path> resolve_tool_executable(const fs::path& folder, const ToolEntry
   const std::string label(entry.label);
 
   if (!last_component_is_debug(folder)) {
-    if (is_existing_executable(candidate)) return candidate;
+    if (shell::is_runnable_file(candidate)) return candidate;
     return fail("Could not find " + label + " at '" + display_path(candidate) +
                 "'. Reinstall or rebuild the complete Tolvar Tools suite.");
   }
@@ -74,8 +66,8 @@ Result<fs::path> resolve_tool_executable(const fs::path& folder, const ToolEntry
   fs::path base = folder;
   if (base.filename().empty()) base = base.parent_path();
   const fs::path release_candidate = base.parent_path() / "release" / file_name;
-  if (is_existing_executable(release_candidate)) return release_candidate;
-  if (is_existing_executable(candidate)) {
+  if (shell::is_runnable_file(release_candidate)) return release_candidate;
+  if (shell::is_runnable_file(candidate)) {
     return fail("Dev mode: " + label + " debug build requires its front-end development server (Vite, apps/" +
                 std::string(entry.stem) + "/web). " + std::string(kBuildInstruction) +
                 " (release build expected at " + display_path(release_candidate) + ").");

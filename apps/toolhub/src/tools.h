@@ -29,23 +29,11 @@ inline constexpr std::array<ToolEntry, 6> TOOLS{{
     {"launch_diesel", "fuelbook", "Fuelbook"},
 }};
 
-// The platform's executable suffix: ".exe" on Windows, none on Linux.
-#ifdef _WIN32
-inline constexpr std::string_view kExecutableSuffix = ".exe";
-#else
-inline constexpr std::string_view kExecutableSuffix = "";
-#endif
-
 // The entry whose command equals `command` exactly, or null.
 const ToolEntry* find_tool(std::string_view command);
 
-// The executable's file name: stem followed by the platform suffix.
+// The executable's file name: stem followed by the platform's executable suffix.
 std::string executable_file_name(const ToolEntry& entry);
-
-// Whether `path` names a program toolhub can start: its metadata can be read
-// (following links) and it is a regular file with execute permission. A missing
-// path, a folder, a broken link, a non-executable file or unreadable metadata is not.
-bool is_existing_executable(const std::filesystem::path& path);
 
 // A path as messages write it: the platform's native form, with bytes that are not
 // valid UTF-8 replaced by U+FFFD.
@@ -53,7 +41,8 @@ std::string display_path(const std::filesystem::path& path);
 
 // Lookup: `folder` is the folder holding toolhub's own executable.
 // Returns the path to start, or the not-found / development-layout sentence.
-// Only reads file-system metadata.
+// Only reads file-system metadata; a program is a file the shell can start
+// (shell::is_runnable_file: a regular file with execute permission, links followed).
 Result<std::filesystem::path> resolve_tool_executable(const std::filesystem::path& folder, const ToolEntry& entry);
 
 }  // namespace tolvar::toolhub

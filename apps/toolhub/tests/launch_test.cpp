@@ -13,19 +13,13 @@ using namespace toolhub_test;
 
 namespace {
 
-struct StartCall {
-  fs::path program;
-  fs::path working_dir;
-};
-
-class RecordingStart : public ProcessStart {
- public:
-  Status start(const fs::path& program, const fs::path& working_dir) override {
-    calls.push_back({program, working_dir});
+struct RecordingStart {
+  Status operator()(const shell::ProcessSpec& spec) {
+    calls.push_back(spec);
     if (failure) return fail(*failure);
     return {};
   }
-  std::vector<StartCall> calls;
+  std::vector<shell::ProcessSpec> calls;
   std::optional<std::string> failure;
 };
 
@@ -43,7 +37,7 @@ struct Install {
 
   Launcher launcher() {
     return Launcher(
-        starter,
+        [this](const shell::ProcessSpec& spec) { return starter(spec); },
         [this]() -> Result<fs::path> {
           ++self_path_calls;
           if (self_path_fails) return fail("No such file or directory");
@@ -121,7 +115,8 @@ TEST(ToolAvailability, FailsWholeWhenToolhubsPathCannotBeRead) {
 TEST(ToolAvailability, APathWithoutParentHasNoInstallDirectory) {
   Install install;
   ResolvedToolCache cache;
-  Launcher launcher(install.starter, []() -> Result<fs::path> { return fs::path("toolhub"); }, cache);
+  Launcher launcher([&](const shell::ProcessSpec& spec) { return install.starter(spec); },
+                    []() -> Result<fs::path> { return fs::path("toolhub"); }, cache);
   auto rows = launcher.tool_availability();
   ASSERT_FALSE(rows);
   EXPECT_EQ(rows.error(), "Cannot resolve Launcher install directory.");
@@ -136,6 +131,7 @@ TEST(LaunchTool, StartsTheProgramInItsOwnFolder) {
   ASSERT_EQ(install.starter.calls.size(), 1u);
   EXPECT_EQ(install.starter.calls[0].program, taxdesk);
   EXPECT_EQ(install.starter.calls[0].working_dir, install.folder);
+  EXPECT_TRUE(install.starter.calls[0].args.empty());
   EXPECT_EQ(*install.cache.look_up("launch_tax"), taxdesk);
 }
 
@@ -211,11 +207,4 @@ TEST(LaunchTool, RefusesANameOutsideTheTable) {
   Install install;
   EXPECT_FALSE(install.launcher().launch_tool("LAUNCH_TAX"));
   EXPECT_FALSE(install.launcher().launch_tool("tool_availability"));
-}
-
-TEST(SelfExecutablePath, NamesTheRunningTestBinary) {
-  auto path = self_executable_path();
-  ASSERT_TRUE(path) << path.error();
-  EXPECT_TRUE(path.value().is_absolute());
-  EXPECT_EQ(path.value().filename(), "toolhub_tests");
 }

@@ -37,6 +37,8 @@ TEST(ToolhubProgram, IdentityWindowAndPolicy) {
   EXPECT_EQ(program.csp(),
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
             "connect-src 'self'");
+  // Programs are started through the shell; no dialog, no opener.
+  EXPECT_TRUE(program.offers(shell::Service::ProcessStart));
   EXPECT_FALSE(program.offers(shell::Service::Opener));
   EXPECT_FALSE(program.offers(shell::Service::SaveDialog));
 }
@@ -67,7 +69,8 @@ TEST(ToolhubProgram, AvailabilityReplyFromTheCommandTable) {
   const OrderedJson& rows = reply.value();
   ASSERT_TRUE(rows.is_array());
   ASSERT_EQ(rows.size(), 6u);
-  const auto folder = self_executable_path().value().parent_path();
+  const auto folder = context.executable_path().value().parent_path();
+  EXPECT_EQ(context.executable_path().value().filename(), "toolhub_program_tests");
   EXPECT_EQ(write_json_compact(rows[0]),
             R"({"command":"launch_adk","available":false,"reason":"Could not find Assetdesk at ')" +
                 (folder / "assetdesk").string() + R"('. Reinstall or rebuild the complete Tolvar Tools suite."})");

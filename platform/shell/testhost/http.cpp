@@ -19,12 +19,11 @@ const char* reason(int status) {
 }
 
 // One CRLF- (or LF-) terminated line, without the terminator.
-Result<std::string> read_line(GInputStream* input, std::size_t& budget) {
+Result<std::string> read_line(const ReadBytes& read, std::size_t& budget) {
   std::string line;
   char c = 0;
   for (;;) {
-    gsize got = 0;
-    if (!g_input_stream_read_all(input, &c, 1, &got, nullptr, nullptr) || got == 0) return fail("connection closed");
+    if (read(&c, 1) == 0) return fail("connection closed");
     if (c == '\n') break;
     if (budget == 0) return fail("header too large");
     --budget;
@@ -37,6 +36,13 @@ Result<std::string> read_line(GInputStream* input, std::size_t& budget) {
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 std::string trim(const std::string& s) {
@@ -54,28 +60,22 @@ const std::string* HttpRequest::header(std::string_view name) const {
   return nullptr;
 }
 
-Result<HttpRequest> read_request(GInputStream* input) {
-  GBufferedInputStream* buffered = G_BUFFERED_INPUT_STREAM(g_buffered_input_stream_new(input));
+Result<HttpRequest> read_request(const ReadBytes& read) {
   std::size_t budget = kMaxHeaderBytes;
-  auto finish = [&](Result<HttpRequest> r) {
-    g_object_unref(buffered);
-    return r;
-  };
-  GInputStream* in = G_INPUT_STREAM(buffered);
-  auto first = read_line(in, budget);
-  if (!first) return finish(fail(first.error()));
+  auto first = read_line(read, budget);
+  if (!first) return fail(first.error());
   HttpRequest request;
   const auto sp1 = first->find(' ');
   const auto sp2 = first->find(' ', sp1 + 1);
-  if (sp1 == std::string::npos || sp2 == std::string::npos) return finish(fail("bad request line"));
+  if (sp1 == std::string::npos || sp2 == std::string::npos) return fail("bad request line");
   request.method = first->substr(0, sp1);
   request.target = first->substr(sp1 + 1, sp2 - sp1 - 1);
   for (;;) {
-    auto line = read_line(in, budget);
-    if (!line) return finish(fail(line.error()));
+    auto line = read_line(read, budget);
+    if (!line) return fail(line.error());
     if (line->empty()) break;
     const auto colon = line->find(':');
-    if (colon == std::string::npos) return finish(fail("bad header line"));
+    if (colon == std::string::npos) return fail("bad header line");
     request.headers.emplace_back(lower(line->substr(0, colon)), trim(line->substr(colon + 1)));
   }
   if (const std::string* length = request.header("content-length")) {
@@ -83,16 +83,17 @@ Result<HttpRequest> read_request(GInputStream* input) {
     try {
       n = std::stoull(*length);
     } catch (...) {
-      return finish(fail("bad content length"));
+      return fail("bad content length");
     }
-    if (n > kMaxBodyBytes) return finish(fail("body too large"));
+    if (n > kMaxBodyBytes) return fail("body too large");
     request.body.resize(n);
-    gsize got = 0;
-    if (n > 0 && (!g_input_stream_read_all(in, request.body.data(), n, &got, nullptr, nullptr) || got != n)) {
-      return finish(fail("connection closed"));
+    for (std::size_t got = 0; got < n;) {
+      const std::size_t more = read(request.body.data() + got, n - got);
+      if (more == 0) return fail("connection closed");
+      got += more;
     }
   }
-  return finish(std::move(request));
+  return request;
 }
 
 std::string serialize(const HttpResponse& response) {
@@ -104,6 +105,30 @@ std::string serialize(const HttpResponse& response) {
   out += "\r\n";
   out += response.body;
   return out;
+}
+
+std::optional<std::string> percent_decode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int high = hex_digit(text[i + 1]);
+    const int low = hex_digit(text[i + 2]);
+    if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+std::string exchange(const ReadBytes& read, const RequestHandler& handler) {
+  auto request = read_request(read);
+  if (!request) return serialize({400, "text/plain; charset=utf-8", {}, request.error()});
+  return serialize(handler(*request));
 }
 
 }  // namespace tolvar::shell::testhost

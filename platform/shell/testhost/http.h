@@ -4,8 +4,9 @@
 
 #include "native/result.h"
 
-#include <gio/gio.h>
-
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,10 +32,25 @@ struct HttpResponse {
 inline constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 inline constexpr std::size_t kMaxBodyBytes = 512u * 1024u * 1024u;
 
+// Reads up to `size` bytes of the connection into `buffer`, blocking until some
+// arrive; 0 when the connection has ended or failed.
+using ReadBytes = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+// Answers one request; runs on the connection's own thread.
+using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
+
 // Reads the request line, the headers and a Content-Length body.
-Result<HttpRequest> read_request(GInputStream* input);
+Result<HttpRequest> read_request(const ReadBytes& read);
 
 // The response as bytes, with Content-Type, Content-Length and Connection: close.
 std::string serialize(const HttpResponse& response);
+
+// A percent-encoded path decoded ("%2F" is "/"; "+" stays "+"); nothing when an
+// escape is not "%" and two hex digits, or decodes to a NUL byte.
+std::optional<std::string> percent_decode(std::string_view text);
+
+// One exchange on a connection: the request read from `read` answered by
+// `handler`, or 400 with the reason when it cannot be read; the response's bytes.
+std::string exchange(const ReadBytes& read, const RequestHandler& handler);
 
 }  // namespace tolvar::shell::testhost

@@ -4,18 +4,19 @@
 #include "shell/bridge.h"
 #include "shell/content_policy.h"
 #include "shell/context.h"
-#include "shell/glib_main_loop.h"
+#include "shell/backend.h"
+#include "shell/describe.h"
 #include "shell/page_scripts.h"
 #include "shell/startup.h"
 #include "shell/test_seams.h"
 #include "shell/testhost/http.h"
+#include "shell/testhost/server.h"
 
-#include <gio/gio.h>
-#include <glib-unix.h>
-#include <sys/random.h>
+#include <sodium.h>
 
-#include <csignal>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -31,29 +32,27 @@ struct Host {
   RecordingOpener opener{recorder};
   RecordingProcessStarter processes{recorder};
   std::unique_ptr<Context> context;
-  GlibMainLoop loop;
+  std::unique_ptr<MainLoop> loop = make_main_loop();
   std::unique_ptr<Bridge> bridge;
   std::string token;
-  int port = 0;
+  std::atomic<int> port = 0;  // 0 until listening: every request is refused meanwhile
 
   explicit Host(Program p) : program(std::move(p)) {}
 };
 
 [[noreturn]] void usage(const char* message) {
-  std::fprintf(stderr, "%s\nusage: <program>-testhost --port PORT --data-dir DIR\n", message);
+  std::fprintf(stderr, "%s\nusage: <program>-testhost --port PORT --data-dir DIR\n       <program>-testhost --describe\n",
+               message);
   exit_now(2);
 }
 
 std::string random_token() {
+  if (sodium_init() < 0) usage("cannot read random bytes");
   unsigned char bytes[24];
-  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) usage("cannot read random bytes");
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[sizeof bytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
 }
 
 bool same_secret(const std::string& a, const std::string& b) {
@@ -105,7 +104,7 @@ HttpResponse serve_file(Host& host, std::string_view path) {
 HttpResponse invoke(Host& host, const std::string& command, std::string body) {
   auto done = std::make_shared<std::promise<std::string>>();
   auto envelope = done->get_future();
-  host.loop.post([&host, command, body = std::move(body), done] {
+  host.loop->post([&host, command, body = std::move(body), done] {
     host.bridge->invoke(command, body, [done](const Reply& reply) { done->set_value(reply_envelope(reply)); });
   });
   return json(envelope.get());
@@ -123,7 +122,8 @@ HttpResponse queue_dialog_answers(Host& host, const std::string& body) {
 HttpResponse route(Host& host, const HttpRequest& request) {
   const std::string* host_header = request.header("host");
   const std::string port = std::to_string(host.port);
-  if (host_header == nullptr || (*host_header != "127.0.0.1:" + port && *host_header != "localhost:" + port)) {
+  if (host.port == 0 || host_header == nullptr ||
+      (*host_header != "127.0.0.1:" + port && *host_header != "localhost:" + port)) {
     return text(403, "Refused: unexpected Host header.");
   }
   std::string path = request.target.substr(0, request.target.find('?'));
@@ -134,11 +134,9 @@ HttpResponse route(Host& host, const HttpRequest& request) {
   }
   if (path.rfind("/invoke/", 0) == 0) {
     if (request.method != "POST") return text(405, "Use POST.");
-    gchar* name = g_uri_unescape_string(path.c_str() + std::strlen("/invoke/"), nullptr);
-    if (name == nullptr) return text(400, "Bad command name.");
-    std::string command = name;
-    g_free(name);
-    return invoke(host, command, request.body);
+    const auto command = percent_decode(std::string_view(path).substr(std::strlen("/invoke/")));
+    if (!command) return text(400, "Bad command name.");
+    return invoke(host, *command, request.body);
   }
   if (path == "/test/dialogs") {
     if (request.method != "POST") return text(405, "Use POST.");
@@ -149,30 +147,27 @@ HttpResponse route(Host& host, const HttpRequest& request) {
     return json(write_json_compact(host.recorder.list()));
   }
   if (request.method != "GET" && request.method != "HEAD") return text(405, "Use GET.");
-  gchar* decoded = g_uri_unescape_string(path.c_str(), nullptr);
-  if (decoded == nullptr) return text(404, "Not found");
-  std::string file_path = decoded;
-  g_free(decoded);
-  HttpResponse response = serve_file(host, file_path);
+  const auto file_path = percent_decode(path);
+  if (!file_path) return text(404, "Not found");
+  HttpResponse response = serve_file(host, *file_path);
   if (request.method == "HEAD") response.body.clear();
   return response;
 }
 
-gboolean on_connection(GThreadedSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
-  auto& host = *static_cast<Host*>(data);
-  GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
-  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
-  auto request = read_request(in);
-  const HttpResponse response = request ? route(host, *request) : text(400, request.error());
-  const std::string bytes = serialize(response);
-  g_output_stream_write_all(out, bytes.data(), bytes.size(), nullptr, nullptr, nullptr);
-  g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-  return TRUE;
+// The command table on standard output; no data folder, no server.
+[[noreturn]] void describe() {
+  const Program program = build_program_or_exit();
+  std::printf("%s\n", write_json_compact(describe_commands(program)).c_str());
+  exit_now(0);
 }
 
 }  // namespace
 
 int run_testhost(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--describe") {
+    if (argc > 2) usage("--describe takes no other arguments");
+    describe();
+  }
   std::string port_text = "0";
   std::string data_dir;
   for (int i = 1; i < argc; ++i) {
@@ -194,39 +189,21 @@ int run_testhost(int argc, char** argv) {
   host->context = std::make_unique<Context>(host->program,
                                             Platform{&host->dialogs, &host->opener, &host->processes, dir});
   if (auto made = host->context->app_data_dir(); !made) fail_running(host->program, made.error());
-  host->bridge = std::make_unique<Bridge>(host->program, *host->context, host->loop);
+  host->bridge = std::make_unique<Bridge>(host->program, *host->context, *host->loop);
   host->token = random_token();
 
   if (const auto& hook = host->program.start_up()) {
     if (auto started = hook(*host->context); !started) fail_start_up(started.error());
   }
 
-  GSocketService* service = g_threaded_socket_service_new(32);
-  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-  GSocketAddress* address = g_inet_socket_address_new(loopback, static_cast<guint16>(wanted_port));
-  GSocketAddress* bound = nullptr;
-  GError* error = nullptr;
-  if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
-                                     nullptr, &bound, &error)) {
-    fail_running(host->program, std::string("cannot listen: ") + (error ? error->message : "unknown error"));
-  }
-  host->port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-  g_object_unref(bound);
-  g_object_unref(address);
-  g_object_unref(loopback);
-  g_signal_connect(service, "run", G_CALLBACK(on_connection), host.get());
-  g_socket_service_start(service);
-
-  GMainLoop* main_loop = g_main_loop_new(nullptr, FALSE);
-  auto quit = +[](gpointer loop) -> gboolean {
-    g_main_loop_quit(static_cast<GMainLoop*>(loop));
-    return G_SOURCE_REMOVE;
-  };
-  g_unix_signal_add(SIGTERM, quit, main_loop);
-  g_unix_signal_add(SIGINT, quit, main_loop);
-  std::printf("listening http://127.0.0.1:%d token=%s\n", host->port, host->token.c_str());
+  Host* serving = host.get();
+  auto port = listen_on_loopback(static_cast<int>(wanted_port),
+                                 [serving](const HttpRequest& request) { return route(*serving, request); });
+  if (!port) fail_running(host->program, "cannot listen: " + port.error());
+  host->port = *port;
+  std::printf("listening http://127.0.0.1:%d token=%s\n", host->port.load(), host->token.c_str());
   std::fflush(stdout);
-  g_main_loop_run(main_loop);
+  run_until_terminated();
   exit_now(0);
 }
 

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tolvar::shell::testhost {
 namespace {
 
+// The request read from `raw`, handed over a few bytes at a time as a socket would.
 Result<HttpRequest> parse(const std::string& raw) {
-  GInputStream* in = g_memory_input_stream_new_from_data(g_memdup2(raw.data(), raw.size()), raw.size(), g_free);
-  auto request = read_request(in);
-  g_object_unref(in);
-  return request;
+  std::size_t at = 0;
+  return read_request([&](char* buffer, std::size_t size) {
+    const std::size_t n = std::min({size, raw.size() - at, std::size_t{7}});
+    std::copy_n(raw.data() + at, n, buffer);
+    at += n;
+    return n;
+  });
 }
 
 TEST(TesthostHttp, ReadsLineHeadersAndBody) {
@@ -53,6 +59,54 @@ TEST(TesthostHttp, ResponsesCloseTheConnection) {
   EXPECT_NE(bytes.find("Connection: close\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("X-Extra: 1\r\n"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 11), "\r\n\r\nRefused");
+}
+
+TEST(TesthostHttp, AnExchangeAnswersTheRequestOrRefusesWhatCannotBeRead) {
+  auto feed = [](const std::string& raw) {
+    return [raw, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+      const std::size_t n = std::min(size, raw.size() - at);
+      std::copy_n(raw.data() + at, n, buffer);
+      at += n;
+      return n;
+    };
+  };
+  std::vector<std::string> seen;
+  const RequestHandler handler = [&](const HttpRequest& r) {
+    seen.push_back(r.method + " " + r.target + " " + r.body);
+    return HttpResponse{200, "application/json", {}, "{\"ok\":true}"};
+  };
+  const std::string ok = exchange(feed("POST /invoke/x HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}"), handler);
+  EXPECT_EQ(ok.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+  EXPECT_EQ(ok.substr(ok.size() - 11), "{\"ok\":true}");
+  EXPECT_EQ(seen, std::vector<std::string>{"POST /invoke/x {}"});
+
+  const std::string refused = exchange(feed("GARBAGE\r\n\r\n"), handler);
+  EXPECT_EQ(refused.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u);
+  EXPECT_NE(refused.find("Content-Type: text/plain; charset=utf-8\r\n"), std::string::npos);
+  EXPECT_EQ(refused.substr(refused.size() - 16), "bad request line");
+  EXPECT_EQ(seen.size(), 1u);  // the handler never saw it
+}
+
+TEST(TesthostHttp, PercentDecodingOfPaths) {
+  const struct {
+    const char* text;
+    std::optional<std::string> decoded;
+  } cases[] = {
+      {"get_companies", "get_companies"},
+      {"dialog%3Asave", "dialog:save"},
+      {"dialog%3asave", "dialog:save"},
+      {"/fonts/a%20b.woff2", "/fonts/a b.woff2"},
+      {"caf%C3%A9", "caf\xC3\xA9"},
+      {"a+b", "a+b"},
+      {"%2F..%2F", "/../"},
+      {"", ""},
+      {"%", std::nullopt},
+      {"abc%4", std::nullopt},
+      {"%G0", std::nullopt},
+      {"%0g", std::nullopt},
+      {"nul%00byte", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(percent_decode(c.text), c.decoded) << c.text;
 }
 
 }  // namespace

@@ -1,8 +1,20 @@
-// toolhub's seven native commands, typed. The page calls the
-// shell only through `invoke` from the shared bridge, always without arguments (the
-// native side ignores any). A failed command rejects with the native error sentence
-// as a string.
-import { invoke } from '@tolvar/web/bridge';
+// toolhub's seven native commands: the table the native side declares (names,
+// argument keys, how each runs), the arguments and reply of each, and the one typed
+// `call` through the shared bridge. None takes arguments (the native side ignores
+// any). A failed command rejects with the native error sentence as a string.
+import { commandCaller, type CommandTable, type NoArgs } from '@tolvar/web/commandContract';
+
+export const COMMANDS = {
+  launch_adk: { run: 'sync', keys: [] },
+  launch_lease: { run: 'sync', keys: [] },
+  launch_tax: { run: 'sync', keys: [] },
+  launch_sanitizer: { run: 'sync', keys: [] },
+  launch_vat: { run: 'sync', keys: [] },
+  launch_diesel: { run: 'sync', keys: [] },
+  tool_availability: { run: 'sync', keys: [] },
+} as const satisfies CommandTable;
+
+export type ToolhubCommand = keyof typeof COMMANDS;
 
 /** The six launch commands, in the order of the native tool table. */
 export const LAUNCH_COMMANDS = [
@@ -12,7 +24,7 @@ export const LAUNCH_COMMANDS = [
   'launch_sanitizer',
   'launch_vat',
   'launch_diesel',
-] as const;
+] as const satisfies readonly ToolhubCommand[];
 
 export type LaunchCommand = (typeof LAUNCH_COMMANDS)[number];
 
@@ -24,34 +36,33 @@ export interface ToolAvailability {
   reason: string | null;
 }
 
-/** Arguments and replies of every command. None takes arguments. */
+/** Arguments and replies of every command. */
 export interface ToolhubCommands {
-  launch_adk: { args: Record<string, never>; reply: 'launched' };
-  launch_lease: { args: Record<string, never>; reply: 'launched' };
-  launch_tax: { args: Record<string, never>; reply: 'launched' };
-  launch_sanitizer: { args: Record<string, never>; reply: 'launched' };
-  launch_vat: { args: Record<string, never>; reply: 'launched' };
-  launch_diesel: { args: Record<string, never>; reply: 'launched' };
-  tool_availability: { args: Record<string, never>; reply: ToolAvailability[] };
+  launch_adk: { args: NoArgs; reply: 'launched' };
+  launch_lease: { args: NoArgs; reply: 'launched' };
+  launch_tax: { args: NoArgs; reply: 'launched' };
+  launch_sanitizer: { args: NoArgs; reply: 'launched' };
+  launch_vat: { args: NoArgs; reply: 'launched' };
+  launch_diesel: { args: NoArgs; reply: 'launched' };
+  tool_availability: { args: NoArgs; reply: ToolAvailability[] };
 }
 
-export type ToolhubCommand = keyof ToolhubCommands;
+// The typed map and the table name the same commands: a command added to one and
+// not the other does not compile.
+type Same<A, B> = [A] extends [B] ? ([B] extends [A] ? true : false) : false;
+type Assert<T extends true> = T;
+export type CommandsMatchTable = Assert<Same<keyof ToolhubCommands, ToolhubCommand>>;
 
-export const TOOLHUB_COMMANDS: readonly ToolhubCommand[] = [...LAUNCH_COMMANDS, 'tool_availability'];
-
-/** Calls one of toolhub's commands without arguments. */
-export function callCommand<C extends ToolhubCommand>(command: C): Promise<ToolhubCommands[C]['reply']> {
-  return invoke<ToolhubCommands[C]['reply']>(command);
-}
+export const call = commandCaller<ToolhubCommands>();
 
 /** Starts one program; resolves with "launched" once its process exists. */
 export function launchTool(command: LaunchCommand): Promise<'launched'> {
-  return callCommand(command);
+  return call(command);
 }
 
 /** Whether each of the six programs can be found beside toolhub. */
 export function toolAvailability(): Promise<ToolAvailability[]> {
-  return callCommand('tool_availability');
+  return call('tool_availability');
 }
 
 export function isLaunchCommand(value: unknown): value is LaunchCommand {

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createAvailabilityLoader } from './availability.ts';
-import { LAUNCH_COMMANDS, TOOLHUB_COMMANDS, type ToolAvailability } from './commands.ts';
+import { COMMANDS, LAUNCH_COMMANDS, type ToolAvailability } from './commands.ts';
 import {
   TOOL_TILES,
   combineVatStatus,
@@ -30,8 +30,8 @@ describe('commands and tiles', () => {
       'launch_vat',
       'launch_diesel',
     ]);
-    expect(TOOLHUB_COMMANDS).toHaveLength(7);
-    expect(TOOLHUB_COMMANDS).toContain('tool_availability');
+    expect(Object.keys(COMMANDS)).toEqual([...LAUNCH_COMMANDS, 'tool_availability']);
+    expect(Object.values(COMMANDS).every((spec) => spec.run === 'sync' && spec.keys.length === 0)).toBe(true);
   });
 
   it('has five tiles in display order, numbered with two digits', () => {

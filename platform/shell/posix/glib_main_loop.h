@@ -1,7 +1,7 @@
 #pragma once
 // The GLib default main context as the bridge's main loop (window and test host).
 
-#include "shell/bridge.h"
+#include "shell/main_loop.h"
 
 namespace tolvar::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/glib_main_loop.h"
+#include "shell/posix/glib_main_loop.h"
 
 #include <glib.h>
 

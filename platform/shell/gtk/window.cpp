@@ -1,14 +1,17 @@
-#include "shell/gtk/window_app.h"
+// The window on GTK 3 + WebKitGTK 4.1: the web view on app://, the bridge on
+// WebKit's reply-capable message handler, navigation and new-window policy,
+// script dialogs, printing and downloads.
+#include "shell/window.h"
 
 #include "native/json_reader.h"
+#include "shell/backend.h"
 #include "shell/bridge.h"
 #include "shell/context.h"
-#include "shell/glib_main_loop.h"
 #include "shell/gtk/app_scheme.h"
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gtk_dialogs.h"
 #include "shell/page_scripts.h"
-#include "shell/posix/process_start.h"
+#include "shell/posix/glib_main_loop.h"
 #include "shell/startup.h"
 #include "shell/test_seams.h"
 
@@ -23,8 +26,9 @@
 #include <fstream>
 #include <memory>
 
-namespace tolvar::shell::gtk {
+namespace tolvar::shell {
 namespace fs = std::filesystem;
+using namespace tolvar::shell::gtk;
 namespace {
 
 const char* env(const char* name) {
@@ -218,7 +222,7 @@ void choose_services(WindowApp& app) {
     app.processes = std::make_unique<RecordingProcessStarter>(*app.recorder);
   } else {
     app.opener = std::make_unique<GioOpener>();
-    app.processes = std::make_unique<PosixProcessStarter>();
+    app.processes = make_process_starter();
   }
 }
 
@@ -312,4 +316,4 @@ int run_window(int argc, char** argv) {
   exit_now(0);
 }
 
-}  // namespace tolvar::shell::gtk
+}  // namespace tolvar::shell

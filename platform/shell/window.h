@@ -1,8 +1,8 @@
 #pragma once
-// The window backend: GTK 3 + WebKitGTK. Builds the program description on the
-// start-up thread, opens the window "main" on app://localhost/<page>, runs the
-// start-up hook before any command is answered, and ends the process when the
-// window closes.
+// The window: builds the program description on the start-up thread, opens the
+// window "main" on the program's page, runs the start-up hook before any command
+// is answered, and ends the process when the window closes. The backend folder
+// defines it (gtk/: GTK 3 + WebKitGTK).
 //
 // Test aids read from the environment (never needed by users):
 //   TOLVAR_READY_FILE          created once the first page has finished loading
@@ -11,8 +11,8 @@
 //   TOLVAR_TEST_RECORD         a file: opener, process start, print and message
 //                              requests are appended there instead of carried out
 
-namespace tolvar::shell::gtk {
+namespace tolvar::shell {
 
 int run_window(int argc, char** argv);
 
-}  // namespace tolvar::shell::gtk
+}  // namespace tolvar::shell

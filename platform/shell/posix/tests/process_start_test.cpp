@@ -1,8 +1,11 @@
+// The real detached start: with a probe that reports what it inherited, and with
+// shell-script stand-ins like the programs toolhub starts.
 #include "shell/posix/process_start.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <cerrno>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace tolvar::shell {
 namespace {
@@ -63,8 +67,9 @@ TEST_F(ProcessStart, StdioOnDevNullNoDescriptorsAndTheGivenFolder) {
   EXPECT_EQ(r.find("fd2")->second, "/dev/null");
   EXPECT_EQ(r.count("extra"), 0u) << r.find("extra")->second;
   EXPECT_EQ(r.find("cwd")->second, work.string());
-  // Adopted by init (or the nearest subreaper), not our child.
+  // Adopted by init (or the nearest subreaper), not our child, in a session of its own.
   EXPECT_NE(pid_of_ppid_line(r), getpid());
+  EXPECT_NE(r.find("sid")->second, std::to_string(getsid(0)));
 }
 
 TEST_F(ProcessStart, NoShellParsesThePathOrTheArguments) {
@@ -125,13 +130,99 @@ TEST_F(ProcessStart, ChildKeepsRunningAfterTheStarterExits) {
   EXPECT_NE(pid_of_ppid_line(r), starter_pid);
 }
 
-TEST_F(ProcessStart, FailuresAreSentences) {
+TEST_F(ProcessStart, AnEmptyWorkingFolderKeepsOurs) {
   PosixProcessStarter starter;
-  auto missing = starter.start({dir / "missing", {}, dir});
-  ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error().rfind("Cannot start " + (dir / "missing").string() + ": ", 0), 0u) << missing.error();
-  auto relative = starter.start({"relative/path", {}, {}});
-  EXPECT_FALSE(relative.ok());
+  ASSERT_TRUE(starter.start({TOLVAR_PROCESS_PROBE, {(dir / "report").string(), (dir / "stop").string()}, {}}).ok());
+  auto r = report(dir / "report");
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(r.find("cwd")->second, fs::current_path().string());
+}
+
+// Failures carry the system's own message, so a caller can put it in its own sentence.
+TEST_F(ProcessStart, FailuresAreTheSystemsMessage) {
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "not a program") << "\x7f\x01\x02\x03 not a program";
+  fs::permissions(dir / "not a program", fs::perms::owner_all);
+  std::ofstream(dir / "no permission") << "#!/bin/sh\nexit 0\n";
+  struct Case {
+    const char* why;
+    ProcessSpec spec;
+    std::string error;
+  } cases[] = {
+      {"missing program", {dir / "missing", {}, dir}, "No such file or directory"},
+      {"missing working folder", {TOLVAR_PROCESS_PROBE, {"x", "y"}, dir / "gone"}, "No such file or directory"},
+      {"not an executable format", {dir / "not a program", {}, dir}, "Exec format error"},
+      {"no execute permission", {dir / "no permission", {}, dir}, "Permission denied"},
+      {"a folder", {dir / "folder", {}, dir}, "Permission denied"},
+      {"relative path", {"relative/path", {}, {}}, "The program path is not absolute."},
+  };
+  PosixProcessStarter starter;
+  for (const auto& c : cases) {
+    const Status started = starter.start(c.spec);
+    ASSERT_FALSE(started.ok()) << c.why;
+    EXPECT_EQ(started.error(), c.error) << c.why;
+  }
+  // Nothing of a failed start is left to reap either.
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+// A stand-in program: when started it writes, to $TOLVAR_STANDIN_LOG/<name>.<pid>,
+// that it ran, its working folder, where its standard input, output and error go,
+// its parent process id and its argument count.
+fs::path put_standin(const fs::path& folder, const std::string& name) {
+  const fs::path path = folder / name;
+  std::ofstream(path) << "#!/bin/sh\n"
+                         "log=\"$TOLVAR_STANDIN_LOG/" << name << ".$$\"\n"
+                         "in=$(readlink /proc/$$/fd/0); out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\n"
+                         "{ echo ran; pwd; echo \"$in\"; echo \"$out\"; echo \"$err\";\n"
+                         "  awk '{print $4}' /proc/$$/stat; echo \"$#\"; } > \"$log.tmp\"\n"
+                         "mv \"$log.tmp\" \"$log\"\n";
+  fs::permissions(path, fs::perms::owner_all);
+  return path;
+}
+
+std::vector<std::string> lines_of(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(ProcessStart, AStandinRunsDetachedInItsOwnFolderWithNoArgumentsAndOurEnvironment) {
+  const fs::path install = dir / "install";
+  const fs::path logs = dir / "logs";
+  fs::create_directories(install);
+  fs::create_directories(logs);
+  setenv("TOLVAR_STANDIN_LOG", logs.c_str(), 1);  // reaches the stand-in only through our environment
+  const fs::path program = put_standin(install, "taxdesk");
+  const fs::path before = fs::current_path();
+  PosixProcessStarter starter;
+  const Status started = starter.start({program, {}, install});
+  unsetenv("TOLVAR_STANDIN_LOG");
+  ASSERT_TRUE(started.ok()) << started.error();
+  std::vector<fs::path> found;
+  for (int i = 0; i < 500 && found.empty(); ++i) {
+    for (const auto& entry : fs::directory_iterator(logs)) {
+      if (entry.path().extension() != ".tmp") found.push_back(entry.path());
+    }
+    if (found.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(found.size(), 1u);
+  const auto lines = lines_of(found[0]);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "ran");
+  EXPECT_EQ(fs::path(lines[1]), install);
+  EXPECT_EQ(lines[2], "/dev/null");
+  EXPECT_EQ(lines[3], "/dev/null");
+  EXPECT_EQ(lines[4], "/dev/null");
+  EXPECT_NE(lines[5], std::to_string(getpid()));  // adopted by init, not our child
+  EXPECT_EQ(lines[6], "0");                        // no arguments
+  EXPECT_EQ(fs::current_path(), before);
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Started by the process-start tests: writes what it inherited to argv[1]
 // (targets of descriptors 0-2, every other open descriptor, working folder,
-// parent id), then stays alive until the file argv[2] exists (at most 20 s).
+// parent id, session id), then stays alive until the file argv[2] exists (at most 20 s).
 #include <dirent.h>
 #include <unistd.h>
 
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   char cwd[PATH_MAX];
   report += std::string("cwd=") + (getcwd(cwd, sizeof cwd) ? cwd : "?") + "\n";
   report += "ppid=" + std::to_string(getppid()) + "\n";
+  report += "sid=" + std::to_string(getsid(0)) + "\n";
   {
     std::ofstream tmp(std::string(argv[1]) + ".tmp");
     tmp << report;
