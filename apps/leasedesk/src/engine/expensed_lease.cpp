@@ -18,24 +18,12 @@ namespace {
 constexpr const char* kLeaseExpense = "Lease expense";
 constexpr const char* kAccrual = "Lease expense accrual";
 
-// The total that the straight-line basis spreads: for an escalating or indexed
-// schedule the unrounded payments of every paying period plus the terminal amount;
-// otherwise the sum of the cash flows.
-tolvar::Result<Decimal> total_contractual_payments(const LeaseInput& input, std::span<const CashFlow> flows,
-                                                   std::uint32_t periods) {
+// The total that the straight-line basis spreads: the sum of the cash flows, which are
+// the payments the cash column pays (an escalating or indexed payment rounded to cents
+// in each year), so that over the term the expense equals the cash and the accrual
+// closes at nil.
+tolvar::Result<Decimal> total_cash_flows(std::span<const CashFlow> flows) {
   Decimal total;
-  const PaymentSchedule& schedule = input.financial.payment_schedule;
-  if (std::holds_alternative<FixedAnnualEscalation>(schedule) || std::holds_alternative<KnownIndexSchedule>(schedule)) {
-    const std::uint32_t deferred = deferred_periods(input.financial);
-    if (deferred < periods) {
-      ASSIGN_OR_RETURN(const std::vector<Decimal> payments, scheduled_payments(input, deferred, periods - 1, false));
-      for (const Decimal& payment : payments) {
-        ASSIGN_OR_RETURN(total, total.add(payment));
-      }
-    }
-    ASSIGN_OR_RETURN(const Decimal terminal, terminal_amount(input, false));
-    return total.add(terminal);
-  }
   for (const CashFlow& flow : flows) {
     ASSIGN_OR_RETURN(total, total.add(flow.amount));
   }
@@ -53,7 +41,7 @@ tolvar::Result<ExpensedLease> calculate_expensed_lease(const LeaseInput& input,
                                                        std::uint32_t periods) {
   RETURN_IF_ERROR(check_whole_cents(input, false));
   ASSIGN_OR_RETURN(const std::vector<CashFlow> flows, lease_cash_flows(input, periods, false));
-  ASSIGN_OR_RETURN(const Decimal total, total_contractual_payments(input, flows, periods));
+  ASSIGN_OR_RETURN(const Decimal total, total_cash_flows(flows));
   ASSIGN_OR_RETURN(const CashFlowsByPeriod by_period, CashFlowsByPeriod::build(flows, periods));
   ASSIGN_OR_RETURN(const std::vector<Decimal> straight_line, straight_line_amounts(total, periods));
 
