@@ -19,8 +19,9 @@
 namespace leasedesk {
 
 inline Decimal cents(std::int64_t amount) {
-  return Decimal::parse(std::to_string(amount / 100) + "." + (amount % 100 < 10 ? "0" : "") +
-                        std::to_string(amount % 100))
+  const std::int64_t size = amount < 0 ? -amount : amount;
+  return Decimal::parse(std::string(amount < 0 ? "-" : "") + std::to_string(size / 100) + "." +
+                        (size % 100 < 10 ? "0" : "") + std::to_string(size % 100))
       .value();
 }
 
@@ -78,6 +79,52 @@ inline LeaseInput generated_expensed_lease(std::mt19937& rng) {
     }
   }
   return input;
+}
+
+// The last day of the month `months` months into a lease starting 2024-01-01.
+inline std::string month_end_after(int months) { return with_term_months(standard_lease(), months).contract.contract_end_date; }
+
+// Adds up to two modifications an expensed lease applies (a CPI / index escalation, a
+// structural modification with one new payment or stepped payments, an early
+// termination with or without a settlement) in random periods of the term.
+inline void add_expensed_modifications(LeaseInput& input, std::uint32_t periods, std::mt19937& rng) {
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const std::uint32_t per = months_per_interval(input.financial.payment_interval);
+  std::uint32_t last = periods;
+  std::uint32_t from = 1;
+  const int count = pick(1, 2);
+  for (int i = 0; i < count && from <= last; ++i) {
+    LeaseModification m;
+    m.effective_from_period = static_cast<std::uint32_t>(pick(static_cast<int>(from), static_cast<int>(last)));
+    const int type = pick(0, 3);
+    if (type == 0) {
+      m.modification_type = LeaseModificationType::kCpiIndexEscalation;
+      m.new_payment_amount = cents(pick(5'000, 9'000'000));
+    } else if (type == 1 || type == 2) {
+      m.modification_type = LeaseModificationType::kStructuralModification;
+      m.new_payment_amount = cents(pick(5'000, 9'000'000));
+      m.new_borrowing_rate_percent = 9.0;
+      const std::uint32_t new_last = m.effective_from_period + static_cast<std::uint32_t>(pick(0, 24));
+      m.new_contract_end_date = month_end_after(static_cast<int>(new_last * per));
+      last = new_last;
+      if (type == 2) {
+        std::vector<CustomPaymentEntry> steps;
+        for (std::uint32_t q = m.effective_from_period; q <= new_last; ++q) {
+          steps.push_back({q, q == m.effective_from_period ? m.new_payment_amount : cents(pick(5'000, 9'000'000)),
+                           std::nullopt});
+        }
+        m.remaining_payments = steps;
+      }
+    } else {
+      m.modification_type = LeaseModificationType::kEarlyTermination;
+      const int settlement = pick(-3, 3);
+      if (settlement != 0) m.settlement_amount = cents(settlement * pick(1, 2'000'000));
+      input.modifications.push_back(m);
+      return;
+    }
+    input.modifications.push_back(m);
+    from = m.effective_from_period + 1;
+  }
 }
 
 struct ExpensedTotals {
