@@ -3,11 +3,13 @@
 // liability at import; a level lease keeps its level payment; balances that no rate
 // can carry fall back to the level payment with a note saying so.
 
+#include "expensed_lease_generator.h"
 #include "modification_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,52 @@ TEST(ContractualTakeOn, LevelLeaseKeepsTheLevelPayment) {
   EXPECT_EQ(rows[6].modification_note, "Historical import — liability 10000.00, ROU 9000.00 at 2024-07-15");
   for (std::uint32_t p = 7; p < 24; ++p) EXPECT_EQ(rows[p - 1].payment, D("609.82")) << p;
   expect_sound_modified_schedule(lease->result, "level take-on", 7);
+}
+
+
+TEST(ContractualTakeOn, GeneratedTakeOnsPayTheirContractAndClose) {
+  // Escalating, indexed and custom leases taken on at a random period with a liability
+  // below the payments still due: the rows from the take-on pay what the lease without
+  // the take-on pays, and the liability runs down to 0.00.
+  std::mt19937 rng(2106);
+  int contractual = 0;
+  for (int i = 0; i < 300; ++i) {
+    LeaseInput input = generated_expensed_lease(rng);
+    if (std::holds_alternative<LevelSchedule>(input.financial.payment_schedule)) continue;
+    input.framework = AccountingFramework::kFullIfrs;
+    input.ifrs16_exemptions.reset();
+    input.sme_test.reset();
+    input.sme_operating_lease_expense_basis = SmeOperatingLeaseExpenseBasis::kStraightLine;
+    const auto plain = calculate(input);
+    ASSERT_TRUE(plain.ok()) << i << ": " << plain.error();
+    const auto& plain_rows = plain->result.amortization;
+    const std::uint32_t period = std::uniform_int_distribution<std::uint32_t>(
+        1, static_cast<std::uint32_t>(plain_rows.size()))(rng);
+    Decimal still_due;
+    for (std::uint32_t p = period; p <= plain_rows.size(); ++p) {
+      still_due = still_due.add(plain_rows[p - 1].payment).value();
+    }
+    const Decimal liability =
+        still_due.mul(D(std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? "0.93" : "0.7")).value().round_cents();
+    if (liability < D("1.00")) continue;
+    // The import date is the first day of the take-on period.
+    const std::uint32_t months = months_per_interval(input.financial.payment_interval);
+    LeaseInput dated = with_term_months(standard_lease(), static_cast<int>((period - 1) * months) + 1);
+    std::string import_date = dated.contract.contract_end_date.substr(0, 8) + "01";
+    input.migration = LeaseMigration{import_date, liability, D("1000.00")};
+    const auto lease = calculate(input);
+    ASSERT_TRUE(lease.ok()) << i << ": " << lease.error();
+    const auto& rows = lease->result.amortization;
+    ASSERT_EQ(rows.size(), plain_rows.size()) << i;
+    ASSERT_TRUE(rows[period - 1].modification_note.has_value()) << i << " take-on in period " << period;
+    if (rows[period - 1].modification_note->find("no periodic rate") != std::string::npos) continue;
+    ++contractual;
+    for (std::uint32_t p = period; p <= rows.size(); ++p) {
+      EXPECT_EQ(rows[p - 1].payment, plain_rows[p - 1].payment) << i << " row " << p;
+    }
+    expect_sound_modified_schedule(lease->result, "generated take-on " + std::to_string(i), period);
+  }
+  EXPECT_GT(contractual, 100);
 }
 
 }  // namespace
