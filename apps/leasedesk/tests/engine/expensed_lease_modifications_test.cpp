@@ -217,13 +217,8 @@ TEST(ExpensedLeaseModifications, GeneratedModifiedLeasesExpenseWhatTheyPay) {
     ASSERT_TRUE(plain.ok()) << i << ": " << plain.error();
     const std::uint32_t periods = static_cast<std::uint32_t>(plain->result.journals.size());
     add_expensed_modifications(input, periods, rng);
-    // A short-term lease extended beyond twelve months is no longer short-term.
     const auto lease = calculate(input);
-    if (!lease.ok()) {
-      EXPECT_EQ(lease.error(), "Short-term exemption cannot be used for leases longer than 12 months.")
-          << i << ": " << lease.error();
-      continue;
-    }
+    ASSERT_TRUE(lease.ok()) << i << ": " << lease.error();
     ++modified;
     const auto& journals = lease->result.journals;
     const ExpensedTotals totals = expensed_totals(journals);
@@ -235,7 +230,7 @@ TEST(ExpensedLeaseModifications, GeneratedModifiedLeasesExpenseWhatTheyPay) {
       EXPECT_EQ(journals[k - 1], plain->result.journals[k - 1]) << i << " period " << k;
     }
   }
-  EXPECT_GT(modified, 400);
+  EXPECT_EQ(modified, 600);
 }
 
 }  // namespace
