@@ -73,7 +73,7 @@ tolvar::Result<CompiledLease> calculate_capitalised(const LeaseInput& input, con
         implicit_rate ? *implicit_rate
                       : periodic_rate_from_percent(input.financial.borrowing_rate_percent,
                                                    payments_per_year(input.financial.payment_interval));
-    ASSIGN_OR_RETURN(take_on, plan_take_on(input, periods, row_rate, terminal));
+    ASSIGN_OR_RETURN(take_on, plan_take_on(input, periods, row_rate, terminal, flows));
     reported_liability = take_on->liability;
     reported_rou = take_on->rou;
   }

@@ -5,6 +5,7 @@
 #include "engine/cash_flow_list.h"
 #include "engine/cash_flows.h"
 #include "engine/checked.h"
+#include "engine/expensed_modifications.h"
 #include "engine/lease_periods.h"
 #include "engine/lease_texts.h"
 #include "engine/whole_cents.h"
@@ -18,30 +19,6 @@ namespace {
 constexpr const char* kLeaseExpense = "Lease expense";
 constexpr const char* kAccrual = "Lease expense accrual";
 
-// The total that the straight-line basis spreads: for an escalating or indexed
-// schedule the unrounded payments of every paying period plus the terminal amount;
-// otherwise the sum of the cash flows.
-tolvar::Result<Decimal> total_contractual_payments(const LeaseInput& input, std::span<const CashFlow> flows,
-                                                   std::uint32_t periods) {
-  Decimal total;
-  const PaymentSchedule& schedule = input.financial.payment_schedule;
-  if (std::holds_alternative<FixedAnnualEscalation>(schedule) || std::holds_alternative<KnownIndexSchedule>(schedule)) {
-    const std::uint32_t deferred = deferred_periods(input.financial);
-    if (deferred < periods) {
-      ASSIGN_OR_RETURN(const std::vector<Decimal> payments, scheduled_payments(input, deferred, periods - 1, false));
-      for (const Decimal& payment : payments) {
-        ASSIGN_OR_RETURN(total, total.add(payment));
-      }
-    }
-    ASSIGN_OR_RETURN(const Decimal terminal, terminal_amount(input, false));
-    return total.add(terminal);
-  }
-  for (const CashFlow& flow : flows) {
-    ASSIGN_OR_RETURN(total, total.add(flow.amount));
-  }
-  return total;
-}
-
 JournalLine line(const char* account, const Decimal& debit, const Decimal& credit, const char* narration) {
   return JournalLine{account, debit, credit, narration};
 }
@@ -53,9 +30,8 @@ tolvar::Result<ExpensedLease> calculate_expensed_lease(const LeaseInput& input,
                                                        std::uint32_t periods) {
   RETURN_IF_ERROR(check_whole_cents(input, false));
   ASSIGN_OR_RETURN(const std::vector<CashFlow> flows, lease_cash_flows(input, periods, false));
-  ASSIGN_OR_RETURN(const Decimal total, total_contractual_payments(input, flows, periods));
   ASSIGN_OR_RETURN(const CashFlowsByPeriod by_period, CashFlowsByPeriod::build(flows, periods));
-  ASSIGN_OR_RETURN(const std::vector<Decimal> straight_line, straight_line_amounts(total, periods));
+  ASSIGN_OR_RETURN(const std::vector<ExpensedCashTerms> terms, expensed_cash_terms(input, by_period, periods));
 
   const bool as_incurred = input.framework == AccountingFramework::kIfrsSme &&
                            input.sme_operating_lease_expense_basis ==
@@ -65,37 +41,63 @@ tolvar::Result<ExpensedLease> calculate_expensed_lease(const LeaseInput& input,
                           : input.framework == AccountingFramework::kIfrsSme
                               ? "Straight-line lease expense (IFRS for SMEs Section 20.15)"
                               : "Straight-line lease expense (IFRS 16.5–8 exemption)";
-  const bool in_advance = pays_in_advance(input.financial);
 
   ExpensedLease expensed;
-  expensed.journals.reserve(periods);
+  const std::uint32_t last_period = static_cast<std::uint32_t>(terms.back().cash.size());
+  expensed.journals.reserve(last_period);
   std::string posted;
-  for (std::uint32_t k = 1; k <= periods; ++k) {
-    Decimal cash = in_advance ? by_period.at(k - 1) : by_period.at(k);
-    if (in_advance && k == periods) {
-      ASSIGN_OR_RETURN(cash, cash.add(by_period.at(periods)));
+  Decimal expensed_so_far;
+  // Each set of terms holds from its first period until the next set begins: the
+  // straight-line amounts spread what is still to be expensed (the cash of the whole
+  // term under those terms, less the expense already posted) over the periods left.
+  for (std::size_t t = 0; t < terms.size(); ++t) {
+    const std::vector<Decimal>& cash_of = terms[t].cash;
+    const std::uint32_t first = terms[t].first_period;
+    const std::uint32_t until =
+        t + 1 < terms.size() ? terms[t + 1].first_period - 1 : static_cast<std::uint32_t>(cash_of.size());
+    if (until < first) continue;
+    Decimal total;
+    for (const Decimal& cash : cash_of) {
+      ASSIGN_OR_RETURN(total, total.add(cash));
     }
-    cash = cash.round_cents();
-    const Decimal expense = as_incurred ? cash : straight_line[k - 1];
-    ASSIGN_OR_RETURN(const Decimal difference, expense.sub(cash));
-    const Decimal accrual = difference.round_cents();
+    ASSIGN_OR_RETURN(const Decimal remaining, total.sub(expensed_so_far));
+    const std::uint32_t periods_left = static_cast<std::uint32_t>(cash_of.size()) - first + 1;
+    ASSIGN_OR_RETURN(const std::vector<Decimal> straight_line, straight_line_amounts(remaining, periods_left));
 
-    JournalEntry entry;
-    entry.title = title;
-    entry.period_label = "Period " + std::to_string(k);
-    entry.lines.push_back(line(kLeaseExpense, expense, Decimal(), narration));
-    if (accrual.is_negative()) {
-      entry.lines.push_back(line(kAccrual, accrual.negated(), Decimal(),
-                                 "Contractual cash payment exceeds straight-line lease expense"));
+    for (std::uint32_t k = first; k <= until; ++k) {
+      const Decimal cash = cash_of[k - 1];
+      const Decimal expense = as_incurred ? cash : straight_line[k - first];
+      ASSIGN_OR_RETURN(expensed_so_far, expensed_so_far.add(expense));
+      ASSIGN_OR_RETURN(const Decimal difference, expense.sub(cash));
+      const Decimal accrual = difference.round_cents();
+
+      // An amount below zero (a settlement received, an expense reversed) is posted as
+      // its magnitude on the other side.
+      JournalEntry entry;
+      entry.title = title;
+      entry.period_label = "Period " + std::to_string(k);
+      if (expense.is_negative()) {
+        entry.lines.push_back(line(kLeaseExpense, Decimal(), expense.negated(), narration));
+      } else {
+        entry.lines.push_back(line(kLeaseExpense, expense, Decimal(), narration));
+      }
+      if (accrual.is_negative()) {
+        entry.lines.push_back(line(kAccrual, accrual.negated(), Decimal(),
+                                   "Contractual cash payment exceeds straight-line lease expense"));
+      }
+      if (cash.is_negative()) {
+        entry.lines.push_back(line("Bank / Creditors", cash.negated(), Decimal(), "Lease settlement received"));
+      } else {
+        entry.lines.push_back(line("Bank / Creditors", Decimal(), cash, "Lease payment"));
+      }
+      if (accrual > Decimal()) {
+        entry.lines.push_back(line(kAccrual, Decimal(), accrual,
+                                   "Straight-line lease expense exceeds contractual cash payment"));
+      }
+      if (k > 1) posted += ", ";
+      posted += *entry.period_label + " " + format_amount(expense);
+      expensed.journals.push_back(std::move(entry));
     }
-    entry.lines.push_back(line("Bank / Creditors", Decimal(), cash, "Lease payment"));
-    if (accrual > Decimal()) {
-      entry.lines.push_back(line(kAccrual, Decimal(), accrual,
-                                 "Straight-line lease expense exceeds contractual cash payment"));
-    }
-    if (k > 1) posted += ", ";
-    posted += *entry.period_label + " " + format_amount(expense);
-    expensed.journals.push_back(std::move(entry));
   }
 
   ASSIGN_OR_RETURN(const std::string terms_sentence, payment_terms_sentence(input));
@@ -112,10 +114,14 @@ tolvar::Result<ExpensedLease> calculate_expensed_lease(const LeaseInput& input,
   } else {
     expensed.note = opening + " Lease rentals are recognised on a straight-line basis and disclosed within operating "
                               "expenses." + terms_sentence;
-    if (!std::holds_alternative<LevelSchedule>(input.financial.payment_schedule)) {
+    if (!std::holds_alternative<LevelSchedule>(input.financial.payment_schedule) || !input.modifications.empty()) {
       expensed.note += " Posted straight-line expense amounts, allocated using cumulative cent rounding, are: " +
                        posted + ".";
     }
+  }
+  if (!input.modifications.empty()) {
+    expensed.note += " Modifications are applied prospectively from their period: " +
+                     expensed_modifications_text(input) + ".";
   }
   return expensed;
 }

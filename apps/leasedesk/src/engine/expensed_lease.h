@@ -3,7 +3,9 @@
 // lease): the total contractual payments spread straight-line over the payment periods
 // with cumulative cent rounding, or expensed as incurred under the IFRS for SMEs
 // Section 20.15(b) election; one journal entry per period with the accrual that takes
-// up the difference to the cash paid; and the note on the expense.
+// up the difference to the cash paid; and the note on the expense. Modifications
+// change the cash from their period on, and the straight-line expense of the periods
+// left spreads what is still to be expensed.
 
 #include "native/result.h"
 #include "records/calculation_result.h"
@@ -21,8 +23,9 @@ struct ExpensedLease {
   std::string note;
 };
 
-// The expense of the input over `periods` payment periods (n >= 1). Errors: the
-// whole-cents check, the cash-flow checks and the per-period payment's.
+// The expense of the input over `periods` payment periods (n >= 1; a modification may
+// move the last). Errors: the whole-cents check, the cash-flow checks, the
+// modifications' (expensed_cash_terms) and the per-period payment's.
 tolvar::Result<ExpensedLease> calculate_expensed_lease(const LeaseInput& input,
                                                        const ClassificationResult& classification,
                                                        std::uint32_t periods);

@@ -6,11 +6,27 @@
 #include "engine/lease_periods.h"
 
 #include <algorithm>
+#include <variant>
+#include <vector>
 
 namespace leasedesk {
 
+namespace {
+
+// The cash flows rows `from` .. the last will pay, each moved to its place counted
+// from the start of period `from` (a row's flow falls due at the end of its period).
+std::vector<CashFlow> flows_from_row(std::span<const CashFlow> flows, std::uint32_t from) {
+  std::vector<CashFlow> remaining;
+  for (const CashFlow& flow : flows) {
+    if (flow.period >= from && flow.period >= 1) remaining.push_back({flow.amount, flow.period - from + 1});
+  }
+  return remaining;
+}
+
+}  // namespace
+
 tolvar::Result<TakeOn> plan_take_on(const LeaseInput& input, std::uint32_t periods, const Decimal& row_rate,
-                                    const Decimal& terminal) {
+                                    const Decimal& terminal, std::span<const CashFlow> flows) {
   const LeaseMigration& migration = *input.migration;
   ASSIGN_OR_RETURN(const CalendarDate start, parse_iso_date(input.contract.start_date));
   ASSIGN_OR_RETURN(const CalendarDate imported, parse_iso_date(migration.import_date));
@@ -43,6 +59,22 @@ tolvar::Result<TakeOn> plan_take_on(const LeaseInput& input, std::uint32_t perio
                    level_payment_at_rate(carried, row_rate, remaining, pays_in_advance(input.financial)));
   take_on.note = "Historical import — liability " + migration.liability_at_import.to_fixed_cut(2) + ", ROU " +
                  migration.rou_at_import.to_fixed_cut(2) + " at " + migration.import_date;
+  if (std::holds_alternative<LevelSchedule>(input.financial.payment_schedule)) return take_on;
+
+  // Payments that rise (or are given period by period) are what the lessee pays after
+  // the import too: replacing them with one level amount would book and disclose
+  // payments nobody makes.
+  const std::vector<CashFlow> remaining_flows = flows_from_row(flows, take_on.period);
+  if (!remaining_flows.empty()) {
+    auto solved = bisect_implicit_rate(remaining_flows, migration.liability_at_import);
+    if (solved.ok()) {
+      take_on.contractual_rate = solved->rate;
+      return take_on;
+    }
+  }
+  take_on.note += "; no periodic rate between 0.000001 and 5 makes the remaining contractual payments worth the "
+                  "liability at import, so a level payment of " +
+                  take_on.level_payment.to_fixed_cut(2) + " replaces them";
   return take_on;
 }
 

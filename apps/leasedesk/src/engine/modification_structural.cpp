@@ -43,6 +43,18 @@ std::map<std::uint32_t, Decimal> stepped_row_payments(const std::map<std::uint32
   return rows;
 }
 
+tolvar::Result<std::uint32_t> structural_last_period(const LeaseInput& input, const LeaseModification& modification,
+                                                     std::uint32_t p) {
+  ASSIGN_OR_RETURN(const std::string end_text, require_new_contract_end_date(modification.new_contract_end_date));
+  ASSIGN_OR_RETURN(const CalendarDate new_end, parse_iso_date(end_text));
+  ASSIGN_OR_RETURN(const CalendarDate start, parse_iso_date(input.contract.start_date));
+  const std::uint32_t m = months_per_period(input.financial.payment_interval);
+  const CalendarDate remaining_start = add_months_clamped(start, std::int64_t{p - 1} * m).value_or(start);
+  if (!(remaining_start < new_end)) return tolvar::fail(kNewEndNotAfterRemainingStart);
+  ASSIGN_OR_RETURN(const std::uint32_t months, lease_term_months(remaining_start, new_end));
+  return (p - 1) + std::max<std::uint32_t>(1, months / m + (months % m != 0 ? 1 : 0));
+}
+
 tolvar::Result<ModificationEvent> apply_structural_modification(const ModificationContext& context,
                                                                 const LeaseModification& modification,
                                                                 ScheduleState& state) {
@@ -50,15 +62,7 @@ tolvar::Result<ModificationEvent> apply_structural_modification(const Modificati
   const std::uint32_t p = context.period;
   ASSIGN_OR_RETURN(const double rate_percent, require_structural_rate(modification.new_borrowing_rate_percent));
   if (rate_percent < 0) return tolvar::fail(kNegativeBorrowingRate);
-  ASSIGN_OR_RETURN(const std::string end_text, require_new_contract_end_date(modification.new_contract_end_date));
-  ASSIGN_OR_RETURN(const CalendarDate new_end, parse_iso_date(end_text));
-  ASSIGN_OR_RETURN(const CalendarDate start, parse_iso_date(context.input.contract.start_date));
-  const std::uint32_t m = months_per_period(financial.payment_interval);
-  const CalendarDate remaining_start =
-      add_months_clamped(start, std::int64_t{p - 1} * m).value_or(start);
-  if (!(remaining_start < new_end)) return tolvar::fail(kNewEndNotAfterRemainingStart);
-  ASSIGN_OR_RETURN(const std::uint32_t months, lease_term_months(remaining_start, new_end));
-  state.last_period = (p - 1) + std::max<std::uint32_t>(1, months / m + (months % m != 0 ? 1 : 0));
+  ASSIGN_OR_RETURN(state.last_period, structural_last_period(context.input, modification, p));
 
   RemeasuredTerms terms;
   terms.rate_percent = rate_percent;

@@ -32,6 +32,13 @@ tolvar::Result<std::map<std::uint32_t, Decimal>> stepped_remaining_payments(
 std::map<std::uint32_t, Decimal> stepped_row_payments(const std::map<std::uint32_t, Decimal>& by_period,
                                                       bool in_advance);
 
+// The last period of a lease whose term a structural modification of period p ends at
+// its new end date: the new end is required and must be after the start of the
+// remaining term (the start date plus (p - 1) periods); the remaining term is counted
+// in whole periods, at least one.
+tolvar::Result<std::uint32_t> structural_last_period(const LeaseInput& input, const LeaseModification& modification,
+                                                     std::uint32_t p);
+
 // Checks the rate (required, not negative) and the new end date (required, after the
 // start of the remaining term: the start date plus (p - 1) periods), moves the last
 // period to follow the new end, and remeasures at the new rate with the new payment or

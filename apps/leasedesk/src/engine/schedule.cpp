@@ -43,14 +43,22 @@ tolvar::Status apply_take_on(const ScheduleSetup& setup, std::uint32_t p, Schedu
   state.rou_carrying = take_on.rou;
   state.depreciation_per_period = depreciation.round_cents();
   state.exact_opening = take_on.liability;
-  state.mode = PaymentMode::kLevel;
-  state.level_payment = take_on.level_payment;
-  // The take-on's level payment was worked out at the lease's own rate.
-  state.remeasured_rate.reset();
   state.annual_rate_percent = setup.terms->borrowing_rate_percent;
-  state.level_payment_in_last_row = in_advance && p == state.last_period;
   state.allocation_rate_in_use = false;
   state.one_cent_floor = false;
+  if (take_on.contractual_rate) {
+    // The rows go on paying the lease's cash flows, at the rate that makes them worth
+    // the liability at import.
+    state.mode = PaymentMode::kCashFlows;
+    state.remeasured_rate = take_on.contractual_rate;
+    state.level_payment_in_last_row = false;
+  } else {
+    state.mode = PaymentMode::kLevel;
+    state.level_payment = take_on.level_payment;
+    // The take-on's level payment was worked out at the lease's own rate.
+    state.remeasured_rate.reset();
+    state.level_payment_in_last_row = in_advance && p == state.last_period;
+  }
   ASSIGN_OR_RETURN(state.final_payment_row, final_payment_row(setup, state, p));
   return {};
 }

@@ -18,25 +18,8 @@ tolvar::Status whole_cents(const Decimal& amount, const char* label) {
       return status;                                      \
   } while (false)
 
-}  // namespace
-
-tolvar::Status check_whole_cents(const LeaseInput& input, bool capitalised) {
-  const FinancialTerms& terms = input.financial;
-  CHECK_CENTS(terms.payment_amount, "Payment amount");
-  if (const auto* custom = std::get_if<CustomSchedule>(&terms.payment_schedule)) {
-    for (const CustomPaymentEntry& entry : custom->entries) CHECK_CENTS(entry.amount, "Custom cash-flow amount");
-  }
-  if (terms.balloon_payment) CHECK_CENTS(*terms.balloon_payment, "Balloon payment");
-  if (terms.guaranteed_residual) CHECK_CENTS(*terms.guaranteed_residual, "Guaranteed residual value");
-  if (!capitalised) return {};
-  CHECK_CENTS(input.prepayments_at_commencement, "Prepayments at commencement");
-  CHECK_CENTS(input.initial_direct_costs, "Initial direct costs");
-  CHECK_CENTS(input.lease_incentive_received, "Lease incentive received");
-  CHECK_CENTS(input.restoration_cost_estimate, "Restoration cost estimate");
-  if (input.migration) {
-    CHECK_CENTS(input.migration->liability_at_import, "Liability at import");
-    CHECK_CENTS(input.migration->rou_at_import, "ROU asset at import");
-  }
+// A modification's new payment, settlement and stepped payments.
+tolvar::Status check_modification_cents(const LeaseInput& input) {
   for (const LeaseModification& modification : input.modifications) {
     // An early termination pays no new amount; every other kind makes it the payment.
     if (modification.modification_type != LeaseModificationType::kEarlyTermination) {
@@ -50,6 +33,28 @@ tolvar::Status check_whole_cents(const LeaseInput& input, bool capitalised) {
     }
   }
   return {};
+}
+
+}  // namespace
+
+tolvar::Status check_whole_cents(const LeaseInput& input, bool capitalised) {
+  const FinancialTerms& terms = input.financial;
+  CHECK_CENTS(terms.payment_amount, "Payment amount");
+  if (const auto* custom = std::get_if<CustomSchedule>(&terms.payment_schedule)) {
+    for (const CustomPaymentEntry& entry : custom->entries) CHECK_CENTS(entry.amount, "Custom cash-flow amount");
+  }
+  if (terms.balloon_payment) CHECK_CENTS(*terms.balloon_payment, "Balloon payment");
+  if (terms.guaranteed_residual) CHECK_CENTS(*terms.guaranteed_residual, "Guaranteed residual value");
+  if (!capitalised) return check_modification_cents(input);
+  CHECK_CENTS(input.prepayments_at_commencement, "Prepayments at commencement");
+  CHECK_CENTS(input.initial_direct_costs, "Initial direct costs");
+  CHECK_CENTS(input.lease_incentive_received, "Lease incentive received");
+  CHECK_CENTS(input.restoration_cost_estimate, "Restoration cost estimate");
+  if (input.migration) {
+    CHECK_CENTS(input.migration->liability_at_import, "Liability at import");
+    CHECK_CENTS(input.migration->rou_at_import, "ROU asset at import");
+  }
+  return check_modification_cents(input);
 }
 
 #undef CHECK_CENTS

@@ -299,6 +299,43 @@ TEST_F(ModifyLease, AnExpensedLeaseTakesTheModificationAndTheRecordSaysExactlyTh
   EXPECT_EQ(read_workspace_state_text(read_file(workspace_path(dir.path()))).value(), workspace());
 }
 
+TEST_F(ModifyLease, AnExpensedLeasePaysTheModifiedAmountsOrRefusesATypeWithoutMeaningForIt) {
+  const std::string expensed =
+      ok("save_lease", {{"request", {{"id", nullptr}, {"activeCompanyId", company}, {"input", short_term_input_json("ST-7")}}}})
+          ["leases"][1]["id"];
+  const std::string register_before = read_file(register_path(dir.path()));
+  const auto events_before = workspace().audit_log.size();
+  EXPECT_EQ(error_of("modify_lease", request(expensed, company, floating())),
+            "A floating rate change cannot be applied to a lease whose payments are expensed: no lease liability is "
+            "discounted at a rate. Record changed payments as a CPI / index escalation or a structural modification.");
+  EXPECT_EQ(read_file(register_path(dir.path())), register_before);
+  EXPECT_EQ(workspace().audit_log.size(), events_before);
+
+  OrderedJson cpi = {{"modificationType", "cpiIndexEscalation"}, {"effectiveDate", "2025-04-15"},
+                     {"newPaymentAmount", 4725.5}, {"description", ""}};
+  ok("modify_lease", request(expensed, company, cpi));
+  const LeaseRecord lease = register_file(dir.path()).leases[1];
+  ASSERT_TRUE(lease.result.has_value());
+  const auto& journals = lease.result->journals;
+  ASSERT_EQ(journals.size(), 12u);
+  Decimal expense;
+  Decimal cash;
+  for (const JournalEntry& entry : journals) {
+    for (const JournalLine& line : entry.lines) {
+      if (line.account == "Lease expense") expense = expense.add(line.debit).value();
+      if (line.account == "Bank / Creditors") cash = cash.add(line.credit).value();
+    }
+  }
+  // The last period pays the escalated amount, and the expense of the year is its cash.
+  Decimal last_cash;
+  for (const JournalLine& line : journals.back().lines) {
+    if (line.account == "Bank / Creditors") last_cash = line.credit;
+  }
+  EXPECT_EQ(last_cash, Decimal::parse("4725.50").value());
+  EXPECT_EQ(expense, cash);
+  EXPECT_GT(cash, Decimal::parse("54000.00").value());
+}
+
 TEST_F(ModifyLease, AnAuditEventThatCannotBeWrittenTakesTheRegisterChangeBack) {
   // The order every register-and-audit change keeps, shown with a modification's event.
   const LeasePortfolio previous = register_file(dir.path());
