@@ -6,7 +6,7 @@
 // the saved figures and the file as they are; calculating and saving again stores the
 // figures of the contractual payments.
 #include "core/decimal.h"
-#include "native/tests/source_path.h"
+#include "native/testing/source_path.h"
 #include "store/store_files.h"
 
 #include "../support/native_test_support.h"
