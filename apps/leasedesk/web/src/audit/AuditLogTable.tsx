@@ -1,5 +1,5 @@
 // The audit log as a table, newest first.
-import type { AuditEvent } from '../commands/types.ts';
+import type { AuditEvent } from '../records.ts';
 import { toAuditRows } from './auditRows.ts';
 
 export function AuditLogTable({

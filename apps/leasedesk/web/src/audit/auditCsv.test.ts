@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AuditEvent } from '../commands/types.ts';
+import type { AuditEvent } from '../records.ts';
 import { auditTrailFileName, buildAuditTrailCsv, csvField } from './auditCsv.ts';
 import { auditEventTag, auditLeaseReference, formatAuditTimestamp, leaseNumbersById, toAuditRows } from './auditRows.ts';
 

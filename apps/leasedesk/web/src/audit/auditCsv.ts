@@ -1,7 +1,7 @@
 // The audit trail as CSV text, and its export through the native save dialog.
-import { failureText, isDesktopShell } from '../commands/invoke.ts';
-import { commands } from '../commands/leasedeskCommands.ts';
-import type { AuditEvent } from '../commands/types.ts';
+import { errorText } from '@tolvar/web/bridge';
+import { call, isDesktopShell } from '../commands.ts';
+import type { AuditEvent } from '../records.ts';
 import { toAuditRows, type AuditFormat } from './auditRows.ts';
 
 export function csvField(value: string): string {
@@ -29,9 +29,9 @@ export async function exportAuditTrail(events: readonly AuditEvent[], numbers: R
   if (!isDesktopShell()) return { cancelled: false, error: 'Export requires the desktop application.' };
   if (events.length === 0) return { cancelled: false, error: 'No audit events to export.' };
   try {
-    const saved = await commands.exportAuditTrailCsv(buildAuditTrailCsv(events, numbers), auditTrailFileName());
+    const saved = await call('export_audit_trail_csv', { contents: buildAuditTrailCsv(events, numbers), suggestedName: auditTrailFileName() });
     return { cancelled: saved === null, error: null };
   } catch (e) {
-    return { cancelled: false, error: failureText(e) };
+    return { cancelled: false, error: errorText(e) };
   }
 }

@@ -1,6 +1,6 @@
 // The audit log as the page shows and exports it: one row per event, newest first,
 // with a readable lease reference and an event tag.
-import type { AuditEvent, StoredLease } from '../commands/types.ts';
+import type { AuditEvent } from '../records.ts';
 
 export interface AuditRow {
   id: string;
@@ -11,7 +11,7 @@ export interface AuditRow {
 }
 
 // Lease id to reference: the lease number trimmed, or the id's first 8 characters.
-export function leaseNumbersById(leases: readonly StoredLease[]): Map<string, string> {
+export function leaseNumbersById(leases: ReadonlyArray<{ id: string; input: { contract: { leaseNumber: string } } }>): Map<string, string> {
   const map = new Map<string, string>();
   for (const lease of leases) {
     const number = (lease.input?.contract?.leaseNumber ?? '').trim();

@@ -1,5 +1,5 @@
 // The combined disclosure laid out from one reporting snapshot.
-import type { ExcludedLease, PortfolioReportingSnapshot } from '../commands/types.ts';
+import type { ExcludedLease, PortfolioReportingSnapshot } from '../records.ts';
 import { formatDisplayDate } from '../shared/dateTerms.ts';
 import { frameworkLabel } from '../shared/leaseDefaults.ts';
 import { formatCurrency, sumDecimalTexts } from '../shared/money.ts';

@@ -1,8 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import type { StoredLease } from '../commands/types.ts';
 import { defaultReportingDate, financialYearEndDate, keepOrDefaultReportingDate, reportingDateOptions, upcomingYearEnd } from './reportingDates.ts';
 
-const lease = (startDate: string, contractEndDate: string): StoredLease => ({ id: startDate, input: { contract: { startDate, contractEndDate } } });
+const lease = (startDate: string, contractEndDate: string) => ({ id: startDate, input: { contract: { startDate, contractEndDate } } });
 
 describe('reporting year-ends', () => {
   it('offers one February year-end per year from the last end down to the first start, with leap days', () => {

@@ -1,6 +1,5 @@
 // The financial year-ends a company may report at: one per calendar year that its
 // leases' start and end dates span, newest first.
-import type { StoredLease } from '../commands/types.ts';
 import { daysInMonth, localIsoDate, parseDateParts } from '../shared/dateTerms.ts';
 
 export function financialYearEndDate(year: number, month: number): string {
@@ -8,7 +7,10 @@ export function financialYearEndDate(year: number, month: number): string {
   return `${year}-${String(month).padStart(2, '0')}-${String(last).padStart(2, '0')}`;
 }
 
-export function reportingDateOptions(financialYearEndMonth: number, leases: readonly StoredLease[]): string[] {
+// The dates each lease spans, as its contract holds them.
+export type LeaseSpan = { input: { contract: { startDate: string; contractEndDate: string } } };
+
+export function reportingDateOptions(financialYearEndMonth: number, leases: readonly LeaseSpan[]): string[] {
   const years: number[] = [];
   for (const lease of leases) {
     for (const text of [lease.input?.contract?.startDate, lease.input?.contract?.contractEndDate]) {

@@ -2,8 +2,8 @@
 // whenever the company, the date, the desktop flag or the register's leases change;
 // a reply overtaken by a newer request, or arriving after the page has gone, is dropped.
 import { useEffect, useState } from 'react';
-import { generateConsolidatedDisclosure } from '../commands/leasedeskCommands.ts';
-import type { PortfolioReportingSnapshot, StoredLease } from '../commands/types.ts';
+import { call } from '../commands.ts';
+import type { LeaseRecordView, PortfolioReportingSnapshot } from '../records.ts';
 import { disclosureErrorText } from './disclosureLabels.ts';
 
 export interface SnapshotState {
@@ -12,7 +12,7 @@ export interface SnapshotState {
   loading: boolean;
 }
 
-export function useReportingSnapshot(companyId: string | null, reportingDate: string, isDesktop: boolean, leases: readonly StoredLease[]): SnapshotState {
+export function useReportingSnapshot(companyId: string | null, reportingDate: string, isDesktop: boolean, leases: readonly LeaseRecordView[]): SnapshotState {
   const [state, setState] = useState<SnapshotState>({ snapshot: null, error: null, loading: false });
   useEffect(() => {
     if (!companyId || !reportingDate || !isDesktop) {
@@ -21,7 +21,7 @@ export function useReportingSnapshot(companyId: string | null, reportingDate: st
     }
     let current = true;
     setState((s) => ({ ...s, loading: true, error: null }));
-    generateConsolidatedDisclosure(companyId, reportingDate).then(
+    call('generate_consolidated_disclosure', { request: { companyId, reportingDate } }).then(
       (snapshot) => current && setState({ snapshot, error: null, loading: false }),
       (error: unknown) => current && setState({ snapshot: null, error: disclosureErrorText(error), loading: false }),
     );

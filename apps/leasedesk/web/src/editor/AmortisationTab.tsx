@@ -1,7 +1,7 @@
 // The engine's amortisation schedule as a table, with the payment pattern above it.
 import { formatCurrency } from '../shared/money.ts';
 import { paymentScheduleSummary } from './scheduleSummary';
-import type { LeaseCalculationResult, LeaseInput } from './types';
+import type { LeaseCalculationResult, LeaseInput } from '../records.ts';
 
 const columns = ['Period', 'Opening', 'Payment', 'Contingent rent', 'Total cash', 'Interest', 'Principal', 'Closing', 'ROU dep.', 'ROU NBV'];
 

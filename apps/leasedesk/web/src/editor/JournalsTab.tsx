@@ -1,6 +1,6 @@
 // The journal entries of one calculation, and its VAT guidance text.
 import { formatCurrency } from '../shared/money.ts';
-import type { LeaseCalculationResult } from './types';
+import type { LeaseCalculationResult } from '../records.ts';
 
 export function JournalsTab({ result, currency }: { result: LeaseCalculationResult; currency: string }) {
   const amount = (value: number) => (value > 0 ? formatCurrency(value, currency) : '—');

@@ -9,7 +9,7 @@ import { LeaseResultTabs } from './LeaseResultTabs';
 import { LeaseTimelinePanel } from './LeaseTimelinePanel';
 import { ResultStatusStrip } from './ResultStatusStrip';
 import { calculationResult, leaseInput } from './test-support/leaseFixtures';
-import type { CaseExportOutcome, LeaseCalculationResult } from './types';
+import type { CaseExportOutcome, LeaseCalculationResult } from '../records.ts';
 
 afterEach(cleanup);
 

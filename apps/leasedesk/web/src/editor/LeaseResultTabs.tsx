@@ -8,7 +8,7 @@ import { useAppConfig } from '../providers/AppConfigProvider.tsx';
 import { DisclosureNotePanel } from '../disclosures/DisclosureNotePanel.tsx';
 import { JournalsTab, VatGuidanceTab } from './JournalsTab';
 import { SummaryTab } from './SummaryTab';
-import type { LeaseCalculationResult, LeaseInput } from './types';
+import type { LeaseCalculationResult, LeaseInput } from '../records.ts';
 
 export type ResultTabId = 'summary' | 'schedule' | 'journals' | 'disclosure' | 'vat';
 

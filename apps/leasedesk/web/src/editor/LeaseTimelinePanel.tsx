@@ -2,7 +2,7 @@
 import { formatDisplayDate } from '../shared/dateTerms.ts';
 import { modificationTypeLabel } from '../shared/leaseDefaults.ts';
 import { formatCurrency } from '../shared/money.ts';
-import type { LeaseInput, LeaseModification } from './types';
+import type { LeaseInput, LeaseModification } from '../records.ts';
 
 const percent2 = (value: number) => Number(value).toFixed(2);
 

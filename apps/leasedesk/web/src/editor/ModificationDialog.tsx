@@ -13,7 +13,7 @@ import {
 } from './modificationPayload';
 import type { ModificationDraft, Tranche } from './modificationPayload';
 import { BoundedNumberInput, FormField, LimitedTextInput, MoneyInput } from '../components/FormPrimitives.tsx';
-import type { LeaseModificationPayload, LeaseModificationType } from './types';
+import type { LeaseModificationPayload, LeaseModificationType } from '../records.ts';
 import './leaseEditor.css';
 
 export function SeparateLeaseNotice({ variant = 'panel' }: { variant?: 'panel' | 'modal' }) {

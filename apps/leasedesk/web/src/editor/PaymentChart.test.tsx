@@ -5,7 +5,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { formatCurrency } from '../shared/money.ts';
 import { bodyOpenClass, ChartTooltip, PaymentChart } from './PaymentChart';
 import { calculationResult, leaseInput } from './test-support/leaseFixtures';
-import type { LeaseInput } from './types';
+import type { LeaseInput } from '../records.ts';
 
 // jsdom lays nothing out: give the chart's box the size it has on screen, and an
 // observer that never reports a change.

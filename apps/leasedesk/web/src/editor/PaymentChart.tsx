@@ -9,7 +9,7 @@ import { useBackdropDismiss } from '../components/useBackdropDismiss.ts';
 import { formatCurrency, formatCurrencyWhole } from '../shared/money.ts';
 import { terminalCashFlow } from './inputHelpers';
 import { paymentScheduleSummary } from './scheduleSummary';
-import type { AmortizationRow, LeaseInput } from './types';
+import type { AmortizationRow, LeaseInput } from '../records.ts';
 import './paymentVisualisation.css';
 
 export const bodyOpenClass = 'ldk-payment-visualisation-open';

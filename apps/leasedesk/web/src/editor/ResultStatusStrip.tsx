@@ -1,7 +1,7 @@
 // One line telling whether the saved result is verified and whether the figures on
 // screen are an unsaved preview.
 import { readinessView } from './readiness';
-import type { ResultReadiness } from './types';
+import type { ResultReadiness } from '../records.ts';
 
 const severityClass = { error: 'text-red-700', warning: 'text-amber-700', info: '' } as const;
 

@@ -3,7 +3,7 @@
 import { formatCurrency } from '../shared/money.ts';
 import { rateBasisLabel } from '../shared/leaseDefaults.ts';
 import { paymentScheduleSummary } from './scheduleSummary';
-import type { LeaseCalculationResult, LeaseInput } from './types';
+import type { LeaseCalculationResult, LeaseInput } from '../records.ts';
 
 const asIncurredNote =
   'Section 20.15(b) as-incurred basis — payment increases are structured in line with expected general inflation to compensate the lessor for expected inflationary cost increases.';

@@ -1,11 +1,11 @@
 // The per-lease case CSV export: the command call and what the page makes of its reply.
 import { errorText } from './errorGuidance';
-import { invokeCommand, isDesktopShell } from '../commands/invoke.ts';
+import { call, isDesktopShell } from '../commands.ts';
 import { caseExportMessage, exportBlockedText } from './readiness';
-import type { CaseExportOutcome } from './types';
+import type { CaseExportOutcome } from '../records.ts';
 
 export function exportLeaseCaseCsv(activeCompanyId: string, leaseId: string): Promise<CaseExportOutcome> {
-  return invokeCommand<CaseExportOutcome>('export_lease_case_csv', { activeCompanyId, leaseId });
+  return call('export_lease_case_csv', { activeCompanyId, leaseId });
 }
 
 export type CaseExportAnswer =

@@ -3,7 +3,7 @@
 // the save command's and the file layer's errors is part of the contract with them.
 import { fieldIds, issue } from './validation';
 import type { ValidationIssue } from './validation';
-import type { LeaseInput } from './types';
+import type { LeaseInput } from '../records.ts';
 
 export type SaveFailureCode =
   | 'duplicate_lease_number'

@@ -1,6 +1,6 @@
 // Small pure functions over a lease input that the lease screens share.
 import { leaseTermMonths } from '../shared/dateTerms.ts';
-import type { LeaseInput } from './types';
+import type { LeaseInput } from '../records.ts';
 
 // Payments a year of a payment interval: 12 monthly, 4 quarterly, 1 otherwise.
 export function periodsPerYear(interval: string | null | undefined): number {

@@ -1,7 +1,7 @@
 // The pure parts of a lease modification as the dialog builds it: its description,
 // its stepped payments, when it may be applied and the payload sent to `modify_lease`.
 import { modificationTypeLabel } from '../shared/leaseDefaults.ts';
-import type { CustomPaymentEntry, LeaseModificationPayload, LeaseModificationType } from './types';
+import type { CustomPaymentEntry, LeaseModificationPayload, LeaseModificationType } from '../records.ts';
 
 export interface Tranche {
   periods: number;

@@ -1,5 +1,5 @@
 // What the page says about a saved result's readiness, and whether it may be exported.
-import type { ReadinessCode, ResultReadiness } from './types';
+import type { ReadinessCode, ResultReadiness } from '../records.ts';
 
 const recalculateAndSave = 'Recalculate and save before using accounting exports.';
 const recalculateOrReview = 'Recalculate the lease or obtain technical review before using accounting outputs.';

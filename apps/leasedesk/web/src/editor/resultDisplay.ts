@@ -2,7 +2,7 @@
 // is blocked: it is allowed only when the saved result is verified and current and
 // the screen shows exactly the saved input and the saved result.
 import { exportBlockedText, readinessView } from './readiness';
-import type { LeaseCalculationResult, LeaseInput, ResultReadiness } from './types';
+import type { LeaseCalculationResult, LeaseInput, ResultReadiness } from '../records.ts';
 
 function canonical(value: unknown): unknown {
   if (Array.isArray(value)) return value.map(canonical);

@@ -5,7 +5,7 @@ import { caseExportMessage, readinessLabels, readinessView } from './readiness';
 import { canonicalJson, resultDisplayState } from './resultDisplay';
 import { paymentScheduleSummary } from './scheduleSummary';
 import { calculationResult, leaseInput } from './test-support/leaseFixtures';
-import type { CaseExportOutcome, ReadinessCode, ResultReadiness } from './types';
+import type { CaseExportOutcome, ReadinessCode, ResultReadiness } from '../records.ts';
 
 const A = 'Recalculate and save before using accounting exports.';
 const B = 'Recalculate the lease or obtain technical review before using accounting outputs.';

@@ -1,7 +1,7 @@
 // One line naming a lease's payment pattern, for the summary and amortisation tabs
 // and the payment visualisation.
 import { paymentScheduleOrLevel } from '../shared/leaseDefaults.ts';
-import type { PaymentSchedule } from './types';
+import type { PaymentSchedule } from '../records.ts';
 
 const twoDecimals = (value: number) => value.toFixed(2);
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { leaseInput } from './test-support/leaseFixtures';
-import type { LeaseInput } from './types';
+import type { LeaseInput } from '../records.ts';
 import { fieldErrorsFromIssues, isPositiveWholeNumberText, validateLeaseDraft } from './validation';
 import type { ValidationContext } from './validation';
 

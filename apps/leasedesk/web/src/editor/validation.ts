@@ -4,7 +4,7 @@
 import { leaseTermMonths } from '../shared/dateTerms.ts';
 import { paymentScheduleOrLevel, rateSourceOrDefault } from '../shared/leaseDefaults.ts';
 import { periodsPerYear } from './inputHelpers';
-import type { LeaseInput } from './types';
+import type { LeaseInput } from '../records.ts';
 
 export type IssueSection = 'contract' | 'financial' | 'paymentSchedule' | 'classification' | 'initialMeasurement' | 'general';
 

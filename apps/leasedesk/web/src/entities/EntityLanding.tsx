@@ -1,8 +1,8 @@
 // The first page: the workspace's reporting entities, from which the user opens a
 // register, creates an entity or removes one after saving its archive.
 import { useState } from 'react';
-import { failureText } from '../commands/invoke.ts';
-import type { CompanyProfile } from '../commands/types.ts';
+import { errorText } from '@tolvar/web/bridge';
+import type { CompanyProfile } from '../records.ts';
 import { ArchiveConfirmDialog } from '../components/ArchiveConfirmDialog.tsx';
 import { BrandMark } from '../components/BrandMark.tsx';
 import { useCompany } from '../providers/CompanyProvider.tsx';
@@ -49,7 +49,7 @@ export function EntityLanding({ onEnteredRegister }: { onEnteredRegister(): void
       await setActiveCompany(id);
       onEnteredRegister();
     } catch (e) {
-      setOpenError(failureText(e));
+      setOpenError(errorText(e));
     } finally {
       setOpeningId(null);
     }
@@ -64,7 +64,7 @@ export function EntityLanding({ onEnteredRegister }: { onEnteredRegister(): void
       setFormOpen(false);
       onEnteredRegister();
     } catch (e) {
-      setCreateError(failureText(e));
+      setCreateError(errorText(e));
     } finally {
       setCreating(false);
     }
@@ -77,7 +77,7 @@ export function EntityLanding({ onEnteredRegister }: { onEnteredRegister(): void
       await deleteCompanyWithArchive(toRemove.id);
       setToRemove(null);
     } catch (e) {
-      setRemoveError(archiveErrorText(failureText(e)));
+      setRemoveError(archiveErrorText(errorText(e)));
     } finally {
       setDeleting(false);
     }

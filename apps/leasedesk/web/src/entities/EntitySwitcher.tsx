@@ -1,7 +1,7 @@
 // The register page's panel that chooses, creates and removes reporting entities.
 import { useState } from 'react';
 import { ArchiveConfirmDialog } from '../components/ArchiveConfirmDialog.tsx';
-import { failureText } from '../commands/invoke.ts';
+import { errorText } from '@tolvar/web/bridge';
 import { useCompany } from '../providers/CompanyProvider.tsx';
 import { ARCHIVE_MESSAGE, ARCHIVE_TITLE, archiveErrorText, frameworkLabel, maxCompanyProfiles, monthName } from '../shared/leaseDefaults.ts';
 import { CreateEntityFields, emptyEntityDraft, type EntityDraft } from './CreateEntityFields.tsx';
@@ -24,7 +24,7 @@ export function EntitySwitcher() {
       setDraft(emptyEntityDraft);
       setFormOpen(false);
     } catch (e) {
-      setCreateError(failureText(e));
+      setCreateError(errorText(e));
     } finally {
       setCreating(false);
     }
@@ -37,7 +37,7 @@ export function EntitySwitcher() {
       await deleteCompanyWithArchive(activeCompany.id);
       setDeleteOpen(false);
     } catch (e) {
-      setDeleteError(archiveErrorText(failureText(e)));
+      setDeleteError(archiveErrorText(errorText(e)));
     } finally {
       setDeleting(false);
     }

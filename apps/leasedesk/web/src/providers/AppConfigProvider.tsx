@@ -1,8 +1,8 @@
 // The app configuration (theme, display currency, terms-of-use fields) as the page
 // holds it, with the theme applied to the document and remembered in local storage.
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
-import { commands } from '../commands/leasedeskCommands.ts';
-import type { AppConfig } from '../commands/types.ts';
+import { call } from '../commands.ts';
+import type { AppConfig } from '../records.ts';
 import { applyTheme, storedTheme } from './theme.ts';
 
 export const defaultAppConfig: AppConfig = { theme: 'light', defaultCurrency: 'ZAR', eulaAccepted: false, eulaVersionAccepted: null };
@@ -22,8 +22,7 @@ export function AppConfigProvider({ children }: { children: ReactNode }) {
   useEffect(() => {
     let live = true;
     applyTheme(storedTheme());
-    commands
-      .getAppConfig()
+    call('get_app_config')
       .then((reply) => {
         if (!live) return;
         setConfig(reply);
@@ -39,7 +38,7 @@ export function AppConfigProvider({ children }: { children: ReactNode }) {
   }, []);
 
   const saveConfig = useCallback(async (next: AppConfig) => {
-    await commands.saveAppConfig(next);
+    await call('save_app_config', { config: next });
     setConfig(next);
     applyTheme(next.theme);
   }, []);

@@ -1,8 +1,8 @@
 // The register page: the active company's leases with their year-end totals, and
 // the combined disclosures tab.
 import { useState } from 'react';
-import { failureText } from '../commands/invoke.ts';
-import type { StoredLease } from '../commands/types.ts';
+import { errorText } from '@tolvar/web/bridge';
+import type { LeaseRecordView } from '../records.ts';
 import { ArchiveConfirmDialog } from '../components/ArchiveConfirmDialog.tsx';
 import { ConsolidatedDisclosuresPage } from '../disclosures/ConsolidatedDisclosuresPage.tsx';
 import { useReportingSnapshot } from '../disclosures/useReportingSnapshot.ts';
@@ -36,10 +36,10 @@ export function LeaseRegisterHome({ onAddLease, onOpenLease, onSwitchEntity, act
   const tab = activeTab ?? ownTab;
   const { options, chosen, setChosen } = useYearEndChoice(activeCompany?.financialYearEndMonth, portfolio.leases);
   const { snapshot, error: totalsError } = useReportingSnapshot(activeCompany?.id ?? null, chosen, isDesktop, portfolio.leases);
-  const [toDelete, setToDelete] = useState<StoredLease | null>(null);
+  const [toDelete, setToDelete] = useState<LeaseRecordView | null>(null);
   const [deleteError, setDeleteError] = useState<string | null>(null);
   const [deleting, setDeleting] = useState(false);
-  const [visualised, setVisualised] = useState<StoredLease | null>(null);
+  const [visualised, setVisualised] = useState<LeaseRecordView | null>(null);
   const canAdd = activeCompany !== null && isDesktop;
 
   if (isLoading) return <p className="text-sm text-gray-500 dark:text-slate-400">Loading register…</p>;
@@ -57,7 +57,7 @@ export function LeaseRegisterHome({ onAddLease, onOpenLease, onSwitchEntity, act
       await deleteLeaseWithArchive(toDelete.id, store.activeCompanyId);
       setToDelete(null);
     } catch (e) {
-      setDeleteError(archiveErrorText(failureText(e)));
+      setDeleteError(archiveErrorText(errorText(e)));
     } finally {
       setDeleting(false);
     }

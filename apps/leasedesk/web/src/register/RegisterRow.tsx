@@ -1,5 +1,5 @@
 // One lease of the register with its badges and actions.
-import type { StoredLease } from '../commands/types.ts';
+import type { LeaseRecordView } from '../records.ts';
 import { formatDisplayDate } from '../shared/dateTerms.ts';
 import { frameworkLabel, rateBasisShortLabel } from '../shared/leaseDefaults.ts';
 import { readinessReason, readinessView } from './readiness.ts';
@@ -11,7 +11,7 @@ export function RegisterRow({
   onVisualise,
   onDelete,
 }: {
-  lease: StoredLease;
+  lease: LeaseRecordView;
   first: boolean;
   onOpen(): void;
   onVisualise(): void;

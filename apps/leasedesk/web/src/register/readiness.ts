@@ -1,7 +1,7 @@
 // How the register names a saved result's readiness, and whether its payments may
 // be drawn and exported. The labels are the editor's; a lease without any readiness
 // reads as one with no saved calculation.
-import type { ResultReadiness } from '../commands/types.ts';
+import type { ResultReadiness } from '../records.ts';
 import { readinessLabels } from '../editor/readiness';
 
 export interface ReadinessView {

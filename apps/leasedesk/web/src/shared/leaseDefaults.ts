@@ -1,9 +1,9 @@
 // The defaults and labels every lease screen shares.
-import type { LeaseInput, LeasePortfolio, LeasePortfolioView, WorkspaceState } from '../commands/types.ts';
+import type { AccountingFramework, LeaseInput, LeasePortfolio, LeasePortfolioView, WorkspaceState } from '../records.ts';
 
 export const maxCompanyProfiles = 5;
 
-export function createDefaultLeaseInput(framework = 'fullIfrs'): LeaseInput {
+export function createDefaultLeaseInput(framework: AccountingFramework = 'fullIfrs'): LeaseInput {
   return {
     framework,
     contract: { leaseNumber: '', provider: '', startDate: '', contractEndDate: '', assetValue: 0, ownershipTransfer: true },
@@ -34,7 +34,7 @@ export function createEmptyPortfolio(): LeasePortfolio {
 }
 
 export function createEmptyPortfolioView(): LeasePortfolioView {
-  return { ...createEmptyPortfolio(), authoritativeSummariesAvailable: true, blockingLeaseIds: [] };
+  return { ...createEmptyPortfolio(), leases: [], authoritativeSummariesAvailable: true, blockingLeaseIds: [] };
 }
 
 export interface PaymentSchedule {

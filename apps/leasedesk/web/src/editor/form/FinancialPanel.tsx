@@ -3,7 +3,7 @@
 import { useEffect, useState } from 'react';
 import { BoundedNumberInput, FormField, MoneyInput, ToggleCard } from '../../components/FormPrimitives.tsx';
 import { scheduleYearCount } from '../inputHelpers';
-import type { AccountingFramework, FinancialTerms, LeaseInput, PaymentSchedule, RateSource } from '../types';
+import type { AccountingFramework, FinancialTerms, LeaseInput, PaymentSchedule, RateSource } from '../../records.ts';
 import { describedBy, errorId, type FieldErrors } from './fieldProps';
 import { currentSchedule, parseFactorText, rateBasisMissing, scheduleForKind, updateFinancial, wholeMonthsOrAbsent, withMember, type LockState, type ScheduleKind } from './leaseFormUpdates';
 

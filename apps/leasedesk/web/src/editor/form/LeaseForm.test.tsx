@@ -3,7 +3,7 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { leaseInput } from '../test-support/leaseFixtures';
-import type { LeaseInput } from '../types';
+import type { LeaseInput } from '../../records.ts';
 import { LeaseForm, type LeaseFormProps } from './LeaseForm';
 
 afterEach(cleanup);

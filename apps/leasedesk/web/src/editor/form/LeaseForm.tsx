@@ -6,7 +6,7 @@ import { FormField, LimitedTextInput, ModeSwitch, MoneyInput, ToggleCard, Bounde
 import { leaseTermMonths, termRoundTripsExactly } from '../../shared/dateTerms.ts';
 import { frameworkLabel } from '../../shared/leaseDefaults.ts';
 import { SeparateLeaseNotice } from '../ModificationDialog';
-import type { AccountingFramework, LeaseInput, RateSource } from '../types';
+import type { AccountingFramework, LeaseInput, RateSource } from '../../records.ts';
 import { FinancialPanel } from './FinancialPanel';
 import { describedBy, errorId, type FieldErrors } from './fieldProps';
 import {

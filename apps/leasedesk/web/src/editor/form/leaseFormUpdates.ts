@@ -3,7 +3,7 @@
 import { contractEndDateFromTerm, isPositiveWholeNumber, leaseTermMonths } from '../../shared/dateTerms.ts';
 import { paymentScheduleOrLevel } from '../../shared/leaseDefaults.ts';
 import { scheduleYearCount } from '../inputHelpers';
-import type { ContractDetails, FinancialTerms, LeaseInput, PaymentSchedule } from '../types';
+import type { ContractDetails, FinancialTerms, LeaseInput, PaymentSchedule } from '../../records.ts';
 
 export type PeriodEntryMode = 'term' | 'endDate';
 

@@ -1,6 +1,6 @@
 // The first question of a new lease: how its discount rate is determined.
 import { useState } from 'react';
-import type { RateSource } from '../types';
+import type { RateSource } from '../../records.ts';
 
 const choices: ReadonlyArray<{ value: RateSource; label: string; description: string }> = [
   {

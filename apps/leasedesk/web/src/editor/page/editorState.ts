@@ -1,6 +1,6 @@
 // The lease editor's screen logic: which screen shows, whether the held result
 // belongs to the draft, and what each event asks the page to do next.
-import type { LeaseInput } from '../types';
+import type { LeaseInput } from '../../records.ts';
 
 export type ResultState = 'current' | 'stale' | 'missing';
 

@@ -1,15 +1,15 @@
 // The lease editor page's state and actions: the draft, compile, save, delete and
 // modification, with replies that arrive after a newer edit, compile or save dropped.
 import { useCallback, useMemo, useReducer, useRef, useState } from 'react';
-import { failureText, invokeCommand } from '../../commands/invoke.ts';
-import type { LeasePortfolioView as FrameView } from '../../commands/types.ts';
+import { errorText } from '@tolvar/web/bridge';
+import { call } from '../../commands.ts';
 import { useCompany } from '../../providers/CompanyProvider.tsx';
 import { useLeaseRegister } from '../../providers/LeaseRegisterProvider.tsx';
 import { contractPeriodMode } from '../../shared/dateTerms.ts';
 import { archiveErrorText, createDefaultLeaseInput, rateSourceOrDefault } from '../../shared/leaseDefaults.ts';
 import { compileFailureIssue, saveFailureGuidance, type SaveFailureGuidance } from '../errorGuidance';
 import type { PeriodEntryMode } from '../form/leaseFormUpdates';
-import type { AccountingFramework, CompileLeaseReply, LeaseCalculationResult, LeaseInput, LeaseModificationPayload, LeasePortfolioView, LeaseRecordView, RateSource } from '../types';
+import type { AccountingFramework, LeaseCalculationResult, LeaseInput, LeaseModificationPayload, RateSource } from '../../records.ts';
 import { validateLeaseDraft, type ValidationIssue } from '../validation';
 import { focusIssue } from '../ValidationSummary';
 import { editorReducer, initialEditorState, sameLeaseNumber, type EditorEvent, type EditorState } from './editorState';
@@ -19,8 +19,6 @@ export interface SavedNotice {
   leaseNumber: string;
   draftChangedWhileSaving: boolean;
 }
-
-const asView = (reply: FrameView) => reply as unknown as LeasePortfolioView;
 
 function periodFor(input: LeaseInput): { mode: PeriodEntryMode; termText: string } {
   const period = contractPeriodMode(input.contract.startDate, input.contract.contractEndDate);
@@ -32,7 +30,7 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
   const { activeCompany, store } = useCompany();
   const framework: AccountingFramework = activeCompany?.accountingFramework === 'ifrsSme' ? 'ifrsSme' : 'fullIfrs';
   const activeCompanyId = store.activeCompanyId;
-  const leases = (register.portfolio.leases ?? []) as unknown as LeaseRecordView[];
+  const leases = register.portfolio.leases;
   const withFramework = useCallback((input: LeaseInput): LeaseInput => ({ ...input, framework }), [framework]);
 
   const [initial] = useState(() => {
@@ -47,7 +45,7 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
       };
     }
     return {
-      state: initialEditorState(createDefaultLeaseInput(framework) as unknown as LeaseInput, 'missing'),
+      state: initialEditorState(createDefaultLeaseInput(framework), 'missing'),
       result: null,
       period: { mode: 'term' as PeriodEntryMode, termText: '' },
       rateBasis: null as RateSource | null,
@@ -134,7 +132,7 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
     setIssues([]);
     setSaveError(null);
     try {
-      const reply = await invokeCommand<CompileLeaseReply>('compile_lease', { input: draft });
+      const reply = await call('compile_lease', { input: draft });
       if (generation.current !== mine) return false;
       setResult(reply.result);
       setSolvedImplicitRate(reply.solvedImplicitRate ?? null);
@@ -169,7 +167,7 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
     setSavedNotice(null);
     const editsAtStart = editCount.current;
     try {
-      const reply = asView(await register.saveLease(draft as never, activeCompanyId, currentId));
+      const reply = await register.saveLease(draft, activeCompanyId, currentId);
       const saved = currentId
         ? reply.leases.find((l) => l.id === currentId)
         : reply.leases.find((l) => l.companyId === activeCompanyId && sameLeaseNumber(l.input.contract.leaseNumber, draft.contract.leaseNumber));
@@ -190,7 +188,7 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
       );
     } catch (error) {
       const guidance = saveFailureGuidance(error);
-      console.error('Lease save failed', guidance.technicalMessage ?? failureText(error));
+      console.error('Lease save failed', guidance.technicalMessage ?? errorText(error));
       if (guidance.code === 'save_failed') {
         const issue = compileFailureIssue(error, draft);
         if (issue.code !== 'compile_failed') {
@@ -211,7 +209,7 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
       setDeleteDialog({ open: false, deleting: false, error: null });
       return true;
     } catch (error) {
-      setDeleteDialog({ open: true, deleting: false, error: archiveErrorText(failureText(error)) });
+      setDeleteDialog({ open: true, deleting: false, error: archiveErrorText(errorText(error)) });
       return false;
     }
   };
@@ -232,7 +230,7 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
       description: payload.description,
     };
     try {
-      const reply = asView(await register.modifyLease(currentId, activeCompanyId, modification));
+      const reply = await register.modifyLease(currentId, activeCompanyId, modification);
       const found = reply.leases.find((l) => l.id === currentId);
       if (found) {
         setResult(found.result ?? null);
@@ -243,7 +241,7 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
       }
       setModDialog({ open: false, confirming: false, error: null });
     } catch (error) {
-      setModDialog({ open: true, confirming: false, error: failureText(error) });
+      setModDialog({ open: true, confirming: false, error: errorText(error) });
     }
   };
 

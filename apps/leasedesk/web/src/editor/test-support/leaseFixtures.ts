@@ -1,5 +1,5 @@
 // Lease inputs and results for the editor's tests, shaped as the native replies are.
-import type { LeaseCalculationResult, LeaseInput } from '../types';
+import type { LeaseCalculationResult, LeaseInput } from '../../records.ts';
 
 export function leaseInput(overrides: {
   contract?: Partial<LeaseInput['contract']>;

@@ -1,7 +1,8 @@
-// The lease records as the native commands send and take them (compact JSON of the
-// records in apps/leasedesk/src/records). Exact decimals arrive as JSON numbers; a
-// member the native writer leaves out when none may also arrive as null, so every
-// optional member here admits both.
+// The records the page exchanges with leasedesk's native side, as their JSON forms
+// arrive and leave (compact JSON of the records in apps/leasedesk/src/records).
+// Exact decimals of a lease arrive as JSON numbers, those of a reporting snapshot as
+// exact decimal texts; a member the native writer leaves out when none may also
+// arrive as null, so every optional member here admits both.
 
 export type AccountingFramework = 'fullIfrs' | 'ifrsSme';
 export type SmeOperatingLeaseExpenseBasis = 'straightLine' | 'asIncurredExpectedInflation';
@@ -192,10 +193,16 @@ export interface MaturityBucket {
   leaseLiability: number;
 }
 
+export interface LiabilitySplit {
+  total: number;
+  current: number;
+  nonCurrent: number;
+}
+
 export interface LeaseDisclosureDetail {
   reportingDate: string;
   rouMovement: { atCommencement: number; additions: number; depreciation: number; atReportingDate: number };
-  liabilitySplit: { total: number; current: number; nonCurrent: number };
+  liabilitySplit: LiabilitySplit;
   maturityAnalysis: MaturityBucket[];
 }
 
@@ -226,9 +233,8 @@ export interface ResultReadiness {
   correctiveAction: string;
 }
 
-// One lease of the register view: the stored record plus its readiness. The
-// provenance members are carried but not read by the page.
-export interface LeaseRecordView {
+// One stored lease. The provenance members are carried but not read by the page.
+export interface LeaseRecord {
   id: string;
   companyId?: string | null;
   input: LeaseInput;
@@ -236,7 +242,19 @@ export interface LeaseRecordView {
   resultProvenance?: Record<string, unknown> | null;
   lastOriginalInputCorrection?: Record<string, unknown> | null;
   updatedAt: string;
+}
+
+// One lease of the register view: the stored record plus its readiness.
+export interface LeaseRecordView extends LeaseRecord {
   resultReadiness: ResultReadiness;
+}
+
+// The active company's leases as a register, without readiness: the reply of
+// `delete_lease` and `delete_lease_with_archive`.
+export interface LeasePortfolio {
+  schemaVersion: number;
+  registerName: string;
+  leases: LeaseRecord[];
 }
 
 // The reply of `get_leases`, `save_lease` and `modify_lease`.
@@ -259,3 +277,151 @@ export interface CaseExportOutcome {
   readinessCode: ReadinessCode | null;
   message: string | null;
 }
+
+// The workspace: the companies, the active one and the audit log.
+export interface CompanyProfile {
+  id: string;
+  name: string;
+  accountingFramework: AccountingFramework;
+  financialYearEndMonth: number;
+}
+
+export type AuditActionType = 'createEntity' | 'createLease' | 'modifyLease' | 'deleteLease' | 'deleteEntity' | 'systemBackup';
+
+export interface AuditEvent {
+  timestamp: string;
+  actionType: AuditActionType | string;
+  targetId: string;
+  description: string;
+}
+
+export interface WorkspaceState {
+  schemaVersion: number;
+  activeCompanyId: string;
+  companies: CompanyProfile[];
+  auditLog: AuditEvent[];
+}
+
+// `app_config.json` as `get_app_config` answers it and `save_app_config` takes it.
+export interface AppConfig {
+  theme: string;
+  defaultCurrency: string;
+  eulaAccepted: boolean;
+  eulaVersionAccepted: string | null;
+}
+
+// The request members of the commands that take one object.
+export interface SaveLeaseRequest {
+  id: string | null;
+  activeCompanyId: string;
+  input: LeaseInput;
+}
+
+export interface DeleteLeaseRequest {
+  id: string;
+  activeCompanyId: string;
+}
+
+export interface ModifyLeaseRequest {
+  leaseId: string;
+  activeCompanyId: string;
+  modification: LeaseModificationPayload;
+}
+
+export interface ImportLeasesRequest {
+  activeCompanyId: string;
+  // The workbook's bytes, each 0-255.
+  xlsxContent: number[];
+}
+
+// The reply of `import_leases`.
+export interface ImportLeasesReply {
+  importedCount: number;
+  warnings: string[];
+  portfolio: LeasePortfolioView;
+}
+
+export interface GeneratePortfolioReportingRequest {
+  companyId: string;
+  reportingDate: string;
+}
+
+// The reporting snapshot of `generate_consolidated_disclosure`: decimal amounts
+// arrive as exact numeric strings.
+export type DecimalText = string;
+
+export interface ReportingLeaseRef {
+  leaseId: string;
+  leaseNumber: string;
+}
+
+export interface ExcludedLease extends ReportingLeaseRef {
+  code: string;
+  readinessCode?: string;
+  reason?: string;
+}
+
+export interface NetLeaseAssetMovement {
+  opening: DecimalText;
+  additions: DecimalText;
+  adjustments: DecimalText;
+  depreciation: DecimalText;
+  derecognition: DecimalText;
+  closing: DecimalText;
+}
+
+export interface LeaseReportingDetail extends ReportingLeaseRef {
+  framework: string;
+  reportingDate: string;
+  periodStart: string;
+  liability: Record<string, DecimalText>;
+  netLeaseAsset: NetLeaseAssetMovement;
+  maturityAnalysis: MaturityBucket[];
+  controls: Record<string, DecimalText | boolean>;
+}
+
+export interface ExpenseReportingDetail extends ReportingLeaseRef {
+  framework: string;
+  reportingDate: string;
+  periodExpense: DecimalText;
+  cashPayments: DecimalText;
+  commitmentMaturity: MaturityBucket[];
+  controlsBlocking: boolean;
+  commitmentTotalDifference: DecimalText;
+}
+
+export interface PortfolioReportingSnapshot {
+  companyId: string;
+  companyName: string;
+  framework: string;
+  reportingDate: string;
+  periodStart: string;
+  currency: string;
+  scopeComplete: boolean;
+  selectedCount: number;
+  includedCount: number;
+  excludedCount: number;
+  included: ReportingLeaseRef[];
+  excluded: ExcludedLease[];
+  leaseDetail: LeaseReportingDetail[];
+  expenseDetail: ExpenseReportingDetail[];
+  liabilityMovement: {
+    opening: DecimalText;
+    additions: DecimalText;
+    interest: DecimalText;
+    remeasurements: DecimalText;
+    payments: DecimalText;
+    principal: DecimalText;
+    derecognition: DecimalText;
+    closing: DecimalText;
+  };
+  liabilitySplit: LiabilitySplit;
+  netLeaseAssetMovement: NetLeaseAssetMovement;
+  maturityAnalysis: MaturityBucket[];
+  expensePeriodTotal: DecimalText;
+  expenseCommitmentMaturity: MaturityBucket[];
+  controls: { blocking: boolean; anyIncludedLeaseBlocking: boolean; [key: string]: DecimalText | boolean };
+  snapshotHash: string;
+  netRouPresentation: string;
+}
+
