@@ -1,7 +1,7 @@
 // The audit trail slide-over of the register page's header.
 import { useMemo } from 'react';
-import { useBackdropDismiss } from '../components/useBackdropDismiss.ts';
-import { useEscape } from '../components/useEscape.ts';
+import { useBackdropDismiss } from '@tolvar/web/dialog/useBackdropDismiss.ts';
+import { useEscape } from '@tolvar/web/dialog/useEscape.ts';
 import { useCompany } from '../providers/CompanyProvider.tsx';
 import { useLeaseRegister } from '../providers/LeaseRegisterProvider.tsx';
 import { leaseNumbersById, toAuditRows } from './auditRows.ts';

@@ -1,7 +1,7 @@
 // The header's "Compliance" button and the engine compliance statement it opens.
 import { useState } from 'react';
-import { useBackdropDismiss } from './useBackdropDismiss.ts';
-import { useEscape } from './useEscape.ts';
+import { useBackdropDismiss } from '@tolvar/web/dialog/useBackdropDismiss.ts';
+import { useEscape } from '@tolvar/web/dialog/useEscape.ts';
 
 export const COMPLIANCE_TEXT =
   'Tolvar Leasedesk V2.0-stable. The calculation engine was validated against the published illustrative examples of the standards it covers. ' +

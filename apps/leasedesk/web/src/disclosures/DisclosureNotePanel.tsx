@@ -1,5 +1,5 @@
 // One lease's disclosure: the note text and, when present, its tables.
-import { formatCurrency } from '../shared/money.ts';
+import { formatCurrency } from '@tolvar/web/money';
 import { DisclosureTable } from './widgets.tsx';
 
 export interface LeaseDisclosureDetail {

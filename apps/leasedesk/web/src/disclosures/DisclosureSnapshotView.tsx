@@ -2,7 +2,7 @@
 import type { ExcludedLease, PortfolioReportingSnapshot } from '../records.ts';
 import { formatDisplayDate } from '../shared/dateTerms.ts';
 import { frameworkLabel } from '../shared/leaseDefaults.ts';
-import { formatCurrency, sumDecimalTexts } from '../shared/money.ts';
+import { formatCurrency, sumDecimalTexts } from '@tolvar/web/money';
 import { exclusionCodeLabel, rightOfUseCaption } from './disclosureLabels.ts';
 import { DisclosureTable } from './widgets.tsx';
 

@@ -1,5 +1,5 @@
 // The engine's amortisation schedule as a table, with the payment pattern above it.
-import { formatCurrency } from '../shared/money.ts';
+import { formatCurrency } from '@tolvar/web/money';
 import { paymentScheduleSummary } from './scheduleSummary';
 import type { LeaseCalculationResult, LeaseInput } from '../records.ts';
 

@@ -1,5 +1,5 @@
 // The journal entries of one calculation, and its VAT guidance text.
-import { formatCurrency } from '../shared/money.ts';
+import { formatCurrency } from '@tolvar/web/money';
 import type { LeaseCalculationResult } from '../records.ts';
 
 export function JournalsTab({ result, currency }: { result: LeaseCalculationResult; currency: string }) {

@@ -4,7 +4,7 @@ import type { ReactElement, ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { CaseExportDeps } from './caseExport';
 import { AppConfigContext, defaultAppConfig } from '../providers/AppConfigProvider.tsx';
-import { formatCurrency } from '../shared/money.ts';
+import { formatCurrency } from '@tolvar/web/money';
 import { LeaseResultTabs } from './LeaseResultTabs';
 import { LeaseTimelinePanel } from './LeaseTimelinePanel';
 import { ResultStatusStrip } from './ResultStatusStrip';

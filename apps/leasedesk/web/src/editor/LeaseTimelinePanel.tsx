@@ -1,7 +1,7 @@
 // The commencement terms of a saved lease and each recorded modification, in order.
 import { formatDisplayDate } from '../shared/dateTerms.ts';
 import { modificationTypeLabel } from '../shared/leaseDefaults.ts';
-import { formatCurrency } from '../shared/money.ts';
+import { formatCurrency } from '@tolvar/web/money';
 import type { LeaseInput, LeaseModification } from '../records.ts';
 
 const percent2 = (value: number) => Number(value).toFixed(2);

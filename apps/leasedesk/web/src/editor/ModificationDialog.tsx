@@ -2,7 +2,7 @@
 // only the fields the chosen scenario needs and hands the payload to the editor,
 // which sends it with `modify_lease` and closes the dialog or passes the error back.
 import { useEffect, useRef, useState } from 'react';
-import { useBackdropDismiss } from '../components/useBackdropDismiss.ts';
+import { useBackdropDismiss } from '@tolvar/web/dialog/useBackdropDismiss.ts';
 import { modificationTypeOptions } from '../shared/leaseDefaults.ts';
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
 import {
@@ -12,7 +12,7 @@ import {
   needsRate,
 } from './modificationPayload';
 import type { ModificationDraft, Tranche } from './modificationPayload';
-import { BoundedNumberInput, FormField, LimitedTextInput, MoneyInput } from '../components/FormPrimitives.tsx';
+import { BoundedNumberInput, FormField, LimitedTextInput, MoneyInput } from '@tolvar/web/form/FormPrimitives.tsx';
 import type { LeaseModificationPayload, LeaseModificationType } from '../records.ts';
 import './leaseEditor.css';
 

@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { formatCurrency } from '../shared/money.ts';
+import { formatCurrency } from '@tolvar/web/money';
 import { bodyOpenClass, ChartTooltip, PaymentChart } from './PaymentChart';
 import { calculationResult, leaseInput } from './test-support/leaseFixtures';
 import type { LeaseInput } from '../records.ts';

@@ -1,6 +1,6 @@
 // The summary of one calculation: classification, rate basis, payment pattern,
 // rationale and the initial measurement (or the expensed-lease sentence).
-import { formatCurrency } from '../shared/money.ts';
+import { formatCurrency } from '@tolvar/web/money';
 import { rateBasisLabel } from '../shared/leaseDefaults.ts';
 import { paymentScheduleSummary } from './scheduleSummary';
 import type { LeaseCalculationResult, LeaseInput } from '../records.ts';

@@ -1,5 +1,5 @@
 // The per-lease case CSV export: the command call and what the page makes of its reply.
-import { errorText } from './errorGuidance';
+import { errorText } from '@tolvar/web/bridge';
 import { call, isDesktopShell } from '../commands.ts';
 import { caseExportMessage, exportBlockedText } from './readiness';
 import type { CaseExportOutcome } from '../records.ts';

@@ -2,7 +2,7 @@
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { compileFailureIssue, errorText, saveFailureGuidance, saveFailureView } from './errorGuidance';
+import { compileFailureIssue, saveFailureGuidance, saveFailureView } from './errorGuidance';
 import { leaseInput } from './test-support/leaseFixtures';
 
 const repoRoot = fileURLToPath(new URL('../../../../../', import.meta.url));
@@ -442,19 +442,5 @@ describe('saveFailureView', () => {
     ['Select an active company before saving a lease.', 'save_failed'],
   ])('shows %j as the save panel %s', (sentence, code) => {
     expect(saveFailureView(sentence, draft)).toMatchObject({ kind: 'save', guidance: { code } });
-  });
-});
-
-describe('errorText', () => {
-  it.each([
-    ['a sentence', 'a sentence'],
-    [new Error('from an error'), 'from an error'],
-    [{ code: 'x', message: 'from an object' }, 'from an object'],
-    [{ message: 42 }, '[object Object]'],
-    [null, ''],
-    [undefined, ''],
-    [17, '17'],
-  ])('%j → %j', (value, expected) => {
-    expect(errorText(value)).toBe(expected);
   });
 });

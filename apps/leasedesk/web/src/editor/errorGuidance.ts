@@ -1,6 +1,7 @@
 // Turns the native side's one-sentence failures into guidance for the user. The
 // sentences are matched by lower-case substrings, so the wording of the engine's,
 // the save command's and the file layer's errors is part of the contract with them.
+import { errorText } from '@tolvar/web/bridge';
 import { fieldIds, issue } from './validation';
 import type { ValidationIssue } from './validation';
 import type { LeaseInput } from '../records.ts';
@@ -18,18 +19,6 @@ export interface SaveFailureGuidance {
   remedy: string;
   retryable: boolean;
   technicalMessage: string;
-}
-
-// A text as it stands, the message of an error or of any object with a text
-// `message`, anything else converted to text ("" for null or undefined).
-export function errorText(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  if (error && typeof error === 'object' && typeof (error as { message?: unknown }).message === 'string') {
-    return (error as { message: string }).message;
-  }
-  if (error === null || error === undefined) return '';
-  return String(error);
 }
 
 const containsAny = (text: string, needles: string[]) => needles.some((needle) => text.includes(needle));

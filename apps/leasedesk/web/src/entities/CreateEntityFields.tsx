@@ -1,14 +1,14 @@
 // The three fields of a new reporting entity: name, financial year-end month and
 // accounting framework (fixed once the entity exists).
-import { useEffect, useRef } from 'react';
-import { LimitedTextInput, SegmentedControl } from '../components/FormPrimitives.tsx';
-import { textLimits } from '../components/formRules.ts';
-import { monthOptions } from '../shared/leaseDefaults.ts';
+import { CompanyCreateFields } from '@tolvar/web/picker/CompanyCreateFields.tsx';
+import { SegmentedControl } from '@tolvar/web/form/FormPrimitives.tsx';
+import type { AccountingFramework } from '../records.ts';
+import { monthOptions, textLimits } from '../shared/leaseDefaults.ts';
 
 export const frameworkChoices = [
   { id: 'fullIfrs', label: 'Full IFRS (IFRS 16)' },
   { id: 'ifrsSme', label: 'IFRS for SMEs' },
-] as const;
+] as const satisfies ReadonlyArray<{ id: AccountingFramework; label: string }>;
 
 export type FrameworkChoice = (typeof frameworkChoices)[number]['id'];
 
@@ -19,6 +19,8 @@ export interface EntityDraft {
 }
 
 export const emptyEntityDraft: EntityDraft = { name: '', framework: 'fullIfrs', month: 12 };
+
+const texts = { name: 'Entity name', namePlaceholder: 'Acme Holdings (Pty) Ltd', month: 'Financial year-end', monthLabel: 'Financial year-end month' };
 
 export function CreateEntityFields({
   draft,
@@ -31,36 +33,17 @@ export function CreateEntityFields({
   gridClassName: string;
   wideClassName: string;
 }) {
-  const nameRef = useRef<HTMLInputElement>(null);
-  useEffect(() => nameRef.current?.focus(), []);
   return (
-    <div className={gridClassName}>
-      <label className="flex flex-col gap-1">
-        <span className="ldk-label">Entity name</span>
-        <LimitedTextInput
-          ref={nameRef}
-          className="ldk-input"
-          value={draft.name}
-          maxLength={textLimits.companyName}
-          placeholder="Acme Holdings (Pty) Ltd"
-          onValueChange={(name) => onChange({ ...draft, name })}
-        />
-      </label>
-      <label className="flex flex-col gap-1">
-        <span className="ldk-label">Financial year-end</span>
-        <select
-          className="ldk-input"
-          aria-label="Financial year-end month"
-          value={draft.month}
-          onChange={(e) => onChange({ ...draft, month: Number(e.target.value) })}
-        >
-          {monthOptions.map((m) => (
-            <option key={m.value} value={m.value}>
-              {m.label}
-            </option>
-          ))}
-        </select>
-      </label>
+    <CompanyCreateFields
+      name={draft.name}
+      month={draft.month}
+      onNameChange={(name) => onChange({ ...draft, name })}
+      onMonthChange={(month) => onChange({ ...draft, month })}
+      texts={texts}
+      nameMaxLength={textLimits.companyName}
+      months={monthOptions}
+      className={gridClassName}
+    >
       <div className={`flex flex-col gap-1 ${wideClassName}`} data-guide-target="company-framework">
         <span className="ldk-label">Accounting framework</span>
         <SegmentedControl
@@ -70,6 +53,6 @@ export function CreateEntityFields({
           onChange={(framework) => onChange({ ...draft, framework })}
         />
       </div>
-    </div>
+    </CompanyCreateFields>
   );
 }

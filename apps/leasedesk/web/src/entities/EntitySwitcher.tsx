@@ -1,47 +1,19 @@
 // The register page's panel that chooses, creates and removes reporting entities.
-import { useState } from 'react';
-import { ArchiveConfirmDialog } from '../components/ArchiveConfirmDialog.tsx';
-import { errorText } from '@tolvar/web/bridge';
+import { ArchiveConfirmDialog } from '@tolvar/web/dialog/ArchiveConfirmDialog.tsx';
+import { useCompanyActions } from '@tolvar/web/picker/useCompanyActions.ts';
 import { useCompany } from '../providers/CompanyProvider.tsx';
+import type { CompanyProfile } from '../records.ts';
 import { ARCHIVE_MESSAGE, ARCHIVE_TITLE, archiveErrorText, frameworkLabel, maxCompanyProfiles, monthName } from '../shared/leaseDefaults.ts';
 import { CreateEntityFields, emptyEntityDraft, type EntityDraft } from './CreateEntityFields.tsx';
 
 export function EntitySwitcher() {
   const { store, activeCompany, canCreateCompany, setActiveCompany, createCompany, deleteCompanyWithArchive, error } = useCompany();
-  const [formOpen, setFormOpen] = useState(false);
-  const [draft, setDraft] = useState<EntityDraft>(emptyEntityDraft);
-  const [creating, setCreating] = useState(false);
-  const [createError, setCreateError] = useState<string | null>(null);
-  const [deleteOpen, setDeleteOpen] = useState(false);
-  const [deleting, setDeleting] = useState(false);
-  const [deleteError, setDeleteError] = useState<string | null>(null);
-
-  const create = async () => {
-    setCreateError(null);
-    setCreating(true);
-    try {
-      await createCompany(draft.name, draft.framework, draft.month);
-      setDraft(emptyEntityDraft);
-      setFormOpen(false);
-    } catch (e) {
-      setCreateError(errorText(e));
-    } finally {
-      setCreating(false);
-    }
-  };
-
-  const confirmDelete = async () => {
-    if (!activeCompany) return;
-    setDeleting(true);
-    try {
-      await deleteCompanyWithArchive(activeCompany.id);
-      setDeleteOpen(false);
-    } catch (e) {
-      setDeleteError(archiveErrorText(errorText(e)));
-    } finally {
-      setDeleting(false);
-    }
-  };
+  const actions = useCompanyActions<CompanyProfile, EntityDraft>({
+    create: (draft) => createCompany(draft.name, draft.framework, draft.month),
+    remove: (company) => deleteCompanyWithArchive(company.id),
+    emptyDraft: emptyEntityDraft,
+    removeFailureText: archiveErrorText,
+  });
 
   return (
     <section className="ldk-panel" data-guide-target="company-switcher" aria-labelledby="ldk-entity-title">
@@ -75,10 +47,7 @@ export function EntitySwitcher() {
               <button
                 type="button"
                 className="ldk-btn-text-danger"
-                onClick={() => {
-                  setDeleteError(null);
-                  setDeleteOpen(true);
-                }}
+                onClick={() => actions.askRemove(activeCompany)}
               >
                 Delete entity
               </button>
@@ -91,55 +60,44 @@ export function EntitySwitcher() {
             </p>
           )}
           {error && <p className="ldk-callout-error-sm">{error}</p>}
-          {deleteError && <p className="ldk-inline-panel text-xs text-gray-700 dark:text-slate-300">{deleteError}</p>}
+          {actions.removeError && <p className="ldk-inline-panel text-xs text-gray-700 dark:text-slate-300">{actions.removeError}</p>}
         </div>
         <div className="flex items-center gap-3">
           <span className="text-xs tabular-nums text-gray-500 dark:text-slate-400">
             {store.companies.length}/{maxCompanyProfiles} entities
           </span>
           {canCreateCompany && (
-            <button type="button" className="ldk-btn-secondary py-1.5" onClick={() => setFormOpen(true)}>
+            <button type="button" className="ldk-btn-secondary py-1.5" onClick={actions.showForm}>
               New entity
             </button>
           )}
         </div>
       </div>
-      {formOpen && (
+      {actions.formOpen && (
         <div className="ldk-inline-panel mt-4" data-guide-target="company-create">
           <h3 className="text-sm font-bold text-ink dark:text-slate-100">Create entity profile</h3>
           <p className="text-xs text-gray-500 dark:text-slate-400">The accounting framework cannot be changed after creation.</p>
-          <CreateEntityFields draft={draft} onChange={setDraft} gridClassName="ldk-field-grid sm:grid-cols-2" wideClassName="sm:col-span-2" />
-          {createError && <p className="ldk-callout-error-sm mt-3">{createError}</p>}
+          <CreateEntityFields draft={actions.draft} onChange={actions.setDraft} gridClassName="ldk-field-grid sm:grid-cols-2" wideClassName="sm:col-span-2" />
+          {actions.createError && <p className="ldk-callout-error-sm mt-3">{actions.createError}</p>}
           <div className="mt-4 flex gap-2">
-            <button type="button" className="ldk-btn-primary" disabled={creating || draft.name.trim() === ''} onClick={create}>
-              {creating ? 'Creating…' : 'Create entity'}
+            <button type="button" className="ldk-btn-primary" disabled={actions.creating || actions.draft.name.trim() === ''} onClick={actions.create}>
+              {actions.creating ? 'Creating…' : 'Create entity'}
             </button>
-            <button
-              type="button"
-              className="ldk-btn-ghost"
-              onClick={() => {
-                setFormOpen(false);
-                setCreateError(null);
-              }}
-            >
+            <button type="button" className="ldk-btn-ghost" onClick={actions.hideForm}>
               Cancel
             </button>
           </div>
         </div>
       )}
       <ArchiveConfirmDialog
-        open={deleteOpen}
+        open={actions.toRemove !== null}
         title={ARCHIVE_TITLE}
         message={ARCHIVE_MESSAGE}
-        detail={activeCompany?.name}
-        confirming={deleting}
-        error={deleteError}
-        onCancel={() => {
-          if (deleting) return;
-          setDeleteOpen(false);
-          setDeleteError(null);
-        }}
-        onConfirm={confirmDelete}
+        detail={actions.toRemove?.name}
+        confirming={actions.removing}
+        error={actions.removeError}
+        onCancel={actions.cancelRemove}
+        onConfirm={actions.confirmRemove}
       />
     </section>
   );

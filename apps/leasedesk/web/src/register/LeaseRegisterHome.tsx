@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
 import type { LeaseRecordView } from '../records.ts';
-import { ArchiveConfirmDialog } from '../components/ArchiveConfirmDialog.tsx';
+import { ArchiveConfirmDialog } from '@tolvar/web/dialog/ArchiveConfirmDialog.tsx';
 import { ConsolidatedDisclosuresPage } from '../disclosures/ConsolidatedDisclosuresPage.tsx';
 import { useReportingSnapshot } from '../disclosures/useReportingSnapshot.ts';
 import { useYearEndChoice } from '../disclosures/useYearEndChoice.ts';
@@ -14,7 +14,7 @@ import { useCompany } from '../providers/CompanyProvider.tsx';
 import { useLeaseRegister } from '../providers/LeaseRegisterProvider.tsx';
 import { formatDisplayDate } from '../shared/dateTerms.ts';
 import { ARCHIVE_MESSAGE, ARCHIVE_TITLE, archiveErrorText } from '../shared/leaseDefaults.ts';
-import { formatCurrency } from '../shared/money.ts';
+import { formatCurrency } from '@tolvar/web/money';
 import { PaymentsPreview } from './PaymentsPreview.tsx';
 import { RegisterRow } from './RegisterRow.tsx';
 

@@ -3,6 +3,9 @@ import type { AccountingFramework, LeaseInput, LeasePortfolio, LeasePortfolioVie
 
 export const maxCompanyProfiles = 5;
 
+// The longest texts the lease forms and the entity screens accept.
+export const textLimits = { companyName: 200, leaseNumber: 100, providerName: 300, description: 300 } as const;
+
 export function createDefaultLeaseInput(framework: AccountingFramework = 'fullIfrs'): LeaseInput {
   return {
     framework,

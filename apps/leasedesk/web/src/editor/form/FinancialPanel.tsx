@@ -1,7 +1,7 @@
 // Panel C of the lease form: rate basis, rate, payments, schedule, timing and the
 // terminal cash flows.
 import { useEffect, useState } from 'react';
-import { BoundedNumberInput, FormField, MoneyInput, ToggleCard } from '../../components/FormPrimitives.tsx';
+import { BoundedNumberInput, FormField, MoneyInput, ToggleCard } from '@tolvar/web/form/FormPrimitives.tsx';
 import { scheduleYearCount } from '../inputHelpers';
 import type { AccountingFramework, FinancialTerms, LeaseInput, PaymentSchedule, RateSource } from '../../records.ts';
 import { describedBy, errorId, type FieldErrors } from './fieldProps';

@@ -2,7 +2,7 @@
 // elements and initial measurement of one lease input owned by the page.
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
 import { useEffect } from 'react';
-import { FormField, LimitedTextInput, ModeSwitch, MoneyInput, ToggleCard, BoundedNumberInput } from '../../components/FormPrimitives.tsx';
+import { FormField, LimitedTextInput, ModeSwitch, MoneyInput, ToggleCard, BoundedNumberInput } from '@tolvar/web/form/FormPrimitives.tsx';
 import { leaseTermMonths, termRoundTripsExactly } from '../../shared/dateTerms.ts';
 import { frameworkLabel } from '../../shared/leaseDefaults.ts';
 import { SeparateLeaseNotice } from '../ModificationDialog';

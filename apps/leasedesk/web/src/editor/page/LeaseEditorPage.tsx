@@ -1,7 +1,7 @@
 // The lease detail page: the lease form beside (or before) its calculations, with
 // compile, save, delete and modifications of a saved lease.
 import { useEffect, useMemo, useRef, useState, type FocusEvent } from 'react';
-import { ArchiveConfirmDialog } from '../../components/ArchiveConfirmDialog.tsx';
+import { ArchiveConfirmDialog } from '@tolvar/web/dialog/ArchiveConfirmDialog.tsx';
 import { BackButton } from '../../components/BackButton.tsx';
 import { useAppConfig } from '../../providers/AppConfigProvider.tsx';
 import { useCompany } from '../../providers/CompanyProvider.tsx';

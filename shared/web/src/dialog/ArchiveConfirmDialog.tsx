@@ -1,5 +1,7 @@
 // The confirmation before a record is removed: the removal proceeds only after the
 // native side saved a CSV archive of it. The caller owns open, confirming and error.
+// Style hooks for the program's sheet: ldk-modal-archive-overlay, ldk-modal-archive,
+// ldk-btn-secondary and ldk-btn-danger; the rest are utilities of the shared preset.
 import { useId } from 'react';
 import { useBackdropDismiss } from './useBackdropDismiss.ts';
 import { useEscape } from './useEscape.ts';

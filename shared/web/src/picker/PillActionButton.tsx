@@ -1,5 +1,6 @@
 // A compact round icon button that widens to show its label on hover or focus.
 import { forwardRef, type ButtonHTMLAttributes, type CSSProperties, type ReactNode } from 'react';
+import './picker.css';
 
 export interface PillActionButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement>, 'children'> {
   icon: ReactNode;

@@ -1,4 +1,7 @@
-// The small inputs of the lease forms and the entity screens.
+// The small inputs of the forms: limited text, amounts, bounded numbers, labelled
+// fields with hints, toggle cards, the two-caption switch and segmented choices.
+// They carry the style hooks ldk-label, ldk-field-hint-*, ldk-toggle-*,
+// ldk-mode-switch-* and ldk-segmented-*, which each program's style sheet defines.
 import { forwardRef, useEffect, useId, useRef, useState, type InputHTMLAttributes, type KeyboardEvent, type ReactNode } from 'react';
 import { DEFAULT_BOUNDED_MAX, maxMoneyAmount, parseBoundedText, parseMoneyText, truncateText } from './formRules.ts';
 

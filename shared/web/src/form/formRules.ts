@@ -1,6 +1,6 @@
-// Input rules of the lease forms: text limits and how typed amounts are cleaned.
+// Input rules of the form primitives: the default text limit and how typed amounts
+// are cleaned and capped.
 export const DEFAULT_TEXT_LIMIT = 300;
-export const textLimits = { companyName: 200, leaseNumber: 100, providerName: 300, description: 300 } as const;
 export const maxMoneyAmount = 999999999999.99;
 export const DEFAULT_BOUNDED_MAX = 100;
 

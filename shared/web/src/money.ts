@@ -1,9 +1,20 @@
-// Amounts on the lease screens. Exact decimals arrive as numeric strings and are
-// shown through the web view's number formatting in the configured currency.
-import { displayCurrency } from '../currency.ts';
+// Amounts as the pages show them: rand with two decimals, grouped as in South Africa
+// whatever the machine's locale (the locale is always handed to Intl). Exact decimals
+// may arrive as numeric strings. A configured currency that is not a three-letter code
+// (settings files keep whatever text they were given) would make Intl.NumberFormat
+// throw on every screen, so such a value is shown as rand while the stored
+// configuration stays as it is.
 
-// Amounts are grouped as in South Africa whatever the machine's locale.
+export const FALLBACK_CURRENCY = 'ZAR';
 export const MONEY_LOCALE = 'en-ZA';
+
+// The configured code in upper case when it is three letters A-Z (either case),
+// otherwise "ZAR".
+export function displayCurrency(configured: unknown): string {
+  if (typeof configured !== 'string') return FALLBACK_CURRENCY;
+  const code = configured.trim();
+  return /^[A-Za-z]{3}$/.test(code) ? code.toUpperCase() : FALLBACK_CURRENCY;
+}
 
 function toNumber(amount: number | string | null | undefined): number {
   if (typeof amount === 'number') return amount;
@@ -11,7 +22,8 @@ function toNumber(amount: number | string | null | undefined): number {
   return 0;
 }
 
-export function formatCurrency(amount: number | string | null | undefined, currency = 'ZAR', locale = MONEY_LOCALE): string {
+// Never throws for a configured currency of any form.
+export function formatCurrency(amount: number | string | null | undefined, currency: unknown = FALLBACK_CURRENCY, locale: string = MONEY_LOCALE): string {
   return new Intl.NumberFormat(locale, {
     style: 'currency',
     currency: displayCurrency(currency),
@@ -22,7 +34,7 @@ export function formatCurrency(amount: number | string | null | undefined, curre
 
 // A compact amount for summaries: millions with "m", thousands with "k", one
 // decimal below ten units of the suffix (a trailing ".0" dropped), none from ten up.
-export function formatCurrencyWhole(amount: number | string, currency = 'ZAR', locale = MONEY_LOCALE): string {
+export function formatCurrencyWhole(amount: number | string, currency: unknown = FALLBACK_CURRENCY, locale: string = MONEY_LOCALE): string {
   const value = toNumber(amount);
   const code = displayCurrency(currency);
   const symbol =
