@@ -4,7 +4,7 @@ import { createContext, useCallback, useContext, useEffect, useMemo, useRef, use
 import { errorText } from '@tolvar/web/bridge';
 import { call, commandUnavailableMessage, isDesktopShell, type LeasedeskCommand } from '../commands.ts';
 import type { AccountingFramework, CompanyProfile, WorkspaceState } from '../records.ts';
-import { createEmptyWorkspace, maxCompanyProfiles } from '../shared/leaseDefaults.ts';
+import { createEmptyWorkspace, maxCompanyProfiles } from '../lib/leaseDefaults.ts';
 
 export interface CompanyContextValue {
   store: WorkspaceState;

@@ -4,7 +4,7 @@ import { createContext, useCallback, useContext, useEffect, useMemo, useRef, use
 import { errorText } from '@tolvar/web/bridge';
 import { call } from '../commands.ts';
 import type { LeaseInput, LeaseModificationPayload, LeasePortfolioView, LeaseRecordView } from '../records.ts';
-import { createEmptyPortfolioView } from '../shared/leaseDefaults.ts';
+import { createEmptyPortfolioView } from '../lib/leaseDefaults.ts';
 
 export interface LeaseRegisterContextValue {
   portfolio: LeasePortfolioView;
