@@ -10,7 +10,7 @@ import { chromium, type Page } from 'playwright-core';
 import { CHROMIUM_ARGS } from '../../e2e/lib/chromium';
 import { freshDir } from '../../e2e/lib/paths';
 import { startTesthost } from '../../e2e/lib/testhost';
-import { guideContentVersion, guideScreenshots } from '../../apps/leasedesk/web/src/guide/leaseGuideContent';
+import { guideContentVersion, guideScreenshots } from '../../apps/leasedesk/web/src/features/guide/leaseGuideContent';
 import { saveFixtures } from './fixtures';
 import { scenes } from './scenes';
 

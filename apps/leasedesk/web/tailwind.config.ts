@@ -7,7 +7,7 @@ import tolvarPreset from '../../../shared/web/src/tailwind-preset.ts';
 export default {
   presets: [tolvarPreset],
   darkMode: 'class',
-  content: ['./index.html', './src/**/*.{ts,tsx}', '../../../shared/web/src/guide/**/*.tsx'],
+  content: ['./index.html', './src/**/*.{ts,tsx}', '../../../shared/web/src/{guide,dialog,form,picker}/**/*.tsx'],
   theme: {
     extend: {
       colors: {

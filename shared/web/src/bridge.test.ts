@@ -34,7 +34,23 @@ describe('bridge', () => {
     [{ code: 'c', message: 'The message.' }, 'The message.'],
     [new Error('boom'), 'boom'],
     [{ code: 'c' }, '{"code":"c"}'],
+    [{ message: 42 }, '{"message":42}'],
+    [null, ''],
+    [undefined, ''],
+    [17, '17'],
   ])('errorText(%j) is %j', (error, text) => {
     expect(errorText(error)).toBe(text);
+  });
+
+  it.each([
+    ['Failed to launch Taxdesk: No such file', 'Failed to launch Taxdesk: No such file'],
+    [new Error('boom'), 'boom'],
+    [{ message: 'm' }, 'm'],
+    [{ message: 42 }, 'fb'],
+    [42, 'fb'],
+    [null, 'fb'],
+    [undefined, 'fb'],
+  ])('errorText(%j, fallback) is %j', (error, text) => {
+    expect(errorText(error, 'fb')).toBe(text);
   });
 });

@@ -35,13 +35,17 @@ export function invoke<T = unknown>(command: string, args: CommandArgs = {}): Pr
   return shell.invoke(command, args) as Promise<T>;
 }
 
-// The error value of a rejected invoke as text: a sentence as it stands, an
-// object by its message, anything else by its JSON form.
-export function errorText(error: unknown): string {
+// A failure as text, the one form every page shows: a sentence as it stands (every
+// native command error), the message of an Error or of an object with a text
+// `message` (such as {code, message}); anything else is the fallback when one is
+// given, else "" for null or undefined and the value's JSON form (or its text).
+export function errorText(error: unknown, fallback?: string): string {
   if (typeof error === 'string') return error;
   if (error instanceof Error) return error.message;
   if (error && typeof error === 'object' && typeof (error as { message?: unknown }).message === 'string') {
     return (error as { message: string }).message;
   }
+  if (fallback !== undefined) return fallback;
+  if (error === null || error === undefined) return '';
   return JSON.stringify(error) ?? String(error);
 }

@@ -1,6 +1,7 @@
 // The launcher page: greeting, five tiles with live availability, the
 // VAT chooser, one launch at a time, and the footer with the readiness indicator.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { errorText } from '@tolvar/web/bridge';
 import { loadToolAvailability } from './availability.ts';
 import { launchTool, type LaunchCommand, type ToolAvailability } from './commands.ts';
 import { pickGreeting } from './greeting.ts';
@@ -9,7 +10,6 @@ import { ToolCard } from './ToolCard.tsx';
 import { VatChooser } from './VatChooser.tsx';
 import {
   TOOL_TILES,
-  errorText,
   initialStatuses,
   readinessSummary,
   statusesFromAvailability,

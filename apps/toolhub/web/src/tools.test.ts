@@ -4,7 +4,6 @@ import { COMMANDS, LAUNCH_COMMANDS, type ToolAvailability } from './commands.ts'
 import {
   TOOL_TILES,
   combineVatStatus,
-  errorText,
   initialStatuses,
   readinessSummary,
   statusesFromAvailability,
@@ -126,16 +125,6 @@ describe('readinessSummary', () => {
       reason: null,
     }));
     expect(readinessSummary(statusesFromAvailability(rows)).label).toBe('Checking local tools');
-  });
-});
-
-describe('errorText', () => {
-  it('uses a text unchanged, else a message, else the fallback', () => {
-    expect(errorText('Failed to launch Taxdesk: No such file', 'fb')).toBe('Failed to launch Taxdesk: No such file');
-    expect(errorText(new Error('boom'), 'fb')).toBe('boom');
-    expect(errorText({ message: 'm' }, 'fb')).toBe('m');
-    expect(errorText(42, 'fb')).toBe('fb');
-    expect(errorText(null, 'fb')).toBe('fb');
   });
 });
 

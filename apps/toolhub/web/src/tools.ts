@@ -111,17 +111,6 @@ export function readinessSummary(statuses: ToolStatuses): ReadinessSummary {
   return { tone: 'ready', label: 'Launcher ready' };
 }
 
-/** The text of a failure: a text unchanged (every native command error), else its
- * message, else the fallback. */
-export function errorText(failure: unknown, fallback: string): string {
-  if (typeof failure === 'string') return failure;
-  if (failure !== null && typeof failure === 'object' && 'message' in failure) {
-    const message = (failure as { message: unknown }).message;
-    if (typeof message === 'string') return message;
-  }
-  return fallback;
-}
-
 /** The alert for a refused click on an unavailable program. */
 export function unavailableText(status: ToolStatus, label: string): string {
   return status.reason ?? `${label} is unavailable.`;

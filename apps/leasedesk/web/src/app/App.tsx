@@ -1,19 +1,22 @@
 // The page root: which page fills the window, and the page state several screens share.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { GuideProgress, GuideSlide } from '@tolvar/web/guide/guideContent.ts';
-import { SystemAuditLogPage } from '../audit/SystemAuditLogPage.tsx';
+import { SystemAuditLogPage } from '../features/audit/SystemAuditLogPage.tsx';
 import type { LeaseViewPreference } from '../components/LeaseViewSelector.tsx';
-import { WorkspaceHeader, type Page } from '../components/WorkspaceHeader.tsx';
-import { EntityLanding } from '../entities/EntityLanding.tsx';
+import { WorkspaceHeader } from './WorkspaceHeader.tsx';
+import type { Page } from '../lib/pages.ts';
+import { EntityLanding } from '../features/companies/EntityLanding.tsx';
+import { EntitySwitcher } from '../features/companies/EntitySwitcher.tsx';
+import { ConsolidatedDisclosuresPage } from '../features/disclosures/ConsolidatedDisclosuresPage.tsx';
 import { useAppConfig } from '../providers/AppConfigProvider.tsx';
 import { CompanyProvider, useCompany } from '../providers/CompanyProvider.tsx';
 import { useLeaseRegister } from '../providers/LeaseRegisterProvider.tsx';
-import { LeaseRegisterHome, type RegisterTab } from '../register/LeaseRegisterHome.tsx';
+import { LeaseRegisterHome, type RegisterTab } from '../features/register/LeaseRegisterHome.tsx';
 import { effectiveLeaseView, pageStorage, readLeaseViewPreference, writeLeaseViewPreference } from './layoutPreference.ts';
 import { LeaseEditorSlot } from './LeaseEditorSlot.tsx';
-import { GuideLayer, ParkedGuideBar, type GuideOverlay } from '../guide/GuideLayer.tsx';
-import { canOpenGuidePage, resolveGuideLeaseId } from '../guide/guideNavigation.ts';
-import { readGuideState, writeGuideState } from '../guide/guideState.ts';
+import { GuideLayer, ParkedGuideBar, type GuideOverlay } from '../features/guide/GuideLayer.tsx';
+import { canOpenGuidePage, resolveGuideLeaseId } from '../features/guide/guideNavigation.ts';
+import { readGuideState, writeGuideState } from '../features/guide/guideState.ts';
 
 export function App() {
   const { isLoading: configLoading } = useAppConfig();
@@ -137,6 +140,8 @@ export function App() {
           <EntityLanding onEnteredRegister={toRegister} />
         ) : page === 'dashboard' ? (
           <LeaseRegisterHome
+            entitySwitcher={<EntitySwitcher />}
+            disclosures={<ConsolidatedDisclosuresPage />}
             onAddLease={() => openEditor(null)}
             onOpenLease={(id) => openEditor(id)}
             onSwitchEntity={toEntities}

@@ -1,6 +1,8 @@
-// Where the lease editor opens from the register ("Add New Lease", a lease's row).
+// Where the lease editor opens from the register ("Add New Lease", a lease's row),
+// with the result tabs as its calculations panel.
 import type { LeaseViewPreference } from '../components/LeaseViewSelector.tsx';
-import { LeaseEditorPage } from '../editor/page/LeaseEditorPage.tsx';
+import { LeaseEditorPage } from '../features/editor/page/LeaseEditorPage.tsx';
+import { LeaseResultTabs } from '../features/results/LeaseResultTabs.tsx';
 
 export interface LeaseEditorSlotProps {
   leaseId: string | null;
@@ -15,6 +17,7 @@ export function LeaseEditorSlot({ leaseId, viewMode, onSaved, onCancel, onLeaseI
     <div className="h-[calc(100vh-4rem)]" data-testid="lease-editor-slot">
       <LeaseEditorPage
         leaseId={leaseId}
+        renderResults={(results) => <LeaseResultTabs {...results} />}
         viewMode={viewMode === 'full' ? 'full' : 'split'}
         onSaved={onSaved}
         onCancel={onCancel}

@@ -1,6 +1,6 @@
 import { act, cleanup, render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { commandUnavailableMessage } from '../commands/invoke.ts';
+import { commandUnavailableMessage } from '../commands.ts';
 import { CompanyProvider, useCompany, type CompanyContextValue } from './CompanyProvider.tsx';
 
 afterEach(cleanup);

@@ -1,10 +1,10 @@
 // The workspace (companies, active company, audit log) as the page holds it. Every
 // change goes through a native command and the reply replaces the workspace whole.
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { commandUnavailableMessage, failureText, isDesktopShell } from '../commands/invoke.ts';
-import { commands } from '../commands/leasedeskCommands.ts';
-import type { CompanyProfile, WorkspaceState } from '../commands/types.ts';
-import { createEmptyWorkspace, maxCompanyProfiles } from '../shared/leaseDefaults.ts';
+import { errorText } from '@tolvar/web/bridge';
+import { call, commandUnavailableMessage, isDesktopShell, type LeasedeskCommand } from '../commands.ts';
+import type { AccountingFramework, CompanyProfile, WorkspaceState } from '../records.ts';
+import { createEmptyWorkspace, maxCompanyProfiles } from '../lib/leaseDefaults.ts';
 
 export interface CompanyContextValue {
   store: WorkspaceState;
@@ -15,7 +15,7 @@ export interface CompanyContextValue {
   canCreateCompany: boolean;
   refreshCompanies(): Promise<void>;
   setActiveCompany(id: string): Promise<void>;
-  createCompany(name: string, framework: string, month: number): Promise<void>;
+  createCompany(name: string, framework: AccountingFramework, month: number): Promise<void>;
   deleteCompany(id: string): Promise<void>;
   deleteCompanyWithArchive(id: string): Promise<void>;
 }
@@ -37,10 +37,9 @@ export function CompanyProvider({ children, onActiveCompanyChange }: { children:
       setIsLoading(false);
       return;
     }
-    commands
-      .getCompanies()
+    call('get_companies')
       .then((reply) => live && setStore(reply))
-      .catch((e: unknown) => live && setError(failureText(e)))
+      .catch((e: unknown) => live && setError(errorText(e)))
       .finally(() => live && setIsLoading(false));
     return () => {
       live = false;
@@ -49,41 +48,41 @@ export function CompanyProvider({ children, onActiveCompanyChange }: { children:
 
   const refreshCompanies = useCallback(async () => {
     if (!isDesktopShell()) throw commandUnavailableMessage('get_companies');
-    setStore(await commands.getCompanies());
+    setStore(await call('get_companies'));
   }, []);
 
   // Runs one change: clears the error first, keeps the failure text as the error and
   // passes the same failure on to the caller.
-  const change = useCallback(async (command: string, run: () => Promise<void>) => {
+  const change = useCallback(async (command: LeasedeskCommand, run: () => Promise<void>) => {
     if (!isDesktopShell()) throw commandUnavailableMessage(command);
     setError(null);
     try {
       await run();
     } catch (e) {
-      setError(failureText(e));
+      setError(errorText(e));
       throw e;
     }
     changed.current?.();
   }, []);
 
   const setActiveCompany = useCallback(
-    (id: string) => change('set_active_company', async () => setStore(await commands.setActiveCompany(id))),
+    (id: string) => change('set_active_company', async () => setStore(await call('set_active_company', { id }))),
     [change],
   );
   const createCompany = useCallback(
-    (name: string, framework: string, month: number) =>
+    (name: string, framework: AccountingFramework, month: number) =>
       change('create_company', async () => {
-        await commands.createCompany(name, framework, month);
-        setStore(await commands.getCompanies());
+        await call('create_company', { name, framework, financialYearEndMonth: month });
+        setStore(await call('get_companies'));
       }),
     [change],
   );
   const deleteCompany = useCallback(
-    (id: string) => change('delete_company', async () => setStore(await commands.deleteCompany(id))),
+    (id: string) => change('delete_company', async () => setStore(await call('delete_company', { id }))),
     [change],
   );
   const deleteCompanyWithArchive = useCallback(
-    (id: string) => change('delete_entity_with_archive', async () => setStore(await commands.deleteEntityWithArchive(id))),
+    (id: string) => change('delete_entity_with_archive', async () => setStore(await call('delete_entity_with_archive', { entityId: id }))),
     [change],
   );
 

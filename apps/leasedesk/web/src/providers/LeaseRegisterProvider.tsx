@@ -1,10 +1,10 @@
 // The active company's lease register as the page holds it: the native reply of
 // get_leases, save_lease and modify_lease, replaced whole each time.
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { failureText } from '../commands/invoke.ts';
-import { commands } from '../commands/leasedeskCommands.ts';
-import type { LeaseInput, LeasePortfolioView, StoredLease } from '../commands/types.ts';
-import { createEmptyPortfolioView } from '../shared/leaseDefaults.ts';
+import { errorText } from '@tolvar/web/bridge';
+import { call } from '../commands.ts';
+import type { LeaseInput, LeaseModificationPayload, LeasePortfolioView, LeaseRecordView } from '../records.ts';
+import { createEmptyPortfolioView } from '../lib/leaseDefaults.ts';
 
 export interface LeaseRegisterContextValue {
   portfolio: LeasePortfolioView;
@@ -15,8 +15,8 @@ export interface LeaseRegisterContextValue {
   saveLease(input: LeaseInput, activeCompanyId: string, leaseId: string | null): Promise<LeasePortfolioView>;
   deleteLease(leaseId: string, activeCompanyId: string): Promise<void>;
   deleteLeaseWithArchive(leaseId: string, activeCompanyId: string): Promise<void>;
-  modifyLease(leaseId: string, activeCompanyId: string, modification: unknown): Promise<LeasePortfolioView>;
-  getLease(id: string): StoredLease | undefined;
+  modifyLease(leaseId: string, activeCompanyId: string, modification: LeaseModificationPayload): Promise<LeasePortfolioView>;
+  getLease(id: string): LeaseRecordView | undefined;
 }
 
 const LeaseRegisterContext = createContext<LeaseRegisterContextValue | null>(null);
@@ -30,8 +30,7 @@ export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     live.current = true;
-    commands
-      .getLeases()
+    call('get_leases')
       .then((reply) => live.current && setPortfolio(reply))
       .catch(() => {})
       .finally(() => live.current && setIsLoading(false));
@@ -41,7 +40,7 @@ export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
   }, []);
 
   const refreshLeases = useCallback(async () => {
-    const reply = await commands.getLeases();
+    const reply = await call('get_leases');
     if (live.current) setPortfolio(reply);
   }, []);
 
@@ -51,7 +50,7 @@ export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
     try {
       return await run();
     } catch (e) {
-      setSaveError(failureText(e));
+      setSaveError(errorText(e));
       throw e;
     } finally {
       setIsSaving(false);
@@ -62,7 +61,7 @@ export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
     async (input: LeaseInput, activeCompanyId: string, leaseId: string | null) => {
       if (!activeCompanyId) throw 'Select an active company before saving a lease.';
       return saving(async () => {
-        const reply = await commands.saveLease(leaseId, activeCompanyId, input);
+        const reply = await call('save_lease', { request: { id: leaseId, activeCompanyId, input } });
         setPortfolio(reply);
         return reply;
       });
@@ -74,7 +73,7 @@ export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
     async (leaseId: string, activeCompanyId: string) => {
       if (!activeCompanyId) throw 'Select an active company before deleting a lease.';
       await saving(async () => {
-        await commands.deleteLease(leaseId, activeCompanyId);
+        await call('delete_lease', { request: { id: leaseId, activeCompanyId } });
         await refreshLeases();
       });
     },
@@ -85,7 +84,7 @@ export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
     async (leaseId: string, activeCompanyId: string) => {
       if (!activeCompanyId) throw 'Select an active company before deleting a lease.';
       await saving(async () => {
-        await commands.deleteLeaseWithArchive(leaseId, activeCompanyId);
+        await call('delete_lease_with_archive', { leaseId, activeCompanyId });
         await refreshLeases();
       });
     },
@@ -93,10 +92,10 @@ export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
   );
 
   const modifyLease = useCallback(
-    async (leaseId: string, activeCompanyId: string, modification: unknown) => {
+    async (leaseId: string, activeCompanyId: string, modification: LeaseModificationPayload) => {
       if (!activeCompanyId) throw 'Select an active company before modifying a lease.';
       return saving(async () => {
-        const reply = await commands.modifyLease(leaseId, activeCompanyId, modification);
+        const reply = await call('modify_lease', { request: { leaseId, activeCompanyId, modification } });
         setPortfolio(reply);
         return reply;
       });

@@ -1,0 +1,36 @@
+// One line telling whether the saved result is verified and whether the figures on
+// screen are an unsaved preview.
+import { readinessView } from '../../lib/readiness';
+import type { ResultReadiness } from '../../records.ts';
+
+const severityClass = { error: 'text-red-700', warning: 'text-amber-700', info: '' } as const;
+
+export function ResultStatusStrip({
+  savedReadiness,
+  hasUnsavedPreview,
+}: {
+  savedReadiness?: ResultReadiness | null;
+  hasUnsavedPreview: boolean;
+}) {
+  if (!savedReadiness && !hasUnsavedPreview) return null;
+  const view = savedReadiness ? readinessView(savedReadiness) : null;
+  return (
+    <div className="flex flex-wrap items-center gap-3 text-sm" data-guide-target="lease-result-status">
+      {savedReadiness && view && (
+        <span className={severityClass[savedReadiness.severity] ?? ''} aria-label={`Saved result readiness: ${view.label}`}>
+          Saved result: {view.label}
+        </span>
+      )}
+      {view?.blocking && (
+        <span>
+          {view.explanation} {view.correctiveAction}
+        </span>
+      )}
+      {hasUnsavedPreview && (
+        <span className="text-amber-700" aria-label="Displayed result state: Unsaved preview">
+          Displayed output: Unsaved preview
+        </span>
+      )}
+    </div>
+  );
+}
