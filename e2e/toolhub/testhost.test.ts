@@ -4,9 +4,9 @@
 // crash screen, and fonts served from the embedded files.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchChromium, type Browser } from './lib/chromium';
-import { startTesthost, type Testhost } from './lib/testhost';
-import { childrenOf, COMMAND_OF, isRunning, layInstall, processState, type Install, type Stem } from './lib/toolhub';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { startTesthost, type Testhost } from '../lib/testhost';
+import { childrenOf, COMMAND_OF, isRunning, layInstall, processState, type Install, type Stem } from '../lib/toolhub';
 
 let browser: Browser;
 beforeAll(async () => {

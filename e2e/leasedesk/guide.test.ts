@@ -5,9 +5,9 @@
 // position read again after the page starts anew.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from './lib/chromium';
-import { leaseInputFor } from './lib/leasedesk';
-import { startTesthost, type Testhost } from './lib/testhost';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { leaseInputFor } from '../lib/leasedesk';
+import { startTesthost, type Testhost } from '../lib/testhost';
 
 let browser: Browser;
 let host: Testhost;
