@@ -79,7 +79,7 @@ TEST_F(StandinRun, LaunchToolStartsTheStandinTwiceAsTwoProcesses) {
 
 TEST_F(StandinRun, AFileThatCannotBeExecutedReportsTheSystemMessage) {
   fs::path program = install / "leasedesk";
-  write_file(program, std::string("\x7f\x01\x02\x03 not a program", 20));
+  write_file(program, std::string("\x7f\x01\x02\x03 not a program"));
   make_executable(program);
   PosixProcessStart starter;
   Status started = starter.start(program, install);
