@@ -71,7 +71,7 @@ TEST_F(StandinRun, LaunchToolStartsTheStandinTwiceAsTwoProcesses) {
 
 TEST_F(StandinRun, AFileThatCannotBeExecutedNamesTheProgramAndTheSystemMessage) {
   fs::path program = install / "leasedesk";
-  write_file(program, std::string("\x7f\x01\x02\x03 not a program", 20));
+  write_file(program, std::string("\x7f\x01\x02\x03 not a program"));
   make_executable(program);
   auto reply = launcher().launch_tool("launch_lease");
   ASSERT_FALSE(reply);

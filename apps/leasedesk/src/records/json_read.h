@@ -232,11 +232,16 @@ struct TextReader;
 
 namespace records_detail {
 
+template <auto Value>
+struct ValueTag {};
+
+// The readers are compared as template arguments rather than with `==`: GCC does not
+// fold a comparison of function addresses into a constant while null-pointer checks
+// are kept (-fno-delete-null-pointer-checks, which the null sanitizer implies).
 template <class T, auto Reader>
 constexpr bool reads_as_text() {
   if constexpr (requires { TextReader<T>::kTreeReader; }) {
-    using Tree = std::remove_cv_t<decltype(TextReader<T>::kTreeReader)>;
-    if constexpr (std::is_same_v<Tree, decltype(Reader)>) return TextReader<T>::kTreeReader == Reader;
+    return std::is_same_v<ValueTag<TextReader<T>::kTreeReader>, ValueTag<Reader>>;
   }
   return false;
 }

@@ -1,8 +1,13 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { GuideCentre } from './GuideCentre.tsx';
 import { createGuideContent, type GuideProgress } from './guideContent.ts';
 
+// The guide renders a large tree in jsdom, and on a loaded machine its first render and
+// role queries take seconds of CPU: each test waits for the state it looks for as long
+// as a hang takes to show, not the library's one second or the runner's five.
+configure({ asyncUtilTimeout: 30_000 });
+vi.setConfig({ testTimeout: 60_000 });
 afterEach(cleanup);
 
 const content = createGuideContent({

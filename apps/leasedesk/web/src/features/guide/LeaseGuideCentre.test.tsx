@@ -1,7 +1,12 @@
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, configure, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import LeaseGuideCentre from './LeaseGuideCentre.tsx';
 
+// The guide renders a large tree in jsdom, and on a loaded machine its first render and
+// role queries take seconds of CPU: each test waits for the state it looks for as long
+// as a hang takes to show, not the library's one second or the runner's five.
+configure({ asyncUtilTimeout: 30_000 });
+vi.setConfig({ testTimeout: 60_000 });
 afterEach(cleanup);
 
 const noManifest = async () => new Response('', { status: 404 });

@@ -5,8 +5,8 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { freshDir } from './lib/paths';
-import { readJson, startLeasedeskOn, type Host } from './lib/leasedesk';
+import { freshDir } from '../lib/paths';
+import { readJson, startLeasedeskOn, type Host } from '../lib/leasedesk';
 
 describe('leasedesk test host: lease import', () => {
   const dataDir = freshDir('leasedesk-import');

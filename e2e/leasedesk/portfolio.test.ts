@@ -5,8 +5,8 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { freshDir } from './lib/paths';
-import { startLeasedeskOn, type Host } from './lib/leasedesk';
+import { freshDir } from '../lib/paths';
+import { startLeasedeskOn, type Host } from '../lib/leasedesk';
 
 function leaseInput(leaseNumber: string, startDate: string, contractEndDate: string, paymentAmount: number, extra = {}) {
   return {

@@ -9,10 +9,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from './lib/chromium';
-import { editorLease, editorLeaseInput } from './lib/leaseEditor';
-import { startTesthost, type Testhost } from './lib/testhost';
-import { centreSpread, startWindow, windowArea, xdotool as xdotoolOn, type WindowArea, type WindowRun } from './lib/window';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { editorLease, editorLeaseInput } from '../lib/leaseEditor';
+import { startTesthost, type Testhost } from '../lib/testhost';
+import { centreSpread, startWindow, windowArea, xdotool as xdotoolOn, type WindowArea, type WindowRun } from '../lib/window';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 

@@ -5,9 +5,9 @@ import { request } from 'node:http';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from './lib/chromium';
-import { freshDir, programPath } from './lib/paths';
-import { READY_LINE, startTesthost, type Testhost } from './lib/testhost';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { freshDir, programPath } from '../lib/paths';
+import { READY_LINE, startTesthost, type Testhost } from '../lib/testhost';
 
 type Check = { name: string; ok: boolean; detail: string };
 

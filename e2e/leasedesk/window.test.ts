@@ -4,8 +4,8 @@
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
-import { freshDir } from './lib/paths';
-import { startWindow, type WindowRun } from './lib/window';
+import { freshDir } from '../lib/paths';
+import { startWindow, type WindowRun } from '../lib/window';
 
 let run: WindowRun | undefined;
 afterEach(async () => {

@@ -5,8 +5,8 @@
 import { readFileSync, readdirSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { freshDir } from './lib/paths';
-import { fileExists, readJson, startLeasedeskOn, type Host } from './lib/leasedesk';
+import { freshDir } from '../lib/paths';
+import { fileExists, readJson, startLeasedeskOn, type Host } from '../lib/leasedesk';
 
 const EM_DASH = '\u2014';
 

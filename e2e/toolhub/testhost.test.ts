@@ -6,11 +6,11 @@
 // served from the embedded files.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchChromium, type Browser } from './lib/chromium';
-import { startTesthost, type Testhost } from './lib/testhost';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { startTesthost, type Testhost } from '../lib/testhost';
 import { join } from 'node:path';
-import { LAUNCH_COMMANDS } from '../apps/toolhub/web/src/commands';
-import { childrenOf, layInstall, STEMS, type Install, type Stem } from './lib/toolhub';
+import { LAUNCH_COMMANDS } from '../../apps/toolhub/web/src/commands';
+import { childrenOf, layInstall, STEMS, type Install, type Stem } from '../lib/toolhub';
 
 let browser: Browser;
 beforeAll(async () => {

@@ -5,9 +5,9 @@
 // position read again after the page starts anew.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from './lib/chromium';
-import { leaseInputFor } from './lib/leasedesk';
-import { startTesthost, type Testhost } from './lib/testhost';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { leaseInputFor } from '../lib/leasedesk';
+import { startTesthost, type Testhost } from '../lib/testhost';
 
 let browser: Browser;
 let host: Testhost;
@@ -22,8 +22,14 @@ afterAll(async () => {
 });
 
 const transform = (page: Page) => page.getByTestId('guide-image-layer').evaluate((el) => (el as HTMLElement).style.transform);
+const stored = (page: Page) => page.evaluate(() => localStorage.getItem('tolvar.lease.guide.state.v1'));
+// Values the page sets after an event (a decoded image, a drag's last move, a saved
+// position) are read until they appear, for as long as Playwright waits for an element.
+const untilSettled = { timeout: 30_000 };
 
-describe('leasedesk guide', () => {
+// A walk of 12 or 31 slides over full-size screenshots takes half a minute on a loaded
+// machine; the ceiling is there for a hang.
+describe('leasedesk guide', { timeout: 180_000 }, () => {
   let page: Page;
   afterAll(async () => {
     await page?.close();
@@ -42,7 +48,7 @@ describe('leasedesk guide', () => {
     await page.getByText('Slide 1 of 12', { exact: true }).waitFor();
     // The screenshot loads from the embedded files.
     const image = page.getByRole('img', { name: /Lease register for Tolvar Demo Properties/ });
-    await expect.poll(() => image.evaluate((img) => (img as HTMLImageElement).naturalWidth)).toBe(2560);
+    await expect.poll(() => image.evaluate((img) => (img as HTMLImageElement).naturalWidth), untilSettled).toBe(2560);
     await expect(page.getByText('Screenshot unavailable').count()).resolves.toBe(0);
     for (let i = 2; i <= 12; i++) {
       await page.getByRole('button', { name: 'Next', exact: true }).click();
@@ -55,11 +61,11 @@ describe('leasedesk guide', () => {
   it('zooms and pans the screenshot with the keys and by dragging', async () => {
     await page.getByRole('button', { name: 'Zoom in' }).click();
     await page.getByRole('button', { name: 'Zoom in' }).click();
-    await expect(page.getByTestId('guide-zoom').textContent()).resolves.toBe('150%');
+    await expect.poll(() => page.getByTestId('guide-zoom').textContent(), untilSettled).toBe('150%');
     const stage = page.getByTestId('guide-stage');
     await stage.focus();
     await stage.press('ArrowLeft');
-    await expect(transform(page)).resolves.toBe('translate(64px, 0px) scale(1.5)');
+    await expect.poll(() => transform(page), untilSettled).toBe('translate(64px, 0px) scale(1.5)');
     // Still on the same slide: the arrow panned instead of stepping back.
     await expect(page.getByText('Slide 12 of 12', { exact: true }).count()).resolves.toBe(1);
     const box = (await stage.boundingBox())!;
@@ -67,21 +73,20 @@ describe('leasedesk guide', () => {
     await page.mouse.down();
     await page.mouse.move(box.x + box.width / 2 - 40, box.y + box.height / 2 + 30, { steps: 4 });
     await page.mouse.up();
-    await expect(transform(page)).resolves.toBe('translate(24px, 30px) scale(1.5)');
+    await expect.poll(() => transform(page), untilSettled).toBe('translate(24px, 30px) scale(1.5)');
     await page.getByRole('button', { name: 'Zoom out' }).click();
     await page.getByRole('button', { name: 'Zoom out' }).click();
-    await expect(transform(page)).resolves.toBe('translate(0px, 0px) scale(1)');
+    await expect.poll(() => transform(page), untilSettled).toBe('translate(0px, 0px) scale(1)');
   });
 
   it('closes and gives focus back to the Guide button', async () => {
     await page.getByRole('button', { name: 'Close guide' }).click();
     await page.getByRole('heading', { name: 'Lease Register', level: 1 }).waitFor();
-    await expect(page.evaluate(() => document.activeElement?.getAttribute('data-guide-target'))).resolves.toBe('header-guide');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-guide-target')), untilSettled).toBe('header-guide');
   });
 
   it('remembers the last slide across a restart of the page', async () => {
-    const stored = () => page.evaluate(() => localStorage.getItem('tolvar.lease.guide.state.v1'));
-    await expect(stored()).resolves.toBe('{"view":"quick-tour","lastSlideId":"case-export"}');
+    await expect.poll(() => stored(page), untilSettled).toBe('{"view":"quick-tour","lastSlideId":"case-export"}');
     await page.reload();
     await page.getByRole('button', { name: 'Default Entity', exact: true }).click();
     await page.locator('[data-guide-target="header-guide"]').click();
@@ -89,7 +94,7 @@ describe('leasedesk guide', () => {
     // The guide reopens on its home view carrying the remembered slide, which "Guide home"
     // and troubleshooting keep: leaving troubleshooting reports it unchanged.
     await page.locator('[data-guide-target="guide-troubleshooting"]').click();
-    await expect(stored()).resolves.toBe('{"view":"troubleshooting","lastSlideId":"case-export"}');
+    await expect.poll(() => stored(page), untilSettled).toBe('{"view":"troubleshooting","lastSlideId":"case-export"}');
   });
 
   it('parks while the page of a slide is open and comes back to the same slide', async () => {
@@ -97,7 +102,10 @@ describe('leasedesk guide', () => {
     await page.locator('[data-guide-target="header-guide"]').click();
     await page.getByRole('button', { name: /Complete Walkthrough/ }).click();
     await page.getByText('Slide 1 of 31', { exact: true }).waitFor();
-    for (let i = 0; i < 29; i++) await page.getByRole('button', { name: 'Next', exact: true }).click();
+    for (let i = 2; i <= 30; i++) {
+      await page.getByRole('button', { name: 'Next', exact: true }).click();
+      await page.getByText(`Slide ${i} of 31`, { exact: true }).waitFor();
+    }
     await page.getByRole('heading', { name: 'Review structural events in the system audit log' }).waitFor();
     await page.getByRole('button', { name: 'Open this page in the app' }).click();
     const bar = page.locator('[data-guide-target="guide-return"]');
@@ -106,6 +114,6 @@ describe('leasedesk guide', () => {
     await bar.getByRole('button', { name: 'Back to guide' }).click();
     await page.getByText('Slide 30 of 31', { exact: true }).waitFor();
     await page.getByRole('heading', { name: 'Review structural events in the system audit log' }).waitFor();
-    await expect(page.evaluate(() => localStorage.getItem('tolvar.lease.guide.state.v1'))).resolves.toBe('{"view":"complete","lastSlideId":"system-audit"}');
+    await expect.poll(() => stored(page), untilSettled).toBe('{"view":"complete","lastSlideId":"system-audit"}');
   });
 });

@@ -6,9 +6,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from './lib/chromium';
-import { editorLease, editorLeaseInput, startNewLease, typeDate } from './lib/leaseEditor';
-import { startTesthost, type Testhost } from './lib/testhost';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { editorLease, editorLeaseInput, startNewLease, typeDate } from '../lib/leaseEditor';
+import { startTesthost, type Testhost } from '../lib/testhost';
 
 let browser: Browser;
 let host: Testhost;

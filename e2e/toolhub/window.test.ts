@@ -9,10 +9,10 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from './lib/chromium';
-import { startTesthost, type Testhost } from './lib/testhost';
-import { childrenOf, inkRunAfterMark, isRunning, layInstall, processState, systemHasFont, type Install } from './lib/toolhub';
-import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from './lib/window';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { startTesthost, type Testhost } from '../lib/testhost';
+import { childrenOf, inkRunAfterMark, isRunning, layInstall, processState, systemHasFont, type Install } from '../lib/toolhub';
+import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from '../lib/window';
 
 const SCREEN = { width: 1280, height: 800 };
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));

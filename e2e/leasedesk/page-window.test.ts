@@ -6,8 +6,8 @@ import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { freshDir } from './lib/paths';
-import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from './lib/window';
+import { freshDir } from '../lib/paths';
+import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from '../lib/window';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 

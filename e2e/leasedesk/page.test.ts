@@ -7,9 +7,9 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from './lib/chromium';
-import { leaseInputFor, readJson } from './lib/leasedesk';
-import { startTesthost, type Testhost } from './lib/testhost';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { leaseInputFor, readJson } from '../lib/leasedesk';
+import { startTesthost, type Testhost } from '../lib/testhost';
 
 let browser: Browser;
 let host: Testhost;

@@ -4,8 +4,8 @@
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
-import { freshDir } from './lib/paths';
-import { centreSpread, startWindow, type WindowRun } from './lib/window';
+import { freshDir } from '../lib/paths';
+import { centreSpread, startWindow, type WindowRun } from '../lib/window';
 
 type Check = { name: string; ok: boolean; detail: string };
 

@@ -5,8 +5,8 @@
 import { readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { freshDir } from './lib/paths';
-import { readJson, startLeasedeskOn, type Host } from './lib/leasedesk';
+import { freshDir } from '../lib/paths';
+import { readJson, startLeasedeskOn, type Host } from '../lib/leasedesk';
 
 const BOM = '\uFEFF';
 
