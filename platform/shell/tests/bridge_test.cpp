@@ -1,4 +1,5 @@
 #include "shell/bridge.h"
+#include "native/testing/test_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -11,35 +12,7 @@
 namespace tolvar::shell {
 namespace {
 
-// The main loop of these tests: tasks queue up and run when the test pumps them.
-class TestLoop : public MainLoop {
- public:
-  void post(std::function<void()> task) override {
-    std::lock_guard<std::mutex> g(mutex_);
-    tasks_.push_back(std::move(task));
-    cv_.notify_all();
-  }
-  // Runs queued tasks until `done()` or the timeout; false on timeout.
-  bool pump_until(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      std::function<void()> task;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!cv_.wait_until(lock, until, [&] { return !tasks_.empty(); })) return false;
-        task = std::move(tasks_.front());
-        tasks_.pop_front();
-      }
-      task();
-    }
-    return true;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> tasks_;
-};
+using tolvar::testing::TestLoop;
 
 struct Fixture {
   Program program{"bridge-test"};
