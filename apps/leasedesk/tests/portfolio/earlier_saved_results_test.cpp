@@ -22,31 +22,13 @@ const fs::path kSavedFolder =
     tolvar::testing::source_path(__FILE__).parent_path() / "fixtures" / "vehicle_leases_saved_earlier";
 constexpr const char* kCompany = "company-1797281855920";
 
-Decimal dec(const OrderedJson& value) {
-  const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-  auto parsed = Decimal::parse(text);
-  EXPECT_TRUE(parsed.ok()) << text;
-  return parsed.ok() ? *parsed : Decimal();
-}
+Decimal dec(const OrderedJson& value) { return decimal_of(value); }
 
 Decimal D(const char* text) { return Decimal::parse(text).value(); }
 
-class EarlierSavedResults : public ProgramFixture {
+class EarlierSavedResults : public SavedFolderFixture {
  protected:
-  void SetUp() override {
-    for (const char* name : {"lease_register.json", "tolvar_workspace.json"}) {
-      fs::copy_file(kSavedFolder / name, dir.path() / name);
-    }
-    ProgramFixture::SetUp();
-  }
-
-  OrderedJson listed(const OrderedJson& view, const std::string& number) {
-    for (const auto& lease : view["leases"]) {
-      if (lease["input"]["contract"]["leaseNumber"] == number) return lease;
-    }
-    ADD_FAILURE() << number << " not listed";
-    return {};
-  }
+  EarlierSavedResults() : SavedFolderFixture(kSavedFolder) {}
 
   OrderedJson split_at_year_end() {
     const OrderedJson s = ok("generate_consolidated_disclosure",

@@ -129,3 +129,43 @@ inline tolvar::OrderedJson short_term_input_json(std::string lease_number = "STL
 }
 
 }  // namespace leasedesk::testing
+
+#include "core/decimal.h"
+
+namespace leasedesk::testing {
+
+// A register and workspace saved by an earlier build, copied from a fixture folder
+// before the program starts on them.
+class SavedFolderFixture : public ProgramFixture {
+ protected:
+  explicit SavedFolderFixture(fs::path saved_folder) : saved_folder_(std::move(saved_folder)) {}
+
+  void SetUp() override {
+    for (const char* name : {"lease_register.json", "tolvar_workspace.json"}) {
+      fs::copy_file(saved_folder_ / name, dir.path() / name);
+    }
+    ProgramFixture::SetUp();
+  }
+
+  // The lease of that number in a get_leases view.
+  tolvar::OrderedJson listed(const tolvar::OrderedJson& view, const std::string& number) {
+    for (const auto& lease : view["leases"]) {
+      if (lease["input"]["contract"]["leaseNumber"] == number) return lease;
+    }
+    ADD_FAILURE() << number << " not listed";
+    return {};
+  }
+
+ private:
+  fs::path saved_folder_;
+};
+
+// An amount of a reply (a string or a number) as an exact decimal.
+inline Decimal decimal_of(const tolvar::OrderedJson& value) {
+  const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+  auto parsed = Decimal::parse(text);
+  EXPECT_TRUE(parsed.ok()) << text;
+  return parsed.ok() ? *parsed : Decimal();
+}
+
+}  // namespace leasedesk::testing
