@@ -88,7 +88,9 @@ export async function startWindow(program: string, options: WindowOptions = {}):
           await exited;
         }
       }
-      if (!keep) rmSync(dir, { recursive: true, force: true });
+      // WebKit's helper processes can still be writing their cache into the data
+      // folder for a moment after the window has gone: retry until they are done.
+      if (!keep) rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     },
   };
   return run;
