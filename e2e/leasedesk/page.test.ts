@@ -210,6 +210,8 @@ describe('leasedesk page: one user session', () => {
   it('asks for the archive before a company is removed, and Escape leaves everything as it was', async () => {
     await page.getByRole('button', { name: 'Back to register' }).click();
     await page.getByLabel('Select company').selectOption(karooId);
+    // The switch answers from the native side: delete only once Karoo is the company shown.
+    await page.getByText('All leases use IFRS for SMEs. Financial year-end: February.').waitFor();
     await page.getByRole('button', { name: 'Delete entity' }).click();
     const dialog = page.getByRole('alertdialog', { name: 'Archive & Delete' });
     await dialog.waitFor();

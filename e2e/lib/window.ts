@@ -88,9 +88,9 @@ export async function startWindow(program: string, options: WindowOptions = {}):
           await exited;
         }
       }
-      // WebKit's helper processes can still be writing their cache into the data
-      // folder for a moment after the window has gone: retry until they are done.
-      if (!keep) rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+      // WebKit's helper processes can still be writing their caches for a moment after
+      // the program ends: retry until the folder is left alone.
+      if (!keep) rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
   return run;
