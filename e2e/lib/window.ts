@@ -64,7 +64,8 @@ export async function startWindow(program: string, options: WindowOptions = {}):
     display,
     process: child,
     readyFile,
-    async waitForFile(path, ms = 20_000) {
+    // A loaded machine can take WebKit half a minute to start its helper processes.
+    async waitForFile(path, ms = 45_000) {
       const until = Date.now() + ms;
       while (!existsSync(path)) {
         if (child.exitCode !== null) throw new Error(`${program} exited with ${child.exitCode}: ${stderr}`);
