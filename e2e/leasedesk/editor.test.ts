@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
+import { rand } from '../lib/leasedesk';
 import { editorLease, editorLeaseInput, startNewLease, typeDate } from '../lib/leaseEditor';
 import { startTesthost, type Testhost } from '../lib/testhost';
 
@@ -26,11 +27,6 @@ async function value(command: string, args: unknown = {}): Promise<any> {
   return reply.value;
 }
 
-function rand(amount: string | number): string {
-  return new Intl.NumberFormat('en-ZA', { style: 'currency', currency: 'ZAR', minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(
-    Number(amount),
-  );
-}
 
 describe('leasedesk lease editor: one new lease from entry to export', () => {
   let page: Page;

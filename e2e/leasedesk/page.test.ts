@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
-import { leaseInputFor, readJson } from '../lib/leasedesk';
+import { leaseInputFor, readJson, rand } from '../lib/leasedesk';
 import { startTesthost, type Testhost } from '../lib/testhost';
 
 let browser: Browser;
@@ -39,12 +39,6 @@ async function enterRegister(page: Page, entity: string): Promise<void> {
   await page.getByRole('heading', { name: 'Lease Register', level: 1 }).waitFor();
 }
 
-// Amounts as the page shows them (en-ZA, two decimals) from a native decimal text.
-function rand(amount: string | number): string {
-  return new Intl.NumberFormat('en-ZA', { style: 'currency', currency: 'ZAR', minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(
-    Number(amount),
-  );
-}
 
 describe('leasedesk page: one user session', () => {
   let page: Page;

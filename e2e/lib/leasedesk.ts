@@ -103,3 +103,10 @@ export function leaseInputFor(leaseNumber: string, kind: 'capitalised' | 'expens
     modifications: [],
   };
 }
+
+// Amounts as the page shows them (en-ZA, two decimals) from a native decimal text.
+export function rand(amount: string | number): string {
+  return new Intl.NumberFormat('en-ZA', { style: 'currency', currency: 'ZAR', minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(
+    Number(amount),
+  );
+}
