@@ -1,0 +1,159 @@
+import { describe, expect, it } from 'vitest';
+import {
+  escapeSheetCell,
+  escapeSheetRows,
+  hasValue,
+  lowerText,
+  MAX_AMOUNT,
+  parseRate,
+  plainNumber,
+  resolvePriorYearRate,
+  roundMoney,
+  todayIsoDate,
+  toAmount,
+} from './amounts.ts';
+
+describe('toAmount', () => {
+  it.each([
+    ['R 1,234.50', 1234.5],
+    ['(1 000)', -1000],
+    ['(-1000)', -1000],
+    ['R(250)', -250],
+    ['(R250)', -250],
+    ['27%', 27],
+    ['1e3', 1000],
+    // A comma is always a thousands separator, never a decimal mark.
+    ['R 1 234,00', 123400],
+    ['12abc', 0],
+    ['1.2.3', 0],
+    ['Infinity', 0],
+    ['-', 0],
+    ['', 0],
+    ['   ', 0],
+    ['R', 0],
+    ['()', 0],
+    ['r 5', 5],
+    ['.5', 0.5],
+    ['5.', 5],
+    ['+7', 7],
+    ['1e999', 0],
+    ['9'.repeat(400), 0],
+    ['1'.repeat(100_000) + 'x', 0],
+    [42.5, 42.5],
+    [Number.NaN, 0],
+    [Number.POSITIVE_INFINITY, 0],
+    [Number.NEGATIVE_INFINITY, 0],
+    [null, 0],
+    [undefined, 0],
+    [true, 1],
+    [false, 0],
+    [{}, 0],
+    [[5], 0],
+  ])('%j reads as %s', (value, expected) => {
+    expect(toAmount(value)).toBe(expected);
+  });
+
+  it('reads figures beyond the whole-rand range of a double as 0', () => {
+    expect(toAmount(MAX_AMOUNT)).toBe(MAX_AMOUNT);
+    expect(toAmount(1e16)).toBe(0);
+    expect(toAmount('-' + '9'.repeat(300))).toBe(0);
+  });
+});
+
+describe('parseRate', () => {
+  const message = 'Enter a valid tax rate between 1% and 100%.';
+  it.each([
+    ['', { valid: false, rate: 27, message }],
+    [null, { valid: false, rate: 27, message }],
+    [undefined, { valid: false, rate: 27, message }],
+    ['  ', { valid: false, rate: 27, message }],
+    [0, { valid: false, rate: 0, message }],
+    [101, { valid: false, rate: 0, message }],
+    [-5, { valid: false, rate: 0, message }],
+    ['abc', { valid: false, rate: 0, message }],
+    [0.5, { valid: true, rate: 0.5, message: '' }],
+    [100, { valid: true, rate: 100, message: '' }],
+    ['27%', { valid: true, rate: 27, message: '' }],
+    ['  27  ', { valid: true, rate: 27, message: '' }],
+  ])('%j', (value, expected) => {
+    expect(parseRate(value)).toEqual(expected);
+  });
+});
+
+describe('small helpers', () => {
+  it.each([
+    [null, false],
+    [undefined, false],
+    ['', false],
+    ['  ', false],
+    [0, true],
+    [false, true],
+    ['x', true],
+  ])('hasValue(%j) is %s', (value, expected) => {
+    expect(hasValue(value)).toBe(expected);
+  });
+
+  it('lowerText turns any value into lower-case text', () => {
+    expect(lowerText('Fines AND Penalties')).toBe('fines and penalties');
+    expect(lowerText(null)).toBe('');
+    expect(lowerText(12)).toBe('12');
+    expect(lowerText(Object.create(null))).toBe('');
+  });
+
+  it.each([
+    [1.005, 1.01],
+    [2.675, 2.68],
+    [-1.005, -1],
+    [0.125, 0.13],
+    ['12.345', 12.35],
+  ])('roundMoney(%j) is %s', (value, expected) => {
+    expect(roundMoney(value)).toBe(expected);
+  });
+
+  it('todayIsoDate gives the UTC calendar date, today for an invalid date', () => {
+    expect(todayIsoDate('2026-02-28T23:30:00+02:00')).toBe('2026-02-28');
+    expect(todayIsoDate(new Date(Date.UTC(2027, 0, 1, 0, 30)))).toBe('2027-01-01');
+    expect(todayIsoDate('not a date')).toBe(new Date().toISOString().slice(0, 10));
+  });
+
+  it('escapes texts a spreadsheet would evaluate', () => {
+    expect(escapeSheetRows([['=SUM(A1)', '+1', '-2', '@x', 'plain', 5, null]])).toEqual([["'=SUM(A1)", "'+1", "'-2", "'@x", 'plain', 5, null]]);
+    expect(escapeSheetCell(-5)).toBe(-5);
+  });
+
+  it.each([
+    [28, '28'],
+    [27.5, '27.5'],
+    [1.5e-7, '0.00000015'],
+    [1e21, '1000000000000000000000'],
+    [-2.5e-7, '-0.00000025'],
+  ])('plainNumber(%s) is %s', (value, expected) => {
+    expect(plainNumber(value)).toBe(expected);
+  });
+});
+
+describe('resolvePriorYearRate', () => {
+  const invalid =
+    'Prior year tax rate: the value entered is invalid (it must be between 1% and 100%). Opening deferred tax balances were measured at the current rate instead.';
+  it.each([
+    ['absent', undefined, 27, { reviewNotes: [] }],
+    ['null', null, 27, { reviewNotes: [] }],
+    ['zero', 0, 27, { reviewNotes: [] }],
+    ['blank text', '', 27, { reviewNotes: [] }],
+    ['unreadable text', 'abc', 27, { reviewNotes: [] }],
+    ['negative', -28, 27, { reviewNotes: [invalid] }],
+    ['above 100', 128, 27, { reviewNotes: [invalid] }],
+    ['same as current', 27.0004, 27, { reviewNotes: [] }],
+  ])('%s', (_case, stored, current, expected) => {
+    expect(resolvePriorYearRate(stored, current)).toEqual(expected);
+  });
+
+  it('names both rates and the reconciliation line when they differ', () => {
+    expect(resolvePriorYearRate('28%', 27.5)).toEqual({
+      rate: 28,
+      reviewNotes: [
+        'Prior year tax rate: opening deferred tax balances are measured at 28% (current rate 27.5%). The remeasurement to the current rate is recognised in profit or loss and appears as "Tax rate change" in the tax rate reconciliation. Rows with their own row-level tax rate are not adjusted — review those separately.',
+      ],
+    });
+  });
+});
