@@ -1,0 +1,210 @@
+// The company's current (normal) income tax for the year: accounting profit, permanent
+// and temporary differences, the capital gains and farming lines, the section 18A
+// donations review, the section 20 set-off, the tax charge and the balance with SARS.
+// Every figure is carried unrounded, computed in the order the formulas are written.
+
+import {
+  applySection20SetOff,
+  type AssessedLossDtaResult,
+  computeAssessedLossDta,
+  resolveSection20Rules,
+  section20LimitationNote,
+} from './assessedLoss.ts';
+import { type CapitalGainsResult, computeCapitalGains, computeFarmingDevelopment, type FarmingDevelopmentResult, isLegacyParagraph12Row } from './capitalGainsFarming.ts';
+import { AMOUNT_TOLERANCE, groupedNumber, lowerText, parseRate, type RateValidation, resolvePriorYearRate, toAmount } from './amounts.ts';
+import { deferredLinkKeyOf, signReviewWarning } from './differences.ts';
+import { type AdjustmentRow, fieldsOf, rowsOf } from './workbook.ts';
+
+export const LEGACY_ROW_IGNORED_WARNING =
+  'Ignored while the Farming worksheet applies the First Schedule paragraph 12 deduction. Remove this legacy manual row to avoid a duplicate entry.';
+
+export interface ComputedAdjustmentRow extends AdjustmentRow {
+  amount: number;
+  calculatedAmount: number;
+  warning: string;
+  deferredLinkKey: string;
+}
+
+export interface TaxBalanceAmounts {
+  openingTaxBalance: number;
+  interest: number;
+  priorYearRefundOrPayment: number;
+  priorYearBalance: number;
+  priorYearUnderProvision: number;
+  provisional1: number;
+  provisional2: number;
+  withholdingTax: number;
+}
+
+export interface CapitalDevelopmentResult {
+  openingBalance: number;
+  currentYearAdditions: number;
+  utilisedCurrentYear: number;
+  closingBalance: number;
+  farmingLimit: FarmingDevelopmentResult;
+}
+
+export interface CurrentTaxResult {
+  rate: number;
+  taxRateValidation: RateValidation;
+  accountingProfit: number;
+  permanentDifferences: ComputedAdjustmentRow[];
+  temporaryDifferences: ComputedAdjustmentRow[];
+  permanentTotal: number;
+  temporaryTotal: number;
+  taxableIncomeBeforeLoss: number;
+  cgt: CapitalGainsResult;
+  assessedLossFixedThreshold: number;
+  assessedLossEightyPercentThreshold: number;
+  assessedLossLimit: number;
+  assessedLossUtilised: number;
+  currentYearAssessedLoss: number;
+  assessedLossCarriedForward: number;
+  taxableIncomeAfterLoss: number;
+  assessedLossDeferredTax: AssessedLossDtaResult;
+  capitalDevelopment: CapitalDevelopmentResult;
+  currentYearTaxCharge: number;
+  currentTax: number;
+  closingTaxBalance: number;
+  taxBalance: TaxBalanceAmounts;
+}
+
+function computedRow(row: AdjustmentRow, amount: number, calculatedAmount: number, warning: string): ComputedAdjustmentRow {
+  return { ...row, amount, calculatedAmount, warning, deferredLinkKey: deferredLinkKeyOf(row) };
+}
+
+function sumCalculated(rows: readonly ComputedAdjustmentRow[]): number {
+  let total = 0;
+  for (const row of rows) total += row.calculatedAmount;
+  return total;
+}
+
+// Whole rand with comma thousands: R1,234,567.
+const wholeRand = (amount: number) => `R${groupedNumber(Math.round(amount), 0)}`;
+
+function isDonationRow(row: ComputedAdjustmentRow): boolean {
+  const optionLabel = lowerText(row.optionLabel);
+  const label = optionLabel !== '' ? optionLabel : lowerText(row.description);
+  return label.includes('donation') && !label.includes('carried forward') && !label.includes('opening balance');
+}
+
+// Section 18A: every donation is deducted in full; when the deductions exceed 10% of
+// even the most generous base, each negative donation row carries the review text.
+function reviewDonations(permanentRows: ComputedAdjustmentRow[], taxableIncomeBeforeLoss: number): ComputedAdjustmentRow[] {
+  const deductions = permanentRows.filter((row) => isDonationRow(row) && row.calculatedAmount < 0);
+  let donations = 0;
+  for (const row of deductions) donations += Math.abs(row.calculatedAmount);
+  if (donations <= AMOUNT_TOLERANCE) return permanentRows;
+  const base = Math.max(0, taxableIncomeBeforeLoss + donations);
+  const limit = (base * 10) / 100;
+  if (!(donations - limit > 0.005)) return permanentRows;
+  const excess = donations - limit;
+  const text =
+    `Section 18A limit review: donation deductions of ${wholeRand(donations)} exceed 10% of taxable income even on the most generous base ` +
+    `(${wholeRand(limit)} on taxable income before donation deductions and before the assessed loss). At least ${wholeRand(excess)} is not deductible this year — ` +
+    'the excess is carried forward under section 18A(1)(B). Reduce the deduction and carry the excess forward, and confirm the precise 10% base for this taxpayer.';
+  const flagged = new Set(deductions);
+  return permanentRows.map((row) => (flagged.has(row) ? { ...row, warning: row.warning === '' ? text : `${row.warning} ${text}` } : row));
+}
+
+export function computeCurrentTax(workbook: unknown): CurrentTaxResult {
+  const book = fieldsOf(workbook);
+  const inputs = fieldsOf(book.currentTax);
+
+  const taxRateValidation = parseRate(book.taxRate);
+  const rate = taxRateValidation.valid ? taxRateValidation.rate : 0;
+  const accountingProfit = toAmount(inputs.accountingProfit);
+
+  let permanentDifferences = rowsOf(inputs.permanentDifferences).map((row) => {
+    const amount = toAmount(row.amount);
+    return computedRow(row, amount, amount, signReviewWarning({ ...row, amount, calculatedAmount: amount }));
+  });
+
+  const cgt = computeCapitalGains(inputs.cgt);
+  const development = fieldsOf(inputs.capitalDevelopment);
+  const farming = computeFarmingDevelopment(development.farmingLimit);
+
+  const temporaryDifferences = rowsOf(inputs.temporaryDifferences).map((row) => {
+    const amount = toAmount(row.amount);
+    if (farming.adjustmentTotal !== 0 && amount !== 0 && isLegacyParagraph12Row(row)) {
+      return computedRow(row, amount, 0, LEGACY_ROW_IGNORED_WARNING);
+    }
+    return computedRow(row, amount, amount, signReviewWarning({ ...row, amount, calculatedAmount: amount }));
+  });
+
+  const permanentTotal = sumCalculated(permanentDifferences);
+  const temporaryTotal = sumCalculated(temporaryDifferences);
+  const taxableIncomeBeforeLoss = accountingProfit + permanentTotal + temporaryTotal + cgt.adjustmentTotal + farming.adjustmentTotal;
+
+  permanentDifferences = reviewDonations(permanentDifferences, taxableIncomeBeforeLoss);
+
+  const rules = resolveSection20Rules(book.taxRules);
+  const setOff = applySection20SetOff(taxableIncomeBeforeLoss, inputs.assessedLossBroughtForward, rules);
+
+  const openingBalance = toAmount(development.openingBalance);
+  const currentYearAdditions = toAmount(development.currentYearAdditions);
+  const utilisedCurrentYear = toAmount(development.utilisedCurrentYear);
+
+  const currentYearTaxCharge = (Math.max(0, setOff.taxableIncomeAfterLoss) * rate) / 100;
+
+  const stored = fieldsOf(inputs.taxBalance);
+  const taxBalance: TaxBalanceAmounts = {
+    openingTaxBalance: toAmount(stored.openingTaxBalance),
+    interest: toAmount(stored.interest),
+    priorYearRefundOrPayment: toAmount(stored.priorYearRefundOrPayment),
+    priorYearBalance: toAmount(stored.priorYearBalance),
+    priorYearUnderProvision: toAmount(stored.priorYearUnderProvision),
+    provisional1: toAmount(stored.provisional1),
+    provisional2: toAmount(stored.provisional2),
+    withholdingTax: toAmount(stored.withholdingTax),
+  };
+  const payments = taxBalance.provisional1 + taxBalance.provisional2 + taxBalance.withholdingTax;
+  const owingForYear = currentYearTaxCharge - payments;
+  const closingTaxBalance =
+    taxBalance.openingTaxBalance +
+    taxBalance.interest -
+    taxBalance.priorYearRefundOrPayment +
+    taxBalance.priorYearBalance +
+    taxBalance.priorYearUnderProvision +
+    owingForYear;
+
+  const prior = resolvePriorYearRate(book.priorYearTaxRate, rate);
+  const dta = computeAssessedLossDta(inputs.assessedLossDeferredTax, setOff.assessedLossCarriedForward, setOff.openingAssessedLoss, rate, prior.rate);
+  const reviewNotes: string[] = [];
+  if (toAmount(inputs.assessedLossBroughtForward) < -AMOUNT_TOLERANCE) reviewNotes.push('Assessed loss brought forward was negative and was treated as zero.');
+  reviewNotes.push(...dta.reviewNotes);
+  const limitation = section20LimitationNote(taxableIncomeBeforeLoss, setOff, rules);
+  if (limitation !== '') reviewNotes.push(limitation);
+  reviewNotes.push(...rules.reviewNotes, ...prior.reviewNotes);
+
+  return {
+    rate,
+    taxRateValidation,
+    accountingProfit,
+    permanentDifferences,
+    temporaryDifferences,
+    permanentTotal,
+    temporaryTotal,
+    taxableIncomeBeforeLoss,
+    cgt,
+    assessedLossFixedThreshold: setOff.assessedLossFixedThreshold,
+    assessedLossEightyPercentThreshold: setOff.assessedLossEightyPercentThreshold,
+    assessedLossLimit: setOff.assessedLossLimit,
+    assessedLossUtilised: setOff.assessedLossUtilised,
+    currentYearAssessedLoss: setOff.currentYearAssessedLoss,
+    assessedLossCarriedForward: setOff.assessedLossCarriedForward,
+    taxableIncomeAfterLoss: setOff.taxableIncomeAfterLoss,
+    assessedLossDeferredTax: { ...dta, reviewNotes },
+    capitalDevelopment: {
+      openingBalance,
+      currentYearAdditions,
+      utilisedCurrentYear,
+      closingBalance: openingBalance + currentYearAdditions - utilisedCurrentYear,
+      farmingLimit: farming,
+    },
+    currentYearTaxCharge,
+    currentTax: currentYearTaxCharge,
+    closingTaxBalance,
+    taxBalance,
+  };
+}
