@@ -2,10 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { LEGACY_PARAGRAPH_12_LABEL, PARAGRAPH_12_DEDUCTION_LABEL } from './capitalGainsFarming.ts';
 import { computeCurrentTax, LEGACY_ROW_IGNORED_WARNING } from './currentTax.ts';
 import demoWorkbook from './testdata/demo-workbook.json';
-import type { CurrentTaxInputs, TaxWorkbook } from './workbook.ts';
+import type { Amount, CurrentTaxInputs, TaxWorkbook } from './workbook.ts';
 
 const workbook = (currentTax: CurrentTaxInputs, rest: Partial<TaxWorkbook> = {}): TaxWorkbook => ({ taxRate: 27, currentTax, ...rest });
-const row = (description: string, amount: unknown, extra: Record<string, unknown> = {}) => ({ id: description, description, amount, ...extra });
+const row = (description: string, amount: Amount, extra: Record<string, unknown> = {}) => ({ id: description, description, amount, ...extra });
 
 const SECTION_18A_150K =
   'Section 18A limit review: donation deductions of R150,000 exceed 10% of taxable income even on the most generous base (R115,000 on taxable income before donation deductions and before the assessed loss). At least R35,000 is not deductible this year — the excess is carried forward under section 18A(1)(B). Reduce the deduction and carry the excess forward, and confirm the precise 10% base for this taxpayer.';
