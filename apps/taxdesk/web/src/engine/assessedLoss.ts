@@ -64,6 +64,13 @@ export function createAssessedLossDtaSettings(): Required<Omit<AssessedLossDtaSe
   };
 }
 
+const defaultRules = (reviewNotes: string[]): Section20Rules => ({
+  assessedLossFixedThreshold: SECTION_20_DEFAULTS.assessedLossFixedThreshold,
+  assessedLossPercentageLimit: SECTION_20_DEFAULTS.assessedLossPercentageLimit,
+  usingNonDefaultRules: false,
+  reviewNotes,
+});
+
 // Rand amounts in the section 20 texts: comma thousands, up to three decimals.
 export const section20Rand = (amount: number) => `R${groupedNumber(amount, 3)}`;
 
@@ -72,7 +79,7 @@ export const section20Rand = (amount: number) => `R${groupedNumber(amount, 3)}`;
 export function resolveSection20Rules(rules: unknown): Section20Rules {
   const defaults = SECTION_20_DEFAULTS;
   if (!isPlainObject(rules)) {
-    return { ...defaults, usingNonDefaultRules: false, reviewNotes: [] };
+    return defaultRules([]);
   }
   const reviewNotes: string[] = [];
   let threshold = isPresent(rules.assessedLossFixedThreshold) ? toAmount(rules.assessedLossFixedThreshold) : defaults.assessedLossFixedThreshold;
@@ -86,14 +93,14 @@ export function resolveSection20Rules(rules: unknown): Section20Rules {
     percentage = defaults.assessedLossPercentageLimit;
   }
   if (threshold === defaults.assessedLossFixedThreshold && percentage === defaults.assessedLossPercentageLimit) {
-    return { ...defaults, usingNonDefaultRules: false, reviewNotes };
+    return defaultRules(reviewNotes);
   }
   if (rules.declarationAccepted !== true) {
     reviewNotes.push(
       'Tax rules: non-default section 20 limits were entered but the preparer declaration has not been accepted, so the statutory defaults (R1,000,000 / 80%) were applied. ' +
         'Accept the declaration in the Tax rules settings to use the entered values.',
     );
-    return { ...defaults, usingNonDefaultRules: false, reviewNotes };
+    return defaultRules(reviewNotes);
   }
   reviewNotes.push(
     `Tax rules: non-default section 20 limits are in effect under a preparer declaration — fixed threshold ${section20Rand(threshold)} and ${plainNumber(percentage)}% of taxable income ` +

@@ -12,7 +12,7 @@ import {
 } from './assessedLoss.ts';
 import { type CapitalGainsResult, computeCapitalGains, computeFarmingDevelopment, type FarmingDevelopmentResult, isLegacyParagraph12Row } from './capitalGainsFarming.ts';
 import { AMOUNT_TOLERANCE, groupedNumber, lowerText, parseRate, type RateValidation, resolvePriorYearRate, toAmount } from './amounts.ts';
-import { deferredLinkKeyOf, signReviewWarning } from './differences.ts';
+import { deferredLinkKeyOf, signWarningFor } from './differences.ts';
 import { type AdjustmentRow, fieldsOf, rowsOf } from './workbook.ts';
 
 export const LEGACY_ROW_IGNORED_WARNING =
@@ -69,8 +69,10 @@ export interface CurrentTaxResult {
   taxBalance: TaxBalanceAmounts;
 }
 
+// Every stored member kept. (Object.assign rather than a spread: V8 builds spread
+// copies of parsed rows that gain new members many times more slowly.)
 function computedRow(row: AdjustmentRow, amount: number, calculatedAmount: number, warning: string): ComputedAdjustmentRow {
-  return { ...row, amount, calculatedAmount, warning, deferredLinkKey: deferredLinkKeyOf(row) };
+  return Object.assign({}, row, { amount, calculatedAmount, warning, deferredLinkKey: deferredLinkKeyOf(row) });
 }
 
 function sumCalculated(rows: readonly ComputedAdjustmentRow[]): number {
@@ -104,7 +106,7 @@ function reviewDonations(permanentRows: ComputedAdjustmentRow[], taxableIncomeBe
     `(${wholeRand(limit)} on taxable income before donation deductions and before the assessed loss). At least ${wholeRand(excess)} is not deductible this year — ` +
     'the excess is carried forward under section 18A(1)(B). Reduce the deduction and carry the excess forward, and confirm the precise 10% base for this taxpayer.';
   const flagged = new Set(deductions);
-  return permanentRows.map((row) => (flagged.has(row) ? { ...row, warning: row.warning === '' ? text : `${row.warning} ${text}` } : row));
+  return permanentRows.map((row) => (flagged.has(row) ? Object.assign({}, row, { warning: row.warning === '' ? text : `${row.warning} ${text}` }) : row));
 }
 
 export function computeCurrentTax(workbook: unknown): CurrentTaxResult {
@@ -117,7 +119,7 @@ export function computeCurrentTax(workbook: unknown): CurrentTaxResult {
 
   let permanentDifferences = rowsOf(inputs.permanentDifferences).map((row) => {
     const amount = toAmount(row.amount);
-    return computedRow(row, amount, amount, signReviewWarning({ ...row, amount, calculatedAmount: amount }));
+    return computedRow(row, amount, amount, signWarningFor(row, amount));
   });
 
   const cgt = computeCapitalGains(inputs.cgt);
@@ -129,7 +131,7 @@ export function computeCurrentTax(workbook: unknown): CurrentTaxResult {
     if (farming.adjustmentTotal !== 0 && amount !== 0 && isLegacyParagraph12Row(row)) {
       return computedRow(row, amount, 0, LEGACY_ROW_IGNORED_WARNING);
     }
-    return computedRow(row, amount, amount, signReviewWarning({ ...row, amount, calculatedAmount: amount }));
+    return computedRow(row, amount, amount, signWarningFor(row, amount));
   });
 
   const permanentTotal = sumCalculated(permanentDifferences);
@@ -194,7 +196,7 @@ export function computeCurrentTax(workbook: unknown): CurrentTaxResult {
     currentYearAssessedLoss: setOff.currentYearAssessedLoss,
     assessedLossCarriedForward: setOff.assessedLossCarriedForward,
     taxableIncomeAfterLoss: setOff.taxableIncomeAfterLoss,
-    assessedLossDeferredTax: { ...dta, reviewNotes },
+    assessedLossDeferredTax: Object.assign({}, dta, { reviewNotes }),
     capitalDevelopment: {
       openingBalance,
       currentYearAdditions,

@@ -197,55 +197,85 @@ const INCOMPLETE_WITHOUT_KIND =
   'Measured row is incomplete: choose item kind and enter both closing carrying amount and closing tax base before IAS 12 measurement can compute. Blank values are not treated as zero.';
 const NEEDS_KIND = 'Measured row needs item kind (asset or liability) before IAS 12 measurement can compute.';
 
-function evaluateMeasuredRow(row: Fields, base: Omit<EvaluatedScheduleRow, 'position' | 'openingBalance' | 'closingBalance' | 'needsClassification' | 'incompleteInputs'>, rate: number, priorRate?: number): EvaluatedScheduleRow {
+// Results are built member by member rather than with object spreads: V8 makes spread
+// copies that gain members many times more slowly, and this runs on every edit.
+interface RowIdentity {
+  id: string;
+  description: string;
+  deferredLinkKey: string;
+}
+
+type Amounts = ReturnType<typeof measuredAmounts>;
+
+function measurementOf(
+  amounts: Amounts,
+  openingDifference: number,
+  closingDifference: number,
+  applicableRate: number,
+  inputMode: DeferredTaxMeasurement['inputMode'],
+  itemKind: ItemKind | undefined,
+  classificationStatus: ClassificationStatus,
+  explanation?: string,
+): DeferredTaxMeasurement {
+  const measurement: DeferredTaxMeasurement = {
+    openingCarryingAmount: amounts.openingCarryingAmount,
+    openingTaxBase: amounts.openingTaxBase,
+    closingCarryingAmount: amounts.closingCarryingAmount,
+    closingTaxBase: amounts.closingTaxBase,
+    openingTemporaryDifference: openingDifference,
+    closingTemporaryDifference: closingDifference,
+    applicableRate,
+    inputMode,
+    classificationStatus,
+  };
+  if (itemKind) measurement.itemKind = itemKind;
+  if (explanation !== undefined) measurement.explanation = explanation;
+  return measurement;
+}
+
+function evaluatedRow(
+  identity: RowIdentity,
+  position: DeferredPosition,
+  openingBalance: number,
+  closingBalance: number,
+  measurement: DeferredTaxMeasurement | undefined,
+  flags: { needsClassification?: boolean; incompleteInputs?: boolean; openingPosition?: ItemKind; explanation?: string } = {},
+): EvaluatedScheduleRow {
+  const row: EvaluatedScheduleRow = {
+    id: identity.id,
+    description: identity.description,
+    deferredLinkKey: identity.deferredLinkKey,
+    position,
+    openingBalance,
+    closingBalance,
+    needsClassification: flags.needsClassification === true,
+    incompleteInputs: flags.incompleteInputs === true,
+  };
+  if (flags.openingPosition) row.openingPosition = flags.openingPosition;
+  if (measurement) row.measurement = measurement;
+  if (flags.explanation !== undefined) row.explanation = flags.explanation;
+  return row;
+}
+
+function evaluateMeasuredRow(row: Fields, identity: RowIdentity, rate: number, priorRate?: number): EvaluatedScheduleRow {
   const ownRate = hasOwnRate(row);
   const closingRate = ownRate ? toAmount(row.taxRate) : rate;
   const itemKind = itemKindOf(row);
   const amounts = measuredAmounts(row);
-  const nil = { position: 'nil' as const, openingBalance: 0, closingBalance: 0 };
 
   const incomplete =
     !hasValue(row.closingCarryingAmount) || !hasValue(row.closingTaxBase) || hasValue(row.openingCarryingAmount) !== hasValue(row.openingTaxBase);
   if (incomplete) {
     const explanation = itemKind ? INCOMPLETE_WITH_KIND : INCOMPLETE_WITHOUT_KIND;
-    return {
-      ...base,
-      ...nil,
-      measurement: {
-        ...amounts,
-        openingTemporaryDifference: 0,
-        closingTemporaryDifference: 0,
-        applicableRate: closingRate,
-        inputMode: 'measured',
-        ...(itemKind ? { itemKind } : {}),
-        classificationStatus: 'incomplete_inputs',
-        explanation,
-      },
-      needsClassification: false,
-      incompleteInputs: true,
-      explanation,
-    };
+    const measurement = measurementOf(amounts, 0, 0, closingRate, 'measured', itemKind, 'incomplete_inputs', explanation);
+    return evaluatedRow(identity, 'nil', 0, 0, measurement, { incompleteInputs: true, explanation });
   }
 
   const openingDifference = roundToCents(amounts.openingCarryingAmount - amounts.openingTaxBase);
   const closingDifference = roundToCents(amounts.closingCarryingAmount - amounts.closingTaxBase);
   if (!itemKind) {
-    return {
-      ...base,
-      ...nil,
-      measurement: {
-        ...amounts,
-        openingTemporaryDifference: openingDifference,
-        closingTemporaryDifference: closingDifference,
-        applicableRate: closingRate,
-        inputMode: 'measured',
-        classificationStatus: 'needs_classification',
-        explanation: NEEDS_KIND,
-      },
-      needsClassification: true,
-      incompleteInputs: false,
-      explanation: NEEDS_KIND,
-    };
+    const measurement = measurementOf(amounts, openingDifference, closingDifference, closingRate, 'measured', undefined, 'needs_classification', NEEDS_KIND);
+    return evaluatedRow(identity, 'nil', 0, 0, measurement, { needsClassification: true, explanation: NEEDS_KIND });
   }
 
   const openingRate = !ownRate && priorRate !== undefined ? priorRate : closingRate;
@@ -263,26 +293,8 @@ function evaluateMeasuredRow(row: Fields, base: Omit<EvaluatedScheduleRow, 'posi
     closingRate,
     openingPosition ? { from: openingPosition, openingBalance: opening.balance } : undefined,
   );
-  return {
-    ...base,
-    position,
-    ...(openingPosition ? { openingPosition } : {}),
-    openingBalance: opening.balance,
-    closingBalance: closing.balance,
-    measurement: {
-      ...amounts,
-      openingTemporaryDifference: openingDifference,
-      closingTemporaryDifference: closingDifference,
-      applicableRate: closingRate,
-      inputMode: 'measured',
-      itemKind,
-      classificationStatus: 'measured',
-      explanation,
-    },
-    needsClassification: false,
-    incompleteInputs: false,
-    explanation,
-  };
+  const measurement = measurementOf(amounts, openingDifference, closingDifference, closingRate, 'measured', itemKind, 'measured', explanation);
+  return evaluatedRow(identity, position, opening.balance, closing.balance, measurement, { openingPosition, explanation });
 }
 
 // A manual row that also carries carrying amounts or tax bases shows them, measured
@@ -290,16 +302,15 @@ function evaluateMeasuredRow(row: Fields, base: Omit<EvaluatedScheduleRow, 'posi
 function manualMeasurement(row: Fields, rate: number): DeferredTaxMeasurement | undefined {
   if (!MEASURED_AMOUNT_NAMES.some((name) => isPresent(row[name]))) return undefined;
   const amounts = measuredAmounts(row);
-  const itemKind = itemKindOf(row);
-  return {
-    ...amounts,
-    openingTemporaryDifference: roundToCents(amounts.openingCarryingAmount - amounts.openingTaxBase),
-    closingTemporaryDifference: roundToCents(amounts.closingCarryingAmount - amounts.closingTaxBase),
-    applicableRate: hasOwnRate(row) ? toAmount(row.taxRate) : rate,
-    inputMode: 'manual',
-    ...(itemKind ? { itemKind } : {}),
-    classificationStatus: 'manual',
-  };
+  return measurementOf(
+    amounts,
+    roundToCents(amounts.openingCarryingAmount - amounts.openingTaxBase),
+    roundToCents(amounts.closingCarryingAmount - amounts.closingTaxBase),
+    hasOwnRate(row) ? toAmount(row.taxRate) : rate,
+    'manual',
+    itemKindOf(row),
+    'manual',
+  );
 }
 
 function evaluateManualRow(row: Fields): Pick<EvaluatedScheduleRow, 'position' | 'openingBalance' | 'closingBalance'> {
@@ -330,28 +341,31 @@ function evaluateManualRow(row: Fields): Pick<EvaluatedScheduleRow, 'position' |
 // balances of measured rows without their own rate).
 export function evaluateScheduleRow(row: unknown, rate = 27, priorRate?: number): EvaluatedScheduleRow {
   const record = fieldsOf(row);
-  const base = { id: textOf(record.id), description: textOf(record.description), deferredLinkKey: textOf(record.deferredLinkKey) };
-  if (isMeasuredRow(record)) return evaluateMeasuredRow(record, base, rate, priorRate);
-  const measurement = manualMeasurement(record, rate);
-  return {
-    ...base,
-    ...evaluateManualRow(record),
-    ...(measurement ? { measurement } : {}),
-    needsClassification: false,
-    incompleteInputs: false,
-  };
+  const identity = { id: textOf(record.id), description: textOf(record.description), deferredLinkKey: textOf(record.deferredLinkKey) };
+  if (isMeasuredRow(record)) return evaluateMeasuredRow(record, identity, rate, priorRate);
+  const balances = evaluateManualRow(record);
+  return evaluatedRow(identity, balances.position, balances.openingBalance, balances.closingBalance, manualMeasurement(record, rate));
 }
 
 const openingPositionOf = (item: { position: DeferredPosition; openingPosition?: ItemKind }) => item.openingPosition ?? item.position;
 
 export function toDeferredTaxItem(evaluated: EvaluatedScheduleRow): DeferredTaxItem {
-  const { deferredLinkKey, ...rest } = evaluated;
-  return {
-    ...rest,
+  const item: DeferredTaxItem = {
+    id: evaluated.id,
+    description: evaluated.description,
+    position: evaluated.position,
+    openingBalance: evaluated.openingBalance,
+    closingBalance: evaluated.closingBalance,
     movement:
       signedDeferredBalance(openingPositionOf(evaluated), evaluated.openingBalance) - signedDeferredBalance(evaluated.position, evaluated.closingBalance),
-    ...(deferredLinkKey !== '' ? { deferredLinkKey } : {}),
+    needsClassification: evaluated.needsClassification,
+    incompleteInputs: evaluated.incompleteInputs,
   };
+  if (evaluated.openingPosition) item.openingPosition = evaluated.openingPosition;
+  if (evaluated.deferredLinkKey !== '') item.deferredLinkKey = evaluated.deferredLinkKey;
+  if (evaluated.measurement) item.measurement = evaluated.measurement;
+  if (evaluated.explanation !== undefined) item.explanation = evaluated.explanation;
+  return item;
 }
 
 // Opening balances remeasured at the current rate instead of the prior-year rate,
@@ -379,9 +393,9 @@ function linkReviewOf(items: readonly DeferredTaxItem[], index: () => TemporaryL
   for (const item of items) {
     if (!item.deferredLinkKey) continue;
     const group = index().groupOf(item.deferredLinkKey);
-    const base = { dtDescription: item.description, label: item.description, actualMovement: item.closingBalance - item.openingBalance };
+    const actualMovement = item.closingBalance - item.openingBalance;
     if (!group.anchor) {
-      reviews.push({ ...base, expectedMovement: 0, status: 'unlinked', note: '' });
+      reviews.push({ dtDescription: item.description, label: item.description, expectedMovement: 0, actualMovement, status: 'unlinked', note: '' });
       continue;
     }
     let total = 0;
@@ -393,7 +407,7 @@ function linkReviewOf(items: readonly DeferredTaxItem[], index: () => TemporaryL
       status === 'review' && Math.abs(Math.abs(item.movement) - Math.abs(expected)) <= 1
         ? `Right size, wrong side: the movement is the correct amount but runs the wrong way. A net ${side} — check the DTA/DTL setting on this row.`
         : '';
-    reviews.push({ ...base, expectedMovement: Math.abs((total * rate) / 100), status, note });
+    reviews.push({ dtDescription: item.description, label: item.description, expectedMovement: Math.abs((total * rate) / 100), actualMovement, status, note });
   }
   return reviews;
 }
@@ -486,13 +500,14 @@ export function computeDeferredTax(workbook: unknown, currentTax?: CurrentTaxRes
   let index: TemporaryLinkIndex<Fields> | undefined;
   const linkIndex = () => (index ??= indexTemporaryRows(temporaryRows));
 
-  return {
+  const result: DeferredTaxResult = {
     items,
     totals,
     globalRate: rate,
-    ...(priorRate !== undefined ? { priorGlobalRate: priorRate } : {}),
     rateChangeEffect,
     linkReview: linkReviewOf(items, linkIndex, rate),
     ociWarnings: ociWarningsOf(schedule, rowsOf(deferredInputs.items)),
   };
+  if (priorRate !== undefined) result.priorGlobalRate = priorRate;
+  return result;
 }

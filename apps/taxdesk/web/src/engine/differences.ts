@@ -259,8 +259,13 @@ export const DIRECTION_SIGN_WARNING = 'Please review: the sign does not match th
 // rule) or, without a matching rule, its direction leads one to expect; else "".
 export function signReviewWarning(row: unknown): string {
   const record: Fields = fieldsOf(row);
-  const amount = toAmount(isPresent(record.calculatedAmount) ? record.calculatedAmount : record.amount);
+  return signWarningFor(record, toAmount(isPresent(record.calculatedAmount) ? record.calculatedAmount : record.amount));
+}
+
+// The same judgement of a row's texts and direction for a given amount.
+export function signWarningFor(row: unknown, amount: number): string {
   if (Math.abs(amount) <= AMOUNT_TOLERANCE) return '';
+  const record: Fields = fieldsOf(row);
   const optionLabel = lowerText(record.optionLabel);
   const label = optionLabel !== '' ? optionLabel : lowerText(record.description);
   let expectPositive: boolean | undefined;
