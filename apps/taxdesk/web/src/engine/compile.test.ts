@@ -1,0 +1,40 @@
+import { describe, expect, it } from 'vitest';
+import { compileTaxWorkbook } from './compile.ts';
+import demoWorkbook from './testdata/demo-workbook.json';
+import type { TaxWorkbook } from './workbook.ts';
+
+describe('compileTaxWorkbook', () => {
+  const output = compileTaxWorkbook(demoWorkbook as TaxWorkbook);
+
+  it('the demo workbook end to end', () => {
+    expect(output.currentTax).toMatchObject({ permanentTotal: -175000, temporaryTotal: -500000, taxableIncomeBeforeLoss: 1825000, currentTax: 492750, closingTaxBalance: 492750 });
+    expect(output.deferredTax.totals).toMatchObject({ openingDeferredTax: -216000, closingDeferredTax: -351000, plMovement: 135000, totalAsset: 32400, totalLiability: 383400 });
+    expect(output.deferredTax.linkReview.map((review) => review.status)).toEqual(['matched']);
+    expect(output.reconciliation).toMatchObject({ expectedTax: 675000, actualTaxExpense: 627750, targetTaxExpense: 627750, reconDifference: 0 });
+    expect(output.reconciliation.effectiveTaxRate.toFixed(2)).toBe('25.11');
+  });
+
+  it('hands the same current tax to the deferred tax and the reconciliation', () => {
+    const recognised = compileTaxWorkbook({
+      taxRate: 27,
+      currentTax: { accountingProfit: -600000, assessedLossDeferredTax: { recognitionOption: 'full' } },
+    });
+    expect(recognised.deferredTax.items.map((item) => [item.id, item.closingBalance])).toEqual([['generated-assessed-loss-dta', 162000]]);
+    expect(recognised.reconciliation.plDeferredTaxMovement).toBe(-162000);
+    expect(recognised.reconciliation.reconDifference).toBeCloseTo(0, 9);
+  });
+
+  it('has no journals yet and a disclosure without notes that still says whether it agrees', () => {
+    expect(output.journals).toEqual([]);
+    expect(output.disclosure).toEqual({ notes: [], agreesToReconciliation: true, reconDifference: 0 });
+    // A temporary difference without its deferred tax row leaves 27% of it unreconciled.
+    const unreconciled = (amount: number) =>
+      compileTaxWorkbook({ taxRate: 27, currentTax: { accountingProfit: 1000000, temporaryDifferences: [{ id: 'p', description: 'Provisions', amount }] } }).disclosure;
+    expect(unreconciled(1.85)).toEqual({ notes: [], agreesToReconciliation: true, reconDifference: 0.5 });
+    expect(unreconciled(1.89)).toEqual({ notes: [], agreesToReconciliation: false, reconDifference: 0.51 });
+  });
+
+  it('gives the same output for the same workbook', () => {
+    expect(compileTaxWorkbook(demoWorkbook as TaxWorkbook)).toEqual(output);
+  });
+});

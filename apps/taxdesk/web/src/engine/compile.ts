@@ -1,0 +1,60 @@
+// The engine's entry: one tax workbook in, every computed figure out. Pure: the same
+// workbook always gives the same output, nothing is thrown for bad input, and the
+// workbook given is never changed.
+
+import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
+import { computeDeferredTax, type DeferredTaxResult, roundToCents } from './deferredTax.ts';
+import { buildTaxReconciliation, type TaxReconciliation } from './reconciliation.ts';
+import type { TaxWorkbook } from './workbook.ts';
+
+export interface TaxJournalLine {
+  account: string;
+  debit: number;
+  credit: number;
+  narration: string;
+}
+
+export interface TaxJournal {
+  title: string;
+  periodLabel?: string;
+  lines: TaxJournalLine[];
+}
+
+export interface TaxDisclosureRow {
+  label: string;
+  amount: number;
+}
+
+export interface TaxDisclosureNote {
+  title: string;
+  paragraphs: string[];
+  rows: TaxDisclosureRow[];
+}
+
+export interface TaxDisclosure {
+  notes: TaxDisclosureNote[];
+  agreesToReconciliation: boolean;
+  reconDifference: number;
+}
+
+export interface CompiledOutput {
+  currentTax: CurrentTaxResult;
+  deferredTax: DeferredTaxResult;
+  reconciliation: TaxReconciliation;
+  journals: TaxJournal[];
+  disclosure: TaxDisclosure;
+}
+
+// The reconciliation agrees to the tax expense within fifty cents. The notes themselves
+// are not written yet.
+function disclosureWithoutNotes(reconciliation: TaxReconciliation): TaxDisclosure {
+  const reconDifference = roundToCents(reconciliation.reconDifference);
+  return { notes: [], agreesToReconciliation: Math.abs(reconDifference) <= 0.5, reconDifference };
+}
+
+export function compileTaxWorkbook(workbook: TaxWorkbook): CompiledOutput {
+  const currentTax = computeCurrentTax(workbook);
+  const deferredTax = computeDeferredTax(workbook, currentTax);
+  const reconciliation = buildTaxReconciliation(workbook, currentTax, deferredTax);
+  return { currentTax, deferredTax, reconciliation, journals: [], disclosure: disclosureWithoutNotes(reconciliation) };
+}
