@@ -2,6 +2,8 @@ import { describe, expect, it } from 'vitest';
 import {
   escapeSheetCell,
   escapeSheetRows,
+  groupedDigits,
+  groupedNumber,
   hasValue,
   lowerText,
   MAX_AMOUNT,
@@ -129,6 +131,26 @@ describe('small helpers', () => {
     [-2.5e-7, '-0.00000025'],
   ])('plainNumber(%s) is %s', (value, expected) => {
     expect(plainNumber(value)).toBe(expected);
+  });
+});
+
+describe('grouped figures', () => {
+  it.each([
+    [0, 0, '0'],
+    [999, 0, '999'],
+    [1000, 0, '1,000'],
+    [1234567.891, 2, '1,234,567.89'],
+    [-1234567, 0, '-1,234,567'],
+    [1250.5, 2, '1,250.50'],
+    [9007199254740991, 0, '9,007,199,254,740,991'],
+    [1e21, 0, '1,000,000,000,000,000,000,000'],
+  ])('%s with %i decimals is %s', (value, decimals, expected) => {
+    expect(groupedDigits(value, decimals)).toBe(expected);
+    expect(groupedNumber(value, decimals, decimals)).toBe(expected);
+  });
+
+  it('writes up to the given decimals without trailing zeros', () => {
+    expect([groupedNumber(750000, 3), groupedNumber(1234.5, 3), groupedNumber(0.1234, 3)]).toEqual(['750,000', '1,234.5', '0.123']);
   });
 });
 

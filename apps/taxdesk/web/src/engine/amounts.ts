@@ -166,3 +166,14 @@ export function groupedNumber(value: number, maxDecimals: number, minDecimals = 
   }
   return format.format(value);
 }
+
+// The same grouping with exactly `decimals` decimals, without Intl for the figures of
+// ordinary size (about three times faster; the explanations of a large schedule write
+// hundreds of them per compile).
+export function groupedDigits(value: number, decimals: number): string {
+  if (!(Math.abs(value) < 1e21)) return groupedNumber(value, decimals, decimals);
+  const text = value.toFixed(decimals);
+  const point = text.indexOf('.');
+  const whole = point < 0 ? text : text.slice(0, point);
+  return whole.replace(/\B(?=(\d{3})+(?!\d))/g, ',') + (point < 0 ? '' : text.slice(point));
+}

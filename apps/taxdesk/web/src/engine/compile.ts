@@ -4,6 +4,7 @@
 
 import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
 import { computeDeferredTax, type DeferredTaxResult, roundToCents } from './deferredTax.ts';
+import { rememberedLinkKeys } from './differences.ts';
 import { buildTaxReconciliation, type TaxReconciliation } from './reconciliation.ts';
 import type { TaxWorkbook } from './workbook.ts';
 
@@ -53,8 +54,9 @@ function disclosureWithoutNotes(reconciliation: TaxReconciliation): TaxDisclosur
 }
 
 export function compileTaxWorkbook(workbook: TaxWorkbook): CompiledOutput {
-  const currentTax = computeCurrentTax(workbook);
-  const deferredTax = computeDeferredTax(workbook, currentTax);
+  const linkKeyOf = rememberedLinkKeys();
+  const currentTax = computeCurrentTax(workbook, linkKeyOf);
+  const deferredTax = computeDeferredTax(workbook, currentTax, linkKeyOf);
   const reconciliation = buildTaxReconciliation(workbook, currentTax, deferredTax);
   return { currentTax, deferredTax, reconciliation, journals: [], disclosure: disclosureWithoutNotes(reconciliation) };
 }

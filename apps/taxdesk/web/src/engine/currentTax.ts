@@ -11,7 +11,7 @@ import {
   section20LimitationNote,
 } from './assessedLoss.ts';
 import { type CapitalGainsResult, computeCapitalGains, computeFarmingDevelopment, type FarmingDevelopmentResult, isLegacyParagraph12Row } from './capitalGainsFarming.ts';
-import { AMOUNT_TOLERANCE, groupedNumber, lowerText, parseRate, type RateValidation, resolvePriorYearRate, toAmount } from './amounts.ts';
+import { AMOUNT_TOLERANCE, groupedDigits, lowerText, parseRate, type RateValidation, resolvePriorYearRate, toAmount } from './amounts.ts';
 import { deferredLinkKeyOf, signWarningFor } from './differences.ts';
 import { type AdjustmentRow, fieldsOf, rowsOf } from './workbook.ts';
 
@@ -71,8 +71,8 @@ export interface CurrentTaxResult {
 
 // Every stored member kept. (Object.assign rather than a spread: V8 builds spread
 // copies of parsed rows that gain new members many times more slowly.)
-function computedRow(row: AdjustmentRow, amount: number, calculatedAmount: number, warning: string): ComputedAdjustmentRow {
-  return Object.assign({}, row, { amount, calculatedAmount, warning, deferredLinkKey: deferredLinkKeyOf(row) });
+function computedRow(row: AdjustmentRow, amount: number, calculatedAmount: number, warning: string, linkKeyOf: (row: unknown) => string): ComputedAdjustmentRow {
+  return Object.assign({}, row, { amount, calculatedAmount, warning, deferredLinkKey: linkKeyOf(row) });
 }
 
 function sumCalculated(rows: readonly ComputedAdjustmentRow[]): number {
@@ -82,7 +82,7 @@ function sumCalculated(rows: readonly ComputedAdjustmentRow[]): number {
 }
 
 // Whole rand with comma thousands: R1,234,567.
-const wholeRand = (amount: number) => `R${groupedNumber(Math.round(amount), 0)}`;
+const wholeRand = (amount: number) => `R${groupedDigits(Math.round(amount), 0)}`;
 
 function isDonationRow(row: ComputedAdjustmentRow): boolean {
   const optionLabel = lowerText(row.optionLabel);
@@ -109,7 +109,9 @@ function reviewDonations(permanentRows: ComputedAdjustmentRow[], taxableIncomeBe
   return permanentRows.map((row) => (flagged.has(row) ? Object.assign({}, row, { warning: row.warning === '' ? text : `${row.warning} ${text}` }) : row));
 }
 
-export function computeCurrentTax(workbook: unknown): CurrentTaxResult {
+// `linkKeyOf` classifies rows for their link keys; a compilation hands in one that
+// remembers each row's key for the deferred tax.
+export function computeCurrentTax(workbook: unknown, linkKeyOf: (row: unknown) => string = deferredLinkKeyOf): CurrentTaxResult {
   const book = fieldsOf(workbook);
   const inputs = fieldsOf(book.currentTax);
 
@@ -119,7 +121,7 @@ export function computeCurrentTax(workbook: unknown): CurrentTaxResult {
 
   let permanentDifferences = rowsOf(inputs.permanentDifferences).map((row) => {
     const amount = toAmount(row.amount);
-    return computedRow(row, amount, amount, signWarningFor(row, amount));
+    return computedRow(row, amount, amount, signWarningFor(row, amount), linkKeyOf);
   });
 
   const cgt = computeCapitalGains(inputs.cgt);
@@ -129,9 +131,9 @@ export function computeCurrentTax(workbook: unknown): CurrentTaxResult {
   const temporaryDifferences = rowsOf(inputs.temporaryDifferences).map((row) => {
     const amount = toAmount(row.amount);
     if (farming.adjustmentTotal !== 0 && amount !== 0 && isLegacyParagraph12Row(row)) {
-      return computedRow(row, amount, 0, LEGACY_ROW_IGNORED_WARNING);
+      return computedRow(row, amount, 0, LEGACY_ROW_IGNORED_WARNING, linkKeyOf);
     }
-    return computedRow(row, amount, amount, signWarningFor(row, amount));
+    return computedRow(row, amount, amount, signWarningFor(row, amount), linkKeyOf);
   });
 
   const permanentTotal = sumCalculated(permanentDifferences);

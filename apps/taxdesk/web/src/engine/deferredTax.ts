@@ -5,9 +5,9 @@
 // differences, and warnings for items that belong in other comprehensive income.
 // Balances are magnitudes; a movement is positive for a charge to profit or loss.
 
-import { groupedNumber, hasValue, plainNumber, readFigure, resolvePriorYearRate, textOf, toAmount } from './amounts.ts';
+import { groupedDigits, hasValue, plainNumber, readFigure, resolvePriorYearRate, textOf, toAmount } from './amounts.ts';
 import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
-import { indexTemporaryRows, type TemporaryLinkIndex } from './differences.ts';
+import { deferredLinkKeyOf, indexTemporaryRows, type TemporaryLinkIndex } from './differences.ts';
 import { type Fields, fieldsOf, hasOwn, isPresent, rowsOf } from './workbook.ts';
 
 export type DeferredPosition = 'asset' | 'liability' | 'nil';
@@ -98,7 +98,7 @@ export function roundToCents(value: number): number {
 // "R1,250" for whole rand, "R1,250.50" otherwise.
 export function formatRandAmount(value: number): string {
   const size = roundToCents(Math.abs(value));
-  return `R${Number.isInteger(size) ? groupedNumber(size, 0) : groupedNumber(size, 2, 2)}`;
+  return `R${groupedDigits(size, Number.isInteger(size) ? 0 : 2)}`;
 }
 
 export function signedDeferredBalance(position: unknown, amount: number): number {
@@ -390,6 +390,13 @@ function rateChangeEffectOf(items: readonly DeferredTaxItem[], rows: readonly Fi
 
 function linkReviewOf(items: readonly DeferredTaxItem[], index: () => TemporaryLinkIndex<Fields>, rate: number): DeferredLinkReview[] {
   const reviews: DeferredLinkReview[] = [];
+  // Sums of the stored amounts of each category's rows, worked out once per category.
+  const categoryTotals = new Map<string, number>();
+  const totalOf = (members: readonly Fields[]) => {
+    let total = 0;
+    for (const member of members) total += toAmount(member.amount);
+    return total;
+  };
   for (const item of items) {
     if (!item.deferredLinkKey) continue;
     const group = index().groupOf(item.deferredLinkKey);
@@ -398,8 +405,11 @@ function linkReviewOf(items: readonly DeferredTaxItem[], index: () => TemporaryL
       reviews.push({ dtDescription: item.description, label: item.description, expectedMovement: 0, actualMovement, status: 'unlinked', note: '' });
       continue;
     }
-    let total = 0;
-    for (const member of group.members) total += toAmount(member.amount);
+    let total = group.groupKey === '' ? totalOf(group.members) : categoryTotals.get(group.groupKey);
+    if (total === undefined) {
+      total = totalOf(group.members);
+      categoryTotals.set(group.groupKey, total);
+    }
     const expected = -total * rate / 100;
     const status = Math.abs(item.movement - expected) <= 1 ? 'matched' : 'review';
     const side = total < 0 ? 'deduction belongs in a deferred tax liability' : 'add-back belongs in a deferred tax asset';
@@ -451,9 +461,11 @@ function ociWarningsOf(schedule: readonly Fields[], legacyItems: readonly Fields
   return warnings;
 }
 
-export function computeDeferredTax(workbook: unknown, currentTax?: CurrentTaxResult): DeferredTaxResult {
+// `linkKeyOf` classifies the temporary rows for the link review; a compilation hands in
+// the one its current tax already used, so each row is classified once.
+export function computeDeferredTax(workbook: unknown, currentTax?: CurrentTaxResult, linkKeyOf: (row: unknown) => string = deferredLinkKeyOf): DeferredTaxResult {
   const book = fieldsOf(workbook);
-  const current = currentTax ?? computeCurrentTax(workbook);
+  const current = currentTax ?? computeCurrentTax(workbook, linkKeyOf);
   const rate = toAmount(book.taxRate);
   const priorRate = resolvePriorYearRate(book.priorYearTaxRate, rate).rate;
   const deferredInputs = fieldsOf(book.deferredTax);
@@ -498,7 +510,7 @@ export function computeDeferredTax(workbook: unknown, currentTax?: CurrentTaxRes
 
   const temporaryRows = rowsOf(fieldsOf(book.currentTax).temporaryDifferences);
   let index: TemporaryLinkIndex<Fields> | undefined;
-  const linkIndex = () => (index ??= indexTemporaryRows(temporaryRows));
+  const linkIndex = () => (index ??= indexTemporaryRows(temporaryRows, linkKeyOf));
 
   const result: DeferredTaxResult = {
     items,

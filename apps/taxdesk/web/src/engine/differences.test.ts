@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { DEFERRED_LINK_CATALOGUE, deferredLinkKeyOf, DIRECTION_SIGN_WARNING, linkedTemporaryGroup, signReviewWarning } from './differences.ts';
+import {
+  DEFERRED_LINK_CATALOGUE,
+  deferredLinkKeyOf,
+  DIRECTION_SIGN_WARNING,
+  linkedTemporaryGroup,
+  rememberedLinkKeys,
+  signReviewWarning,
+} from './differences.ts';
 
 describe('DEFERRED_LINK_CATALOGUE', () => {
   it('holds the fifteen categories in their fixed order', () => {
@@ -71,6 +78,18 @@ const DEFAULT_TEMPORARY_ROWS = [
   ['Doubtful debts allowance - current year', 'Receivables'],
 ].map(([description, group], index) => ({ id: `row-${index}`, description, group, amount: 0 }));
 
+describe('rememberedLinkKeys', () => {
+  it('classifies like deferredLinkKeyOf and keeps the first answer for a row', () => {
+    const linkKeyOf = rememberedLinkKeys();
+    const row = { description: 'Provision for leave pay' };
+    expect(linkKeyOf(row)).toBe('leave_pay');
+    row.description = 'Sundry';
+    expect(linkKeyOf(row)).toBe('leave_pay');
+    expect(rememberedLinkKeys()(row)).toBe('');
+    expect(linkKeyOf(null)).toBe('');
+  });
+});
+
 describe('linkedTemporaryGroup', () => {
   it('a catalogue key gathers every row of its category, the first as anchor', () => {
     const group = linkedTemporaryGroup('consumable_stores', DEFAULT_TEMPORARY_ROWS);
@@ -97,6 +116,11 @@ describe('linkedTemporaryGroup', () => {
     expect(group.members).toEqual([rows[rows.length - 1]]);
     expect(group.anchor).toBe(rows[rows.length - 1]);
     expect(group).toMatchObject({ groupKey: '', groupLabel: '' });
+  });
+
+  it('hands out its own list of members', () => {
+    linkedTemporaryGroup('leave_pay', DEFAULT_TEMPORARY_ROWS).members.length = 0;
+    expect(linkedTemporaryGroup('leave_pay', DEFAULT_TEMPORARY_ROWS).members).toHaveLength(2);
   });
 
   it('an unknown id finds nothing', () => {

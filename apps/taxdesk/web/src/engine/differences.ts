@@ -53,6 +53,14 @@ export const NO_DEFERRED_LINK = '__none__';
 
 const CATEGORY_BY_KEY = new Map(DEFERRED_LINK_CATALOGUE.map((category) => [category.key, category]));
 
+// One pattern per category, its terms as plain alternatives: the same substring test as
+// trying each term in turn, about twice as fast over a thousand rows.
+const escapeTerm = (term: string) => term.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+const CATEGORY_PATTERNS = DEFERRED_LINK_CATALOGUE.map((category) => ({
+  key: category.key,
+  pattern: new RegExp(category.terms.map(escapeTerm).join('|')),
+}));
+
 export function deferredLinkLabel(key: string): string {
   return CATEGORY_BY_KEY.get(key)?.label ?? '';
 }
@@ -82,10 +90,25 @@ export function deferredLinkKeyOf(row: unknown): string {
   }
   if (texts.length === 0) return '';
   const haystack = texts.join(' ').toLowerCase();
-  for (const category of DEFERRED_LINK_CATALOGUE) {
-    if (category.terms.some((term) => haystack.includes(term))) return category.key;
+  for (const category of CATEGORY_PATTERNS) {
+    if (category.pattern.test(haystack)) return category.key;
   }
   return '';
+}
+
+// `deferredLinkKeyOf` remembered per row object, for one compilation: the current tax
+// and the deferred tax's link review then classify each temporary row once.
+export function rememberedLinkKeys(): (row: unknown) => string {
+  const keys = new WeakMap<object, string>();
+  return (row) => {
+    if (typeof row !== 'object' || row === null) return deferredLinkKeyOf(row);
+    let key = keys.get(row);
+    if (key === undefined) {
+      key = deferredLinkKeyOf(row);
+      keys.set(row, key);
+    }
+    return key;
+  };
 }
 
 export interface LinkedGroup<Row> {
@@ -98,16 +121,17 @@ export interface LinkedGroup<Row> {
 // The temporary rows with their link keys worked out once, for looking up the group of
 // many schedule rows without classifying every row again for each.
 export interface TemporaryLinkIndex<Row> {
+  // The group's members are the index's own list: callers must not change it.
   groupOf(keyOrId: string): LinkedGroup<Row>;
 }
 
-export function indexTemporaryRows<Row>(rows: readonly Row[]): TemporaryLinkIndex<Row> {
+export function indexTemporaryRows<Row>(rows: readonly Row[], linkKeyOf: (row: unknown) => string = deferredLinkKeyOf): TemporaryLinkIndex<Row> {
   const byKey = new Map<string, Row[]>();
   const keyById = new Map<string, { row: Row; key: string }>();
   for (const row of rows) {
     const record = fieldsOf(row);
     if (record !== row) continue;
-    const key = deferredLinkKeyOf(record);
+    const key = linkKeyOf(record);
     if (key !== '') {
       const members = byKey.get(key);
       if (members) members.push(row);
@@ -117,7 +141,7 @@ export function indexTemporaryRows<Row>(rows: readonly Row[]): TemporaryLinkInde
   }
   const categoryGroup = (key: string, anchor?: Row): LinkedGroup<Row> => {
     const members = byKey.get(key) ?? [];
-    return { anchor: anchor ?? members[0], members: [...members], groupKey: key, groupLabel: deferredLinkLabel(key) };
+    return { anchor: anchor ?? members[0], members, groupKey: key, groupLabel: deferredLinkLabel(key) };
   };
   return {
     groupOf(keyOrId) {
@@ -133,7 +157,8 @@ export function indexTemporaryRows<Row>(rows: readonly Row[]): TemporaryLinkInde
 // The temporary rows a schedule row's link names: a whole category by its key, or one
 // row by its id together with every row of that row's category.
 export function linkedTemporaryGroup<Row>(keyOrId: string, rows: readonly Row[]): LinkedGroup<Row> {
-  return indexTemporaryRows(rows).groupOf(textOf(keyOrId));
+  const group = indexTemporaryRows(rows).groupOf(textOf(keyOrId));
+  return { ...group, members: [...group.members] };
 }
 
 interface SignRule {
