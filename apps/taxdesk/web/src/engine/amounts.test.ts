@@ -7,6 +7,7 @@ import {
   hasValue,
   lowerText,
   MAX_AMOUNT,
+  newId,
   parseRate,
   plainNumber,
   resolvePriorYearRate,
@@ -116,6 +117,12 @@ describe('small helpers', () => {
     expect(todayIsoDate('2026-02-28T23:30:00+02:00')).toBe('2026-02-28');
     expect(todayIsoDate(new Date(Date.UTC(2027, 0, 1, 0, 30)))).toBe('2027-01-01');
     expect(todayIsoDate('not a date')).toBe(new Date().toISOString().slice(0, 10));
+  });
+
+  it('newId makes a fresh random id each time', () => {
+    const ids = new Set(Array.from({ length: 50 }, () => newId()));
+    expect(ids.size).toBe(50);
+    for (const id of ids) expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/);
   });
 
   it('escapes texts a spreadsheet would evaluate', () => {

@@ -225,6 +225,8 @@ describe('the link review', () => {
       'Right size, wrong side: the movement is the correct amount but runs the wrong way. A net add-back belongs in a deferred tax asset — check the DTA/DTL setting on this row.',
     ],
     ['wrong size', { position: 'liability', openingBalance: 0, closingBalance: 5000 }, 'review', ''],
+    ['one rand off is matched', { position: 'asset', openingBalance: 0, closingBalance: 8101 }, 'matched', ''],
+    ['more than a rand off is reviewed', { position: 'asset', openingBalance: 0, closingBalance: 8098.9 }, 'review', ''],
   ])('%s', (_case, balances, status, note) => {
     const [entry] = review({ deferredLinkKey: 'leave_pay', ...balances });
     expect(entry).toMatchObject({ expectedMovement: 8100, status, note });
