@@ -3,7 +3,8 @@
 // workbook given is never changed.
 
 import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
-import { computeDeferredTax, type DeferredTaxResult, roundToCents } from './deferredTax.ts';
+import { computeDeferredTax, type DeferredTaxResult } from './deferredTax.ts';
+import { roundToCents } from './scheduleRows.ts';
 import { rememberedLinkKeys } from './differences.ts';
 import { buildTaxReconciliation, type TaxReconciliation } from './reconciliation.ts';
 import type { TaxWorkbook } from './workbook.ts';
