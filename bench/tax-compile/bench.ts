@@ -4,8 +4,9 @@
 //   - a large workbook compiled 50 times: 300 permanent rows, 1,000 temporary rows,
 //     200 schedule rows linked by category or by row id, 100 prior-year review rows
 //     (budget 25 ms per compile).
-// Each figure is the mean over the run after a warm-up, with the median, fastest and
-// slowest single compile (a busy machine shows in the mean and the slowest). Usage: npx vite-node bench/tax-compile/bench.ts
+// Each figure is the mean wall time over the run after a warm-up, with the median,
+// fastest and slowest single compile, and the process's CPU time per compile (which a
+// busy machine does not inflate: time spent waiting for a core is not counted). Usage: npx vite-node bench/tax-compile/bench.ts
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -77,6 +78,7 @@ function largeWorkbook(): TaxWorkbook {
 function measure(name: string, workbook: TaxWorkbook, runs: number, warmUp: number, budgetMs: number): void {
   for (let i = 0; i < warmUp; i++) compileTaxWorkbook(workbook);
   const times: number[] = [];
+  const cpuStart = process.cpuUsage();
   const start = performance.now();
   for (let i = 0; i < runs; i++) {
     const began = performance.now();
@@ -84,11 +86,13 @@ function measure(name: string, workbook: TaxWorkbook, runs: number, warmUp: numb
     times.push(performance.now() - began);
   }
   const mean = (performance.now() - start) / runs;
+  const cpu = process.cpuUsage(cpuStart);
+  const cpuPerCompile = (cpu.user + cpu.system) / 1000 / runs;
   times.sort((a, b) => a - b);
   const median = times[Math.floor(runs / 2)];
   console.log(
     `${name}: ${runs} compiles, ${mean.toFixed(3)} ms per compile (median ${median.toFixed(3)}, fastest ${times[0].toFixed(3)}, ` +
-      `slowest ${times[runs - 1].toFixed(3)}; budget ${budgetMs} ms)`,
+      `slowest ${times[runs - 1].toFixed(3)}; CPU ${cpuPerCompile.toFixed(3)} ms per compile; budget ${budgetMs} ms)`,
   );
 }
 

@@ -44,6 +44,13 @@ describe('buildTaxReconciliation', () => {
     expect(buildTaxReconciliation(book({ accountingProfit: 0 })).effectiveTaxRate).toBe(0);
   });
 
+  it('a profit of a fraction of a cent gives an effective rate of 0, not an infinity', () => {
+    const schedule: DeferredTaxScheduleRow[] = [{ id: 'l', position: 'liability', openingBalance: 0, closingBalance: 5e9 }];
+    const result = buildTaxReconciliation(book({ accountingProfit: '1e-300' }, { deferredTax: { schedule } }));
+    expect(result.actualTaxExpense).toBe(5e9);
+    expect(result.effectiveTaxRate).toBe(0);
+  });
+
   it('sums rows by label, standard labels in their place, and names unlabelled rows', () => {
     expect(
       lines(
