@@ -31,10 +31,12 @@ describe('scrubber window', () => {
     const hints = run.x('xprop', ['-name', 'Tolvar Scrubber', 'WM_NORMAL_HINTS', 'WM_WINDOW_ROLE']);
     expect(hints).toContain('program specified minimum size: 900 by 600');
     expect(hints).toContain('WM_WINDOW_ROLE(STRING) = "main"');
-    // The page's script ran under the policy and drew the heading.
+    // The page's script ran under the policy and drew the heading: some ink on the
+    // paper, not a window still black before its first paint.
     const area = await windowArea(run.display, 'Tolvar Scrubber');
+    const drawn = (ink: number) => ink > 500 && ink < 50_000;
     await expect
-      .poll(() => inkPixels(run!.screenshot('page'), area), { timeout: 20_000, interval: 300 })
-      .toBeGreaterThan(500);
+      .poll(() => drawn(inkPixels(run!.screenshot('page'), area)), { timeout: 30_000, interval: 300 })
+      .toBe(true);
   }, 120_000);
 });
