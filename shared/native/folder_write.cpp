@@ -161,6 +161,20 @@ Status replace_in_folder(const OpenFolder& folder, const std::string& name, std:
   return {};
 }
 
+Status replace_keeping_copy(const OpenFolder& folder, const std::string& name, std::string_view bytes,
+                            const FolderReplace& how, const fs::path& shown, const KeptCopy& kept) {
+  auto kind = entry_kind(folder, name);
+  if (kind && *kind == EntryKind::kFile) {
+    auto old = read_in_folder(folder, name);
+    if (old && kept.worth_keeping && kept.worth_keeping(*old)) {
+      if (auto copied = replace_in_folder(folder, kept.name, *old, how, shown); !copied) {
+        return fail(fill_text(kept.cannot_keep, {{"error", copied.error()}}));
+      }
+    }
+  }
+  return replace_in_folder(folder, name, bytes, how, shown);
+}
+
 void sweep_stale_files(const OpenFolder& folder, std::string_view prefix, std::chrono::seconds max_age,
                        std::chrono::system_clock::time_point now) {
   const int fd = ::dup(folder.fd());

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,21 @@ struct FolderReplace {
 // folder in the sentences.
 Status replace_in_folder(const OpenFolder& folder, const std::string& name, std::string_view bytes,
                          const FolderReplace& how, const std::filesystem::path& shown);
+
+// The copy of the last good content a replacement keeps beside the file: `name` gets
+// the old bytes when `worth_keeping` says they are (a damaged old file never displaces
+// the last good copy). `cannot_keep` words a failed copy ({error}); the new content is
+// then not written.
+struct KeptCopy {
+  std::string name;
+  std::function<bool(std::string_view old_bytes)> worth_keeping;
+  std::string cannot_keep = "Cannot keep the previous file: {error}";
+};
+
+// replace_in_folder, first copying the old regular file `name` (read without following
+// a link; one that cannot be read is not copied) to `kept.name` the same atomic way.
+Status replace_keeping_copy(const OpenFolder& folder, const std::string& name, std::string_view bytes,
+                            const FolderReplace& how, const std::filesystem::path& shown, const KeptCopy& kept);
 
 // Removes from `folder` every entry whose name begins with `prefix` and whose last
 // modification lies `max_age` or more before `now` (an entry dated in the future

@@ -115,6 +115,30 @@ TEST_F(FolderWriteTest, AFailedRenameLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root()), fs::directory_iterator()), 1);
 }
 
+TEST_F(FolderWriteTest, KeepsACopyOfTheOldContentOnlyWhenItIsWorthKeeping) {
+  auto folder = open_folder_chain(root(), {}, false);
+  ASSERT_TRUE(folder);
+  const KeptCopy kept{"f.json.bak", [](std::string_view old) { return old.front() == '{'; }, "Kept: {error}"};
+  const FolderReplace how = replace_with_prefix(".t-");
+  const struct { const char* old_content; const char* copy_after; } cases[] = {
+      {"{good}", "{good}"},
+      {"damaged", "{good}"},  // a damaged old file leaves the earlier copy
+  };
+  for (const auto& c : cases) {
+    write_file(root() / "f.json", c.old_content);
+    ASSERT_TRUE(replace_keeping_copy(*folder, "f.json", "{new}", how, root(), kept));
+    EXPECT_EQ(read_file(root() / "f.json"), "{new}");
+    EXPECT_EQ(read_file(root() / "f.json.bak"), c.copy_after);
+  }
+  // A copy that cannot be written stops the replacement.
+  fs::remove(root() / "f.json.bak");
+  fs::create_directories(root() / "f.json.bak" / "child");
+  auto failed = replace_keeping_copy(*folder, "f.json", "{newer}", how, root(), kept);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().rfind("Kept: Cannot replace file: ", 0), 0u) << failed.error();
+  EXPECT_EQ(read_file(root() / "f.json"), "{new}");
+}
+
 TEST_F(FolderWriteTest, SweepRemovesOnlyOldFilesWithThePrefix) {
   const struct { const char* name; std::chrono::seconds age; bool kept; } cases[] = {
       {".tmp-old60", std::chrono::minutes(60), false},

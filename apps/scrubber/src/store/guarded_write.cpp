@@ -76,15 +76,11 @@ Status write_with_backup(const fs::path& path, const GuardedPath& where, std::st
 
   const tolvar::FolderReplace how = scrubber_replace(where.is_private);
   const fs::path shown = path.parent_path();
-  if (make_backup && kind == tolvar::EntryKind::kFile) {
-    auto old = tolvar::read_in_folder(folder, where.name);
-    if (old && is_valid_for_backup(where.name, *old)) {
-      if (auto kept = tolvar::replace_in_folder(folder, where.name + ".bak", *old, how, shown); !kept) {
-        return fail("Could not preserve last valid backup: " + kept.error());
-      }
-    }
-  }
-  return tolvar::replace_in_folder(folder, where.name, bytes, how, shown);
+  if (!make_backup) return tolvar::replace_in_folder(folder, where.name, bytes, how, shown);
+  const std::string& name = where.name;
+  const tolvar::KeptCopy backup{name + ".bak", [&name](std::string_view old) { return is_valid_for_backup(name, old); },
+                                "Could not preserve last valid backup: {error}"};
+  return tolvar::replace_keeping_copy(folder, name, bytes, how, shown, backup);
 }
 
 }  // namespace scrubber

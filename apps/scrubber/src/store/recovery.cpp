@@ -14,7 +14,6 @@ using tolvar::FolderOpenFailure;
 using tolvar::OpenFolder;
 using tolvar::ReadFailure;
 using tolvar::Result;
-using tolvar::Status;
 
 namespace {
 
@@ -54,14 +53,6 @@ Result<OpenedFile> open_recoverable(const GuardedPath& where) {
     if (kind && *kind == tolvar::EntryKind::kLink) return fail(std::string(kOutsideProject));
   }
   return OpenedFile{std::move(folder).value(), std::nullopt};
-}
-
-Status keep_replaced_copy(const OpenFolder& folder, const GuardedPath& where, const fs::path& path) {
-  auto kind = tolvar::entry_kind(folder, where.name);
-  if (!kind || *kind != tolvar::EntryKind::kFile) return {};
-  auto bytes = tolvar::read_in_folder(folder, where.name);
-  if (!bytes) return fail(bytes.error());
-  return tolvar::replace_in_folder(folder, where.name + ".corrupt", *bytes, scrubber_replace(true), path.parent_path());
 }
 
 }  // namespace
@@ -136,10 +127,10 @@ Result<RecoverableText> restore_text_file_from_backup(const fs::path& path) {
   auto backup = read_utf8(folder, where->name + ".bak");
   if (!backup) return fail("Could not read the last valid backup: " + backup.error());
   if (!is_json(*backup)) return fail("The backup is also corrupt. Both files were preserved for manual recovery.");
-  if (auto kept = keep_replaced_copy(folder, *where, path); !kept) {
-    return fail("Could not restore the last valid backup safely: " + kept.error());
-  }
-  if (auto restored = tolvar::replace_in_folder(folder, where->name, *backup, scrubber_replace(true), path.parent_path());
+  // The file replaced is kept as "<name>.corrupt" first, whatever it holds.
+  const tolvar::KeptCopy replaced{where->name + ".corrupt", [](std::string_view) { return true; }, "{error}"};
+  if (auto restored = tolvar::replace_keeping_copy(folder, where->name, *backup, scrubber_replace(true),
+                                                   path.parent_path(), replaced);
       !restored) {
     return fail("Could not restore the last valid backup safely: " + restored.error());
   }
