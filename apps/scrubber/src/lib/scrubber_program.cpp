@@ -1,0 +1,52 @@
+// scrubber's entry on the shell. The shell builds this description on its start-up
+// thread (8 MiB stack), creates the window "main" (or serves the test host) and runs
+// the event loop. The native side keeps no state between commands: every command
+// receives the full paths it works on.
+#include "lib/scrubber_program.h"
+
+#include "commands/file_commands.h"
+#include "commands/vault_commands.h"
+#include "scrubber_files.h"
+#include "shell/context.h"
+
+namespace scrubber {
+
+tolvar::shell::Program describe_scrubber() {
+  using tolvar::shell::Program;
+  using tolvar::shell::Service;
+  Program program("scrubber");
+  program.product_name(std::string(kProductName))
+      .identifier(std::string(kIdentifier))
+      .version(std::string(kVersion))
+      .window({.label = "main",
+               .title = std::string(kProductName),
+               .width = 1200,
+               .height = 800,
+               .min_width = 900,
+               .min_height = 600})
+      .csp(std::string(kContentSecurityPolicy))
+      .files(tolvar::embedded::scrubber_files())
+      // The folder and workbook pickers, the page's blocking confirm, and the file
+      // manager on the output folder.
+      .uses({Service::OpenDialog, Service::FolderDialog, Service::NativeAlerts, Service::ShowInFolder})
+      .command("read_file_b64", read_file_b64, "path")
+      .command("write_file_b64", write_file_b64, "path", "dataB64", "overwrite")
+      .command("read_text_file", read_text_file, "path")
+      .command("read_text_file_recoverable", read_text_file_recoverable_command, "path")
+      .command("restore_text_file_from_backup", restore_text_file_from_backup_command, "path")
+      .command("write_text_file", write_text_file, "path", "contents", "overwrite")
+      .command("path_exists", path_exists, "path")
+      .command("create_dir_all", create_dir_all, "path")
+      .command("list_dir", list_dir, "path")
+      // A key derivation takes about 0.4 s at the program's own costs and more for a
+      // costly vault: on the task pool, so the window keeps answering meanwhile.
+      .async_command("vault_seal", vault_seal_command, "passphrase", "plaintext")
+      .async_command("vault_open", vault_open_command, "passphrase", "vaultJson")
+      .command("show_in_folder", show_in_folder, "path")
+      .command("app_version", [](tolvar::shell::Context&) { return std::string(kVersion); });
+  return program;
+}
+
+}  // namespace scrubber
+
+TOLVAR_PROGRAM(scrubber::describe_scrubber)

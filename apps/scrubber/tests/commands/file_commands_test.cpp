@@ -1,0 +1,169 @@
+// The commands as the page calls them: through the real bridge and command table,
+// on real folders.
+#include "lib/scrubber_program.h"
+
+#include "native/base64.h"
+#include "native/testing/files.h"
+#include "native/testing/temp_dir.h"
+#include "native/testing/test_loop.h"
+#include "shell/bridge.h"
+#include "shell/test_seams.h"
+
+#include <gtest/gtest.h>
+
+namespace scrubber {
+namespace {
+namespace fs = std::filesystem;
+using tolvar::OrderedJson;
+using tolvar::testing::read_file;
+using tolvar::testing::write_file;
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  CommandsTest()
+      : program_(describe_scrubber()),
+        opener_(recorder_),
+        context_(program_, platform()),
+        bridge_(program_, context_, loop_) {}
+
+  tolvar::shell::Platform platform() {
+    tolvar::shell::Platform platform;
+    platform.opener = &opener_;
+    return platform;
+  }
+  tolvar::shell::Reply call(const std::string& name, const OrderedJson& args) {
+    return tolvar::testing::invoke(bridge_, loop_, name, args.dump());
+  }
+  // The error sentence of a failed call.
+  std::string error_of(const std::string& name, const OrderedJson& args) {
+    auto reply = call(name, args);
+    EXPECT_FALSE(reply.ok()) << name << " " << args.dump();
+    return reply.ok() ? std::string() : reply.error().get<std::string>();
+  }
+  fs::path root() const { return dir_.path(); }
+
+  tolvar::testing::TempDir dir_{"scrubber-commands"};
+  tolvar::shell::Program program_;
+  tolvar::shell::Recorder recorder_;
+  tolvar::shell::RecordingOpener opener_;
+  tolvar::shell::Context context_;
+  tolvar::testing::TestLoop loop_;
+  tolvar::shell::Bridge bridge_;
+};
+
+TEST_F(CommandsTest, VersionExistenceAndFolders) {
+  EXPECT_EQ(call("app_version", OrderedJson::object()).value(), "0.2.1");
+  write_file(root() / "file.txt", "x");
+  EXPECT_EQ(call("path_exists", {{"path", root().string()}}).value(), true);
+  EXPECT_EQ(call("path_exists", {{"path", (root() / "file.txt").string()}}).value(), true);
+  EXPECT_EQ(call("path_exists", {{"path", (root() / "missing").string()}}).value(), false);
+  EXPECT_EQ(call("path_exists", {{"path", (root() / "file.txt" / "below").string()}}).value(), false);
+
+  const fs::path deep = root() / "a" / "b" / "c";
+  EXPECT_TRUE(call("create_dir_all", {{"path", deep.string()}}).ok());
+  EXPECT_TRUE(fs::is_directory(deep));
+  write_file(deep / "kept.txt", "kept");
+  EXPECT_TRUE(call("create_dir_all", {{"path", deep.string()}}).ok());
+  EXPECT_EQ(read_file(deep / "kept.txt"), "kept");
+  EXPECT_EQ(error_of("create_dir_all", {{"path", (root() / "file.txt" / "x").string()}}),
+            "Could not create folder: Not a directory");
+}
+
+TEST_F(CommandsTest, ListsEntriesWithLinksNeverFolders) {
+  fs::create_directories(root() / "list" / "folder");
+  write_file(root() / "list" / "file.txt", "x");
+  fs::create_directory_symlink(root() / "list" / "folder", root() / "list" / "link");
+  write_file(root() / "list" / "bad\xff.txt", "x");
+  auto reply = call("list_dir", {{"path", (root() / "list").string()}});
+  ASSERT_TRUE(reply.ok());
+  std::map<std::string, bool> listed;
+  for (const auto& entry : reply.value()) {
+    ASSERT_EQ(entry.begin().key(), "name");
+    listed[entry["name"].get<std::string>()] = entry["is_dir"].get<bool>();
+  }
+  EXPECT_EQ(listed, (std::map<std::string, bool>{
+                        {"folder", true}, {"file.txt", false}, {"link", false}, {"bad\xEF\xBF\xBD.txt", false}}));
+  EXPECT_EQ(error_of("list_dir", {{"path", (root() / "list" / "file.txt").string()}}),
+            "Could not list folder: Not a directory");
+}
+
+TEST_F(CommandsTest, ReadsBytesAndTextAsTheyAre) {
+  write_file(root() / "bom.txt", "\xEF\xBB\xBFhello\r\n");
+  write_file(root() / "bad.txt", "ok\xff");
+  EXPECT_EQ(call("read_text_file", {{"path", (root() / "bom.txt").string()}}).value(), "\xEF\xBB\xBFhello\r\n");
+  EXPECT_EQ(error_of("read_text_file", {{"path", (root() / "bad.txt").string()}}),
+            "Could not read file: stream did not contain valid UTF-8");
+  EXPECT_EQ(call("read_file_b64", {{"path", (root() / "bad.txt").string()}}).value(), "b2v/");
+  EXPECT_EQ(error_of("read_file_b64", {{"path", (root() / "missing").string()}}),
+            "Could not read file: No such file or directory");
+  EXPECT_EQ(error_of("read_file_b64", {{"path", root().string()}}), "Could not read file: Is a directory");
+}
+
+TEST_F(CommandsTest, WritesOnlyInsideTheProjectAndOutputFolders) {
+  const fs::path outside = root() / "plain" / "a.txt";
+  EXPECT_EQ(error_of("write_text_file", {{"path", outside.string()}, {"contents", "x"}, {"overwrite", true}}),
+            "Refusing to write a file outside the project/sanitized-output folders.");
+  EXPECT_FALSE(fs::exists(root() / "plain"));
+  // The guard's sentence before the data's.
+  EXPECT_EQ(error_of("write_file_b64", {{"path", outside.string()}, {"dataB64", "abc"}, {"overwrite", true}}),
+            "Refusing to write a file outside the project/sanitized-output folders.");
+  const fs::path inside = root() / "sanitized-output" / "a.bin";
+  EXPECT_EQ(error_of("write_file_b64", {{"path", inside.string()}, {"dataB64", "abc"}, {"overwrite", true}}),
+            "Invalid file data.");
+  EXPECT_FALSE(fs::exists(root() / "sanitized-output"));
+
+  ASSERT_TRUE(call("write_file_b64", {{"path", inside.string()}, {"dataB64", "AP8="}, {"overwrite", false}}).ok());
+  EXPECT_EQ(read_file(inside), std::string("\x00\xff", 2));
+  const fs::path project = root() / ".tolvar-sanitizer" / "project.json";
+  ASSERT_TRUE(call("write_text_file", {{"path", project.string()}, {"contents", "{}\n"}, {"overwrite", false}}).ok());
+  EXPECT_EQ(error_of("write_text_file", {{"path", project.string()}, {"contents", "{\"a\":1}"}, {"overwrite", false}}),
+            "Could not write file: File already exists: " + project.string());
+  ASSERT_TRUE(call("write_text_file", {{"path", project.string()}, {"contents", "{\"a\":1}"}, {"overwrite", true}}).ok());
+  EXPECT_EQ(read_file(project), "{\"a\":1}");
+  EXPECT_EQ(read_file(project.string() + ".bak"), "{}\n");
+}
+
+TEST_F(CommandsTest, RecoveryRepliesKeepTheirKeyOrder) {
+  const fs::path project = root() / ".tolvar-sanitizer" / "project.json";
+  write_file(project.string() + ".bak", "{\"p\":1}");
+  auto reply = call("read_text_file_recoverable", {{"path", project.string()}});
+  ASSERT_TRUE(reply.ok());
+  EXPECT_EQ(reply.value().dump(),
+            R"({"contents":"{\"p\":1}","recoveredFromBackup":true,"notice":"Recovered project.json from its last valid backup after the active file was missing or corrupt."})");
+  EXPECT_EQ(error_of("restore_text_file_from_backup", {{"path", (root() / "x.json").string()}}),
+            "Refusing to write a file outside the project/sanitized-output folders.");
+}
+
+TEST_F(CommandsTest, ShowsOnlyAnExistingFolder) {
+  write_file(root() / "file.txt", "x");
+  EXPECT_TRUE(call("show_in_folder", {{"path", root().string()}}).ok());
+  EXPECT_EQ(error_of("show_in_folder", {{"path", (root() / "file.txt").string()}}),
+            "Could not open folder: Not a directory");
+  EXPECT_EQ(error_of("show_in_folder", {{"path", (root() / "missing").string()}}),
+            "Could not open folder: No such file or directory");
+  const OrderedJson asked = recorder_.list();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]["path"], root().string());
+}
+
+TEST_F(CommandsTest, SealsAndOpensThroughTheTaskPool) {
+  auto sealed = call("vault_seal", {{"passphrase", "p"}, {"plaintext", "{\"a\":\"é\"}"}});
+  ASSERT_TRUE(sealed.ok()) << sealed.error().dump();
+  auto opened = call("vault_open", {{"passphrase", "p"}, {"vaultJson", sealed.value()}});
+  ASSERT_TRUE(opened.ok());
+  EXPECT_EQ(opened.value(), "{\"a\":\"é\"}");
+  EXPECT_EQ(error_of("vault_open", {{"passphrase", "q"}, {"vaultJson", sealed.value()}}),
+            "Incorrect passphrase or corrupted vault.");
+  EXPECT_EQ(error_of("vault_seal", {{"passphrase", ""}, {"plaintext", "x"}}), "Passphrase must not be empty.");
+}
+
+TEST_F(CommandsTest, AMissingOrMistypedArgumentIsRefusedBeforeAnyWork) {
+  const fs::path inside = root() / "sanitized-output" / "a.txt";
+  auto refused = call("write_text_file", {{"path", inside.string()}, {"contents", "x"}, {"overwrite", "yes"}});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().get<std::string>().find("overwrite"), std::string::npos);
+  EXPECT_FALSE(fs::exists(root() / "sanitized-output"));
+}
+
+}  // namespace
+}  // namespace scrubber

@@ -1,0 +1,17 @@
+import { describe, expect, it } from 'vitest';
+import { base64ToBytes, bytesToBase64 } from './base64.ts';
+
+describe('Base64 transport', () => {
+  it('encodes standard padded Base64 and decodes it to a fresh array', () => {
+    expect(bytesToBase64(new Uint8Array([0xfb, 0xff, 0xbf]))).toBe('+/+/');
+    expect(bytesToBase64(new Uint8Array([0x66]))).toBe('Zg==');
+    expect(Array.from(base64ToBytes('AP8='))).toEqual([0, 255]);
+  });
+
+  it('carries more bytes than one conversion slice', () => {
+    const bytes = new Uint8Array(40_003).map((_, i) => (i * 7) % 256);
+    const text = bytesToBase64(bytes);
+    expect(text).toBe(Buffer.from(bytes).toString('base64'));
+    expect(base64ToBytes(text)).toEqual(bytes);
+  });
+});

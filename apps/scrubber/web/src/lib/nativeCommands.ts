@@ -1,0 +1,84 @@
+// The page's thin layer over the native commands: one wrapper per command, bytes as
+// standard Base64, and every failure as an Error whose message the screens show
+// word for word (the native side's one sentence, as it stands).
+import { errorText, isDesktopShell as shellPresent } from '@tolvar/web/bridge';
+import { call, type RecoverableText, type ScrubberCommands } from '../commands.ts';
+import { base64ToBytes, bytesToBase64 } from './base64.ts';
+
+/** True when the page runs inside the desktop shell (or its test host). */
+export function isDesktopShell(): boolean {
+  return shellPresent();
+}
+
+/** A command's rejection as an Error: a sentence as its message, anything else after "Operation failed: ". */
+export function commandError(error: unknown): Error {
+  if (typeof error === 'string') return new Error(error);
+  return new Error(`Operation failed: ${errorText(error)}`);
+}
+
+type Args<C extends keyof ScrubberCommands> = ScrubberCommands[C]['args'];
+
+/** Sends one command through the bridge; a rejection becomes an Error (see commandError). */
+export async function invokeCommand<C extends keyof ScrubberCommands>(
+  command: C,
+  args: Args<C>,
+): Promise<ScrubberCommands[C]['reply']> {
+  try {
+    return await (call as (c: C, a: Args<C>) => Promise<ScrubberCommands[C]['reply']>)(command, args);
+  } catch (error) {
+    throw commandError(error);
+  }
+}
+
+export async function readFileBytes(path: string): Promise<Uint8Array> {
+  return base64ToBytes(await invokeCommand('read_file_b64', { path }));
+}
+
+export async function writeFileBytes(path: string, bytes: Uint8Array, overwrite: boolean): Promise<void> {
+  await invokeCommand('write_file_b64', { path, dataB64: bytesToBase64(bytes), overwrite });
+}
+
+export function readTextFile(path: string): Promise<string> {
+  return invokeCommand('read_text_file', { path });
+}
+
+export function readTextFileRecoverable(path: string): Promise<RecoverableText> {
+  return invokeCommand('read_text_file_recoverable', { path });
+}
+
+export function restoreTextFileFromBackup(path: string): Promise<RecoverableText> {
+  return invokeCommand('restore_text_file_from_backup', { path });
+}
+
+export async function writeTextFile(path: string, contents: string, overwrite: boolean): Promise<void> {
+  await invokeCommand('write_text_file', { path, contents, overwrite });
+}
+
+export function pathExists(path: string): Promise<boolean> {
+  return invokeCommand('path_exists', { path });
+}
+
+export async function createDirAll(path: string): Promise<void> {
+  await invokeCommand('create_dir_all', { path });
+}
+
+export function vaultSeal(passphrase: string, plaintext: string): Promise<string> {
+  return invokeCommand('vault_seal', { passphrase, plaintext });
+}
+
+export function vaultOpen(passphrase: string, vaultJson: string): Promise<string> {
+  return invokeCommand('vault_open', { passphrase, vaultJson });
+}
+
+export async function showInFolder(path: string): Promise<void> {
+  await invokeCommand('show_in_folder', { path });
+}
+
+/** The program's version; "0.1.0" when it cannot be had, so this never fails. */
+export async function getAppVersion(): Promise<string> {
+  try {
+    return await invokeCommand('app_version', {});
+  } catch {
+    return '0.1.0';
+  }
+}

@@ -1,0 +1,7 @@
+// scrubber's page entry: the program drawn inside the shared crash boundary.
+import { mountProgram } from '@tolvar/web/mount.tsx';
+import '@tolvar/web/fonts.css';
+import './styles.css';
+import { ScrubberApp } from './app/ScrubberApp.tsx';
+
+mountProgram('scrubber', <ScrubberApp />);
