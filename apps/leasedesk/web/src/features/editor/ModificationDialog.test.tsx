@@ -205,3 +205,46 @@ describe('SeparateLeaseNotice', () => {
     expect(paragraphs[1].textContent).toContain('Record each qualifying addition as its own lease in this register');
   });
 });
+
+describe('ModificationDialog focus', () => {
+  it('starts on the reason for change, keeps Tab inside, and returns focus to the opener on close', () => {
+    const onCancel = vi.fn();
+    const props: ModificationDialogProps = {
+      open: false,
+      originalPayment: 10000,
+      originalRate: 11.5,
+      leaseStartDate: '2025-01-01',
+      contractEndDate: '2029-12-31',
+      rateBasisLabel: basis,
+      onConfirm: () => {},
+      onCancel,
+    };
+    const page = (open: boolean) => (
+      <>
+        <button type="button">Add modification</button>
+        <ModificationDialog {...props} open={open} />
+      </>
+    );
+    const { rerender } = render(page(false));
+    const opener = screen.getByRole('button', { name: 'Add modification' });
+    opener.focus();
+    rerender(page(true));
+    const reason = screen.getByRole('combobox', { name: 'Reason for change' });
+    expect(document.activeElement).toBe(reason);
+
+    // Tab from the last control goes round to the first, Shift+Tab back again.
+    const last = apply();
+    last.focus();
+    fireEvent.keyDown(last, { key: 'Tab' });
+    const dialog = screen.getByRole('dialog', { name: 'Add lease modification' });
+    expect(dialog.contains(document.activeElement)).toBe(true);
+    expect(document.activeElement).not.toBe(last);
+    fireEvent.keyDown(document.activeElement!, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(last);
+
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(onCancel).toHaveBeenCalledTimes(1);
+    rerender(page(false));
+    expect(document.activeElement).toBe(opener);
+  });
+});
