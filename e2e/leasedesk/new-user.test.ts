@@ -194,6 +194,24 @@ describe('leasedesk as a new user finds it', () => {
     await expect(activeText(page)).resolves.toBe('Add modification');
   });
 
+  it('works the archive dialog of a lease with the keyboard alone', async () => {
+    await page.getByRole('button', { name: 'Back to register' }).first().click();
+    const remove = page.locator('[data-guide-target="register-table"] tbody tr').filter({ hasText: vehicle.leaseNumber }).getByRole('button', { name: 'Delete' });
+    await remove.focus();
+    await page.keyboard.press('Enter');
+    const dialog = page.getByRole('alertdialog', { name: 'Archive & Delete' });
+    await dialog.waitFor();
+    await expect(activeText(page)).resolves.toBe('Cancel');
+    for (const expected of ['Save Archive & Delete', 'Cancel', 'Save Archive & Delete']) {
+      await page.keyboard.press('Tab');
+      await expect(activeText(page)).resolves.toBe(expected);
+    }
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    await expect(activeText(page)).resolves.toBe('Delete');
+    expect((await value('get_leases')).leases).toHaveLength(1);
+  });
+
   it('logged no console error on the whole road', () => {
     expect(consoleErrors).toEqual([]);
   });
