@@ -12,8 +12,13 @@ import { fileURLToPath } from 'node:url';
 import type { Config } from 'tailwindcss';
 import { FONT_FAMILIES, SHARED_COLOURS } from './tokens.ts';
 
-// The shared front end's sources, as an absolute glob.
-export const sharedWebContent = fileURLToPath(new URL('./', import.meta.url)) + '**/*.{ts,tsx}';
+// The shared front end's sources, as an absolute glob where this file is loaded from
+// disk (the builds), else relative to a program's web folder (apps/<program>/web).
+function sharedWebFolder(): string {
+  const here = new URL('./', import.meta.url);
+  return here.protocol === 'file:' ? fileURLToPath(here) : '../../../shared/web/src/';
+}
+export const sharedWebContent = `${sharedWebFolder()}**/*.{ts,tsx}`;
 
 // A program's content list: its page (relative to its web folder, where the build
 // runs), the shared front end, and any further globs it names.
