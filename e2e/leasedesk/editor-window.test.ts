@@ -202,3 +202,93 @@ describe('leasedesk lease editor in the window', () => {
     expect(run.process.exitCode).toBeNull();
   });
 });
+
+// The mean colour of a small area of a screenshot, as "r,g,b" in 0-255.
+function meanColour(png: string, box: WindowArea): number[] {
+  const out = execFileSync('convert', [png, '-crop', `${box.width}x${box.height}+${box.x}+${box.y}`, '+repage', '-resize', '1x1!', '-format', '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]', 'info:']);
+  return String(out).trim().split(',').map(Number);
+}
+
+describe('leasedesk amounts and date calendar in the window', () => {
+  it('reads "12 850,00" and "11,5" as typed, draws the calendar, and saves the liability they give', { timeout: 240_000 }, async () => {
+    await tabToButton('Back to register');
+    await press('Enter', 'Return');
+    await page.getByRole('heading', { name: 'Lease Register', level: 1 }).waitFor();
+    await sleep(1000);
+    await tabToButton('Add New Lease');
+    await press('Enter', 'Return');
+    await page.getByRole('heading', { name: 'How is the discount rate for this lease determined?' }).waitFor();
+    await sleep(800);
+    await tabToButton('Continue');
+    await press('Enter', 'Return');
+    await page.getByTestId('lease-form').waitFor();
+    await sleep(800);
+
+    await tabTo('lease-number');
+    await typeText('VH-2024-036');
+    await tabTo('provider');
+    await typeText('Karoo Motor Finance (Pty) Ltd');
+    await tabTo('start-date');
+    // Reached by Tab, the date field leaves its calendar closed.
+    await expect(page.locator('#start-date').getAttribute('aria-expanded')).resolves.toBe('false');
+    await typeText('2024-03-01');
+    await press('Enter', 'Return');
+    await clickBoth('lease-term-months');
+    await typeText('36');
+    await clickBoth('ownership-transfer');
+    await tabTo('borrowing-rate');
+    await typeText('11,5');
+    await tabTo('payment-amount');
+    await typeText('12 850,00');
+    await press('Tab');
+    await expect(page.locator('#payment-amount').inputValue()).resolves.toBe('12850');
+    await expect(page.locator('#borrowing-rate').inputValue()).resolves.toBe('11.5');
+
+    // Back to the start date by Shift+Tab (which scrolls it into view in both), and the
+    // calendar opened with ArrowDown where Chromium draws it: white, with a grid of days.
+    for (let n = 1; n <= 60 && (await page.evaluate(() => document.activeElement?.id ?? '')) !== 'start-date'; n++) {
+      await page.keyboard.press('Shift+Tab');
+      xdotool('key', 'shift+Tab');
+      await sleep(40);
+    }
+    await expect(page.locator('#start-date').getAttribute('aria-expanded')).resolves.toBe('false');
+    await press('ArrowDown', 'Down');
+    const popup = page.getByRole('dialog', { name: 'Choose date' });
+    await popup.waitFor();
+    await sleep(500);
+    const box = (await popup.boundingBox())!;
+    const shot = run.screenshot(`date-popup-${shots++}`);
+    const kept = keep(shot, 'date-popup');
+    const calendar: WindowArea = { x: area.x + Math.round(box.x), y: area.y + Math.round(box.y), width: Math.round(box.width), height: Math.round(box.height) };
+    expect(Math.round(box.width)).toBe(304);
+    expect(meanColour(shot, { x: calendar.x + Math.round(calendar.width / 2) - 3, y: calendar.y + 3, width: 6, height: 6 }), `calendar screenshot ${kept}`).toEqual([255, 255, 255]);
+    expect(centreSpread(shot), `calendar screenshot ${kept}`).toBeGreaterThan(0.03);
+    expect(colourCount(shot, calendar), `calendar screenshot ${kept}`).toBeGreaterThan(4);
+    await press('Escape');
+    await popup.waitFor({ state: 'detached' });
+
+    await tabToButton('Compile');
+    await press('Enter', 'Return');
+    await page.getByText('Calculations updated · VH-2024-036 · Current').waitFor();
+    await sleep(2500);
+    keep(run.screenshot(`vehicle-${shots++}`), 'vehicle-result');
+    await tabToButton('Save Lease');
+    await press('Enter', 'Return');
+    await page.getByTestId('lease-saved-notice').waitFor();
+
+    const registerFile = join(run.dir, 'data', 'com.tolvar.leasedesk', 'lease_register.json');
+    let vehicle: any = null;
+    const until = Date.now() + 20_000;
+    while (Date.now() < until && !vehicle) {
+      try {
+        vehicle = JSON.parse(readFileSync(registerFile, 'utf8')).leases.find((l: any) => l.input.contract.leaseNumber === 'VH-2024-036') ?? null;
+      } catch {
+        // not written yet
+      }
+      if (!vehicle) await sleep(250);
+    }
+    expect(vehicle?.input.financial).toMatchObject({ paymentAmount: 12850, borrowingRatePercent: 11.5 });
+    expect(vehicle.input.contract).toMatchObject({ startDate: '2024-03-01', contractEndDate: '2027-02-28' });
+    expect(Number(vehicle.result.initialLeaseLiability)).toBe(389677.27);
+  });
+});

@@ -1,5 +1,5 @@
 import type { Config } from 'tailwindcss';
-import tolvarPreset from '../../../shared/web/src/tailwind-preset.ts';
+import tolvarPreset, { programContent } from '../../../shared/web/src/tailwind-preset.ts';
 
 // The shared tokens with leasedesk's own names: a warm paper-to-ink gray scale, the
 // signal greens, the brand blues and Outfit as the text face. Dark styles hang on the
@@ -7,7 +7,7 @@ import tolvarPreset from '../../../shared/web/src/tailwind-preset.ts';
 export default {
   presets: [tolvarPreset],
   darkMode: 'class',
-  content: ['./index.html', './src/**/*.{ts,tsx}', '../../../shared/web/src/{guide,dialog,form,picker}/**/*.tsx'],
+  content: programContent(),
   theme: {
     extend: {
       colors: {

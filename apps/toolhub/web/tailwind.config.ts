@@ -1,10 +1,10 @@
 import type { Config } from 'tailwindcss';
-import tolvarPreset from '../../../shared/web/src/tailwind-preset.ts';
+import tolvarPreset, { programContent } from '../../../shared/web/src/tailwind-preset.ts';
 
 // The shared tokens plus toolhub's own colours.
 export default {
   presets: [tolvarPreset],
-  content: ['./index.html', './src/**/*.{ts,tsx}'],
+  content: programContent(),
   theme: {
     extend: {
       colors: {

@@ -43,10 +43,13 @@ describe('LiveDateInput', () => {
     expect(onChange).toHaveBeenCalledWith('');
   });
 
-  it('opens on the value, moves by day and week with the arrows, and picks with Enter', () => {
+  it('stays closed on focus alone, opens on ArrowDown at the value, moves with the arrows and picks with Enter', () => {
     const onChange = vi.fn();
     render(<Controlled initial="2024-01-31" onChange={onChange} />);
     fireEvent.focus(field());
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(field().getAttribute('aria-expanded')).toBe('false');
+    fireEvent.keyDown(field(), { key: 'ArrowDown' });
     expect(screen.getByRole('dialog', { name: 'Choose date' })).toBeTruthy();
     expect(screen.getByText('January 2024')).toBeTruthy();
     fireEvent.keyDown(field(), { key: 'ArrowRight' }); // 1 Feb
@@ -60,7 +63,7 @@ describe('LiveDateInput', () => {
   it('moves the focus date to the last day of a shorter month', () => {
     const onChange = vi.fn();
     render(<Controlled initial="2024-01-31" onChange={onChange} />);
-    fireEvent.focus(field());
+    fireEvent.click(field());
     fireEvent.click(screen.getByRole('button', { name: 'Next month' }));
     fireEvent.keyDown(field(), { key: 'Enter' });
     expect(onChange).toHaveBeenCalledWith('2024-02-29');
@@ -83,7 +86,8 @@ describe('LiveDateInput', () => {
         <Controlled initial="2025-03-10" onChange={() => {}} />
       </div>,
     );
-    fireEvent.focus(field());
+    fireEvent.click(field());
+    expect(screen.getByRole('dialog', { name: 'Choose date' })).toBeTruthy();
     fireEvent.keyDown(field(), { key: 'Escape' });
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(outer).not.toHaveBeenCalled();
@@ -93,6 +97,7 @@ describe('LiveDateInput', () => {
     render(<LiveDateInput aria-label="Start date" value="2025-03-10" onValueChange={() => {}} readOnly />);
     fireEvent.focus(field());
     fireEvent.click(field());
+    fireEvent.keyDown(field(), { key: 'ArrowDown' });
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 });

@@ -1,5 +1,7 @@
 // The date field with its month calendar: typed ISO dates, committed on Enter or
 // when the field is left, and a keyboard-driven pop-up calendar (weeks from Monday).
+// The calendar opens on a click into the field, on its calendar button or on
+// ArrowDown; focus alone (Tab, or a form moving on after a pick) leaves it closed.
 // The caller owns `value`; each program styles the `tolvar-date-*` classes with its
 // own palette.
 import {
@@ -135,6 +137,11 @@ export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(fu
       setDraft(null);
       return;
     }
+    if (!open && draft === null && event.key === 'ArrowDown') {
+      event.preventDefault();
+      openCalendar();
+      return;
+    }
     if (open && draft === null) {
       const step = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -7, ArrowDown: 7 }[event.key];
       if (step !== undefined) {
@@ -179,10 +186,7 @@ export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(fu
         aria-expanded={open}
         aria-controls={open ? popupId : undefined}
         onChange={(event) => setDraft(event.target.value)}
-        onFocus={(event) => {
-          onFocus?.(event);
-          openCalendar();
-        }}
+        onFocus={onFocus}
         onClick={(event) => {
           onClick?.(event);
           openCalendar();

@@ -149,8 +149,13 @@ function Morph({ s, t, reduced }: DrawingProps) {
   }
   return (
     <svg width={s} height={s} viewBox="0 0 100 100" aria-hidden="true">
+      {/* The outline starts as the first shape: without a starting value the first
+          frame is drawn from an absent attribute and the browser reports the
+          polygon's points as "undefined". */}
       <motion.polygon
         fill="currentColor"
+        points={morphOutline(MORPH_SEQUENCE[0]!)}
+        initial={{ points: morphOutline(MORPH_SEQUENCE[0]!) }}
         style={{ originX: '50px', originY: '50px' }}
         animate={{
           points: MORPH_SEQUENCE.map(morphOutline),

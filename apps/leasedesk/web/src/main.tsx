@@ -1,5 +1,5 @@
 // leasedesk's page entry: the crash screen, then the configuration, the register,
-// the company provider and the page root.
+// the session's year-end choice, the company provider and the page root.
 import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import '@tolvar/web/fonts-outfit.css';
@@ -7,12 +7,15 @@ import './styles.css';
 import { AppRoot } from './app/App.tsx';
 import { AppConfigProvider } from './providers/AppConfigProvider.tsx';
 import { LeaseRegisterProvider } from './providers/LeaseRegisterProvider.tsx';
+import { YearEndChoiceProvider } from './providers/YearEndChoiceProvider.tsx';
 
 mountProgram(
   'leasedesk',
   <AppConfigProvider>
     <LeaseRegisterProvider>
-      <AppRoot />
+      <YearEndChoiceProvider>
+        <AppRoot />
+      </YearEndChoiceProvider>
     </LeaseRegisterProvider>
   </AppConfigProvider>,
 );

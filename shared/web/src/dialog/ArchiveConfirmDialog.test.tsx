@@ -54,4 +54,37 @@ describe('ArchiveConfirmDialog', () => {
     fireEvent.click(overlay);
     expect(onCancel).not.toHaveBeenCalled();
   });
+
+  it('starts on Cancel, keeps Tab inside, and gives focus back to the opener when it closes', () => {
+    function Page({ open }: { open: boolean }) {
+      return (
+        <>
+          <button type="button">Delete</button>
+          <button type="button">Behind</button>
+          <ArchiveConfirmDialog open={open} title="Archive & Delete" message="Permanent." onCancel={() => {}} onConfirm={() => {}} />
+        </>
+      );
+    }
+    const { rerender } = render(<Page open={false} />);
+    const opener = screen.getByRole('button', { name: 'Delete' });
+    opener.focus();
+    rerender(<Page open />);
+    const cancel = screen.getByRole('button', { name: 'Cancel' });
+    const confirm = screen.getByRole('button', { name: 'Save Archive & Delete' });
+    expect(document.activeElement).toBe(cancel);
+
+    fireEvent.keyDown(confirm, { key: 'Tab' });
+    confirm.focus();
+    fireEvent.keyDown(confirm, { key: 'Tab' });
+    expect(document.activeElement).toBe(cancel);
+    fireEvent.keyDown(cancel, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(confirm);
+    // From the page behind, Tab enters the dialog.
+    screen.getByRole('button', { name: 'Behind' }).focus();
+    fireEvent.keyDown(document.activeElement!, { key: 'Tab' });
+    expect(document.activeElement).toBe(cancel);
+
+    rerender(<Page open={false} />);
+    expect(document.activeElement).toBe(opener);
+  });
 });

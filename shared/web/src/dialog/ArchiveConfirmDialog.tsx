@@ -1,8 +1,10 @@
 // The confirmation before a record is removed: the removal proceeds only after the
 // native side saved a CSV archive of it. The caller owns open, confirming and error.
+// Focus stays inside while it is open and returns to the opener when it closes.
 // Style hooks for the program's sheet: ldk-modal-archive-overlay, ldk-modal-archive,
 // ldk-btn-secondary and ldk-btn-danger; the rest are utilities of the shared preset.
-import { useId } from 'react';
+import { useId, useRef } from 'react';
+import { useDialogFocus } from './dialogFocus.ts';
 import { useBackdropDismiss } from './useBackdropDismiss.ts';
 import { useEscape } from './useEscape.ts';
 
@@ -32,10 +34,14 @@ export function ArchiveConfirmDialog({
   const backdrop = useBackdropDismiss(onCancel, confirming);
   useEscape(open && !confirming, onCancel);
   const ids = useId();
+  const dialog = useRef<HTMLDivElement>(null);
+  // Focus starts on Cancel, the first control, so Enter alone never deletes.
+  useDialogFocus(open, dialog);
   if (!open) return null;
   return (
     <div className="ldk-modal-archive-overlay" role="presentation" {...backdrop}>
       <div
+        ref={dialog}
         className="ldk-modal-archive"
         role="alertdialog"
         aria-modal="true"

@@ -3,7 +3,7 @@
 // They carry the style hooks ldk-label, ldk-field-hint-*, ldk-toggle-*,
 // ldk-mode-switch-* and ldk-segmented-*, which each program's style sheet defines.
 import { forwardRef, useEffect, useId, useRef, useState, type InputHTMLAttributes, type KeyboardEvent, type ReactNode } from 'react';
-import { DEFAULT_BOUNDED_MAX, maxMoneyAmount, parseBoundedText, parseMoneyText, truncateText } from './formRules.ts';
+import { amountFieldText, amountTextHolds, DEFAULT_BOUNDED_MAX, parseBoundedText, parseMoneyText, truncateText } from './formRules.ts';
 
 type InputRest = Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'onChange'>;
 
@@ -22,18 +22,42 @@ export const LimitedTextInput = forwardRef<HTMLInputElement, InputRest & { value
   },
 );
 
-export function MoneyInput({ value, onValueChange, ...rest }: InputRest & { value: number; onValueChange(value: number): void }) {
+// An amount typed as text: the field keeps the user's text while it reads as exactly
+// the value the field holds, and otherwise (a rounded or capped amount, another value
+// from the caller, or on leaving the field) shows that value, so it never shows text
+// that disagrees with it. A text
+// field, not a number field: a number field hands the page no text for "12 850,00"
+// and some engines read its comma by their own locale rules.
+function AmountInput({
+  value,
+  parse,
+  onValueChange,
+  onBlur,
+  ...rest
+}: InputRest & { value: number; parse(text: string): number; onValueChange(value: number): void }) {
+  const [draft, setDraft] = useState<string | null>(null);
+  const shown = draft !== null && amountTextHolds(draft, value) ? draft : amountFieldText(value);
   return (
     <input
-      type="number"
-      min={0}
-      max={maxMoneyAmount}
-      step="0.01"
+      type="text"
+      inputMode="decimal"
+      autoComplete="off"
       {...rest}
-      value={value === 0 ? '' : value}
-      onChange={(e) => onValueChange(parseMoneyText(e.target.value))}
+      value={shown}
+      onChange={(e) => {
+        setDraft(e.target.value);
+        onValueChange(parse(e.target.value));
+      }}
+      onBlur={(e) => {
+        setDraft(null);
+        onBlur?.(e);
+      }}
     />
   );
+}
+
+export function MoneyInput({ value, onValueChange, ...rest }: InputRest & { value: number; onValueChange(value: number): void }) {
+  return <AmountInput {...rest} value={value} parse={parseMoneyText} onValueChange={onValueChange} />;
 }
 
 export function BoundedNumberInput({
@@ -42,17 +66,7 @@ export function BoundedNumberInput({
   onValueChange,
   ...rest
 }: Omit<InputRest, 'max'> & { value: number; max?: number; onValueChange(value: number): void }) {
-  return (
-    <input
-      type="number"
-      min={0}
-      max={max}
-      step="0.01"
-      {...rest}
-      value={value === 0 ? '' : value}
-      onChange={(e) => onValueChange(parseBoundedText(e.target.value, max))}
-    />
-  );
+  return <AmountInput {...rest} value={value} parse={(text) => parseBoundedText(text, max)} onValueChange={onValueChange} />;
 }
 
 export function FieldHint({ tooltip, nested = false }: { tooltip: string; nested?: boolean }) {

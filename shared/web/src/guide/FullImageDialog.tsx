@@ -1,6 +1,7 @@
 // The screenshot over the whole window; focus stays inside until it is closed and then goes back.
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
+import { trapTab } from '../dialog/dialogFocus.ts';
 import { GuideStage, type StageState } from './GuideStage.tsx';
 import type { GuideSlide } from './guideContent.ts';
 import type { GuideManifest } from './guideManifest.ts';
@@ -22,23 +23,6 @@ export function FullImageDialog({ title, stage, onClose }: Props) {
     ref.current?.querySelector<HTMLButtonElement>('[data-close-full-image]')?.focus();
     return () => before?.focus?.();
   }, []);
-
-  const trapTab = (e: KeyboardEvent) => {
-    if (e.key !== 'Tab' || !ref.current) return;
-    const focusable = Array.from(
-      ref.current.querySelectorAll<HTMLElement>('button:not([disabled]), [tabindex="0"]'),
-    );
-    if (focusable.length === 0) return;
-    const first = focusable[0];
-    const last = focusable[focusable.length - 1];
-    if (e.shiftKey && document.activeElement === first) {
-      e.preventDefault();
-      last.focus();
-    } else if (!e.shiftKey && document.activeElement === last) {
-      e.preventDefault();
-      first.focus();
-    }
-  };
 
   return createPortal(
     <div

@@ -55,7 +55,7 @@ describe('ModificationDialog', () => {
     expect((document.getElementById('modification-effective-date') as HTMLInputElement).value).toBe('2025-01-01');
     expect(screen.getByText('11.50% p.a.')).toBeTruthy();
     expect(screen.getByText('Day 1 rate: 11.50% p.a.')).toBeTruthy();
-    expect((screen.getByRole('spinbutton', { name: 'New borrowing rate' }) as HTMLInputElement).value).toBe('');
+    expect((screen.getByRole('textbox', { name: 'New borrowing rate' }) as HTMLInputElement).value).toBe('');
     expect(screen.getByText(/Separate-lease addition \(IFRS 16.44\)\./)).toBeTruthy();
   });
 
@@ -64,7 +64,7 @@ describe('ModificationDialog', () => {
     fireEvent.click(apply());
     expect(screen.getByText('Please enter a revised discount rate.')).toBeTruthy();
     expect(onConfirm).not.toHaveBeenCalled();
-    fireEvent.change(screen.getByRole('spinbutton', { name: 'New borrowing rate' }), { target: { value: '0' } });
+    fireEvent.change(screen.getByRole('textbox', { name: 'New borrowing rate' }), { target: { value: '0' } });
     expect(screen.queryByText('Please enter a revised discount rate.')).toBeNull();
     fireEvent.click(apply());
     expect(onConfirm).toHaveBeenCalledWith({
@@ -81,7 +81,7 @@ describe('ModificationDialog', () => {
     chooseType('structuralModification');
     typeDate('modification-effective-date', '2027-01-01');
     typeDate('modification-new-end-date', '2027-01-01');
-    fireEvent.change(screen.getByRole('spinbutton', { name: 'New borrowing rate' }), { target: { value: '12.25' } });
+    fireEvent.change(screen.getByRole('textbox', { name: 'New borrowing rate' }), { target: { value: '12.25' } });
     expect(apply().disabled).toBe(true);
     typeDate('modification-new-end-date', '2031-12-31');
     fireEvent.change(document.getElementById('modification-description')!, { target: { value: 'Extended two years' } });
@@ -101,18 +101,18 @@ describe('ModificationDialog', () => {
     const { onConfirm } = setup();
     chooseType('structuralModification');
     typeDate('modification-new-end-date', '2031-12-31');
-    fireEvent.change(screen.getByRole('spinbutton', { name: 'New borrowing rate' }), { target: { value: '12' } });
+    fireEvent.change(screen.getByRole('textbox', { name: 'New borrowing rate' }), { target: { value: '12' } });
     fireEvent.click(screen.getByRole('checkbox', { name: 'Use stepped remaining payments' }));
     expect(screen.getByTestId('stepped-payments-editor')).toBeTruthy();
     expect((screen.getByRole('button', { name: 'Remove tranche 1' }) as HTMLButtonElement).disabled).toBe(true);
     fireEvent.change(screen.getByRole('spinbutton', { name: 'Tranche 1 periods' }), { target: { value: '3' } });
-    fireEvent.change(screen.getByRole('spinbutton', { name: 'Tranche 1 amount' }), { target: { value: '100' } });
+    fireEvent.change(screen.getByRole('textbox', { name: 'Tranche 1 amount' }), { target: { value: '100' } });
     fireEvent.click(screen.getByRole('button', { name: 'Add tranche' }));
-    expect((screen.getByRole('spinbutton', { name: 'Tranche 2 amount' }) as HTMLInputElement).value).toBe('100');
+    expect((screen.getByRole('textbox', { name: 'Tranche 2 amount' }) as HTMLInputElement).value).toBe('100');
     fireEvent.change(screen.getByRole('spinbutton', { name: 'Tranche 2 periods' }), { target: { value: '2' } });
-    fireEvent.change(screen.getByRole('spinbutton', { name: 'Tranche 2 amount' }), { target: { value: '' } });
+    fireEvent.change(screen.getByRole('textbox', { name: 'Tranche 2 amount' }), { target: { value: '' } });
     expect(apply().disabled).toBe(true);
-    fireEvent.change(screen.getByRole('spinbutton', { name: 'Tranche 2 amount' }), { target: { value: '120' } });
+    fireEvent.change(screen.getByRole('textbox', { name: 'Tranche 2 amount' }), { target: { value: '120' } });
     expect(apply().disabled).toBe(false);
     fireEvent.click(apply());
     const payload = onConfirm.mock.calls[0][0];
@@ -127,7 +127,7 @@ describe('ModificationDialog', () => {
     chooseType('cpiIndexEscalation');
     expect(screen.queryByTestId('stepped-payments-editor')).toBeNull();
     expect(screen.getByText('Remeasurement uses the locked Day 1 borrowing rate (11.50% p.a.).')).toBeTruthy();
-    expect(screen.queryByRole('spinbutton', { name: 'New borrowing rate' })).toBeNull();
+    expect(screen.queryByRole('textbox', { name: 'New borrowing rate' })).toBeNull();
     chooseType('structuralModification');
     expect((screen.getByRole('checkbox', { name: 'Use stepped remaining payments' }) as HTMLInputElement).checked).toBe(false);
   });
@@ -135,7 +135,7 @@ describe('ModificationDialog', () => {
   it('sends an early termination with no payment and no rate', () => {
     const { onConfirm } = setup();
     chooseType('earlyTermination');
-    expect(screen.queryByRole('spinbutton', { name: 'New borrowing rate' })).toBeNull();
+    expect(screen.queryByRole('textbox', { name: 'New borrowing rate' })).toBeNull();
     expect(document.getElementById('modification-new-payment')).toBeNull();
     fireEvent.change(document.getElementById('modification-settlement')!, { target: { value: '-50' } });
     fireEvent.change(document.getElementById('modification-settlement')!, { target: { value: '2500' } });
@@ -155,7 +155,7 @@ describe('ModificationDialog', () => {
   ])('%s needs a percent between 0 and 100', (type, id, member) => {
     const { onConfirm } = setup();
     chooseType(type);
-    fireEvent.change(screen.getByRole('spinbutton', { name: 'New borrowing rate' }), { target: { value: '10' } });
+    fireEvent.change(screen.getByRole('textbox', { name: 'New borrowing rate' }), { target: { value: '10' } });
     expect(apply().disabled).toBe(true);
     fireEvent.change(document.getElementById(id)!, { target: { value: '150' } });
     expect((document.getElementById(id) as HTMLInputElement).value).toBe('99.99');
@@ -203,5 +203,48 @@ describe('SeparateLeaseNotice', () => {
     expect(paragraphs).toHaveLength(2);
     expect(paragraphs[0].textContent).toContain('Separate-lease additions (IFRS 16.44).');
     expect(paragraphs[1].textContent).toContain('Record each qualifying addition as its own lease in this register');
+  });
+});
+
+describe('ModificationDialog focus', () => {
+  it('starts on the reason for change, keeps Tab inside, and returns focus to the opener on close', () => {
+    const onCancel = vi.fn();
+    const props: ModificationDialogProps = {
+      open: false,
+      originalPayment: 10000,
+      originalRate: 11.5,
+      leaseStartDate: '2025-01-01',
+      contractEndDate: '2029-12-31',
+      rateBasisLabel: basis,
+      onConfirm: () => {},
+      onCancel,
+    };
+    const page = (open: boolean) => (
+      <>
+        <button type="button">Add modification</button>
+        <ModificationDialog {...props} open={open} />
+      </>
+    );
+    const { rerender } = render(page(false));
+    const opener = screen.getByRole('button', { name: 'Add modification' });
+    opener.focus();
+    rerender(page(true));
+    const reason = screen.getByRole('combobox', { name: 'Reason for change' });
+    expect(document.activeElement).toBe(reason);
+
+    // Tab from the last control goes round to the first, Shift+Tab back again.
+    const last = apply();
+    last.focus();
+    fireEvent.keyDown(last, { key: 'Tab' });
+    const dialog = screen.getByRole('dialog', { name: 'Add lease modification' });
+    expect(dialog.contains(document.activeElement)).toBe(true);
+    expect(document.activeElement).not.toBe(last);
+    fireEvent.keyDown(document.activeElement!, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(last);
+
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(onCancel).toHaveBeenCalledTimes(1);
+    rerender(page(false));
+    expect(document.activeElement).toBe(opener);
   });
 });

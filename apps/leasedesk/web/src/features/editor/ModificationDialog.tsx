@@ -2,6 +2,7 @@
 // only the fields the chosen scenario needs and hands the payload to the editor,
 // which sends it with `modify_lease` and closes the dialog or passes the error back.
 import { useEffect, useRef, useState } from 'react';
+import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useBackdropDismiss } from '@tolvar/web/dialog/useBackdropDismiss.ts';
 import { modificationTypeOptions } from '../../lib/leaseDefaults.ts';
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
@@ -89,6 +90,10 @@ export function ModificationDialog({
   const cancelRef = useRef(onCancel);
   cancelRef.current = onCancel;
   const backdrop = useBackdropDismiss(() => cancelRef.current(), confirming);
+  const dialog = useRef<HTMLDivElement>(null);
+  const typeSelect = useRef<HTMLSelectElement>(null);
+  // Focus starts on the reason for change, stays inside, and returns to the opener.
+  useDialogFocus(open, dialog, typeSelect);
 
   // Each opening, and each change of the lease's terms while open, starts afresh; done
   // while rendering so that a reopened dialog never shows the previous values.
@@ -144,7 +149,7 @@ export function ModificationDialog({
 
   return (
     <div className="ldk-modal-overlay" role="presentation" {...backdrop}>
-      <div className="ldk-modal ldk-modal-tall" role="dialog" aria-modal="true" aria-labelledby="modification-dialog-title">
+      <div ref={dialog} className="ldk-modal ldk-modal-tall" role="dialog" aria-modal="true" aria-labelledby="modification-dialog-title">
         <h2 id="modification-dialog-title" className="text-lg font-semibold">
           Add lease modification
         </h2>
@@ -173,6 +178,7 @@ export function ModificationDialog({
             tooltip="IFRS 16.44 separate-lease additions are not listed here — create a new standalone lease instead."
           >
             <select
+              ref={typeSelect}
               id="modification-type"
               className="ldk-input"
               aria-label="Reason for change"

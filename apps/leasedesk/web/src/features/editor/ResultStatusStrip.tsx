@@ -15,7 +15,7 @@ export function ResultStatusStrip({
   if (!savedReadiness && !hasUnsavedPreview) return null;
   const view = savedReadiness ? readinessView(savedReadiness) : null;
   return (
-    <div className="flex flex-wrap items-center gap-3 text-sm" data-guide-target="lease-result-status">
+    <div className="flex flex-wrap items-center gap-x-3 gap-y-1 border-b border-gray-200 bg-surface px-6 py-2 text-sm dark:border-slate-700 dark:bg-slate-900" data-guide-target="lease-result-status">
       {savedReadiness && view && (
         <span className={severityClass[savedReadiness.severity] ?? ''} aria-label={`Saved result readiness: ${view.label}`}>
           Saved result: {view.label}

@@ -3,7 +3,7 @@
 // liability payment table, printable on its own. Nothing is recalculated here.
 import { useEffect, useRef } from 'react';
 import { createPortal } from 'react-dom';
-import type { KeyboardEvent } from 'react';
+import { trapTab } from '@tolvar/web/dialog/dialogFocus.ts';
 import { Bar, CartesianGrid, ComposedChart, Legend, Line, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import { useBackdropDismiss } from '@tolvar/web/dialog/useBackdropDismiss.ts';
 import { formatCurrency, formatCurrencyWhole } from '@tolvar/web/money';
@@ -46,33 +46,6 @@ export function ChartTooltip({
       ))}
     </div>
   );
-}
-
-const focusableSelector = [
-  'button:not([disabled])',
-  'a[href]',
-  'input:not([disabled])',
-  'select:not([disabled])',
-  'textarea:not([disabled])',
-  '[tabindex]:not([tabindex="-1"])',
-].join(',');
-
-// Keeps Tab and Shift+Tab inside the element.
-export function trapTab(event: KeyboardEvent<HTMLElement>): void {
-  if (event.key !== 'Tab') return;
-  const focusable = Array.from(event.currentTarget.querySelectorAll<HTMLElement>(focusableSelector)).filter(
-    (element) => !element.hasAttribute('hidden'),
-  );
-  if (focusable.length === 0) return;
-  const first = focusable[0];
-  const last = focusable[focusable.length - 1];
-  if (event.shiftKey && document.activeElement === first) {
-    event.preventDefault();
-    last.focus();
-  } else if (!event.shiftKey && document.activeElement === last) {
-    event.preventDefault();
-    first.focus();
-  }
 }
 
 function Chart({ rows, currency }: { rows: AmortizationRow[]; currency: string }) {
