@@ -40,11 +40,12 @@ describe('assetdesk page', () => {
     await p.getByTestId('start-empty').waitFor();
     expect(await p.getByRole('heading', { level: 1 }).textContent()).toBe('Tolvar Assetdesk');
     expect(await p.getByTestId('start-clients-dir').textContent()).toBe(join(host.dataDir, 'clients'));
-    // Reading the configuration wrote nothing; the page's own refresh saved nothing either.
-    expect(() => readFileSync(join(host!.dataDir, 'app_config.json'))).toThrow();
+    // The first start reads the default theme "system" and turns it to "light", which
+    // is the configuration's first write.
+    await expect.poll(() => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8')).theme).toBe('light');
     const fontFamily = await p.evaluate(() => getComputedStyle(document.querySelector('h1')!).fontFamily);
     expect(fontFamily).toMatch(/^Outfit/);
-    await p.screenshot({ path: join(host.dataDir, 'empty.png') });
+    await p.screenshot({ path: process.env.ASSETDESK_SHOTS ? join(process.env.ASSETDESK_SHOTS, 'empty.png') : join(host.dataDir, 'empty.png') });
   });
 
   it('paints light with a stored dark theme and stores light', async () => {
@@ -69,7 +70,7 @@ describe('assetdesk page', () => {
       theme: 'light',
       totalRegistersCreated: 2,
     });
-    await p.screenshot({ path: join(host.dataDir, 'light.png') });
+    await p.screenshot({ path: process.env.ASSETDESK_SHOTS ? join(process.env.ASSETDESK_SHOTS, 'light.png') : join(host.dataDir, 'light.png') });
   });
 
   it('refuses a fetch to a network address', async () => {
