@@ -87,8 +87,12 @@ TEST_F(ListRegisters, SharedCompanyNamesGainTheStemAndTheListIsSorted) {
                                                       "Beta", "blank_name", "zeta"}));
   // The company name as stored; the settings' blank name counts as none.
   for (const auto& s : list) {
-    if (s["filename"] == "blank_name.json") EXPECT_EQ(s["companyName"], "  ");
-    if (s["filename"] == "zulu.json") EXPECT_EQ(s["companyName"], "zeta");
+    if (s["filename"] == "blank_name.json") {
+      EXPECT_EQ(s["companyName"], "  ");
+    }
+    if (s["filename"] == "zulu.json") {
+      EXPECT_EQ(s["companyName"], "zeta");
+    }
   }
 }
 
