@@ -73,6 +73,7 @@ class Context {
   // Every path the save dialog returns is remembered in dialog_choices().
   Result<std::optional<std::filesystem::path>> save_dialog(const SaveDialogOptions& options);
   const DialogChoices& dialog_choices() const { return dialog_choices_; }
+  DialogChoices& dialog_choices() { return dialog_choices_; }
   Result<std::optional<std::vector<std::filesystem::path>>> open_dialog(const OpenDialogOptions& options);
   Status message_dialog(const MessageOptions& options);
   Result<bool> confirm_dialog(const MessageOptions& options);

@@ -155,6 +155,11 @@ bool DialogChoices::contains(const fs::path& path) const {
   return paths_.contains(path);
 }
 
+bool DialogChoices::take(const fs::path& path) {
+  std::lock_guard<std::mutex> g(mutex_);
+  return paths_.erase(path) > 0;
+}
+
 Status write_file_to_save_target(const fs::path& path, std::string_view bytes, const fs::path& data_dir,
                                  const DialogChoices& choices, const SaveRefusals& refusals) {
   if (!choices.contains(path)) return write_file_within(path, bytes, {data_dir}, refusals);

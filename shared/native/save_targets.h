@@ -49,6 +49,9 @@ class DialogChoices {
   void remember(const std::filesystem::path& path);
   // Exactly the path the dialog returned, as it returned it.
   bool contains(const std::filesystem::path& path) const;
+  // Forgets `path` and answers whether it was remembered: for a write that may use
+  // each answer of the dialog once.
+  bool take(const std::filesystem::path& path);
 
  private:
   mutable std::mutex mutex_;

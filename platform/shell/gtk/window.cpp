@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace tolvar::shell {
@@ -242,6 +243,16 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
+  // Test seam: TOLVAR_TEST_PAGE_SCRIPT names a file of script run in the page once it
+  // has loaded (window tests probe the page's policy from inside the real window).
+  if (const char* probe = env("TOLVAR_TEST_PAGE_SCRIPT")) {
+    std::ifstream in(probe, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WebKitUserScript* test_script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, test_script);
+    webkit_user_script_unref(test_script);
+  }
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageHandlerName).c_str(),
                    G_CALLBACK(on_message), &app);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageHandlerName, nullptr);

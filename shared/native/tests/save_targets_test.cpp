@@ -159,5 +159,18 @@ TEST_F(DialogTargetsTest, OnlyTheContextsDialogAnswersCount) {
   EXPECT_EQ(write_file_to_save_target(chosen, "x", data_dir(), other.dialog_choices(), kRefusals).error(), "outside");
 }
 
+TEST_F(DialogTargetsTest, AnAnswerTakenOnceIsGone) {
+  const fs::path chosen = outside() / "once.xlsx";
+  EXPECT_FALSE(ctx.dialog_choices().take(chosen));
+  choose(chosen.string());
+  EXPECT_FALSE(ctx.dialog_choices().take(outside() / "other.xlsx"));
+  EXPECT_TRUE(ctx.dialog_choices().take(chosen));
+  EXPECT_FALSE(ctx.dialog_choices().take(chosen));
+  EXPECT_FALSE(ctx.dialog_choices().contains(chosen));
+  // Chosen again in the dialog: usable once more.
+  choose(chosen.string());
+  EXPECT_TRUE(ctx.dialog_choices().take(chosen));
+}
+
 }  // namespace
 }  // namespace tolvar

@@ -1,0 +1,34 @@
+#pragma once
+// The register commands: one JSON file per client in the clients folder, each with
+// one backup of the same name in the backups folder. The native side holds no register
+// between commands; each command reads and writes the files anew.
+
+#include "native/json_writer.h"
+#include "native/result.h"
+#include "registers/register_list.h"
+#include "shell/context.h"
+
+#include <string>
+
+namespace assetdesk {
+
+// {status "ok" | "corrupted", data, backupAvailable, backupPath}. Only a file inside
+// the clients folder is read; a missing, unreadable, blank or non-JSON file is
+// "corrupted", with its valid backup when there is one.
+tolvar::Result<tolvar::OrderedJson> load_register(tolvar::shell::Context& ctx, std::string path);
+// Validates, checks the (existing) file lies in the clients folder, then writes the
+// document pretty with sorted keys. Nothing is written unless every check passes.
+tolvar::Status save_register(tolvar::shell::Context& ctx, std::string path, tolvar::OrderedJson data);
+// A new register file named after the company (a free "_2", "_3"… when taken) with
+// the skeleton document; counts it in the configuration; answers its path.
+tolvar::Result<std::string> create_register(tolvar::shell::Context& ctx, std::string company_name);
+// Removes the register and a leftover temporary sibling; its backup stays.
+tolvar::Status delete_register(tolvar::shell::Context& ctx, std::string path);
+// Writes the document as the backup of the register named by the last component of
+// `filename`, replacing the previous backup. Not validated.
+tolvar::Status backup_active_register(tolvar::shell::Context& ctx, std::string filename, tolvar::OrderedJson data);
+// Writes the register's valid backup over it and answers the restored document.
+tolvar::Result<tolvar::OrderedJson> restore_register_from_backup(tolvar::shell::Context& ctx,
+                                                                 std::string register_path);
+
+}  // namespace assetdesk

@@ -1,0 +1,97 @@
+#include "registers/register_list.h"
+
+#include "config/app_config.h"
+#include "native/file_read.h"
+#include "native/utf8.h"
+#include "registers/register_files.h"
+#include "text/unicode_text.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+
+namespace assetdesk {
+namespace fs = std::filesystem;
+using tolvar::fail;
+using tolvar::OrderedJson;
+
+namespace {
+
+std::string modified_text(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  std::time_t seconds = info.st_mtim.tv_sec < 0 ? 0 : info.st_mtim.tv_sec;
+  std::tm utc{};
+  if (gmtime_r(&seconds, &utc) == nullptr) return {};
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0) return {};
+  return text;
+}
+
+}  // namespace
+
+void to_json(OrderedJson& out, const RegisterSummary& s) {
+  out = OrderedJson::object();
+  out["path"] = s.path;
+  out["filename"] = s.filename;
+  out["companyName"] = s.company_name;
+  out["displayName"] = s.display_name;
+  out["assetCount"] = s.asset_count;
+  out["fyEndMonth"] = s.fy_end_month ? OrderedJson(*s.fy_end_month) : OrderedJson(nullptr);
+  out["lastModified"] = s.last_modified;
+}
+
+tolvar::Result<std::vector<RegisterSummary>> list_registers(tolvar::shell::Context& ctx) {
+  auto folder = clients_dir(ctx);
+  if (!folder) return fail(folder.error());
+  std::error_code ec;
+  fs::directory_iterator entries(*folder, ec);
+  if (ec) return fail("Cannot list clients directory: " + ec.message());
+
+  std::vector<RegisterSummary> list;
+  for (const fs::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (!tolvar::is_valid_utf8(name) || name.ends_with(".tmp") || entry.path().extension() != ".json") continue;
+    const std::string modified = modified_text(entry.path());
+    auto text = tolvar::read_file_if_present(entry.path());
+    if (!text || !text->has_value()) continue;
+    auto document = parse_json_text(**text);
+    if (!document) continue;
+    RegisterSummary summary;
+    summary.path = tolvar::path_text(entry.path());
+    summary.filename = name;
+    summary.company_name = read_company_name(*document);
+    const auto assets = document->is_object() ? document->find("assets") : document->end();
+    summary.asset_count = document->is_object() && assets != document->end() && assets->is_array() ? assets->size() : 0;
+    summary.fy_end_month = read_fy_end_month(*document);
+    summary.last_modified = modified;
+    list.push_back(std::move(summary));
+  }
+
+  // Display names: a company name shared by two or more registers gains the stem.
+  std::map<std::string, int> shared;
+  std::vector<std::string> keys;
+  for (const RegisterSummary& s : list) {
+    const std::string trimmed = trim_text(s.company_name);
+    keys.push_back(trimmed.empty() ? s.filename : lower_text(trimmed));
+    ++shared[keys.back()];
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    RegisterSummary& s = list[i];
+    const std::string stem = s.filename.ends_with(".json") ? s.filename.substr(0, s.filename.size() - 5) : s.filename;
+    const std::string trimmed = trim_text(s.company_name);
+    const std::string candidate = trimmed.empty() ? stem : trimmed;
+    s.display_name = shared[keys[i]] >= 2 ? candidate + " (" + stem + ")" : candidate;
+  }
+  std::vector<std::pair<std::string, std::size_t>> order;
+  for (std::size_t i = 0; i < list.size(); ++i) order.emplace_back(lower_text(list[i].display_name), i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<RegisterSummary> sorted;
+  sorted.reserve(list.size());
+  for (const auto& [_, i] : order) sorted.push_back(std::move(list[i]));
+  return sorted;
+}
+
+}  // namespace assetdesk

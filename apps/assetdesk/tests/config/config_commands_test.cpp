@@ -1,0 +1,104 @@
+// The configuration commands through the real command table: first start, stored
+// files with missing or wrong keys, saving, and the storage folder.
+#include "support/program_fixture.h"
+
+namespace assetdesk::testing {
+namespace {
+
+using ConfigCommands = ProgramFixture;
+
+const OrderedJson kDefaults = OrderedJson::parse(
+    R"({"storageDirectory":null,"theme":"system","defaultCurrency":"ZAR","totalRegistersCreated":0,)"
+    R"("eulaAccepted":false,"eulaVersionAccepted":null})");
+
+TEST_F(ConfigCommands, FirstStartAnswersTheDefaultsAndWritesNothing) {
+  const OrderedJson reply = ok("get_app_config");
+  EXPECT_EQ(reply.dump(), kDefaults.dump());  // keys in the reply's order too
+  EXPECT_FALSE(fs::exists(data() / "app_config.json"));
+  EXPECT_TRUE(fs::is_empty(data()));
+}
+
+TEST_F(ConfigCommands, StoredFilesReadWithTheirDefaultsOrFailNamingTheField) {
+  struct Case {
+    const char* stored;
+    const char* expected;  // the reply, or the error's start
+    bool fails;
+  };
+  const Case cases[] = {
+      {R"({"theme":"dark","totalRegistersCreated":4})",
+       R"({"storageDirectory":null,"theme":"dark","defaultCurrency":"ZAR","totalRegistersCreated":4,"eulaAccepted":false,"eulaVersionAccepted":null})",
+       false},
+      {R"({"theme":"light","totalRegistersCreated":1,"extra":[1],"eulaAccepted":true,"eulaVersionAccepted":"1.0","storageDirectory":"/x"})",
+       R"({"storageDirectory":"/x","theme":"light","defaultCurrency":"ZAR","totalRegistersCreated":1,"eulaAccepted":true,"eulaVersionAccepted":"1.0"})",
+       false},
+      {R"({"totalRegistersCreated":0})", "App config contains invalid JSON: missing field `theme`", true},
+      {R"({"theme":"light"})", "App config contains invalid JSON: missing field `totalRegistersCreated`", true},
+      {R"({"theme":"light","totalRegistersCreated":-1})", "App config contains invalid JSON: invalid type for `totalRegistersCreated`", true},
+      {R"({"theme":"light","totalRegistersCreated":1.5})", "App config contains invalid JSON: invalid type for `totalRegistersCreated`", true},
+      {R"({"theme":"light","totalRegistersCreated":4294967296})", "App config contains invalid JSON: invalid type for `totalRegistersCreated`", true},
+      {R"({"theme":7,"totalRegistersCreated":0})", "App config contains invalid JSON: invalid type for `theme`", true},
+      {R"({"theme":"light",)", "App config contains invalid JSON: ", true},
+  };
+  for (const Case& c : cases) {
+    write_file(data() / "app_config.json", c.stored);
+    if (c.fails) {
+      const std::string error = error_of("get_app_config");
+      EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.stored << " -> " << error;
+      // Every command that needs the storage root fails the same way.
+      EXPECT_EQ(error_of("list_registers"), error) << c.stored;
+    } else {
+      EXPECT_EQ(ok("get_app_config").dump(), c.expected) << c.stored;
+    }
+  }
+}
+
+TEST_F(ConfigCommands, SaveWritesSortedKeysWithTheCurrencyDefault) {
+  write_file(data() / "app_config.json", R"({"theme":"light","totalRegistersCreated":2,"defaultCurrency":"USD"})");
+  ok("save_app_config", {{"config", {{"theme", "dark"}, {"totalRegistersCreated", 3}, {"eulaAccepted", true}}}});
+  EXPECT_EQ(read_file(data() / "app_config.json"),
+            "{\n  \"defaultCurrency\": \"ZAR\",\n  \"eulaAccepted\": true,\n  \"eulaVersionAccepted\": null,\n"
+            "  \"storageDirectory\": null,\n  \"theme\": \"dark\",\n  \"totalRegistersCreated\": 3\n}");
+  // A configuration without theme is refused by the argument reader; nothing changes.
+  const std::string before = read_file(data() / "app_config.json");
+  EXPECT_EQ(error_of("save_app_config", {{"config", {{"totalRegistersCreated", 3}}}}),
+            "Invalid argument 'config' for command save_app_config: missing field `theme`.");
+  EXPECT_EQ(read_file(data() / "app_config.json"), before);
+}
+
+TEST_F(ConfigCommands, StorageDirectoryIsTrimmedMadeAndRecorded) {
+  EXPECT_EQ(error_of("set_storage_directory", {{"path", "  \t "}}), "Storage directory path cannot be empty.");
+  EXPECT_FALSE(fs::exists(data() / "app_config.json"));
+
+  const fs::path root = dir.path() / "shared drive";
+  const std::string reply = ok("set_storage_directory", {{"path", "  " + root.string() + " "}});
+  EXPECT_EQ(reply, (root / "clients").string());
+  EXPECT_TRUE(fs::is_directory(root / "clients"));
+  EXPECT_TRUE(fs::is_directory(root / "backups"));
+  EXPECT_EQ(ok("get_app_config")["storageDirectory"], root.string());
+  EXPECT_EQ(ok("get_clients_dir"), (root / "clients").string());
+}
+
+TEST_F(ConfigCommands, RegistersFollowTheStorageFolder) {
+  const std::string before = ok("create_register", {{"companyName", "Before Move"}});
+  const fs::path other = dir.path() / "other";
+  ok("set_storage_directory", {{"path", other.string()}});
+  EXPECT_TRUE(ok("list_registers").empty());
+  ok("create_register", {{"companyName", "After Move"}});
+  ASSERT_EQ(ok("list_registers").size(), 1u);
+  // Back to the app data folder: the first register again, not the second.
+  OrderedJson config = ok("get_app_config");
+  config["storageDirectory"] = nullptr;
+  ok("save_app_config", {{"config", config}});
+  const OrderedJson list = ok("list_registers");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]["path"], before);
+  EXPECT_EQ(ok("get_app_config")["totalRegistersCreated"], 2);
+}
+
+TEST_F(ConfigCommands, ClientsFolderIsMadeUnderTheAppDataFolder) {
+  EXPECT_EQ(ok("get_clients_dir"), clients().string());
+  EXPECT_TRUE(fs::is_directory(clients()));
+}
+
+}  // namespace
+}  // namespace assetdesk::testing

@@ -1,0 +1,102 @@
+// assetdesk's page in Chromium against its test host: a first start on an empty data
+// folder, a stored dark theme turned back to light (on screen and on disk), and the
+// content security policy refusing a fetch to a network address.
+import { createServer, type Server } from 'node:http';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { startTesthost, type Testhost } from '../lib/testhost';
+
+let browser: Browser;
+let host: Testhost | undefined;
+let page: Page | undefined;
+
+beforeAll(async () => {
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+});
+afterEach(async () => {
+  await page?.close();
+  await host?.stop();
+  page = undefined;
+  host = undefined;
+});
+
+async function open(): Promise<Page> {
+  page = await browser.context.newPage();
+  await page.setViewportSize({ width: 1200, height: 800 });
+  await page.goto(host!.url + '/');
+  return page;
+}
+
+describe('assetdesk page', () => {
+  it('opens on an empty data folder', async () => {
+    host = await startTesthost('assetdesk');
+    const p = await open();
+    await p.getByTestId('start-empty').waitFor();
+    expect(await p.getByRole('heading', { level: 1 }).textContent()).toBe('Tolvar Assetdesk');
+    expect(await p.getByTestId('start-clients-dir').textContent()).toBe(join(host.dataDir, 'clients'));
+    // The first start reads the default theme "system" and turns it to "light", which
+    // is the configuration's first write.
+    await expect.poll(() => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8')).theme).toBe('light');
+    const fontFamily = await p.evaluate(() => getComputedStyle(document.querySelector('h1')!).fontFamily);
+    expect(fontFamily).toMatch(/^Outfit/);
+    await p.screenshot({ path: process.env.ASSETDESK_SHOTS ? join(process.env.ASSETDESK_SHOTS, 'empty.png') : join(host.dataDir, 'empty.png') });
+  });
+
+  it('paints light with a stored dark theme and stores light', async () => {
+    host = await startTesthost('assetdesk');
+    writeFileSync(join(host.dataDir, 'app_config.json'), JSON.stringify({ theme: 'dark', totalRegistersCreated: 2, eulaAccepted: true }));
+    const p = await open();
+    await p.getByTestId('start-empty').waitFor();
+    await expect.poll(() => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8')).theme).toBe('light');
+    const root = await p.evaluate(() => ({
+      dark: document.documentElement.classList.contains('dark'),
+      theme: document.documentElement.dataset.theme,
+      stored: localStorage.getItem('tolvar-theme'),
+      background: getComputedStyle(document.body).backgroundColor,
+    }));
+    expect(root).toEqual({ dark: false, theme: 'light', stored: 'light', background: 'rgb(244, 243, 236)' });
+    const stored = JSON.parse(readFileSync(join(host.dataDir, 'app_config.json'), 'utf8'));
+    expect(stored).toEqual({
+      defaultCurrency: 'ZAR',
+      eulaAccepted: true,
+      eulaVersionAccepted: null,
+      storageDirectory: null,
+      theme: 'light',
+      totalRegistersCreated: 2,
+    });
+    await p.screenshot({ path: process.env.ASSETDESK_SHOTS ? join(process.env.ASSETDESK_SHOTS, 'light.png') : join(host.dataDir, 'light.png') });
+  });
+
+  it('refuses a fetch to a network address', async () => {
+    let requests = 0;
+    const server: Server = createServer((_, res) => {
+      requests++;
+      res.end('reached');
+    });
+    await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+    try {
+      host = await startTesthost('assetdesk');
+      const p = await open();
+      await p.getByTestId('start-empty').waitFor();
+      const port = (server.address() as { port: number }).port;
+      const outcome = await p.evaluate(async (target) => {
+        try {
+          await fetch(target);
+          return 'fetched';
+        } catch (error) {
+          return String(error);
+        }
+      }, `http://127.0.0.1:${port}/`);
+      expect(outcome).toMatch(/TypeError/);
+      expect(requests).toBe(0);
+    } finally {
+      server.close();
+    }
+  });
+});
