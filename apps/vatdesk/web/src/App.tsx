@@ -4,6 +4,7 @@ import { useEffect, useState } from 'react';
 import { LoadingIndicator } from '@tolvar/web/LoadingIndicator.tsx';
 import { pickLoaderVariant } from '@tolvar/web/loaderVariant.ts';
 import { call } from './commands.ts';
+import { Vat201Check } from './Vat201Check.tsx';
 
 type Loaded =
   | { state: 'loading' }
@@ -59,6 +60,7 @@ export function App() {
               ? 'No clients yet.'
               : `${loaded.clients} ${loaded.clients === 1 ? 'client' : 'clients'} on file.`}
           </p>
+          <Vat201Check />
         </>
       )}
     </main>
