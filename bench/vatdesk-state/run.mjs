@@ -6,7 +6,7 @@
 // Usage: bench/vatdesk-state/run.mjs [runs] [megabytes]   (after ./tolvar build)
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
@@ -95,6 +95,7 @@ try {
   loads.sort((a, b) => a - b);
   const file = statSync(join(dataDir, 'vatdesk-workbook.json')).size;
   console.log(`store: ${(JSON.stringify(store).length / 1048576).toFixed(1)} MB as sent, ${(file / 1048576).toFixed(1)} MB on disk, ${store.clients.length} clients`);
+  console.log(`machine load average (1 min) at the end: ${loadavg()[0].toFixed(1)}`);
   console.log(`save (${runs} runs): p50 ${ms(percentile(saves, 50))}  p95 ${ms(percentile(saves, 95))}  (budget p50 < 1000 ms)`);
   console.log(`load (${runs} runs): p50 ${ms(percentile(loads, 50))}  p95 ${ms(percentile(loads, 95))}  (budget p50 < 500 ms)`);
 } finally {

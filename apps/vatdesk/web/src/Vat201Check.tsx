@@ -5,6 +5,8 @@ import { extractPdfText } from './vat201/extract.ts';
 import { parseVat201Text, type Vat201ParseResult } from './vat201/parse.ts';
 import { VAT201_BOX_FIELDS, vat201BoxTitle } from './vat201/boxes.ts';
 
+const AMOUNT = new Intl.NumberFormat('en-ZA', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+
 type Reading = { state: 'idle' } | { state: 'reading' } | { state: 'failed'; error: string } | { state: 'read'; result: Vat201ParseResult };
 
 export function Vat201Check() {
@@ -44,7 +46,7 @@ export function Vat201Check() {
                 .map(([code, field]) => (
                   <tr key={code}>
                     <th scope="row">{vat201BoxTitle(code)}</th>
-                    <td>{reading.result.values[field]}</td>
+                    <td>{AMOUNT.format(reading.result.values[field]!)}</td>
                   </tr>
                 ))}
             </tbody>
