@@ -73,6 +73,11 @@ Program& Program::uses(std::initializer_list<Service> services) {
   return *this;
 }
 
+Program& Program::keep_services_native() {
+  services_native_only_ = true;
+  return *this;
+}
+
 Program& Program::permission_set(std::string name, std::vector<std::string> commands) {
   permission_set_.emplace(std::move(name), std::move(commands));
   return *this;

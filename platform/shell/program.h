@@ -89,6 +89,9 @@ class Program {
   // window's page, before answering not found (for pages that route by path).
   Program& serve_page_for_unknown_paths();
   Program& uses(std::initializer_list<Service> services);
+  // The declared services serve the program's own commands only: the page cannot
+  // call them ("dialog:save", "opener:open", … answer not found).
+  Program& keep_services_native();
   // The commands the page may call; without a permission set every declared
   // command is allowed. Names a command per entry (e.g. "load_vat_workbook").
   Program& permission_set(std::string name, std::vector<std::string> commands);
@@ -124,6 +127,7 @@ class Program {
   // serve_page_for_unknown_paths() was declared. nullptr: not found.
   const embed::FileEntry* served_file(std::string_view path) const;
   bool offers(Service service) const { return (services_ & static_cast<unsigned>(service)) != 0; }
+  bool services_native_only() const { return services_native_only_; }
   const StartUpHook& start_up() const { return start_up_; }
   const CommandSpec* find_command(std::string_view name) const;
   bool permits(std::string_view command) const;
@@ -140,6 +144,7 @@ class Program {
   const embed::FileTable* files_ = nullptr;
   bool page_fallback_ = false;
   unsigned services_ = 0;
+  bool services_native_only_ = false;
   std::optional<std::pair<std::string, std::vector<std::string>>> permission_set_;
   StartUpHook start_up_;
   std::vector<CommandSpec> commands_;

@@ -105,6 +105,7 @@ Result<OrderedJson> dialog_open(Context& ctx, DialogArgs a) {
 
 std::vector<CommandSpec> service_commands(const Program& program) {
   std::vector<CommandSpec> out;
+  if (program.services_native_only()) return out;
   // Dialogs wait for the user on a worker so the window stays live meanwhile.
   if (program.offers(Service::SaveDialog)) {
     out.push_back(make_command("dialog:save", RunOn::TaskPool, dialog_save, "options"));

@@ -68,7 +68,8 @@ class StrictBuilder {
   using string_t = typename J::string_t;
   using binary_t = typename J::binary_t;
 
-  StrictBuilder(std::string_view text, const std::size_t* furthest) : text_(text), furthest_(furthest) {}
+  StrictBuilder(std::string_view text, const std::size_t* furthest, bool repeated_keys_keep_last)
+      : text_(text), furthest_(furthest), repeated_keys_keep_last_(repeated_keys_keep_last) {}
 
   bool null() { return put(J(nullptr)); }
   bool boolean(bool v) { return put(J(v)); }
@@ -85,7 +86,7 @@ class StrictBuilder {
 
   bool key(string_t& k) {
     auto& seen = keys_.back();
-    if (!seen.insert(k).second) {
+    if (!seen.insert(k).second && !repeated_keys_keep_last_) {
       error_ = "duplicate key \"" + k + "\" at " + at_position(text_, *furthest_);
       return false;
     }
@@ -143,6 +144,7 @@ class StrictBuilder {
 
   std::string_view text_;
   const std::size_t* furthest_;
+  bool repeated_keys_keep_last_;
   J root_;
   std::vector<J*> stack_;
   std::vector<std::set<string_t>> keys_;
@@ -151,12 +153,12 @@ class StrictBuilder {
 };
 
 template <class J>
-Result<J> parse_strict(std::string_view text) {
+Result<J> parse_strict(std::string_view text, const JsonReadOptions& options = {}) {
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
     return fail("byte-order mark before the document at line 1, column 1");
   }
   std::size_t furthest = 0;
-  StrictBuilder<J> builder(text, &furthest);
+  StrictBuilder<J> builder(text, &furthest, options.repeated_keys_keep_last);
   bool ok = false;
   try {
     TrackingIterator first(text.data(), &furthest, text.data());
@@ -174,6 +176,9 @@ Result<J> parse_strict(std::string_view text) {
 Result<Json> parse_json_strict(std::string_view text) { return parse_strict<Json>(text); }
 
 Result<OrderedJson> parse_json_strict_ordered(std::string_view text) { return parse_strict<OrderedJson>(text); }
+Result<Json> parse_json_strict(std::string_view text, const JsonReadOptions& options) {
+  return parse_strict<Json>(text, options);
+}
 
 }  // namespace tolvar
 

@@ -20,6 +20,14 @@ inline constexpr std::size_t kMaxJsonDepth = 512;
 Result<Json> parse_json_strict(std::string_view text);
 Result<OrderedJson> parse_json_strict_ordered(std::string_view text);
 
+// Where a stored format's own rules differ from the strict reader's defaults.
+struct JsonReadOptions {
+  // A key repeated in one object keeps its last value instead of being refused.
+  bool repeated_keys_keep_last = false;
+};
+
+Result<Json> parse_json_strict(std::string_view text, const JsonReadOptions& options);
+
 // A forward reader over one JSON text, for reading records straight from a large
 // stored file without building a value tree. It keeps the strict rules above (no
 // byte-order mark, one document, no key twice in one object it skips, the depth

@@ -9,16 +9,16 @@
 
 namespace tolvar {
 
-StateFormat<Json> json_state_format(JsonStateTexts texts) {
+StateFormat<Json> json_state_format(JsonStateTexts texts, JsonReadOptions options) {
   StateFormat<Json> format;
-  format.read = [texts](const std::filesystem::path& path) -> Result<Json, ReadFailure> {
+  format.read = [texts, options](const std::filesystem::path& path) -> Result<Json, ReadFailure> {
     auto bytes = read_file_if_present(path);
     if (!bytes || !*bytes) {
       const std::string why = bytes ? std::strerror(ENOENT) : bytes.error();
       return fail_with(ReadFailure{ReadFailure::Kind::kUnreadable,
                                    fill_text(texts.cannot_read, {{"path", path_text(path)}, {"error", why}})});
     }
-    auto value = parse_json_strict(**bytes);
+    auto value = parse_json_strict(**bytes, options);
     if (!value) {
       return fail_with(ReadFailure{ReadFailure::Kind::kInvalid,
                                    fill_text(texts.invalid, {{"path", path_text(path)}, {"error", value.error()}})});

@@ -3,6 +3,7 @@
 // company document): read with the strict reader, written pretty with keys sorted
 // through the atomic write.
 
+#include "native/json_reader.h"
 #include "native/json_writer.h"
 #include "native/state_file.h"
 
@@ -17,6 +18,6 @@ struct JsonStateTexts {
   std::string invalid;      // e.g. "Vatdesk state JSON is invalid in '{path}': {error}"
 };
 
-StateFormat<Json> json_state_format(JsonStateTexts texts);
+StateFormat<Json> json_state_format(JsonStateTexts texts, JsonReadOptions options = {});
 
 }  // namespace tolvar

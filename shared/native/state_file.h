@@ -93,6 +93,10 @@ struct StateFile {
   // A missing active file is recovered as a damaged one would be (damaged-file texts
   // and notice, and with no backup a failure) instead of with the missing-file notice.
   bool missing_active_is_damaged = false;
+  // A save replaces a stored document it cannot read (an active file, or with no
+  // active file a backup) instead of refusing: the new document is written, no
+  // backup is made from the damaged file, and the backup keeps what it holds.
+  bool save_replaces_unreadable = false;
 };
 
 template <class T>
@@ -181,13 +185,15 @@ Status save_state(const StateFile<T>& state, const T& document) {
 
   if (!state_detail::absence(paths.active)) {
     auto previous = state.format.read(paths.active);
-    if (!previous) {
+    if (!previous && !state.save_replaces_unreadable) {
       return fail(fill_text(texts.save_refused, {{"path", path_text(paths.active)}, {"error", previous.error().text}}));
     }
-    if (auto kept = state.format.write(paths.backup, *previous); !kept) {
-      return fail(fill_text(texts.cannot_keep_backup, {{"error", kept.error()}}));
+    if (previous) {
+      if (auto kept = state.format.write(paths.backup, *previous); !kept) {
+        return fail(fill_text(texts.cannot_keep_backup, {{"error", kept.error()}}));
+      }
     }
-  } else if (!state_detail::absence(paths.backup)) {
+  } else if (!state.save_replaces_unreadable && !state_detail::absence(paths.backup)) {
     auto backup = state.format.read(paths.backup);
     if (!backup) {
       return fail(fill_text(texts.save_refused, {{"path", path_text(paths.backup)}, {"error", backup.error().text}}));

@@ -1,0 +1,206 @@
+// vatdesk's one document, the VatWorkbookStore, and its records. Amounts are rand as
+// numbers, or null where nothing is entered (blank is never zero); timestamps are ISO
+// 8601 UTC texts with milliseconds; dates "YYYY-MM-DD"; period codes "CCYYMM".
+
+export type PeriodType = 'monthly' | 'bi-monthly' | 'custom';
+export type Amount = number | null;
+export type Timestamp = string;
+
+export const VAT201_BOX_FIELD_NAMES = [
+  'standardRateSuppliesBox1',
+  'standardRateCapitalBox1A',
+  'zeroRateExcludingExportsBox2',
+  'zeroRateExportsBox2A',
+  'exemptAndNonSuppliesBox3',
+  'standardRateOutputTaxBox4',
+  'standardRateCapitalOutputTaxBox4A',
+  'accommodationExceeding28DaysBox5',
+  'accommodationTaxBox6',
+  'accommodationNotExceeding28DaysBox7',
+  'accommodationTotalBox8',
+  'accommodationOutputTaxBox9',
+  'changeInUseBox10',
+  'changeInUseOutputTaxBox11',
+  'otherAndImportedServicesBox12',
+  'totalOutputTaxBox13',
+  'capitalGoodsInputBox14',
+  'capitalGoodsImportedBox14A',
+  'otherGoodsInputBox15',
+  'otherGoodsImportedBox15A',
+  'inputChangeInUseBox16',
+  'badDebtsBox17',
+  'otherInputAdjustmentsBox18',
+  'totalInputTaxBox19',
+  'vatPayableRefundableBox20',
+  'dieselTotalPurchasesUsedBox21',
+  'dieselNonEligiblePurchasesUsedBox22',
+  'dieselEligiblePurchasesUsedBox23',
+  'dieselClaimableLitresBox24',
+  'dieselRefundAmountBox25',
+  'totalPayableRefundableBox38',
+] as const;
+
+export type Vat201BoxField = (typeof VAT201_BOX_FIELD_NAMES)[number];
+
+export type Vat201Values = { [K in Vat201BoxField]: Amount } & {
+  paymentReference: string | null;
+  declarationDate: string | null;
+  tradingName: string | null;
+  vatNumber: string | null;
+  taxPeriod: string | null;
+};
+
+export interface BooksAdjustment {
+  id: string;
+  component: 'output' | 'input';
+  classification: 'output_reversal' | 'input_reversal' | 'other_adjustment';
+  amount: number;
+  reason: string;
+  createdAt: Timestamp;
+}
+
+export interface BooksFigures {
+  booksStandardRatedTurnover: Amount;
+  booksZeroRatedTurnover: Amount;
+  booksExemptIncome: Amount;
+  booksOutputVat: Amount;
+  booksInputVat: Amount;
+  booksNetVat: Amount;
+  adjustments: BooksAdjustment[];
+  notes: string;
+}
+
+export interface ReconItem {
+  id: string;
+  periodCode: string;
+  area: 'output' | 'input' | 'diesel' | 'other';
+  description: string;
+  amount: number;
+  type: 'timing' | 'classification' | 'error' | 'other';
+  resolved: boolean;
+  resolvedAt: Timestamp | null;
+  notes: string;
+  sourceReference: string;
+  actionBy: string;
+  createdAt: Timestamp;
+}
+
+export interface PeriodMigrationEvidence {
+  sourceVersion: 1;
+  originalPeriodLabel: string;
+  originalPeriodType: string;
+  originalStatus: string;
+  paymentsRefunds: Amount;
+  explanation: string;
+  reviewerNote: string;
+}
+
+/** An imported return and a manual correction; their records belong to the import. */
+export type Vat201Source = Record<string, unknown> & { id: string };
+export type Vat201ManualOverride = Record<string, unknown> & { id: string };
+
+export interface VatPeriod {
+  id: string;
+  periodCode: string;
+  periodStart: string;
+  periodEnd: string;
+  vat201Imported: boolean;
+  vat201SourceFileName: string | null;
+  vat201ImportWarnings: string[];
+  vat201ManuallyEdited: boolean;
+  vat201ActiveSourceId: string | null;
+  vat201Sources: Vat201Source[];
+  vat201ManualOverrides: Vat201ManualOverride[];
+  vat201: Vat201Values;
+  books: BooksFigures;
+  reconItems: ReconItem[];
+  status: 'Incomplete' | 'Review required';
+  notes: string;
+  legacyMigrationEvidence?: PeriodMigrationEvidence;
+}
+
+export interface FinancialStatementInputs {
+  revenueOrSales: Amount;
+  standardRatedSales: Amount;
+  zeroRatedSales: Amount;
+  exemptIncome: Amount;
+  otherIncomeOrNonSupplies: Amount;
+  capitalExpenditureInputBasis: Amount;
+  nonCapitalPurchasesInputBasis: Amount;
+  outputVatPerBooks: Amount;
+  inputVatPerBooks: Amount;
+  outputVatControlBalance: Amount;
+  inputVatControlBalance: Amount;
+}
+
+export interface AnnualReconcilingItem {
+  id: string;
+  category: string;
+  component: string;
+  side: 'vat201' | 'financial_statements' | 'both';
+  description: string;
+  amount: number;
+  reason: string;
+  note: string;
+  evidenceReference: string;
+  resolved: boolean;
+  resolvedAt: Timestamp | null;
+  actionBy: string;
+  createdAt: Timestamp;
+  updatedAt: Timestamp;
+}
+
+export interface AnnualReconciliation {
+  financialStatementInputs: FinancialStatementInputs;
+  reconcilingItems: AnnualReconcilingItem[];
+  notes: string;
+  periodScopeConfirmed: boolean;
+  periodScopeNote: string;
+  preparationComplete: boolean;
+  preparedBy: string;
+  preparedAt: Timestamp | null;
+  updatedAt: Timestamp | null;
+}
+
+/** Statement-of-account evidence; its statements and controls belong to the statement reader. */
+export interface SarsAccountEvidence {
+  schemaVersion: 1;
+  activeStatementId: string | null;
+  statements: Record<string, unknown>[];
+  yearEndControls: Record<string, unknown>[];
+}
+
+export interface ClientMigrationEvidence {
+  sourceVersion: 1;
+  sourceUpdatedAt: string | null;
+  scopeReviewRequired: true;
+  quarantinedPeriods: unknown[];
+}
+
+export interface VatClient {
+  id: string;
+  clientName: string;
+  vatNumber: string;
+  financialYearEndMonth: number;
+  financialYear: number;
+  periodType: PeriodType;
+  periods: VatPeriod[];
+  annualReconciliation: AnnualReconciliation;
+  sarsAccountEvidence: SarsAccountEvidence;
+  legacyMigrationEvidence?: ClientMigrationEvidence;
+  updatedAt: Timestamp;
+}
+
+export interface VatWorkbookStore {
+  version: 2;
+  clients: VatClient[];
+  activeClientId: string | null;
+  updatedAt: Timestamp;
+}
+
+export interface PeriodCodeResult {
+  valid: boolean;
+  error: string | null;
+  year: number | null;
+  month: number | null;
+}
