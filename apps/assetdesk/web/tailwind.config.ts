@@ -1,12 +1,12 @@
 import type { Config } from 'tailwindcss';
-import tolvarPreset from '../../../shared/web/src/tailwind-preset.ts';
+import tolvarPreset, { programContent } from '../../../shared/web/src/tailwind-preset.ts';
 
 // The shared tokens with Outfit as the text face. Dark styles hang on the "dark"
 // class of the document element.
 export default {
   presets: [tolvarPreset],
   darkMode: 'class',
-  content: ['./index.html', './src/**/*.{ts,tsx}', '../../../shared/web/src/{dialog,form,picker}/**/*.tsx'],
+  content: programContent(),
   theme: {
     extend: {
       fontFamily: {

@@ -1,7 +1,7 @@
 import type { Config } from 'tailwindcss';
-import tolvarPreset from '../../../shared/web/src/tailwind-preset.ts';
+import tolvarPreset, { programContent } from '../../../shared/web/src/tailwind-preset.ts';
 
 export default {
   presets: [tolvarPreset],
-  content: ['./index.html', './src/**/*.{ts,tsx}'],
+  content: programContent(),
 } satisfies Config;

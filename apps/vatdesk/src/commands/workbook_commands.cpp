@@ -2,13 +2,12 @@
 
 #include "commands/storage_lock.h"
 #include "commands/workbook_file.h"
+#include "native/app_data_file.h"
 
 namespace vatdesk {
 
 tolvar::Result<std::filesystem::path> workbook_path(tolvar::shell::Context& ctx) {
-  auto dir = ctx.app_data_dir();
-  if (!dir) return tolvar::fail(std::move(dir).error());
-  return *dir / kWorkbookFileName;
+  return tolvar::app_data_file(ctx, kWorkbookFileName);
 }
 
 tolvar::Result<tolvar::OrderedJson> load_vat_workbook(tolvar::shell::Context& ctx) {
