@@ -193,5 +193,20 @@ TEST_F(ImportLeases, UntrustedWorkbooksAreRefusedBeforeAnythingIsRead) {
   EXPECT_EQ(snapshot(), before);
 }
 
+
+TEST_F(ImportLeases, AWorkbookAboveTheRowLimitIsRefusedBeforeAnyRowIsCalculated) {
+  ok("save_lease", {{"request", {{"id", nullptr}, {"activeCompanyId", company}, {"input", short_term_input_json("OLD-1")}}}});
+  const Snapshot before = snapshot();
+  // One row over the limit; the last row would fail, so a refusal naming it would
+  // show that the rows were read one by one first.
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t i = 0; i < kImportRowLimit; ++i) rows.push_back(valid_row("L-" + std::to_string(i)));
+  rows.push_back(valid_row("L-last", "0"));
+  EXPECT_EQ(error_of("import_leases", request(import_workbook(rows))),
+            "The workbook has 5,001 lease rows; one import takes at most 5,000. Split it and import the parts one "
+            "after another.");
+  EXPECT_EQ(snapshot(), before);
+}
+
 }  // namespace
 }  // namespace leasedesk
