@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   const fs::path dir = argc > 2 ? fs::path(argv[2]) : temp.path();
   fs::create_directories(dir);
   std::mt19937 random(20261214);
-  std::uniform_int_distribution<int> delay_us(0, 400000);
+  std::uniform_int_distribution<int> delay_us(0, 1500000);
 
   std::set<int> acknowledged;
   int next_number = 1;
