@@ -4,7 +4,7 @@
 // pipe; the parent kills it at a random moment, checks that the register and the
 // workspace read and hold every acknowledged save, and starts the next child.
 //
-//   build/bench/bench_store_kill [kills=200] [folder]
+//   build/bench/bench_store_kill [kills=200] [longest delay in ms=1500] [folder]
 #include "lib/leasedesk_program.h"
 #include "lib/start_up.h"
 #include "records/lease_record.h"
@@ -104,10 +104,11 @@ Check check(const fs::path& dir, const std::set<int>& acknowledged) {
 int main(int argc, char** argv) {
   const int kills = argc > 1 ? std::atoi(argv[1]) : 200;
   tolvar::testing::TempDir temp;
-  const fs::path dir = argc > 2 ? fs::path(argv[2]) : temp.path();
+  const int longest_ms = argc > 2 ? std::atoi(argv[2]) : 1500;
+  const fs::path dir = argc > 3 ? fs::path(argv[3]) : temp.path();
   fs::create_directories(dir);
   std::mt19937 random(20261214);
-  std::uniform_int_distribution<int> delay_us(0, 1500000);
+  std::uniform_int_distribution<int> delay_us(0, longest_ms * 1000);
 
   std::set<int> acknowledged;
   int next_number = 1;
