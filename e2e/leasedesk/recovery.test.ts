@@ -70,9 +70,9 @@ describe('leasedesk start-up recovery in the page', () => {
     const restore = page.getByRole('button', { name: `Restore the register from ${backupName}` });
     await expect(restore.evaluate((b) => b === document.activeElement)).resolves.toBe(true);
     await page.keyboard.press('Enter');
-    await page.waitForLoadState('load');
+    // The prompt stays until the restored page loads afresh, which asks again and finds nothing.
+    await dialog.waitFor({ state: 'detached' });
     await page.getByTestId('entity-picker-page').waitFor();
-    await expect(dialog.count()).resolves.toBe(0);
     expect(readFileSync(join(dataDir, 'lease_register.json'), 'utf8')).toBe(goodRegister);
     expect(readFileSync(join(dataDir, 'lease_register.json.corrupt'), 'utf8')).toBe(DAMAGED);
     const view = await value(host, 'get_leases');
