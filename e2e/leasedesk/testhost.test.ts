@@ -2,7 +2,7 @@
 // calculation, saving, the verified list, modification and deletion, with the files
 // on disk read back after every step; argument errors; commands that never reach a
 // body; many changes sent at once; and start-up on prepared data folders.
-import { readFileSync, readdirSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
@@ -433,24 +433,19 @@ describe('leasedesk start-up on prepared data folders', () => {
     expect(readFileSync(join(dataDir, 'companies.json'), 'utf8')).toBe(legacy);
   });
 
-  it('stops on a workspace that is not valid and leaves every file as it was', async () => {
+  it('keeps a workspace that is not valid, names it and never writes over it', async () => {
     const dataDir = freshDir('leasedesk-invalid');
     writeFileSync(join(dataDir, 'lease_register.json'), REGISTER);
     writeFileSync(join(dataDir, 'tolvar_workspace.json'), '{}');
-    mkdirSync(join(dataDir, 'backups'));
-    const listing = () =>
-      readdirSync(dataDir, { recursive: true })
-        .map(String)
-        .sort()
-        .map((name) => [name, statSync(join(dataDir, name)).isFile() ? readFileSync(join(dataDir, name), 'utf8') : '/']);
-    const before = listing();
-    const outcome = await startLeasedeskOn(dataDir);
-    if ('host' in outcome) {
-      await outcome.host.stop();
-      throw new Error('leasedesk-testhost started on an invalid workspace');
-    }
-    expect(outcome.exitCode).toBe(101);
-    expect(outcome.output).toContain('start-up failed: Company profiles contain invalid JSON: missing field `activeCompanyId`');
-    expect(listing()).toEqual(before);
+    const host = await started(dataDir);
+    const recovery = await value(host, 'get_store_recovery');
+    const workspace = await value(host, 'get_companies');
+    await host.stop();
+    expect(recovery.problems).toHaveLength(1);
+    expect(recovery.problems[0]).toMatchObject({ file: 'workspace', backupName: null });
+    expect(recovery.problems[0].message).toContain('Company profiles contain invalid JSON: missing field `activeCompanyId`');
+    expect(workspace.companies).toEqual([]);
+    expect(readFileSync(join(dataDir, 'tolvar_workspace.json'), 'utf8')).toBe('{}');
+    expect(readFileSync(join(dataDir, 'tolvar_workspace.json.corrupt'), 'utf8')).toBe('{}');
   });
 });

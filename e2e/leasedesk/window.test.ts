@@ -1,6 +1,6 @@
 // leasedesk's real window under Xvfb: the window configuration, the workspace made in
-// the roaming app data folder on a first start, and a start that stops on an
-// unreadable workspace.
+// the roaming app data folder on a first start, and a start on an unreadable
+// workspace that keeps it as it is.
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
@@ -28,17 +28,15 @@ describe('leasedesk window', () => {
     expect(workspace.companies.map((c: { name: string }) => c.name)).toEqual(['Default Entity']);
   });
 
-  it('ends with the start-up message when the workspace cannot be read', async () => {
+  it('starts on a workspace that cannot be read, keeping it as it is beside its .corrupt copy', async () => {
     const dir = freshDir('leasedesk-window-invalid');
     const data = join(dir, 'data', 'com.tolvar.leasedesk');
     mkdirSync(data, { recursive: true });
     writeFileSync(join(data, 'tolvar_workspace.json'), '{"activeCompanyId": ');
     run = await startWindow('leasedesk', { dir });
-    const ended = await run.waitForFile(run.readyFile, 20_000).then(
-      () => 'ready',
-      (error: Error) => error.message,
-    );
-    expect(ended).toMatch(/^leasedesk exited with 101: start-up failed: Company profiles contain invalid JSON: /);
+    // The page opens (and tells the user); the file is never written over.
+    await run.waitForFile(run.readyFile, 20_000);
     expect(readFileSync(join(data, 'tolvar_workspace.json'), 'utf8')).toBe('{"activeCompanyId": ');
+    expect(readFileSync(join(data, 'tolvar_workspace.json.corrupt'), 'utf8')).toBe('{"activeCompanyId": ');
   });
 });

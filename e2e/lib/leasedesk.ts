@@ -8,6 +8,8 @@ import { programPath } from './paths';
 import { READY_LINE } from './testhost';
 
 export interface Host {
+  // The page's address (the test host serves the page too).
+  url: string;
   invoke(command: string, args?: unknown): Promise<{ ok: boolean; value?: any; error?: any }>;
   // Answers for the next native dialogs: a path, or null to cancel (an empty queue cancels).
   queueDialogAnswers(answers: Array<string | null>): Promise<void>;
@@ -38,6 +40,7 @@ export async function startLeasedeskOn(dataDir: string): Promise<StartOutcome> {
       const [, url, , token] = match;
       resolve({
         host: {
+          url: url!,
           async invoke(command, args = {}) {
             const response = await fetch(`${url}/invoke/${encodeURIComponent(command)}`, {
               method: 'POST',

@@ -259,3 +259,74 @@ TEST_F(BackupsTest, PrefixCountAndExtensionAreTheProgramsOwn) {
 
 }  // namespace
 }  // namespace tolvar
+
+namespace tolvar {
+namespace {
+
+// The checked backups: a source that does not read is not backed up and prunes
+// nothing; an unchanged source becomes a link to its newest backup, and a backup
+// name that is such a link is replaced, never written through.
+class CheckedBackupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    write_file(source(), "good 1");
+  }
+  fs::path source() const { return dir.path() / "document.json"; }
+  fs::path folder() const { return dir.path() / "backups"; }
+  RollingBackups backups() const {
+    RollingBackups b = register_backups(folder());
+    b.keep = 3;
+    b.problem = [](const fs::path& path) -> std::optional<std::string> {
+      if (read_file(path).starts_with("good")) return std::nullopt;
+      return std::string("not a document");
+    };
+    b.link_unchanged = true;
+    return b;
+  }
+  BackupOutcome back_up(int second) {
+    auto made = make_checked_backup(source(), backups(), kInstant + std::chrono::seconds(second));
+    EXPECT_TRUE(made.ok()) << (made.ok() ? "" : made.error());
+    return made.ok() ? *made : BackupOutcome{};
+  }
+  TempDir dir;
+};
+
+TEST_F(CheckedBackupsTest, DamageIsNeverBackedUpSoTheGoodBackupsStay) {
+  for (int s = 0; s < 3; ++s) EXPECT_TRUE(back_up(s).name.has_value());
+  write_file(source(), "damaged");
+  for (int s = 3; s < 10; ++s) {
+    const BackupOutcome outcome = back_up(s);
+    EXPECT_FALSE(outcome.name.has_value());
+    EXPECT_EQ(outcome.source_problem, std::string("not a document"));
+  }
+  EXPECT_EQ(names_in(folder()).size(), 3u);
+  EXPECT_EQ(newest_good_backup(backups()), folder() / backup_file_name(kInstant + std::chrono::seconds(2)));
+  EXPECT_EQ(make_checked_backup(dir.path() / "missing.json", backups(), kInstant).value().name, std::nullopt);
+}
+
+TEST_F(CheckedBackupsTest, AnUnchangedSourceIsLinkedAndAChangedOneCopied) {
+  back_up(0);
+  back_up(1);
+  const fs::path first = folder() / backup_file_name(kInstant);
+  const fs::path second = folder() / backup_file_name(kInstant + std::chrono::seconds(1));
+  EXPECT_EQ(fs::hard_link_count(first), 2u);
+  EXPECT_TRUE(fs::equivalent(first, second));
+
+  // The same second again after a change: the name is replaced by a copy of its own,
+  // and the backup it was linked to keeps its bytes.
+  write_file(source(), "good 2");
+  back_up(1);
+  EXPECT_EQ(read_file(second), "good 2");
+  EXPECT_EQ(read_file(first), "good 1");
+  EXPECT_EQ(fs::hard_link_count(first), 1u);
+
+  // Same bytes but a different modification time: not unchanged, so a copy.
+  fs::last_write_time(source(), fs::last_write_time(source()) + std::chrono::hours(1));
+  back_up(2);
+  EXPECT_EQ(fs::hard_link_count(folder() / backup_file_name(kInstant + std::chrono::seconds(2))), 1u);
+}
+
+}  // namespace
+}  // namespace tolvar

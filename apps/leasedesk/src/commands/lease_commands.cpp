@@ -19,6 +19,10 @@ Result<OrderedJson> reply_portfolio_view(const LeasePortfolio& portfolio, const 
   return reply_from_compact(write_portfolio_response(verify_company_leases(portfolio, company)));
 }
 
+Result<OrderedJson> reply_portfolio_view(LeasePortfolio&& portfolio, const CompanyProfile& company) {
+  return reply_from_compact(write_portfolio_response(verify_company_leases(std::move(portfolio), company)));
+}
+
 Result<OrderedJson> get_leases(tolvar::shell::Context& ctx) {
   auto company = copy_active_company(ctx.state<CompanyState>());
   if (!company) return tolvar::fail(company.error());

@@ -24,6 +24,8 @@ tolvar::Result<tolvar::OrderedJson> get_leases(tolvar::shell::Context& ctx);
 
 // The verified view of `portfolio` for `company`, as the reply value.
 tolvar::Result<tolvar::OrderedJson> reply_portfolio_view(const LeasePortfolio& portfolio, const CompanyProfile& company);
+// The same, taking the register's leases of the company instead of copying them.
+tolvar::Result<tolvar::OrderedJson> reply_portfolio_view(LeasePortfolio&& portfolio, const CompanyProfile& company);
 
 // Removes the lease from the register (every other company's leases untouched) and
 // answers the active company's remaining leases as a register (no readiness). No

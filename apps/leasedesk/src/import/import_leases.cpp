@@ -15,6 +15,8 @@
 #include "store/register_store.h"
 
 #include <algorithm>
+#include <new>
+#include <unordered_set>
 
 namespace leasedesk {
 
@@ -30,7 +32,75 @@ struct ImportedLease {
   std::string description;
 };
 
+std::string grouped(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+std::string out_of_memory_message(std::size_t rows) {
+  return "There is not enough memory to import " + grouped(rows) +
+         " lease rows; nothing was imported. Close other programs or import fewer rows at a time.";
+}
+
+// Lower-case ASCII and trimmed: the form in which two lease numbers are the same.
+std::string lease_number_key(std::string_view number) {
+  std::string key(trim_white_space(number));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+// Reads, calculates and seals every row once and appends it to the register in
+// place; the first failing row is the error.
+tolvar::Status append_imported_leases(const std::vector<NumberedImportRow>& rows, const CompanyProfile& company,
+                                      const LeaseCalculationContext& context, const tolvar::Clock& clock,
+                                      LeasePortfolio& portfolio, std::vector<std::string>& warnings,
+                                      std::vector<ImportedLease>& imported) {
+  std::unordered_set<std::string> ids;
+  std::unordered_set<std::string> numbers;
+  ids.reserve(portfolio.leases.size() + rows.size());
+  numbers.reserve(portfolio.leases.size() + rows.size());
+  for (const LeaseRecord& lease : portfolio.leases) {
+    ids.insert(lease.id);
+    if (lease.company_id && *lease.company_id == company.id) {
+      numbers.insert(lease_number_key(lease.input.contract.lease_number));
+    }
+  }
+  portfolio.leases.reserve(portfolio.leases.size() + rows.size());
+  imported.reserve(rows.size());
+
+  for (const NumberedImportRow& row : rows) {
+    auto values = read_import_row(row);
+    if (!values) return tolvar::fail(values.error());
+    LeaseInput input = import_lease_input(*values, company.accounting_framework);
+    for (std::string& warning : take_on_warnings(row.number, input)) warnings.push_back(std::move(warning));
+    auto normalized = normalize_lease_input(std::move(input));
+    if (!normalized) return tolvar::fail(normalized.error());
+    if (!numbers.insert(lease_number_key(normalized->contract.lease_number)).second) {
+      return tolvar::fail("Row " + std::to_string(row.number) + ": Lease number already exists");
+    }
+    // Every id differs from the register's (this import's rows included) and from
+    // every id this process handed out, however many rows share one millisecond.
+    const std::string id = new_lease_id([&](std::string_view candidate) { return ids.contains(std::string(candidate)); });
+    ids.insert(id);
+    auto sealed = seal_lease_result(id, std::move(normalized).value(), context, clock);
+    if (!sealed) return tolvar::fail(sealed.error());
+
+    LeaseRecord record = sealed_lease_record(id, company.id, std::move(sealed).value());
+    imported.push_back({id, import_audit_description(record.input)});
+    portfolio.leases.push_back(std::move(record));
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string import_row_limit_message(std::size_t rows) {
+  return "The workbook has " + grouped(rows) + " lease rows; one import takes at most " + grouped(kImportRowLimit) +
+         ". Split it and import the parts one after another.";
+}
 
 LeaseInput import_lease_input(const ImportRowValues& row, AccountingFramework framework) {
   LeaseInput input;
@@ -100,37 +170,23 @@ tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLea
 
   auto rows = read_import_workbook(request.xlsx_content);
   if (!rows) return tolvar::fail(rows.error());
+  if (rows->size() > kImportRowLimit) return tolvar::fail(import_row_limit_message(rows->size()));
 
   auto register_change = hold_register_for_change();
   auto portfolio = load_lease_portfolio(*data_dir);
   if (!portfolio) return tolvar::fail(portfolio.error());
-  const LeasePortfolio previous = *portfolio;
+  const std::size_t leases_before = portfolio->leases.size();
 
   std::vector<std::string> warnings;
   std::vector<ImportedLease> imported;
-  for (const NumberedImportRow& row : *rows) {
-    auto values = read_import_row(row);
-    if (!values) return tolvar::fail(values.error());
-    LeaseInput input = import_lease_input(*values, company->accounting_framework);
-    for (std::string& warning : take_on_warnings(row.number, input)) warnings.push_back(std::move(warning));
-    auto normalized = normalize_lease_input(std::move(input));
-    if (!normalized) return tolvar::fail(normalized.error());
-    if (lease_number_taken(*portfolio, company->id, std::nullopt, normalized->contract.lease_number)) {
-      return tolvar::fail("Row " + std::to_string(row.number) + ": Lease number already exists");
-    }
-    // Every id differs from the register's (this import's rows included) and from
-    // every id this process handed out, however many rows share one millisecond.
-    const std::string id = new_lease_id([&](std::string_view candidate) {
-      return std::any_of(portfolio->leases.begin(), portfolio->leases.end(),
-                         [&](const LeaseRecord& lease) { return lease.id == candidate; });
-    });
-    auto sealed = seal_lease_result(id, std::move(normalized).value(), context, ctx.clock());
-    if (!sealed) return tolvar::fail(sealed.error());
-
-    LeaseRecord record = sealed_lease_record(id, company->id, std::move(sealed).value());
-    imported.push_back({id, import_audit_description(record.input)});
-    portfolio->leases.push_back(std::move(record));
+  try {
+    auto added = append_imported_leases(*rows, *company, context, ctx.clock(), *portfolio, warnings, imported);
+    if (!added) return tolvar::fail(added.error());
+  } catch (const std::bad_alloc&) {
+    return tolvar::fail(out_of_memory_message(rows->size()));
   }
+  rows->clear();
+  rows->shrink_to_fit();
 
   // The register first, then the workspace with the events: the audit log never
   // names a lease the register does not hold.
@@ -143,14 +199,18 @@ tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLea
     return {};
   });
   if (!committed) {
+    LeasePortfolio previous = *portfolio;
+    previous.leases.resize(leases_before);
     return tolvar::fail(kAuditFailureLead + committed.error() + roll_back_register(*data_dir, previous, *portfolio));
   }
   register_change.unlock();
 
-  auto view = reply_portfolio_view(*portfolio, *company);
+  const std::size_t imported_count = imported.size();
+  imported.clear();
+  auto view = reply_portfolio_view(std::move(*portfolio), *company);
   if (!view) return tolvar::fail(view.error());
   OrderedJson reply = OrderedJson::object();
-  reply["importedCount"] = imported.size();
+  reply["importedCount"] = imported_count;
   reply["warnings"] = warnings;
   reply["portfolio"] = std::move(view).value();
   return reply;

@@ -12,6 +12,7 @@
 #include "records/requests.h"
 #include "shell/context.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,22 @@ std::string import_audit_description(const LeaseInput& sealed);
 // more than one cent; none when the engine cannot work the expectation out).
 std::vector<std::string> take_on_warnings(std::uint32_t row, const LeaseInput& input);
 
+// The most lease rows one import takes. A larger workbook is refused before the
+// register is read or any row is calculated: the register and the reply carry every
+// lease's full result, so the time and memory of one import grow with its rows.
+inline constexpr std::size_t kImportRowLimit = 5000;
+
+// "The workbook has <n> lease rows; one import takes at most 5,000. Split it and
+// import the parts one after another."
+std::string import_row_limit_message(std::size_t rows);
+
 // `import_leases`: { importedCount, warnings, portfolio } with the company's
 // verified register view. The register is written first and then the workspace
 // with one "createLease" event per lease; when the workspace cannot be written the
-// register is put back.
+// register is put back. Each row is read, calculated and sealed once, checked
+// against the register's lease numbers and ids by hashing, and appended in place
+// (the register is never copied per row). Running out of memory while the rows are
+// calculated ends the import with that said and nothing written.
 tolvar::Result<tolvar::OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLeasesRequest request);
 
 }  // namespace leasedesk

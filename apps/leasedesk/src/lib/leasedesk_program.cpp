@@ -17,6 +17,7 @@
 #include "import/import_leases.h"
 #include "import/import_template.h"
 #include "lib/start_up.h"
+#include "lib/store_recovery.h"
 #include "portfolio/consolidated_disclosure_command.h"
 #include "leasedesk_files.h"
 #include "shell/context.h"
@@ -36,7 +37,9 @@ const std::vector<std::string>& catalogue_commands() {
       "get_app_config",         "save_app_config",
       "get_companies",          "create_company",
       "set_active_company",     "delete_company",
-      "delete_entity_with_archive"};
+      "delete_entity_with_archive",
+      // The start-up recovery of the store files.
+      "get_store_recovery",     "restore_store_backup"};
   return names;
 }
 
@@ -47,7 +50,8 @@ const std::vector<std::string>& page_commands() {
       "export_lease_case_csv",  "export_audit_trail_csv", "get_app_config",
       "save_app_config",        "get_companies",        "create_company",
       "set_active_company",     "delete_entity_with_archive",
-      "generate_lease_import_template", "save_lease_import_template", "import_leases"};
+      "generate_lease_import_template", "save_lease_import_template", "import_leases",
+      "get_store_recovery",     "restore_store_backup"};
   return names;
 }
 
@@ -94,6 +98,9 @@ tolvar::shell::Program describe_leasedesk() {
       .command("set_active_company", set_active_company, "id")
       .command("delete_company", delete_company, "id")
       .async_command("delete_entity_with_archive", delete_entity_with_archive, "entityId")
+      // What start-up found wrong with the store files, and the restore the user agrees to.
+      .command("get_store_recovery", get_store_recovery)
+      .command("restore_store_backup", restore_store_backup, "file")
       .permission_set(std::string(kPermissionSetName), page_commands());
   return program;
 }

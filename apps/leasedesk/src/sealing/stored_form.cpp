@@ -3,6 +3,8 @@
 #include "native/json_reader.h"
 #include "native/json_writer.h"
 
+#include <new>
+
 namespace leasedesk {
 
 namespace {
@@ -12,7 +14,12 @@ namespace {
 template <class Record, class Reader>
 tolvar::Result<Record> through_file_form(const Record& record, Reader read) {
   auto tree = tolvar::parse_json_strict(tolvar::write_json_pretty(to_json_value(record)));
-  if (!tree) return tolvar::fail(tree.error());
+  if (!tree) {
+    // The reader answers running out of memory with the exception's text; that is not
+    // a form that fails to read back, so it goes on as what it is.
+    if (tree.error() == std::bad_alloc().what()) throw std::bad_alloc();
+    return tolvar::fail(tree.error());
+  }
   return read(*tree);
 }
 

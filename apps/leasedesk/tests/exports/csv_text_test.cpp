@@ -2,6 +2,7 @@
 // CSV text), amount and percent cells, and file name stems.
 #include "exports/csv_cell_guard.h"
 #include "exports/csv_text.h"
+#include "records/text.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,23 @@ TEST(GuardCsvText, PutsAnApostropheBeforeFormulaStarts) {
   for (const Case& c : std::vector<Case>{
            {"=SUM(A1)", "'=SUM(A1)"},
            {"+27 21 555 0100", "'+27 21 555 0100"},
-           {"-5", "'-5"},
+           {"-5", "-5"},  // a plain number stays a number
+           {"-500.00", "-500.00"},
+           {"1234.5", "1234.5"},
            {" -5", "' -5"},
+           {"-5 ", "'-5 "},
+           {"-1e3", "'-1e3"},
+           {"-.5", "'-.5"},
+           {"-5.", "'-5."},
+           {"--5", "'--5"},
+           {"-5-", "'-5-"},
+           {"-", "'-"},
+           {"+5", "'+5"},
+           {"\xE2\x80\x8B=1", "'\xE2\x80\x8B=1"},  // after a zero-width space
+           {"\xEF\xBB\xBF+1", "'\xEF\xBB\xBF+1"},  // after a zero-width no-break space
+           {" \xE2\x80\x8B\xEF\xBB\xBF @x", "' \xE2\x80\x8B\xEF\xBB\xBF @x"},
+           {"\xE2\x80\x8B-500.00", "'\xE2\x80\x8B-500.00"},
+           {"\xE2\x80\x8Bplain", "\xE2\x80\x8Bplain"},
            {"@cmd", "'@cmd"},
            {"\t\n=1", "'\t\n=1"},
            {"\xC2\xA0=1", "'\xC2\xA0=1"},  // a no-break space is white space too
@@ -51,6 +67,42 @@ TEST(GuardCsvText, PutsAnApostropheBeforeFormulaStarts) {
        }) {
     EXPECT_EQ(guard_csv_text(c.text), c.guarded) << c.text;
   }
+}
+
+// Texts built from the characters that decide the guard, without zero-width
+// characters: the guard still gives exactly what the rule before them gave (an
+// apostrophe when the first character after white space starts a formula), except
+// that a plain number stays a number.
+TEST(GuardCsvText, OrdinaryTextsAreGuardedAsBeforeAndPlainNumbersNever) {
+  const std::vector<std::string> pieces = {"=", "+", "-", "@", " ", "\t", "\xC2\xA0", "0", "7", ".", "e",
+                                           "A", "'", ",", "\"", "(", "\xE2\x80\x94"};
+  const auto old_rule = [](const std::string& text) {
+    const std::string_view rest = trim_white_space(text);
+    const bool formula =
+        !rest.empty() && (rest.front() == '=' || rest.front() == '+' || rest.front() == '-' || rest.front() == '@');
+    return formula ? "'" + text : text;
+  };
+  std::uint64_t seed = 0x2545F4914F6CDD1DULL;
+  const auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  int numbers = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const std::size_t length = next() % 7;
+    for (std::size_t i = 0; i < length; ++i) text += pieces[next() % pieces.size()];
+    if (is_plain_number(text)) {
+      ++numbers;
+      EXPECT_EQ(guard_csv_text(text), text) << text;
+    } else {
+      EXPECT_EQ(guard_csv_text(text), old_rule(text)) << text;
+    }
+    EXPECT_EQ(guard_csv_text(guard_csv_text(text)), guard_csv_text(text)) << "guarding twice: " << text;
+  }
+  EXPECT_GT(numbers, 50) << "the generator reaches plain numbers";
 }
 
 TEST(CsvCells, AmountsAreCutAndPercentsRoundedFromTheStoredDouble) {
@@ -102,6 +154,7 @@ TEST(GuardCsvCells, GuardsEveryFormulaCellOfAWholeText) {
            {"a,\"=1,2\",b", "a,\"'=1,2\",b"},
            {"\" +1\"\n@x", "\"' +1\"\n'@x"},
            {"-\r-", "'-\r'-"},
+           {"-500.00,\"-1\",\xE2\x80\x8B-2", "-500.00,\"-1\",'\xE2\x80\x8B-2"},
            {"\xEF\xBB\xBF=1,ok", "\xEF\xBB\xBF'=1,ok"},
            {"'=1,\"'-2\"", "'=1,\"'-2\""},
            {"\"\"\"=q\"\"\",x", "\"\"\"=q\"\"\",x"},  // the cell is "=q" with its quotes: not a formula

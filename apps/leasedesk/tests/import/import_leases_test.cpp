@@ -9,6 +9,11 @@
 #include "../support/native_test_support.h"
 #include "import_sheet_support.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <set>
 
 namespace leasedesk {
@@ -192,6 +197,64 @@ TEST_F(ImportLeases, UntrustedWorkbooksAreRefusedBeforeAnythingIsRead) {
             "Cannot read Excel file: the file is not an .xlsx workbook (it is not a zip package).");
   EXPECT_EQ(snapshot(), before);
 }
+
+
+TEST_F(ImportLeases, AWorkbookAboveTheRowLimitIsRefusedBeforeAnyRowIsCalculated) {
+  ok("save_lease", {{"request", {{"id", nullptr}, {"activeCompanyId", company}, {"input", short_term_input_json("OLD-1")}}}});
+  const Snapshot before = snapshot();
+  // One row over the limit; the last row would fail, so a refusal naming it would
+  // show that the rows were read one by one first.
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t i = 0; i < kImportRowLimit; ++i) rows.push_back(valid_row("L-" + std::to_string(i)));
+  rows.push_back(valid_row("L-last", "0"));
+  EXPECT_EQ(error_of("import_leases", request(import_workbook(rows))),
+            "The workbook has 5,001 lease rows; one import takes at most 5,000. Split it and import the parts one "
+            "after another.");
+  EXPECT_EQ(snapshot(), before);
+}
+
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Run in a child process whose address space is capped a little above what it uses
+// already: the rows' calculations run out of memory, and the reply says so.
+TEST_F(ImportLeases, RunningOutOfMemoryIsSaidAsSuchAndNothingIsWritten) {
+  const Snapshot before = snapshot();
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 600; ++i) rows.push_back(valid_row("M-" + std::to_string(i)));
+  const OrderedJson args = request(import_workbook(rows));
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string text;
+    {
+      std::ifstream status("/proc/self/statm");
+      std::size_t pages = 0;
+      status >> pages;
+      rlimit cap{};
+      cap.rlim_cur = cap.rlim_max = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + (48u << 20);
+      ::setrlimit(RLIMIT_AS, &cap);
+      auto reply = call("import_leases", args);
+      text = reply.ok() ? "imported" : reply.error().get<std::string>();
+    }
+    if (::write(ends[1], text.data(), text.size()) < 0) std::_Exit(2);
+    std::_Exit(0);
+  }
+  ::close(ends[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended abnormally";
+  EXPECT_EQ(text,
+            "There is not enough memory to import 600 lease rows; nothing was imported. Close other programs or "
+            "import fewer rows at a time.");
+  EXPECT_EQ(snapshot(), before);
+}
+#endif
 
 }  // namespace
 }  // namespace leasedesk

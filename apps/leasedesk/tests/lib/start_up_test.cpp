@@ -1,6 +1,6 @@
 // Start-up on real files: the first start, the backup of every start with its audit
 // event, 31 starts keeping 30 backups, the legacy company file, and a workspace that
-// cannot be read stopping the start with every file left as it was.
+// cannot be read kept as it is and named for the window.
 #include "lib/start_up.h"
 
 #include "companies/company_state.h"
@@ -34,17 +34,6 @@ WorkspaceState workspace_file(const fs::path& dir) {
   auto workspace = read_workspace_state(read_json_file(workspace_path(dir)));
   EXPECT_TRUE(workspace.ok()) << (workspace.ok() ? "" : workspace.error());
   return workspace.ok() ? *workspace : WorkspaceState{};
-}
-
-// Every file under `dir` with its bytes and modification time.
-std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const fs::path& dir) {
-  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    const std::string key = fs::relative(entry.path(), dir).string();
-    if (entry.is_directory()) files[key + "/"] = {"", {}};
-    else files[key] = {read_file(entry.path()), entry.last_write_time()};
-  }
-  return files;
 }
 
 class StartUpTest : public ::testing::Test {
@@ -103,10 +92,14 @@ TEST_F(StartUpTest, ThirtyOneStartsKeepExactlyThirtyBackupsTheNewestIncluded) {
     last = *workspace;
   }
   std::set<std::string> names;
+  std::size_t workspace_backups = 0;
   for (const auto& entry : fs::directory_iterator(backups_path(dir.path()))) {
-    names.insert(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("register_backup_")) names.insert(name);
+    if (name.starts_with("workspace_backup_")) ++workspace_backups;
   }
   EXPECT_EQ(names.size(), 30u);
+  EXPECT_EQ(workspace_backups, 30u) << "the workspace keeps its own thirty";
   EXPECT_TRUE(names.contains(backup_file_name(kFirstStart + std::chrono::seconds(30))));
   EXPECT_FALSE(names.contains(backup_file_name(kFirstStart)));
   EXPECT_EQ(last.audit_log.size(), 31u) << "the log keeps an event for every backup, pruned or not";
@@ -154,7 +147,7 @@ TEST_F(StartUpTest, LegacyArrayFormAndAStoredWorkspaceAsTheyStand) {
   }
 }
 
-TEST_F(StartUpTest, AnUnreadableWorkspaceStopsTheStartAndLeavesEveryFileAsItWas) {
+TEST_F(StartUpTest, AnUnreadableWorkspaceIsKeptAsItIsAndNamedForTheWindow) {
   struct Case {
     std::string_view text;
     std::string_view message_part;
@@ -173,24 +166,29 @@ TEST_F(StartUpTest, AnUnreadableWorkspaceStopsTheStartAndLeavesEveryFileAsItWas)
     write_file(register_path(here.path()), kRegister);
     write_file(workspace_path(here.path()), c.text);
     write_file(legacy_companies_path(here.path()), kTwoCompanies);
-    fs::create_directories(backups_path(here.path()));
-    for (int i = 0; i < 30; ++i) {
-      write_file(backups_path(here.path()) / backup_file_name(kFirstStart - std::chrono::hours(i + 1)), kRegister);
-    }
-    const auto before = snapshot(here.path());
 
-    auto workspace = prepare_store(here.path(), kFirstStart);
-    ASSERT_FALSE(workspace.ok());
-    EXPECT_TRUE(workspace.error().starts_with(c.message_part)) << workspace.error();
-    EXPECT_EQ(snapshot(here.path()), before);
+    std::vector<StoreProblem> problems;
+    auto workspace = prepare_store(here.path(), kFirstStart, &problems);
+    ASSERT_TRUE(workspace.ok()) << workspace.error();
+    EXPECT_TRUE(workspace->companies.empty()) << "the legacy file is not taken in its place";
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, StoreFile::kWorkspace);
+    EXPECT_NE(problems[0].message.find(c.message_part), std::string::npos) << problems[0].message;
+    EXPECT_FALSE(problems[0].backup.has_value()) << "no good backup yet";
+    EXPECT_EQ(read_file(workspace_path(here.path())), c.text);
+    EXPECT_EQ(read_file(here.path() / "tolvar_workspace.json.corrupt"), c.text);
+    EXPECT_EQ(read_file(legacy_companies_path(here.path())), kTwoCompanies);
   }
 }
 
-TEST_F(StartUpTest, AWorkspaceThatCannotBeReachedStopsTheStart) {
+TEST_F(StartUpTest, AWorkspaceThatCannotBeReachedIsNamedAndNotReplaced) {
   fs::create_directories(workspace_path(dir.path()));
-  auto workspace = prepare_store(dir.path(), kFirstStart);
-  ASSERT_FALSE(workspace.ok());
-  EXPECT_TRUE(workspace.error().starts_with("Cannot read company profiles: ")) << workspace.error();
+  std::vector<StoreProblem> problems;
+  auto workspace = prepare_store(dir.path(), kFirstStart, &problems);
+  ASSERT_TRUE(workspace.ok()) << workspace.error();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].message.find("Cannot read company profiles: "), std::string::npos) << problems[0].message;
+  EXPECT_TRUE(fs::is_directory(workspace_path(dir.path())));
   EXPECT_FALSE(fs::exists(legacy_companies_path(dir.path())));
 }
 
@@ -203,12 +201,25 @@ TEST_F(StartUpTest, TheHookRegistersTheCompanyStateOnlyWhenTheStartSucceeds) {
     ASSERT_TRUE(held.ok());
     EXPECT_EQ(**held, workspace_file(dir.path()));
   }
+  // A workspace that does not read no longer ends the start: the window is told.
   write_file(workspace_path(dir.path()), "{}");
   tolvar::shell::Context ctx(program, tolvar::shell::Platform{.data_dir_override = dir.path()});
-  auto started = start_up(ctx);
-  ASSERT_FALSE(started.ok());
-  EXPECT_EQ(started.error(), "Company profiles contain invalid JSON: missing field `activeCompanyId` at line 1, column 2");
-  EXPECT_THROW(ctx.state<CompanyState>(), std::logic_error);
+  ASSERT_TRUE(start_up(ctx).ok());
+  const auto problems = ctx.state<StoreRecovery>().problems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].message.find(
+                "Company profiles contain invalid JSON: missing field `activeCompanyId` at line 1, column 2"),
+            std::string::npos)
+      << problems[0].message;
+  EXPECT_TRUE(ctx.state<CompanyState>().lock().value()->companies.empty());
+}
+
+TEST_F(StartUpTest, AnUnreadableLegacyFileStillStopsTheStart) {
+  write_file(legacy_companies_path(dir.path()), "{}");
+  auto workspace = prepare_store(dir.path(), kFirstStart);
+  ASSERT_FALSE(workspace.ok());
+  EXPECT_TRUE(workspace.error().starts_with("Company profiles contain invalid JSON: ")) << workspace.error();
+  EXPECT_FALSE(fs::exists(workspace_path(dir.path())));
 }
 
 }  // namespace

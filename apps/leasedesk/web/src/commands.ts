@@ -49,6 +49,8 @@ export const COMMANDS = {
   set_active_company: { run: 'sync', keys: ['id'] },
   delete_company: { run: 'sync', keys: ['id'] },
   delete_entity_with_archive: { run: 'async', keys: ['entityId'] },
+  get_store_recovery: { run: 'sync', keys: [] },
+  restore_store_backup: { run: 'sync', keys: ['file'] },
 } as const satisfies CommandTable;
 
 export interface LeasedeskCommands {
@@ -82,6 +84,24 @@ export interface LeasedeskCommands {
   set_active_company: { args: { id: string }; reply: WorkspaceState };
   delete_company: { args: { id: string }; reply: WorkspaceState };
   delete_entity_with_archive: { args: { entityId: string }; reply: WorkspaceState };
+  // What start-up found wrong with the register or the workspace file and left open.
+  get_store_recovery: { args: NoArgs; reply: StoreRecovery };
+  // Writes the offered backup over the file; answers the problems still open.
+  restore_store_backup: { args: { file: StoreFileKey }; reply: StoreRecovery };
+}
+
+export type StoreFileKey = 'register' | 'workspace';
+
+export interface StoreProblem {
+  file: StoreFileKey;
+  // Whole sentences, shown as they are.
+  message: string;
+  // The newest good backup offered for restoring, or null when there is none to offer.
+  backupName: string | null;
+}
+
+export interface StoreRecovery {
+  problems: StoreProblem[];
 }
 
 export type LeasedeskCommand = keyof LeasedeskCommands;

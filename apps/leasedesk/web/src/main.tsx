@@ -1,10 +1,12 @@
 // leasedesk's page entry: the crash screen, then the configuration, the register,
-// the session's year-end choice, the company provider and the page root.
+// the session's year-end choice, the company provider and the page root, with the
+// start-up recovery prompt above it.
 import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import '@tolvar/web/fonts-outfit.css';
 import './styles.css';
 import { AppRoot } from './app/App.tsx';
+import { StoreRecoveryPrompt } from './features/recovery/StoreRecoveryPrompt.tsx';
 import { AppConfigProvider } from './providers/AppConfigProvider.tsx';
 import { LeaseRegisterProvider } from './providers/LeaseRegisterProvider.tsx';
 import { YearEndChoiceProvider } from './providers/YearEndChoiceProvider.tsx';
@@ -16,6 +18,7 @@ mountProgram(
       <YearEndChoiceProvider>
         <AppRoot />
       </YearEndChoiceProvider>
+      <StoreRecoveryPrompt />
     </LeaseRegisterProvider>
   </AppConfigProvider>,
 );

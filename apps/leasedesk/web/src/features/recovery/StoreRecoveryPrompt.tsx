@@ -1,0 +1,110 @@
+// The window's word on what start-up found wrong with the register or the workspace
+// file: each problem as the native side words it and, where a good backup exists,
+// the choice to restore it. Nothing is restored unless the user presses Restore;
+// "Not now" leaves the files as they are for this session.
+import { useEffect, useRef, useState } from 'react';
+import { call, type StoreProblem } from '../../commands.ts';
+import { restoreLabel, storeFileTitle } from './storeRecoveryText.ts';
+
+function errorText(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error && typeof error === 'object' && 'message' in error) return String((error as { message: unknown }).message);
+  return String(error);
+}
+
+export function StoreRecoveryPrompt({ reload = () => window.location.reload() }: { reload?: () => void }) {
+  const [problems, setProblems] = useState<StoreProblem[]>([]);
+  const [busy, setBusy] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
+  const first = useRef<HTMLButtonElement | null>(null);
+
+  useEffect(() => {
+    let live = true;
+    call('get_store_recovery', {})
+      .then((reply) => live && setProblems(reply.problems))
+      // Outside the desktop program there is nothing to recover.
+      .catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    if (problems.length > 0) first.current?.focus();
+  }, [problems.length]);
+
+  if (problems.length === 0) return null;
+
+  const dismiss = () => {
+    setFailure(null);
+    setProblems([]);
+  };
+  const restore = async (problem: StoreProblem) => {
+    setBusy(true);
+    setFailure(null);
+    try {
+      await call('restore_store_backup', { file: problem.file });
+      // Every screen reads the restored files afresh.
+      reload();
+    } catch (error) {
+      setFailure(errorText(error));
+      setBusy(false);
+    }
+  };
+
+  const offered = problems.filter((p) => p.backupName !== null);
+  return (
+    <div className="ldk-modal-overlay">
+      <div
+        className="ldk-modal"
+        role="alertdialog"
+        aria-modal="true"
+        aria-labelledby="ldk-recovery-title"
+        aria-describedby="ldk-recovery-problems"
+        onKeyDown={(event) => {
+          if (event.key === 'Escape' && !busy) dismiss();
+        }}
+      >
+        <h2 id="ldk-recovery-title" className="text-base font-bold text-ink dark:text-slate-100">
+          Your saved files need attention
+        </h2>
+        <div id="ldk-recovery-problems">
+          {problems.map((problem) => (
+            <section key={problem.file} className="mt-3" aria-label={storeFileTitle(problem.file)}>
+              <h3 className="text-sm font-semibold text-ink dark:text-slate-100">{storeFileTitle(problem.file)}</h3>
+              <p className="mt-1 text-sm text-gray-700 dark:text-slate-300">{problem.message}</p>
+            </section>
+          ))}
+        </div>
+        {failure && (
+          <p role="alert" className="mt-3 text-sm text-red-700 dark:text-red-400">
+            {failure}
+          </p>
+        )}
+        <div className="mt-5 flex flex-wrap justify-end gap-2">
+          {offered.map((problem, i) => (
+            <button
+              key={problem.file}
+              ref={i === 0 ? first : undefined}
+              type="button"
+              className="ldk-btn-primary"
+              disabled={busy}
+              onClick={() => void restore(problem)}
+            >
+              {restoreLabel(problem)}
+            </button>
+          ))}
+          <button
+            ref={offered.length === 0 ? first : undefined}
+            type="button"
+            className="ldk-btn-ghost"
+            disabled={busy}
+            onClick={dismiss}
+          >
+            {offered.length === 0 ? 'Close' : 'Not now'}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
