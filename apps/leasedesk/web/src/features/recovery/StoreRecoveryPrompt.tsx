@@ -2,21 +2,18 @@
 // file: each problem as the native side words it and, where a good backup exists,
 // the choice to restore it. Nothing is restored unless the user presses Restore;
 // "Not now" leaves the files as they are for this session.
+import { errorText } from '@tolvar/web/bridge';
+import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useEffect, useRef, useState } from 'react';
 import { call, type StoreProblem } from '../../commands.ts';
 import { restoreLabel, storeFileTitle } from './storeRecoveryText.ts';
-
-function errorText(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error && typeof error === 'object' && 'message' in error) return String((error as { message: unknown }).message);
-  return String(error);
-}
 
 export function StoreRecoveryPrompt({ reload = () => window.location.reload() }: { reload?: () => void }) {
   const [problems, setProblems] = useState<StoreProblem[]>([]);
   const [busy, setBusy] = useState(false);
   const [failure, setFailure] = useState<string | null>(null);
   const first = useRef<HTMLButtonElement | null>(null);
+  const dialog = useRef<HTMLDivElement | null>(null);
 
   useEffect(() => {
     let live = true;
@@ -29,9 +26,7 @@ export function StoreRecoveryPrompt({ reload = () => window.location.reload() }:
     };
   }, []);
 
-  useEffect(() => {
-    if (problems.length > 0) first.current?.focus();
-  }, [problems.length]);
+  useDialogFocus(problems.length > 0, dialog, first);
 
   if (problems.length === 0) return null;
 
@@ -56,6 +51,7 @@ export function StoreRecoveryPrompt({ reload = () => window.location.reload() }:
   return (
     <div className="ldk-modal-overlay">
       <div
+        ref={dialog}
         className="ldk-modal"
         role="alertdialog"
         aria-modal="true"
