@@ -1,7 +1,8 @@
 // Focus, keyboard walk and row selection for a long table drawn by useWindowedItems.
 // Rows are numbered 0..count-1 and carry data-row; `itemOf` maps a row to the drawn item
 // holding it (a schedule row is its own item; a journal line sits in its entry).
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type FocusEvent, type KeyboardEvent, type MouseEvent, type RefObject } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type RefObject } from 'react';
+import { rowOf, useRowFocus } from './useRowFocus.ts';
 import { rangeBounds, rowsAsTsv, walkTarget, type RowRange } from './rowWalk.ts';
 
 export interface LongTableOptions {
@@ -13,41 +14,9 @@ export interface LongTableOptions {
   cells(row: number): readonly string[];
 }
 
-function rowOf(target: EventTarget | null): number | null {
-  const element = target instanceof Element ? target.closest<HTMLElement>('[data-row]') : null;
-  return element ? Number(element.dataset.row) : null;
-}
-
 export function useLongTable({ count, body, itemOf, reveal, header, cells }: LongTableOptions) {
-  // The item holding focus, kept drawn by useWindowedItems.
-  const pinned = useRef<number | null>(null);
-  const pending = useRef<number | null>(null);
+  const { pinned, focusRow, onFocus, onBlur } = useRowFocus(body, itemOf, reveal);
   const [selection, setSelection] = useState<RowRange | null>(null);
-
-  const focusRow = useCallback(
-    (row: number) => {
-      const element = body.current?.querySelector<HTMLElement>(`[data-row="${row}"]`);
-      pinned.current = itemOf(row);
-      if (element) {
-        pending.current = null;
-        element.focus();
-      } else {
-        pending.current = row;
-        reveal(itemOf(row));
-      }
-    },
-    [body, itemOf, reveal],
-  );
-
-  // A row asked for before it was drawn takes focus on the render that draws it.
-  useLayoutEffect(() => {
-    if (pending.current === null) return;
-    const element = body.current?.querySelector<HTMLElement>(`[data-row="${pending.current}"]`);
-    if (element) {
-      pending.current = null;
-      element.focus();
-    }
-  });
 
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
     const row = rowOf(event.target);
@@ -74,14 +43,6 @@ export function useLongTable({ count, body, itemOf, reveal, header, cells }: Lon
     event.preventDefault();
     if (event.shiftKey && event.key !== 'Tab') setSelection((s) => ({ anchor: s?.anchor ?? row, focus: target }));
     focusRow(target);
-  };
-
-  const onFocus = (event: FocusEvent<HTMLElement>) => {
-    const row = rowOf(event.target);
-    if (row !== null) pinned.current = itemOf(row);
-  };
-  const onBlur = (event: FocusEvent<HTMLElement>) => {
-    if (!(event.relatedTarget instanceof Node) || !event.currentTarget.contains(event.relatedTarget)) pinned.current = null;
   };
 
   const onClick = (event: MouseEvent<HTMLElement>) => {

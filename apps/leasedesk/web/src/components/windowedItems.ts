@@ -65,11 +65,11 @@ export function useWindowedItems({ count, estimateSize, getScrollElement, scroll
   const slices: Slice[] = [];
   let cursor = scrollMargin;
   for (const item of items) {
-    if (item.start > cursor) slices.push({ kind: 'gap', key: `gap-${item.index}`, size: item.start - cursor });
+    if (item.start - cursor >= 1) slices.push({ kind: 'gap', key: `gap-${item.index}`, size: item.start - cursor });
     slices.push({ kind: 'item', index: item.index });
     cursor = Math.max(cursor, item.end);
   }
   const end = scrollMargin + virtualizer.getTotalSize();
-  if (end > cursor && slices.length > 0) slices.push({ kind: 'gap', key: 'gap-end', size: end - cursor });
+  if (end - cursor >= 1) slices.push({ kind: 'gap', key: 'gap-end', size: end - cursor });
   return { slices, measure: virtualizer.measureElement, reveal, virtualizer };
 }

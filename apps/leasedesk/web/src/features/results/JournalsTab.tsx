@@ -36,7 +36,7 @@ function columnWidths(journals: readonly JournalEntry[], amount: (value: number)
     }
   }
   const money = Math.max(amount(largest).length, 6) + 1;
-  return [`calc(${Math.min(account, 40)}ch + 1.5rem)`, `calc(${money}ch + 1.5rem)`, `calc(${money}ch + 1.5rem)`, 'auto'];
+  return [`calc(${Math.min(account, 40)}ch + 1.5rem)`, `calc(${money}ch + 1.5rem)`, `calc(${money}ch + 1.5rem)`, '24rem'];
 }
 
 export function JournalsTab({ result, currency }: { result: LeaseCalculationResult; currency: string }) {
@@ -71,7 +71,7 @@ export function JournalsTab({ result, currency }: { result: LeaseCalculationResu
 
   return (
     <div ref={frame} className="ldk-table-frame ldk-journal-frame" role="region" aria-label="Journal entries" data-testid="journal-entries">
-      <div ref={body} className="flex min-w-[680px] flex-col p-3" {...table.bodyProps}>
+      <div ref={body} className="flex w-max min-w-full flex-col p-3" {...table.bodyProps}>
         {windowed.slices.map((slice) =>
           slice.kind === 'gap' ? (
             <div key={slice.key} aria-hidden="true" style={{ height: slice.size }} />
