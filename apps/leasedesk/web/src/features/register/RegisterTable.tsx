@@ -17,7 +17,8 @@ export interface RegisterTableProps {
   onDelete(lease: LeaseRecordView): void;
 }
 
-// The nearest ancestor that scrolls vertically (the page's main area), else the document.
+// The nearest ancestor of the table's own (sideways-scrolling) frame that scrolls
+// vertically: the page's main area, else the document.
 function scrollParent(element: HTMLElement | null): HTMLElement | null {
   for (let node = element?.parentElement ?? null; node; node = node.parentElement) {
     const overflow = getComputedStyle(node).overflowY;
@@ -28,6 +29,7 @@ function scrollParent(element: HTMLElement | null): HTMLElement | null {
 
 export function RegisterTable({ leases, onOpen, onVisualise, onDelete }: RegisterTableProps) {
   const body = useRef<HTMLTableSectionElement>(null);
+  const wrap = useRef<HTMLDivElement>(null);
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
   const [margin, setMargin] = useState(0);
   const identity = useCallback((row: number) => row, []);
@@ -47,7 +49,7 @@ export function RegisterTable({ leases, onOpen, onVisualise, onDelete }: Registe
   // Where the rows begin in the scroll area's content: content above the table (the
   // totals, a message) may change height between renders.
   useLayoutEffect(() => {
-    const area = scroller ?? scrollParent(body.current);
+    const area = scroller ?? scrollParent(wrap.current);
     if (area !== scroller) setScroller(area);
     if (!area || !body.current) return;
     const top = body.current.getBoundingClientRect().top - area.getBoundingClientRect().top + area.scrollTop;
@@ -79,7 +81,7 @@ export function RegisterTable({ leases, onOpen, onVisualise, onDelete }: Registe
   };
 
   return (
-    <div className="ldk-table-wrap">
+    <div ref={wrap} className="ldk-table-wrap">
       <table className="w-full text-left text-sm" aria-rowcount={leases.length + 1}>
         <thead className="bg-paper text-[11px] uppercase tracking-[0.08em] text-gray-500 dark:bg-slate-800 dark:text-slate-400">
           <tr>
