@@ -36,8 +36,12 @@ function columnWidths(journals: readonly JournalEntry[], amount: (value: number)
     }
   }
   const money = Math.max(amount(largest).length, 6) + 1;
-  return [`calc(${Math.min(account, 40)}ch + 1.5rem)`, `calc(${money}ch + 1.5rem)`, `calc(${money}ch + 1.5rem)`, '24rem'];
+  const accountChars = Math.min(account, 40);
+  return [`calc(${accountChars}ch + 1.5rem)`, `calc(${money}ch + 1.5rem)`, `calc(${money}ch + 1.5rem)`, '24rem'];
 }
+
+// The width of a journal table: its columns side by side.
+const tableWidth = (widths: readonly string[]) => `calc(${widths.map((w) => w.replace(/^calc/, '')).join(' + ')})`;
 
 export function JournalsTab({ result, currency }: { result: LeaseCalculationResult; currency: string }) {
   const journals = result.journals;
@@ -117,7 +121,7 @@ const JournalPanel = memo(function JournalPanel({
       <section className="ldk-panel" aria-label={entry.title}>
         <h4 className="font-semibold">{entry.title}</h4>
         {entry.periodLabel && <p className="text-xs">{entry.periodLabel}</p>}
-        <table className="ldk-data-table mt-2 min-w-[640px]">
+        <table className="ldk-data-table mt-2 min-w-[640px]" style={{ width: tableWidth(widths) }}>
           <colgroup>
             {widths.map((width, i) => (
               <col key={i} style={{ width }} />
