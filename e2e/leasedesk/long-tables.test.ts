@@ -190,6 +190,24 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
     await expect.poll(() => rows.count()).toBeLessThan(80);
   });
 
+  it('prints every schedule row onto paper, from the first period to the last', async () => {
+    const pdf = await page.pdf({ format: 'A4' });
+    const pdfjs = await import('pdfjs-dist/legacy/build/pdf.mjs');
+    const doc = await pdfjs.getDocument({ data: new Uint8Array(pdf) }).promise;
+    const periods = new Set<string>();
+    for (let n = 1; n <= doc.numPages; n++) {
+      const text = await (await doc.getPage(n)).getTextContent();
+      for (const item of text.items) {
+        const label = 'str' in item ? item.str.match(/^Period (\d+)$/) : null;
+        if (label) periods.add(label[1]!);
+      }
+    }
+    expect(periods.size).toBe(PERIODS);
+    expect(periods.has('1') && periods.has(String(PERIODS))).toBe(true);
+    // Back on screen, a window of rows again.
+    await expect.poll(() => page.getByTestId('amortisation-schedule').locator('tbody tr[data-row]').count()).toBeLessThan(80);
+  }, 60_000);
+
   it('keeps every column reachable and readable in the split view at 1440 px', async () => {
     await expectReadableSchedule(page);
   });

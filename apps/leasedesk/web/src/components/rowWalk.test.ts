@@ -16,7 +16,7 @@ describe('walkTarget', () => {
     ['PageDown', false, 595, 599, 'a page down stops at the last row'],
     ['PageUp', false, 25, 15, 'a page up moves ten rows'],
     ['a', false, 3, null, 'other keys are not the table’s'],
-  ] as const)('%s (shift %s) from row %i goes to %s: %s', (key, shift, from, to) => {
+  ] as const)('%s (shift %s) from row %i goes to %s: %s', (key, shift, from, to, _why) => {
     expect(walkTarget(key, shift, from, 600)).toBe(to);
   });
 });
