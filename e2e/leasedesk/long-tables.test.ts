@@ -186,7 +186,7 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
     await expect.poll(() => rows.count()).toBe(PERIODS);
     const frame = await page.getByTestId('amortisation-schedule').evaluate((el) => ({ client: el.clientHeight, scroll: el.scrollHeight }));
     expect(frame.client).toBe(frame.scroll);
-    await page.emulateMedia({ media: 'screen' });
+    await page.emulateMedia({ media: null });
     await expect.poll(() => rows.count()).toBeLessThan(80);
   });
 
