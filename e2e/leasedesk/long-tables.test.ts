@@ -66,6 +66,12 @@ async function recordFocus(page: Page): Promise<void> {
     });
   });
 }
+// One key press that moves focus, at a person's pace: the next press waits until focus has moved.
+async function step(page: Page, key: string): Promise<void> {
+  await page.evaluate(() => ((window as any).focusBefore = document.activeElement));
+  await page.keyboard.press(key);
+  await page.waitForFunction(() => document.activeElement !== (window as any).focusBefore, null, { polling: 5 });
+}
 const focusedRows = (page: Page) => page.evaluate(() => (window as any).focusedRows.splice(0) as Array<number | null>);
 const activeRow = (page: Page) => page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.row ?? null);
 const range = (from: number, to: number) => Array.from({ length: Math.abs(to - from) + 1 }, (_, i) => (from <= to ? from + i : from - i));
@@ -90,20 +96,20 @@ describe('leasedesk register with many leases', () => {
     await rows.first().focus();
     await recordFocus(page);
     const presses = (REGISTER_SIZE - 1) * 3 + 2;
-    for (let i = 0; i < presses; i++) await page.keyboard.press('Tab');
+    for (let i = 0; i < presses; i++) await step(page, 'Tab');
     const reached = (await focusedRows(page)).filter((row): row is number => row !== null);
     expect(reached).toEqual(range(1, REGISTER_SIZE - 1));
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Delete');
     // Shift+Tab from a row goes back to the previous row's last button; the arrows move by rows.
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.press('Shift+Tab');
+    await step(page, 'Shift+Tab');
+    await step(page, 'Shift+Tab');
     await expect(activeRow(page)).resolves.toBe(String(REGISTER_SIZE - 1));
-    await page.keyboard.press('Shift+Tab');
+    await step(page, 'Shift+Tab');
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Delete');
     for (let i = 0; i < REGISTER_SIZE - 1; i++) await page.keyboard.press('ArrowUp');
-    await expect(activeRow(page)).resolves.toBe('0');
+    await expect.poll(() => activeRow(page)).toBe('0');
     await page.keyboard.press('ArrowDown');
-    await expect(activeRow(page)).resolves.toBe('1');
+    await expect.poll(() => activeRow(page)).toBe('1');
 
     // The lease of the focused row opens with Enter.
     const number = await page.evaluate(() => (document.activeElement as HTMLElement).querySelector('td')?.textContent);
@@ -131,16 +137,16 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
 
     await schedule.locator('tbody tr[data-row="0"]').focus();
     await recordFocus(page);
-    for (let i = 1; i < PERIODS; i++) await page.keyboard.press('Tab');
+    for (let i = 1; i < PERIODS; i++) await step(page, 'Tab');
     expect(await focusedRows(page)).toEqual(range(1, PERIODS - 1));
     await expect(page.evaluate(() => document.activeElement?.textContent)).resolves.toMatch(/^Period 600R/);
     // Tab past the last row leaves the table.
-    await page.keyboard.press('Tab');
+    await step(page, 'Tab');
     await expect(activeRow(page)).resolves.toBe(null);
-    await page.keyboard.press('Shift+Tab');
+    await step(page, 'Shift+Tab');
     await expect(activeRow(page)).resolves.toBe(String(PERIODS - 1));
 
-    for (let i = 1; i < PERIODS; i++) await page.keyboard.press('ArrowUp');
+    for (let i = 1; i < PERIODS; i++) await step(page, 'ArrowUp');
     expect(await focusedRows(page)).toEqual([null, PERIODS - 1, ...range(PERIODS - 2, 0)]);
     await page.keyboard.press('End');
     await expect.poll(() => activeRow(page)).toBe(String(PERIODS - 1));
@@ -224,7 +230,7 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
 
     await journals.locator('tr[data-row="0"]').focus();
     await recordFocus(page);
-    for (let i = 1; i <= 150; i++) await page.keyboard.press('Tab');
+    for (let i = 1; i <= 150; i++) await step(page, 'Tab');
     expect(await focusedRows(page)).toEqual(range(1, 150));
     await page.keyboard.press('End');
     await expect.poll(() => activeRow(page)).toBe(String(lines - 1));

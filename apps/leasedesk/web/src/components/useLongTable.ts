@@ -15,7 +15,7 @@ export interface LongTableOptions {
 }
 
 export function useLongTable({ count, body, itemOf, reveal, header, cells }: LongTableOptions) {
-  const { pinned, focusRow, onFocus, onBlur } = useRowFocus(body, itemOf, reveal);
+  const { pinned, focusRow, fromRow, onFocus, onBlur } = useRowFocus(body, itemOf, reveal);
   const [selection, setSelection] = useState<RowRange | null>(null);
 
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
@@ -38,7 +38,7 @@ export function useLongTable({ count, body, itemOf, reveal, header, cells }: Lon
       return;
     }
     if (command) return;
-    const target = walkTarget(event.key, event.shiftKey, row, count);
+    const target = walkTarget(event.key, event.shiftKey, fromRow(row), count);
     if (target === null) return;
     event.preventDefault();
     if (event.shiftKey && event.key !== 'Tab') setSelection((s) => ({ anchor: s?.anchor ?? row, focus: target }));

@@ -58,5 +58,9 @@ export function useRowFocus(body: RefObject<HTMLElement>, itemOf: (row: number) 
     if (!(event.relatedTarget instanceof Node) || !event.currentTarget.contains(event.relatedTarget)) pinned.current = null;
   };
 
-  return { pinned, focusRow, onFocus, onBlur };
+  // The row a key press moves from: the row still on its way to focus when keys come
+  // faster than rows are drawn, else the focused one.
+  const fromRow = useCallback((focused: number) => pending.current?.row ?? focused, []);
+
+  return { pinned, focusRow, fromRow, onFocus, onBlur };
 }

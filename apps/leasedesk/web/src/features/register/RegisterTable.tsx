@@ -35,7 +35,7 @@ export function RegisterTable({ leases, onOpen, onVisualise, onDelete }: Registe
   const identity = useCallback((row: number) => row, []);
   const revealRef = useRef<(item: number) => void>(() => {});
   const reveal = useCallback((item: number) => revealRef.current(item), []);
-  const { pinned, focusRow, onFocus, onBlur } = useRowFocus(body, identity, reveal);
+  const { pinned, focusRow, fromRow, onFocus, onBlur } = useRowFocus(body, identity, reveal);
   const windowed = useWindowedItems({
     count: leases.length,
     estimateSize: () => ROW_HEIGHT,
@@ -64,7 +64,8 @@ export function RegisterTable({ leases, onOpen, onVisualise, onDelete }: Registe
       event.preventDefault();
       onOpen(leases[row]!);
     } else if ((event.key === 'ArrowDown' || event.key === 'ArrowUp') && !event.shiftKey) {
-      const next = event.key === 'ArrowDown' ? row + 1 : row - 1;
+      const from = fromRow(row);
+      const next = event.key === 'ArrowDown' ? from + 1 : from - 1;
       if (next < 0 || next >= leases.length) return;
       event.preventDefault();
       focusRow(next);
