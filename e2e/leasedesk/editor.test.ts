@@ -124,6 +124,9 @@ describe('leasedesk lease editor: one new lease from entry to export', () => {
     await page.getByRole('button', { name: 'Save Lease' }).click();
     await page.getByTestId('lease-saved-notice').waitFor();
     await page.getByRole('tab', { name: 'Amortisation' }).click();
+    // The schedule draws the rows near its view: bring the modified period into it.
+    const at = stored.result.amortization.findIndex((row: any) => row.modificationNote);
+    await page.getByTestId('amortisation-schedule').evaluate((frame, row) => frame.scrollTo(0, row * 33), at);
     await expect(page.locator('[role="tabpanel"] .ldk-tag-blue').first().textContent()).resolves.toBe(note);
   });
 

@@ -22,14 +22,23 @@ function toNumber(amount: number | string | null | undefined): number {
   return 0;
 }
 
+// One formatter per locale and currency: making one costs far more than formatting,
+// and a long schedule formats thousands of amounts.
+const formatters = new Map<string, Intl.NumberFormat>();
+
+function currencyFormatter(locale: string, code: string): Intl.NumberFormat {
+  const key = `${locale}|${code}`;
+  let formatter = formatters.get(key);
+  if (!formatter) {
+    formatter = new Intl.NumberFormat(locale, { style: 'currency', currency: code, minimumFractionDigits: 2, maximumFractionDigits: 2 });
+    formatters.set(key, formatter);
+  }
+  return formatter;
+}
+
 // Never throws for a configured currency of any form.
 export function formatCurrency(amount: number | string | null | undefined, currency: unknown = FALLBACK_CURRENCY, locale: string = MONEY_LOCALE): string {
-  return new Intl.NumberFormat(locale, {
-    style: 'currency',
-    currency: displayCurrency(currency),
-    minimumFractionDigits: 2,
-    maximumFractionDigits: 2,
-  }).format(toNumber(amount));
+  return currencyFormatter(locale, displayCurrency(currency)).format(toNumber(amount));
 }
 
 // A compact amount for summaries: millions with "m", thousands with "k", one

@@ -98,7 +98,9 @@ export function App() {
     setRestoreFocus((n) => n + 1);
   };
 
-  if (configLoading || registerLoading || companiesLoading) {
+  // The entity landing needs only the configuration and the companies; the register
+  // page and the others wait for the register too.
+  if (configLoading || companiesLoading || (registerLoading && page !== 'entities')) {
     return <div className="flex h-full items-center justify-center text-sm text-gray-500 dark:text-slate-400">Loading…</div>;
   }
 

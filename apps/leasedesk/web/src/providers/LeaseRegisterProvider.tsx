@@ -30,10 +30,16 @@ export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     live.current = true;
-    call('get_leases')
-      .then((reply) => live.current && setPortfolio(reply))
-      .catch(() => {})
-      .finally(() => live.current && setIsLoading(false));
+    // Asked after the configuration and the companies, whose providers ask in the same
+    // round of effects: the register can be large, and commands are answered in order,
+    // so the entity landing does not wait for it.
+    queueMicrotask(() => {
+      if (!live.current) return;
+      call('get_leases')
+        .then((reply) => live.current && setPortfolio(reply))
+        .catch(() => {})
+        .finally(() => live.current && setIsLoading(false));
+    });
     return () => {
       live.current = false;
     };

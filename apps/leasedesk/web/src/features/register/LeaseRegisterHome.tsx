@@ -1,7 +1,7 @@
 // The register page: the active company's leases with their year-end totals, and
 // the combined disclosures tab. The page root gives the entity switcher and the
 // disclosures page, which are features of their own.
-import { useState, type ReactNode } from 'react';
+import { useCallback, useState, type ReactNode } from 'react';
 import { errorText } from '@tolvar/web/bridge';
 import type { LeaseRecordView } from '../../records.ts';
 import { ArchiveConfirmDialog } from '@tolvar/web/dialog/ArchiveConfirmDialog.tsx';
@@ -15,7 +15,7 @@ import { formatDisplayDate } from '../../lib/dateTerms.ts';
 import { ARCHIVE_MESSAGE, ARCHIVE_TITLE, archiveErrorText } from '../../lib/leaseDefaults.ts';
 import { formatCurrency } from '@tolvar/web/money';
 import { PaymentsPreview } from './PaymentsPreview.tsx';
-import { RegisterRow } from './RegisterRow.tsx';
+import { RegisterTable } from './RegisterTable.tsx';
 
 export type RegisterTab = 'portfolio' | 'disclosures';
 
@@ -44,6 +44,12 @@ export function LeaseRegisterHome({ entitySwitcher, disclosures, onAddLease, onO
   const [deleting, setDeleting] = useState(false);
   const [visualised, setVisualised] = useState<LeaseRecordView | null>(null);
   const canAdd = activeCompany !== null && isDesktop;
+  // Stable for the memoised rows.
+  const openLease = useCallback((lease: LeaseRecordView) => onOpenLease(lease.id), [onOpenLease]);
+  const chooseForDeletion = useCallback((lease: LeaseRecordView) => {
+    setDeleteError(null);
+    setToDelete(lease);
+  }, []);
 
   if (isLoading) return <p className="text-sm text-gray-500 dark:text-slate-400">Loading register…</p>;
 
@@ -161,35 +167,7 @@ export function LeaseRegisterHome({ entitySwitcher, disclosures, onAddLease, onO
                 </TrayButton>
               </div>
             ) : (
-              <div className="ldk-table-wrap">
-                <table className="w-full text-left text-sm">
-                  <thead className="bg-paper text-[11px] uppercase tracking-[0.08em] text-gray-500 dark:bg-slate-800 dark:text-slate-400">
-                    <tr>
-                      <th className="px-3 py-2 font-semibold">Lease number</th>
-                      <th className="px-3 py-2 font-semibold">Provider</th>
-                      <th className="px-3 py-2 font-semibold">Start date</th>
-                      <th className="px-3 py-2 font-semibold">End date</th>
-                      <th className="px-3 py-2 font-semibold">Standard</th>
-                      <th className="px-3 py-2 text-right font-semibold">Actions</th>
-                    </tr>
-                  </thead>
-                  <tbody>
-                    {portfolio.leases.map((lease, i) => (
-                      <RegisterRow
-                        key={lease.id}
-                        lease={lease}
-                        first={i === 0}
-                        onOpen={() => onOpenLease(lease.id)}
-                        onVisualise={() => setVisualised(lease)}
-                        onDelete={() => {
-                          setDeleteError(null);
-                          setToDelete(lease);
-                        }}
-                      />
-                    ))}
-                  </tbody>
-                </table>
-              </div>
+              <RegisterTable leases={portfolio.leases} onOpen={openLease} onVisualise={setVisualised} onDelete={chooseForDeletion} />
             )}
           </section>
         </>

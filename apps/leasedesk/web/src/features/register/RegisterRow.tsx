@@ -1,22 +1,31 @@
-// One lease of the register with its badges and actions.
+// One lease of the register with its badges and actions. The row takes focus (Enter
+// opens the lease, see RegisterTable) and redraws only when its lease changes.
+import { memo } from 'react';
 import type { LeaseRecordView } from '../../records.ts';
 import { formatDisplayDate } from '../../lib/dateTerms.ts';
 import { frameworkLabel, rateBasisShortLabel } from '../../lib/leaseDefaults.ts';
 import { readinessReason, readinessView } from '../../lib/readiness.ts';
 
-export function RegisterRow({
+export const RegisterRow = memo(function RegisterRow({
   lease,
-  first,
-  onOpen,
-  onVisualise,
-  onDelete,
+  index,
+  measure,
+  onOpen: openLease,
+  onVisualise: visualiseLease,
+  onDelete: deleteLease,
 }: {
   lease: LeaseRecordView;
-  first: boolean;
-  onOpen(): void;
-  onVisualise(): void;
-  onDelete(): void;
+  // The row's place in the register.
+  index: number;
+  measure: ((element: Element | null) => void) | undefined;
+  onOpen(lease: LeaseRecordView): void;
+  onVisualise(lease: LeaseRecordView): void;
+  onDelete(lease: LeaseRecordView): void;
 }) {
+  const first = index === 0;
+  const onOpen = () => openLease(lease);
+  const onVisualise = () => visualiseLease(lease);
+  const onDelete = () => deleteLease(lease);
   const contract = lease.input?.contract ?? {};
   const treatment = lease.result?.classification?.treatment;
   const hasSchedule = treatment === 'capitalize' && (lease.result?.amortization?.length ?? 0) > 0;
@@ -25,7 +34,14 @@ export function RegisterRow({
   const reason = readinessReason(readiness);
   const cell = 'cursor-pointer px-3 py-2';
   return (
-    <tr className="border-t border-gray-200 hover:bg-paper dark:border-slate-800 dark:hover:bg-slate-800/50">
+    <tr
+      ref={measure}
+      data-index={index}
+      data-row={index}
+      tabIndex={0}
+      aria-rowindex={index + 2}
+      className="border-t border-gray-200 hover:bg-paper focus:outline-none focus-visible:bg-paper focus-visible:outline focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-brand-600 dark:border-slate-800 dark:hover:bg-slate-800/50"
+    >
       <td className={`${cell} font-semibold`} onClick={onOpen}>
         {contract.leaseNumber || '—'}
       </td>
@@ -73,4 +89,4 @@ export function RegisterRow({
       </td>
     </tr>
   );
-}
+});

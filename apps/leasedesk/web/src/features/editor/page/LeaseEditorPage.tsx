@@ -238,7 +238,7 @@ export function LeaseEditorPage({ leaseId, renderResults, onSaved, onCancel, vie
     );
   } else if (viewMode === 'split') {
     body = (
-      <div className="grid h-full grid-cols-2">
+      <div className="ldk-split-view grid h-full grid-cols-2">
         <div className="min-h-0 border-r border-gray-200 dark:border-slate-700">{inputs}</div>
         <div ref={outputPanel} tabIndex={-1} className="min-h-0 overflow-y-auto p-6" data-guide-target="lease-output" aria-label="Lease calculations">
           {tabs}
