@@ -2,7 +2,7 @@
 #include "native/utf8.h"
 
 #include <iterator>
-#include <set>
+#include <type_traits>
 #include <vector>
 
 namespace tolvar {
@@ -84,8 +84,7 @@ class StrictBuilder {
   bool end_array() { return close(); }
 
   bool key(string_t& k) {
-    auto& seen = keys_.back();
-    if (!seen.insert(k).second) {
+    if (!keys_.back().insert(k)) {
       error_ = "duplicate key \"" + k + "\" at " + at_position(text_, *furthest_);
       return false;
     }
@@ -117,9 +116,16 @@ class StrictBuilder {
       top->push_back(std::move(value));
       return &top->back();
     }
-    J& slot = (*top)[key_];
-    slot = std::move(value);
-    return &slot;
+    // Keys are already known to be new (key() refuses a repeat), so the member is
+    // added without a search: ordered objects search their members one by one.
+    auto& members = top->template get_ref<typename J::object_t&>();
+    if constexpr (std::is_same_v<J, OrderedJson>) {
+      auto& list = static_cast<std::vector<typename J::object_t::value_type>&>(members);
+      list.emplace_back(std::move(key_), std::move(value));
+      return &list.back().second;
+    } else {
+      return &members.emplace_hint(members.end(), std::move(key_), std::move(value))->second;
+    }
   }
   bool put(J value) {
     place(std::move(value));
@@ -145,7 +151,7 @@ class StrictBuilder {
   const std::size_t* furthest_;
   J root_;
   std::vector<J*> stack_;
-  std::vector<std::set<string_t>> keys_;
+  std::vector<JsonKeySet> keys_;
   string_t key_;
   std::string error_;
 };
@@ -170,6 +176,22 @@ Result<J> parse_strict(std::string_view text) {
 }
 
 }  // namespace
+
+bool JsonKeySet::insert(std::string_view key) {
+  if (hashed_.empty()) {
+    for (const std::string& seen : listed_) {
+      if (seen == key) return false;
+    }
+    if (listed_.size() < kListed) {
+      listed_.emplace_back(key);
+      return true;
+    }
+    hashed_.reserve(kListed * 4);
+    for (std::string& seen : listed_) hashed_.insert(std::move(seen));
+    listed_.clear();
+  }
+  return hashed_.emplace(key).second;
+}
 
 Result<Json> parse_json_strict(std::string_view text) { return parse_strict<Json>(text); }
 
@@ -212,6 +234,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 JsonCursor::JsonCursor(std::string_view text) : text_(text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") ok_ = false;
 }
+
+JsonCursor::JsonCursor(std::string_view text, std::size_t depth) : JsonCursor(text) { depth_ = depth; }
 
 bool JsonCursor::refuse() {
   ok_ = false;
@@ -395,13 +419,10 @@ bool JsonCursor::skip_any() {
   switch (peek()) {
     case Kind::kObject: {
       if (!begin_object()) return false;
-      std::vector<std::string> keys;
+      JsonKeySet keys;
       std::string_view key;
       while (next_key(key)) {
-        for (const std::string& seen : keys) {
-          if (seen == key) return refuse();
-        }
-        keys.emplace_back(key);
+        if (!keys.insert(key)) return refuse();
         if (!skip_any()) return false;
       }
       return ok_;
