@@ -1,4 +1,5 @@
 #include "json_reader.h"
+#include "native/byte_scan.h"
 #include "native/utf8.h"
 
 #include <iterator>
@@ -243,7 +244,11 @@ bool JsonCursor::refuse() {
 }
 
 void JsonCursor::skip_space() {
-  while (pos_ < text_.size()) {
+  // The indentation of a stored file: runs of spaces, eight at a time.
+  constexpr std::uint64_t kSpaces = byte_scan::kOnes * ' ';
+  for (;;) {
+    while (pos_ + 8 <= text_.size() && byte_scan::word_at(text_.data() + pos_) == kSpaces) pos_ += 8;
+    if (pos_ >= text_.size()) return;
     const char c = text_[pos_];
     if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
     ++pos_;
@@ -322,6 +327,11 @@ bool JsonCursor::scan_string(std::string* out, std::string_view* raw) {
   const std::size_t start = pos_;
   std::string* copy = nullptr;
   for (;;) {
+    // Plain ASCII runs, eight bytes at a time.
+    while (pos_ + 8 <= text_.size() && byte_scan::plain_string_word(byte_scan::word_at(text_.data() + pos_), true)) {
+      if (copy != nullptr) copy->append(text_.data() + pos_, 8);
+      pos_ += 8;
+    }
     if (pos_ >= text_.size()) return refuse();
     const auto c = static_cast<unsigned char>(text_[pos_]);
     if (c == '"') break;

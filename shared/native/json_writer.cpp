@@ -1,5 +1,7 @@
 #include "json_writer.h"
 
+#include "native/byte_scan.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -88,6 +90,8 @@ void append_json_string(std::string& out, std::string_view text) {
   // Runs of bytes that need no escape are appended whole.
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    while (i + 8 <= text.size() && byte_scan::plain_string_word(byte_scan::word_at(text.data() + i), false)) i += 8;
+    if (i >= text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.data() + run, i - run);

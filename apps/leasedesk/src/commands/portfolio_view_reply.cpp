@@ -102,7 +102,7 @@ tolvar::shell::JsonText assemble(std::uint32_t schema_version, std::string_view 
 std::optional<tolvar::shell::JsonText> read_view_side_by_side(std::string_view text,
                                                               const LeaseCalculationContext& active) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") return std::nullopt;
-  auto members = tolvar::json_object_members(text);
+  auto members = tolvar::json_object_members(text, "leases");
   if (!members) return std::nullopt;
   LeasePortfolio defaults;
   std::uint32_t schema_version = defaults.schema_version;
@@ -110,7 +110,7 @@ std::optional<tolvar::shell::JsonText> read_view_side_by_side(std::string_view t
   std::vector<std::string_view> leases;
   bool seen[3] = {};
   tolvar::JsonKeySet unknown;
-  for (const tolvar::JsonMemberSpan& member : *members) {
+  for (tolvar::JsonMemberSpan& member : *members) {
     const int known = member.key == "schemaVersion" ? 0 : member.key == "registerName" ? 1 : member.key == "leases" ? 2 : -1;
     JsonCursor cursor(member.value, 1);
     if (known < 0) {
@@ -123,9 +123,8 @@ std::optional<tolvar::shell::JsonText> read_view_side_by_side(std::string_view t
     if (known == 0 && !(TextReader<std::uint32_t>::read(cursor, schema_version) && cursor.finish())) return std::nullopt;
     if (known == 1 && !(TextReader<std::string>::read(cursor, register_name) && cursor.finish())) return std::nullopt;
     if (known == 2) {
-      auto elements = tolvar::json_array_elements(member.value);
-      if (!elements) return std::nullopt;
-      leases = std::move(*elements);
+      if (!member.split) return std::nullopt;
+      leases = std::move(member.elements);
     }
   }
   std::vector<Piece> pieces(leases.size());

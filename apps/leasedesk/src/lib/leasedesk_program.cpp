@@ -94,6 +94,10 @@ tolvar::shell::Program describe_leasedesk() {
       .command("set_active_company", set_active_company, "id")
       .command("delete_company", delete_company, "id")
       .async_command("delete_entity_with_archive", delete_entity_with_archive, "entityId")
+      // Commands that only read: a long register read holds neither the window nor
+      // the page's other reads, and still waits for every change sent before it.
+      .reads_only({"compile_lease", "get_leases", "generate_consolidated_disclosure", "get_lease_register_path",
+                   "generate_lease_import_template", "get_app_config", "get_companies"})
       .permission_set(std::string(kPermissionSetName), page_commands());
   return program;
 }
