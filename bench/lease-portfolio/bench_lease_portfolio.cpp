@@ -2,7 +2,9 @@
 // result verified, for one company of 1,000 sealed leases (varied terms, intervals,
 // timings, expensed leases and CPI modifications) in a register file on disk.
 // Budget: each under 1 s. Run: build/bench/bench_lease_portfolio [leases] [runs] [keep-folder]
-// (with a folder, the register is written there and kept for a closer look).
+// (with a folder, the register and a workspace whose active company owns its leases
+// are written there and kept: a data folder the test host can serve, see
+// testhost_bench.mjs).
 
 #include "core/calendar.h"
 #include "portfolio/portfolio_snapshot.h"
@@ -10,6 +12,7 @@
 #include "sealing/register_view.h"
 #include "sealing/sealing.h"
 #include "store/register_store.h"
+#include "store/workspace_store.h"
 
 #include <unistd.h>
 
@@ -124,6 +127,15 @@ int main(int argc, char** argv) {
   if (auto saved = save_lease_portfolio(dir, portfolio); !saved) {
     std::printf("cannot save the register: %s\n", saved.error().c_str());
     return 1;
+  }
+  if (keep) {
+    WorkspaceState workspace;
+    workspace.active_company_id = kCompany.id;
+    workspace.companies.push_back(kCompany);
+    if (auto saved = save_workspace(dir, workspace); !saved) {
+      std::printf("cannot save the workspace: %s\n", saved.error().c_str());
+      return 1;
+    }
   }
   const double megabytes = static_cast<double>(fs::file_size(dir / "lease_register.json")) / (1024.0 * 1024.0);
 

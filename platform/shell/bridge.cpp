@@ -21,33 +21,32 @@ class TaskPool {
   boost::asio::thread_pool pool_;
 };
 
-std::string reply_envelope(const Reply& reply) {
-  OrderedJson envelope = OrderedJson::object();
-  envelope["ok"] = reply.ok();
-  if (reply.ok()) envelope["value"] = reply.value();
-  else envelope["error"] = reply.error();
-  return write_json_compact(envelope);
-}
-
 Bridge::Bridge(const Program& program, Context& context, MainLoop& loop)
     : program_(program), context_(context), loop_(loop), service_commands_(service_commands(program)),
-      pool_(new TaskPool(4)) {}
+      pool_(new TaskPool(4)), readers_(new TaskPool(4)) {}
 
 Bridge::~Bridge() = default;
 
-Reply Bridge::run(const CommandSpec& spec, const OrderedJson& args) {
+std::string Bridge::run(const CommandSpec& spec, const OrderedJson& args) {
   // Nothing is thrown across the command boundary: an exception is an abnormal
   // end, answered with a sentence (and it poisons any Guarded lock it held).
   try {
-    return spec.handler(context_, args);
+    if (spec.wire) return wire_envelope(spec.wire(context_, args));
+    return reply_envelope(spec.handler(context_, args));
   } catch (const std::exception& e) {
-    return fail_with(OrderedJson("Command " + spec.name + " ended unexpectedly: " + e.what()));
+    return reply_envelope(fail_with(OrderedJson("Command " + spec.name + " ended unexpectedly: " + e.what())));
   } catch (...) {
-    return fail_with(OrderedJson("Command " + spec.name + " ended unexpectedly."));
+    return reply_envelope(fail_with(OrderedJson("Command " + spec.name + " ended unexpectedly.")));
   }
 }
 
 void Bridge::invoke(std::string name, std::string_view args_json, Respond respond) {
+  invoke_text(std::move(name), args_json,
+              [respond = std::move(respond)](std::string envelope) { respond(reply_from_envelope(envelope)); });
+}
+
+void Bridge::invoke_text(std::string name, std::string_view args_json, Deliver deliver) {
+  const auto refuse = [&](std::string sentence) { deliver(reply_envelope(fail_with(OrderedJson(std::move(sentence))))); };
   const CommandSpec* spec = program_.find_command(name);
   const bool service = spec == nullptr && name.find(':') != std::string::npos;
   if (service) {
@@ -55,40 +54,59 @@ void Bridge::invoke(std::string name, std::string_view args_json, Respond respon
       if (s.name == name) spec = &s;
     }
   }
-  if (spec == nullptr) {
-    respond(fail_with(OrderedJson("Command " + name + " not found.")));
-    return;
-  }
+  if (spec == nullptr) return refuse("Command " + name + " not found.");
   if (!service && !program_.permits(name)) {
-    respond(fail_with(OrderedJson("Command " + name + " is not allowed by this program's permissions.")));
-    return;
+    return refuse("Command " + name + " is not allowed by this program's permissions.");
   }
+  if (args_json.size() > kMaxArgumentBytes) return refuse(too_large_arguments(name, args_json.size()));
   auto parsed = parse_json_strict_ordered(args_json.empty() ? std::string_view("{}") : args_json);
   if (!parsed || !parsed->is_object()) {
-    respond(fail_with(OrderedJson("Invalid arguments for command " + name + ": expected one JSON object.")));
-    return;
+    return refuse("Invalid arguments for command " + name + ": expected one JSON object.");
   }
-  Call call{spec, std::move(parsed).value(), std::move(respond)};
+  Call call{spec, std::move(parsed).value(), std::move(deliver)};
   if (spec->run_on == RunOn::TaskPool) {
     pool_->post([this, call = std::move(call)]() mutable {
-      auto reply = std::make_shared<Reply>(run(*call.spec, call.args));
-      loop_.post([reply, respond = std::move(call.respond)] { respond(*reply); });
+      auto envelope = std::make_shared<std::string>(run(*call.spec, call.args));
+      call.args = OrderedJson();
+      loop_.post([envelope, deliver = std::move(call.deliver)] { deliver(std::move(*envelope)); });
     });
     return;
   }
   sync_queue_.push_back(std::move(call));
-  if (!running_sync_) run_sync_queue();
+  run_sync_queue();
+}
+
+void Bridge::start_read(Call call) {
+  ++reads_running_;
+  readers_->post([this, call = std::move(call)]() mutable {
+    auto envelope = std::make_shared<std::string>(run(*call.spec, call.args));
+    call.args = OrderedJson();
+    loop_.post([this, envelope, deliver = std::move(call.deliver)] {
+      --reads_running_;
+      deliver(std::move(*envelope));
+      run_sync_queue();
+    });
+  });
 }
 
 void Bridge::run_sync_queue() {
   // A main-loop command that waits in a nested loop (a native dialog) lets new
   // calls arrive; they queue here and run after it, never inside it.
+  if (running_sync_) return;
   running_sync_ = true;
   while (!sync_queue_.empty()) {
+    if (sync_queue_.front().spec->reads_only) {
+      Call call = std::move(sync_queue_.front());
+      sync_queue_.pop_front();
+      start_read(std::move(call));
+      continue;
+    }
+    // A command that may change something waits until the reads before it end.
+    if (reads_running_ > 0) break;
     Call call = std::move(sync_queue_.front());
     sync_queue_.pop_front();
-    const Reply reply = run(*call.spec, call.args);
-    call.respond(reply);
+    std::string envelope = run(*call.spec, call.args);
+    call.deliver(std::move(envelope));
   }
   running_sync_ = false;
 }

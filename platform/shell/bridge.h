@@ -2,14 +2,18 @@
 // The only door from the page to the native side. A call names a command and
 // carries one JSON argument object; the reply is one JSON value or one error
 // value. Unknown names and commands outside the permission set never reach a
-// handler; main-loop commands run one at a time in arrival order, task-pool
-// commands on a worker, and every reply is delivered on the main loop.
+// handler. Main-loop commands keep their arrival order: each that may change
+// something runs alone on the main loop once every earlier call has ended; those
+// the program declared read-only run on a worker, beside each other, once every
+// earlier changing call has ended. Task-pool commands run on a worker at once.
+// Every reply is delivered on the main loop.
 
 #include "shell/command.h"
 #include "shell/context.h"
 #include "shell/main_loop.h"
 #include "shell/program.h"
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,32 +23,47 @@
 namespace tolvar::shell {
 
 // {"ok":true,"value":…} or {"ok":false,"error":…}: the envelope both the window's
-// message channel and the test host's /invoke carry.
+// message channel and the test host's /invoke carry. Always well-formed UTF-8:
+// bytes of a value or an error that are not are written as U+FFFD. The wire form
+// splices the value's text in as it stands.
 std::string reply_envelope(const Reply& reply);
+std::string wire_envelope(WireReply&& reply);
+// The reply an envelope carries (for tests and in-process callers).
+Reply reply_from_envelope(std::string_view envelope);
+
+// The largest argument text a call may carry (64 MiB); a larger one is refused
+// before it is read, with too_large_arguments.
+inline constexpr std::size_t kMaxArgumentBytes = 64u * 1024u * 1024u;
+std::string too_large_arguments(std::string_view command, std::size_t bytes);
 
 class TaskPool;
 
 class Bridge {
  public:
   using Respond = std::function<void(const Reply&)>;
+  // Receives the reply envelope's text, ready to send.
+  using Deliver = std::function<void(std::string envelope)>;
 
   Bridge(const Program& program, Context& context, MainLoop& loop);
   ~Bridge();
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
 
-  // Called on the main loop for every call from the page. `respond` runs exactly
-  // once, on the main loop (possibly before invoke returns).
+  // Called on the main loop for every call from the page. `deliver` runs exactly
+  // once, on the main loop (possibly before invoke_text returns).
+  void invoke_text(std::string name, std::string_view args_json, Deliver deliver);
+  // The same, with the reply read back from its envelope.
   void invoke(std::string name, std::string_view args_json, Respond respond);
 
  private:
   struct Call {
     const CommandSpec* spec;
     OrderedJson args;
-    Respond respond;
+    Deliver deliver;
   };
   void run_sync_queue();
-  Reply run(const CommandSpec& spec, const OrderedJson& args);
+  void start_read(Call call);
+  std::string run(const CommandSpec& spec, const OrderedJson& args);
 
   const Program& program_;
   Context& context_;
@@ -52,9 +71,13 @@ class Bridge {
   std::vector<CommandSpec> service_commands_;
   std::deque<Call> sync_queue_;
   bool running_sync_ = false;
+  int reads_running_ = 0;
   // Deliberately never destroyed: a worker may still wait on a dialog when the
   // window closes, and the process ends without joining it.
   TaskPool* pool_;
+  // The workers of read-only main-loop commands, apart from the task pool so that
+  // commands waiting on dialogs never hold them up.
+  TaskPool* readers_;
 };
 
 // The page-side services the program declared, as commands the page may call:

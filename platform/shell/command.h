@@ -9,6 +9,9 @@
 // key answers the argument error without running it. A handler returns a plain
 // value, Result<T> (error: a sentence), Result<T, OrderedJson> (error: any JSON
 // value, e.g. {code, message}), Status, or void; the reply is that one JSON value.
+// A handler whose writers already produced the reply's JSON text returns JsonText
+// (or Result<JsonText>, Result<JsonText, OrderedJson>): the bridge carries that text
+// to the page as it stands, never parsing it into a tree and writing it again.
 
 #include "shell/args.h"
 
@@ -23,11 +26,26 @@ namespace tolvar::shell {
 
 class Context;
 
+// A reply value already written as JSON text by the program's own writers: exactly
+// one value in compact form (no white space outside strings), in UTF-8.
+struct JsonText {
+  std::string text;
+};
+
 // What the page receives: one value, or one error value (sentence or object).
 using Reply = Result<OrderedJson, OrderedJson>;
+// The same as the bridge carries it: the value's compact JSON text, or the error value.
+using WireReply = Result<JsonText, OrderedJson>;
 
-// The type-erased form the bridge runs: context and the argument object.
+// The type-erased forms of a handler: context and the argument object. `Handler`
+// gives the reply as a value tree (what tests and in-process callers read);
+// `WireHandler` gives the value as text (what the bridge sends).
 using Handler = std::function<Reply(Context&, const OrderedJson& args)>;
+using WireHandler = std::function<WireReply(Context&, const OrderedJson& args)>;
+
+// The value tree of a JSON text a handler wrote; a text that does not read as one
+// JSON value is an abnormal end of that handler (the writers cannot produce one).
+OrderedJson json_text_value(const JsonText& text);
 
 enum class RunOn {
   MainLoop,  // one at a time on the main loop, in the order calls arrive
@@ -41,25 +59,43 @@ struct IsResult : std::false_type {};
 template <class T, class E>
 struct IsResult<Result<T, E>> : std::true_type {};
 
-template <class T>
-OrderedJson to_reply_value(T&& value) {
-  return OrderedJson(std::forward<T>(value));
+// Both reply forms from any handler return type: `Out` is Reply or WireReply.
+template <class Out>
+using ValueOf = std::conditional_t<std::is_same_v<Out, Reply>, OrderedJson, JsonText>;
+template <class Out>
+ValueOf<Out> as_reply_value(OrderedJson&& value) {
+  if constexpr (std::is_same_v<Out, Reply>) return std::move(value);
+  else return JsonText{write_json_compact(value)};
+}
+template <class Out>
+ValueOf<Out> as_reply_value(JsonText&& text) {
+  if constexpr (std::is_same_v<Out, WireReply>) return std::move(text);
+  else return json_text_value(text);
+}
+template <class Out>
+ValueOf<Out> as_reply_value(const JsonText& text) {
+  return as_reply_value<Out>(JsonText(text));
+}
+template <class Out, class T>
+ValueOf<Out> as_reply_value(T&& value) {
+  return as_reply_value<Out>(OrderedJson(std::forward<T>(value)));
 }
 
-template <class R>
-Reply to_reply(R&& result) {
+template <class Out, class R>
+Out to_reply(R&& result) {
   using D = std::decay_t<R>;
-  if constexpr (std::is_same_v<D, Reply>) {
-    return std::forward<R>(result);
+  if constexpr (std::is_same_v<D, Reply> || std::is_same_v<D, WireReply>) {
+    if (!result.ok()) return fail_with(std::forward<R>(result).error());
+    return as_reply_value<Out>(std::forward<R>(result).value());
   } else if constexpr (IsResult<D>::value) {
     if (!result.ok()) return fail_with(OrderedJson(std::forward<R>(result).error()));
     if constexpr (std::is_same_v<D, Result<void, std::string>> || std::is_same_v<D, Result<void, OrderedJson>>) {
-      return OrderedJson(nullptr);
+      return as_reply_value<Out>(OrderedJson(nullptr));
     } else {
-      return to_reply_value(std::forward<R>(result).value());
+      return as_reply_value<Out>(std::forward<R>(result).value());
     }
   } else {
-    return to_reply_value(std::forward<R>(result));
+    return as_reply_value<Out>(std::forward<R>(result));
   }
 }
 
@@ -100,29 +136,41 @@ Result<Args, std::string> read_all(const OrderedJson& json, std::string_view com
 
 }  // namespace detail
 
-template <class F, class... Keys>
-Handler make_handler(std::string command, F fn, Keys... keys) {
+// The handler of `fn` whose parameters after the context are read from `keys`, in
+// either reply form (`Out` is Reply or WireReply).
+template <class Out, class F, class... Keys>
+std::function<Out(Context&, const OrderedJson&)> make_handler_as(std::string command, F fn, Keys... keys) {
   using Sig = detail::Signature<std::decay_t<F>>;
   using Args = typename Sig::Args;
   static_assert(std::tuple_size_v<Args> == sizeof...(Keys),
                 "a command handler needs one argument key for each of its parameters after the context");
   std::array<std::string, sizeof...(Keys)> names{std::string(keys)...};
   return [command = std::move(command), fn = std::move(fn), names = std::move(names)](
-             Context& ctx, const OrderedJson& json) -> Reply {
+             Context& ctx, const OrderedJson& json) -> Out {
     auto args = detail::read_all<Args>(json, command, names, std::make_index_sequence<sizeof...(Keys)>{});
     if (!args) return fail_with(OrderedJson(args.error()));
     return std::apply(
-        [&](auto&&... a) -> Reply {
+        [&](auto&&... a) -> Out {
           using R = typename Sig::Return;
           if constexpr (std::is_void_v<R>) {
             fn(ctx, std::move(a)...);
-            return OrderedJson(nullptr);
+            return detail::as_reply_value<Out>(OrderedJson(nullptr));
           } else {
-            return detail::to_reply(fn(ctx, std::move(a)...));
+            return detail::to_reply<Out>(fn(ctx, std::move(a)...));
           }
         },
         std::move(args).value());
   };
+}
+
+template <class F, class... Keys>
+Handler make_handler(std::string command, F fn, Keys... keys) {
+  return make_handler_as<Reply>(std::move(command), std::move(fn), keys...);
+}
+
+template <class F, class... Keys>
+WireHandler make_wire_handler(std::string command, F fn, Keys... keys) {
+  return make_handler_as<WireReply>(std::move(command), std::move(fn), keys...);
 }
 
 }  // namespace tolvar::shell

@@ -83,6 +83,18 @@ Program& Program::permission_set(std::string name, std::vector<std::string> comm
   return *this;
 }
 
+Program& Program::reads_only(std::vector<std::string> commands) {
+  for (auto& name : commands) {
+    const auto it = index_.find(name);
+    if (it == index_.end()) {
+      unknown_reads_.push_back(std::move(name));  // refused by validate()
+      continue;
+    }
+    commands_[it->second].reads_only = true;
+  }
+  return *this;
+}
+
 Program& Program::on_start_up(StartUpHook hook) {
   start_up_ = std::move(hook);
   return *this;
@@ -111,6 +123,14 @@ bool Program::permits(std::string_view command) const {
 
 Status Program::validate() const {
   if (!problems_.empty()) return fail(problems_.front());
+  if (!unknown_reads_.empty()) {
+    return fail("reads_only names " + unknown_reads_.front() + ", which is not declared before it");
+  }
+  for (const auto& spec : commands_) {
+    if (spec.reads_only && spec.run_on != RunOn::MainLoop) {
+      return fail("reads_only names " + spec.name + ", which already runs on the task pool");
+    }
+  }
   if (name_.empty() || identifier_.empty() || product_name_.empty()) return fail("the program has no name or identifier");
   if (files_ == nullptr) return fail("the program has no embedded files");
   if (files_->find(window_.page) == nullptr) return fail("the window's page " + window_.page + " is not embedded");

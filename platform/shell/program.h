@@ -60,13 +60,19 @@ struct CommandSpec {
   RunOn run_on = RunOn::MainLoop;
   Handler handler;
   std::vector<std::string> keys;  // the argument keys, in the order of the handler's parameters
+  // The same handler giving its value as JSON text, which the bridge sends as it
+  // stands; when empty the bridge writes the tree `handler` gives.
+  WireHandler wire = {};
+  // A main-loop command that only reads (see Program::reads_only).
+  bool reads_only = false;
 };
 
 // A command of `fn` whose parameters after the context are read from `keys`.
 template <class F, class... Keys>
 CommandSpec make_command(std::string name, RunOn run_on, F fn, Keys... keys) {
-  Handler handler = make_handler(name, std::move(fn), keys...);
-  return CommandSpec{std::move(name), run_on, std::move(handler), {std::string(keys)...}};
+  Handler handler = make_handler(name, fn, keys...);
+  WireHandler wire = make_wire_handler(name, std::move(fn), keys...);
+  return CommandSpec{std::move(name), run_on, std::move(handler), {std::string(keys)...}, std::move(wire)};
 }
 
 class Context;
@@ -95,6 +101,12 @@ class Program {
   // The commands the page may call; without a permission set every declared
   // command is allowed. Names a command per entry (e.g. "load_vat_workbook").
   Program& permission_set(std::string name, std::vector<std::string> commands);
+  // Main-loop commands that only read (files, state under its lock) and change
+  // nothing: each still starts after every earlier command that may change something,
+  // and a later such command starts after it ends, but it runs on a worker beside
+  // other reads, so a long read holds neither the window nor a short read sent after
+  // it. Names commands declared with command(); their kind stays "sync".
+  Program& reads_only(std::vector<std::string> commands);
   // Runs once on the main loop after the window exists and before any command is
   // answered; an error ends start-up with that text.
   Program& on_start_up(StartUpHook hook);
@@ -146,6 +158,7 @@ class Program {
   unsigned services_ = 0;
   bool services_native_only_ = false;
   std::optional<std::pair<std::string, std::vector<std::string>>> permission_set_;
+  std::vector<std::string> unknown_reads_;
   StartUpHook start_up_;
   std::vector<CommandSpec> commands_;
   std::map<std::string, std::size_t, std::less<>> index_;

@@ -1,8 +1,9 @@
 #include "json_reader.h"
+#include "native/byte_scan.h"
 #include "native/utf8.h"
 
 #include <iterator>
-#include <set>
+#include <type_traits>
 #include <vector>
 
 namespace tolvar {
@@ -85,8 +86,7 @@ class StrictBuilder {
   bool end_array() { return close(); }
 
   bool key(string_t& k) {
-    auto& seen = keys_.back();
-    if (!seen.insert(k).second && !repeated_keys_keep_last_) {
+    if (!keys_.back().insert(k) && !repeated_keys_keep_last_) {
       error_ = "duplicate key \"" + k + "\" at " + at_position(text_, *furthest_);
       return false;
     }
@@ -118,9 +118,16 @@ class StrictBuilder {
       top->push_back(std::move(value));
       return &top->back();
     }
-    J& slot = (*top)[key_];
-    slot = std::move(value);
-    return &slot;
+    // Keys are already known to be new (key() refuses a repeat), so the member is
+    // added without a search: ordered objects search their members one by one.
+    auto& members = top->template get_ref<typename J::object_t&>();
+    if constexpr (std::is_same_v<J, OrderedJson>) {
+      auto& list = static_cast<std::vector<typename J::object_t::value_type>&>(members);
+      list.emplace_back(std::move(key_), std::move(value));
+      return &list.back().second;
+    } else {
+      return &members.emplace_hint(members.end(), std::move(key_), std::move(value))->second;
+    }
   }
   bool put(J value) {
     place(std::move(value));
@@ -147,7 +154,7 @@ class StrictBuilder {
   bool repeated_keys_keep_last_;
   J root_;
   std::vector<J*> stack_;
-  std::vector<std::set<string_t>> keys_;
+  std::vector<JsonKeySet> keys_;
   string_t key_;
   std::string error_;
 };
@@ -172,6 +179,22 @@ Result<J> parse_strict(std::string_view text, const JsonReadOptions& options = {
 }
 
 }  // namespace
+
+bool JsonKeySet::insert(std::string_view key) {
+  if (hashed_.empty()) {
+    for (const std::string& seen : listed_) {
+      if (seen == key) return false;
+    }
+    if (listed_.size() < kListed) {
+      listed_.emplace_back(key);
+      return true;
+    }
+    hashed_.reserve(kListed * 4);
+    for (std::string& seen : listed_) hashed_.insert(std::move(seen));
+    listed_.clear();
+  }
+  return hashed_.emplace(key).second;
+}
 
 Result<Json> parse_json_strict(std::string_view text) { return parse_strict<Json>(text); }
 
@@ -218,13 +241,19 @@ JsonCursor::JsonCursor(std::string_view text) : text_(text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") ok_ = false;
 }
 
+JsonCursor::JsonCursor(std::string_view text, std::size_t depth) : JsonCursor(text) { depth_ = depth; }
+
 bool JsonCursor::refuse() {
   ok_ = false;
   return false;
 }
 
 void JsonCursor::skip_space() {
-  while (pos_ < text_.size()) {
+  // The indentation of a stored file: runs of spaces, eight at a time.
+  constexpr std::uint64_t kSpaces = byte_scan::kOnes * ' ';
+  for (;;) {
+    while (pos_ + 8 <= text_.size() && byte_scan::word_at(text_.data() + pos_) == kSpaces) pos_ += 8;
+    if (pos_ >= text_.size()) return;
     const char c = text_[pos_];
     if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
     ++pos_;
@@ -303,6 +332,11 @@ bool JsonCursor::scan_string(std::string* out, std::string_view* raw) {
   const std::size_t start = pos_;
   std::string* copy = nullptr;
   for (;;) {
+    // Plain ASCII runs, eight bytes at a time.
+    while (pos_ + 8 <= text_.size() && byte_scan::plain_string_word(byte_scan::word_at(text_.data() + pos_), true)) {
+      if (copy != nullptr) copy->append(text_.data() + pos_, 8);
+      pos_ += 8;
+    }
     if (pos_ >= text_.size()) return refuse();
     const auto c = static_cast<unsigned char>(text_[pos_]);
     if (c == '"') break;
@@ -400,13 +434,10 @@ bool JsonCursor::skip_any() {
   switch (peek()) {
     case Kind::kObject: {
       if (!begin_object()) return false;
-      std::vector<std::string> keys;
+      JsonKeySet keys;
       std::string_view key;
       while (next_key(key)) {
-        for (const std::string& seen : keys) {
-          if (seen == key) return refuse();
-        }
-        keys.emplace_back(key);
+        if (!keys.insert(key)) return refuse();
         if (!skip_any()) return false;
       }
       return ok_;

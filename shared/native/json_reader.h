@@ -10,12 +10,27 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tolvar {
 
 // Deepest nesting accepted; deeper documents are refused, not recursed into.
 inline constexpr std::size_t kMaxJsonDepth = 512;
+
+// The keys seen so far in one object, to refuse a key given twice: a short list
+// searched in place, then a hash set once the object has many keys, so that an
+// object of any size is read in linear time.
+class JsonKeySet {
+ public:
+  // False when `key` was already there.
+  bool insert(std::string_view key);
+
+ private:
+  static constexpr std::size_t kListed = 16;
+  std::vector<std::string> listed_;
+  std::unordered_set<std::string> hashed_;
+};
 
 Result<Json> parse_json_strict(std::string_view text);
 Result<OrderedJson> parse_json_strict_ordered(std::string_view text);
@@ -39,6 +54,9 @@ class JsonCursor {
   enum class Kind { kObject, kArray, kString, kNumber, kLiteral, kEnd };
 
   explicit JsonCursor(std::string_view text);
+  // A value cut from a larger document, `depth` containers deep in it: the depth
+  // limit counts those containers too, as a reader of the whole document would.
+  JsonCursor(std::string_view text, std::size_t depth);
 
   bool ok() const { return ok_; }
   // What the next value is, after blank space; kEnd at the end of the text or on a refusal.

@@ -1,66 +1,101 @@
 #include "json_writer.h"
 
+#include "native/byte_scan.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace tolvar {
 
-std::string format_json_double(double x) {
-  if (!std::isfinite(x)) return "null";
-  if (x == 0.0) return std::signbit(x) ? "-0.0" : "0.0";
+void append_json_double(std::string& out, double x) {
+  if (!std::isfinite(x)) {
+    out += "null";
+    return;
+  }
+  if (x == 0.0) {
+    out += std::signbit(x) ? "-0.0" : "0.0";
+    return;
+  }
 
   // Scientific form without a precision gives the shortest digits that read back
   // exactly (nearest to the true value on ties), e.g. "-1.2345e+03".
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
   (void)ec;
-  std::string_view text(buf, static_cast<size_t>(end - buf));
-
-  const bool negative = text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  const size_t e_pos = text.find('e');
-  std::string digits;
-  for (char c : text.substr(0, e_pos)) {
-    if (c != '.') digits.push_back(c);
+  const char* p = buf;
+  char text[48];
+  std::size_t len = 0;
+  if (*p == '-') {
+    text[len++] = '-';
+    ++p;
   }
-  const int exponent = std::atoi(std::string(text.substr(e_pos + 1)).c_str());
+  // The digits without the point, and the exponent after 'e'.
+  char digits[24];
+  int n = 0;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p != '.') digits[n++] = *p;
+  }
+  int exponent = 0;
+  const char* e = p + 1;
+  const bool negative_exponent = *e == '-';
+  if (*e == '+' || *e == '-') ++e;
+  std::from_chars(e, end, exponent);
+  if (negative_exponent) exponent = -exponent;
 
-  std::string out;
-  if (negative) out.push_back('-');
-  const int n = static_cast<int>(digits.size());
+  const auto put = [&](const char* from, int count) {
+    for (int i = 0; i < count; ++i) text[len++] = from[i];
+  };
+  const auto zeros = [&](int count) {
+    for (int i = 0; i < count; ++i) text[len++] = '0';
+  };
   if (exponent >= -5 && exponent <= 15) {
     if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<size_t>(-exponent - 1), '0');
-      out += digits;
+      put("0.", 2);
+      zeros(-exponent - 1);
+      put(digits, n);
     } else if (n > exponent + 1) {
-      out.append(digits, 0, static_cast<size_t>(exponent + 1));
-      out.push_back('.');
-      out.append(digits, static_cast<size_t>(exponent + 1), std::string::npos);
+      put(digits, exponent + 1);
+      text[len++] = '.';
+      put(digits + exponent + 1, n - exponent - 1);
     } else {
-      out += digits;
-      out.append(static_cast<size_t>(exponent + 1 - n), '0');
-      out += ".0";
+      put(digits, n);
+      zeros(exponent + 1 - n);
+      put(".0", 2);
     }
   } else {
-    out.push_back(digits[0]);
+    text[len++] = digits[0];
     if (n > 1) {
-      out.push_back('.');
-      out.append(digits, 1, std::string::npos);
+      text[len++] = '.';
+      put(digits + 1, n - 1);
     }
-    out.push_back('e');
-    out.push_back(exponent < 0 ? '-' : '+');
-    out += std::to_string(std::abs(exponent));
+    text[len++] = 'e';
+    text[len++] = exponent < 0 ? '-' : '+';
+    auto [exp_end, exp_ec] = std::to_chars(text + len, text + sizeof text, exponent < 0 ? -exponent : exponent);
+    (void)exp_ec;
+    len = static_cast<std::size_t>(exp_end - text);
   }
+  out.append(text, len);
+}
+
+std::string format_json_double(double x) {
+  std::string out;
+  append_json_double(out, x);
   return out;
 }
 
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
+  // Runs of bytes that need no escape are appended whole.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    while (i + 8 <= text.size() && byte_scan::plain_string_word(byte_scan::word_at(text.data() + i), false)) i += 8;
+    if (i >= text.size()) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -70,15 +105,12 @@ void append_json_string(std::string& out, std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xF]);
-        } else {
-          out.push_back(ch);
-        }
+        out += "\\u00";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out.push_back('"');
 }
 
@@ -91,7 +123,7 @@ void append_scalar(std::string& out, const J& value) {
     case nlohmann::json::value_t::boolean: out += value.template get<bool>() ? "true" : "false"; break;
     case nlohmann::json::value_t::number_integer: out += std::to_string(value.template get<std::int64_t>()); break;
     case nlohmann::json::value_t::number_unsigned: out += std::to_string(value.template get<std::uint64_t>()); break;
-    case nlohmann::json::value_t::number_float: out += format_json_double(value.template get<double>()); break;
+    case nlohmann::json::value_t::number_float: append_json_double(out, value.template get<double>()); break;
     case nlohmann::json::value_t::string: append_json_string(out, value.template get_ref<const std::string&>()); break;
     case nlohmann::json::value_t::binary: {
       // Binary values never come from our records; write them as byte arrays.

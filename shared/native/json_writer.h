@@ -18,6 +18,8 @@ using OrderedJson = nlohmann::ordered_json;
 // for 1e-5 <= |x| < 1e16 (a whole value ends in ".0"), exponent notation otherwise
 // ("1e-6", "1e+16"); zero is "0.0" or "-0.0"; a non-finite value is "null".
 std::string format_json_double(double x);
+// The same appended to `out`, without building a string of its own.
+void append_json_double(std::string& out, double x);
 
 // Appends a JSON string literal: quotation mark, reverse solidus and characters
 // below U+0020 are escaped; every other byte is copied as it stands (UTF-8).

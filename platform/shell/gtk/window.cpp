@@ -65,6 +65,15 @@ void write_now_ns(const char* path) {
   std::rename(tmp.c_str(), path);
 }
 
+// The length of a string value in UTF-16 units; 0 for any other value.
+double argument_length(JSCValue* value) {
+  if (!jsc_value_is_string(value)) return 0;
+  JSCValue* length = jsc_value_object_get_property(value, "length");
+  const double units = jsc_value_is_number(length) ? jsc_value_to_double(length) : 0;
+  g_object_unref(length);
+  return units;
+}
+
 // Page -> native: postMessage([command, argsJson]) answered with one envelope text.
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* app = static_cast<WindowApp*>(data);
@@ -87,19 +96,27 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   JSCValue* name_value = jsc_value_object_get_property_at_index(message, 0);
   JSCValue* args_value = jsc_value_object_get_property_at_index(message, 1);
   gchar* name = jsc_value_to_string(name_value);
-  gchar* args = jsc_value_to_string(args_value);
   std::string command = name != nullptr ? name : "";
-  std::string args_text = args != nullptr ? args : "";
   g_free(name);
-  g_free(args);
   g_object_unref(name_value);
+  // An argument text above the bridge's limit is refused from its length, before it
+  // is copied out of the script engine (each UTF-16 unit is at least one UTF-8 byte).
+  const double units = argument_length(args_value);
+  if (units > static_cast<double>(kMaxArgumentBytes)) {
+    g_object_unref(args_value);
+    answer(reply_envelope(fail_with(OrderedJson(too_large_arguments(command, static_cast<std::size_t>(units))))));
+    return TRUE;
+  }
+  gchar* args = jsc_value_to_string(args_value);
+  std::string args_text = args != nullptr ? args : "";
+  g_free(args);
   g_object_unref(args_value);
 
   g_object_ref(js);
   webkit_script_message_reply_ref(reply);
-  app->bridge->invoke(std::move(command), args_text, [app, js, reply](const Reply& result) {
-    const std::string envelope = reply_envelope(result);
+  app->bridge->invoke_text(std::move(command), args_text, [app, js, reply](std::string envelope) {
     JSCValue* value = jsc_value_new_string(js, envelope.c_str());
+    envelope = std::string();
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
     webkit_script_message_reply_unref(reply);

@@ -21,9 +21,13 @@ gboolean on_connection(GThreadedSocketService*, GSocketConnection* connection, G
     const gssize got = g_input_stream_read(in, buffer, size, nullptr, nullptr);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   };
-  const std::string bytes = exchange(read, handler);
+  const HttpResponse response = answer(read, handler);
   g_object_unref(in);
-  g_output_stream_write_all(out, bytes.data(), bytes.size(), nullptr, nullptr, nullptr);
+  // The head, then the body as the handler made it (a reply runs to tens of megabytes).
+  const std::string head = serialize_head(response);
+  if (g_output_stream_write_all(out, head.data(), head.size(), nullptr, nullptr, nullptr)) {
+    g_output_stream_write_all(out, response.body.data(), response.body.size(), nullptr, nullptr, nullptr);
+  }
   g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
   return TRUE;
 }

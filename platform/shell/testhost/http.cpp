@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace tolvar::shell::testhost {
 namespace {
@@ -60,7 +61,10 @@ const std::string* HttpRequest::header(std::string_view name) const {
   return nullptr;
 }
 
-Result<HttpRequest> read_request(const ReadBytes& read) {
+namespace {
+
+// The request line and the headers; the body is left unread.
+Result<HttpRequest> read_head(const ReadBytes& read) {
   std::size_t budget = kMaxHeaderBytes;
   auto first = read_line(read, budget);
   if (!first) return fail(first.error());
@@ -78,34 +82,55 @@ Result<HttpRequest> read_request(const ReadBytes& read) {
     if (colon == std::string::npos) return fail("bad header line");
     request.headers.emplace_back(lower(line->substr(0, colon)), trim(line->substr(colon + 1)));
   }
-  if (const std::string* length = request.header("content-length")) {
-    std::size_t n = 0;
-    try {
-      n = std::stoull(*length);
-    } catch (...) {
-      return fail("bad content length");
-    }
-    if (n > kMaxBodyBytes) return fail("body too large");
-    request.body.resize(n);
-    for (std::size_t got = 0; got < n;) {
-      const std::size_t more = read(request.body.data() + got, n - got);
-      if (more == 0) return fail("connection closed");
-      got += more;
-    }
-  }
   return request;
 }
 
-std::string serialize(const HttpResponse& response) {
+// The Content-Length, 0 without one.
+Result<std::size_t> content_length(const HttpRequest& request) {
+  const std::string* length = request.header("content-length");
+  if (length == nullptr) return std::size_t{0};
+  if (length->empty() || length->find_first_not_of("0123456789") != std::string::npos) return fail("bad content length");
+  try {
+    return static_cast<std::size_t>(std::stoull(*length));
+  } catch (...) {
+    // More digits than any length: far above the limit.
+    return std::numeric_limits<std::size_t>::max();
+  }
+}
+
+Status read_body(const ReadBytes& read, HttpRequest& request, std::size_t n) {
+  request.body.resize(n);
+  for (std::size_t got = 0; got < n;) {
+    const std::size_t more = read(request.body.data() + got, n - got);
+    if (more == 0) return fail("connection closed");
+    got += more;
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<HttpRequest> read_request(const ReadBytes& read) {
+  auto request = read_head(read);
+  if (!request) return request;
+  auto n = content_length(*request);
+  if (!n) return fail(n.error());
+  if (*n > kMaxBodyBytes) return fail("body too large");
+  if (auto body = read_body(read, *request, *n); !body) return fail(body.error());
+  return request;
+}
+
+std::string serialize_head(const HttpResponse& response) {
   std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
   out += "Content-Type: " + response.content_type + "\r\n";
   out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
   out += "Connection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
   for (const auto& [k, v] : response.headers) out += k + ": " + v + "\r\n";
   out += "\r\n";
-  out += response.body;
   return out;
 }
+
+std::string serialize(const HttpResponse& response) { return serialize_head(response) + response.body; }
 
 std::optional<std::string> percent_decode(std::string_view text) {
   std::string out;
@@ -125,10 +150,20 @@ std::optional<std::string> percent_decode(std::string_view text) {
   return out;
 }
 
-std::string exchange(const ReadBytes& read, const RequestHandler& handler) {
-  auto request = read_request(read);
-  if (!request) return serialize({400, "text/plain; charset=utf-8", {}, request.error()});
-  return serialize(handler(*request));
+HttpResponse answer(const ReadBytes& read, const RequestHandler& handler) {
+  const auto bad = [](const std::string& reason) { return HttpResponse{400, "text/plain; charset=utf-8", {}, reason}; };
+  auto request = read_head(read);
+  if (!request) return bad(request.error());
+  auto n = content_length(*request);
+  if (!n) return bad(n.error());
+  if (*n > kMaxBodyBytes) {
+    request->refused_body_bytes = *n;
+  } else if (auto body = read_body(read, *request, *n); !body) {
+    return bad(body.error());
+  }
+  return handler(*request);
 }
+
+std::string exchange(const ReadBytes& read, const RequestHandler& handler) { return serialize(answer(read, handler)); }
 
 }  // namespace tolvar::shell::testhost

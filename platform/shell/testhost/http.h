@@ -18,6 +18,8 @@ struct HttpRequest {
   std::string target;  // path and query as sent
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;
+  // A Content-Length above kMaxBodyBytes: that length, and the body left unread.
+  std::size_t refused_body_bytes = 0;
   // The first header of that (lower-case) name, or nullptr.
   const std::string* header(std::string_view name) const;
 };
@@ -30,7 +32,8 @@ struct HttpResponse {
 };
 
 inline constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
-inline constexpr std::size_t kMaxBodyBytes = 512u * 1024u * 1024u;
+// The largest body read (the bridge's largest argument text, 64 MiB).
+inline constexpr std::size_t kMaxBodyBytes = 64u * 1024u * 1024u;
 
 // Reads up to `size` bytes of the connection into `buffer`, blocking until some
 // arrive; 0 when the connection has ended or failed.
@@ -39,18 +42,25 @@ using ReadBytes = std::function<std::size_t(char* buffer, std::size_t size)>;
 // Answers one request; runs on the connection's own thread.
 using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
 
-// Reads the request line, the headers and a Content-Length body.
+// Reads the request line, the headers and a Content-Length body; a body above
+// kMaxBodyBytes is refused ("body too large") without reading it.
 Result<HttpRequest> read_request(const ReadBytes& read);
 
 // The response as bytes, with Content-Type, Content-Length and Connection: close.
 std::string serialize(const HttpResponse& response);
+// The same without the body, which the caller sends after it.
+std::string serialize_head(const HttpResponse& response);
 
 // A percent-encoded path decoded ("%2F" is "/"; "+" stays "+"); nothing when an
 // escape is not "%" and two hex digits, or decodes to a NUL byte.
 std::optional<std::string> percent_decode(std::string_view text);
 
 // One exchange on a connection: the request read from `read` answered by
-// `handler`, or 400 with the reason when it cannot be read; the response's bytes.
+// `handler`, or 400 with the reason when it cannot be read. A request whose body is
+// above kMaxBodyBytes reaches `handler` with refused_body_bytes set and no body, so
+// it can answer before that body is sent; the connection then closes unread.
+HttpResponse answer(const ReadBytes& read, const RequestHandler& handler);
+// The same as bytes.
 std::string exchange(const ReadBytes& read, const RequestHandler& handler);
 
 }  // namespace tolvar::shell::testhost

@@ -101,11 +101,14 @@ HttpResponse serve_file(Host& host, std::string_view path) {
   return response;
 }
 
+// The call goes to the bridge on the main loop, which delivers the envelope there;
+// this connection's thread waits for it and sends it, so other connections' calls
+// are answered meanwhile.
 HttpResponse invoke(Host& host, const std::string& command, std::string body) {
   auto done = std::make_shared<std::promise<std::string>>();
   auto envelope = done->get_future();
   host.loop->post([&host, command, body = std::move(body), done] {
-    host.bridge->invoke(command, body, [done](const Reply& reply) { done->set_value(reply_envelope(reply)); });
+    host.bridge->invoke_text(command, body, [done](std::string text) { done->set_value(std::move(text)); });
   });
   return json(envelope.get());
 }
@@ -132,6 +135,16 @@ HttpResponse route(Host& host, const HttpRequest& request) {
     const std::string* token = request.header("x-tolvar-token");
     if (token == nullptr || !same_secret(*token, host.token)) return text(403, "Refused: missing or wrong token.");
   }
+  if (request.refused_body_bytes > 0 && path.rfind("/invoke/", 0) == 0) {
+    // Refused from its headers: the body is never read. The page's bridge shows the
+    // envelope's sentence like any other refusal.
+    const auto command = percent_decode(std::string_view(path).substr(std::strlen("/invoke/")));
+    HttpResponse refused = json(reply_envelope(
+        fail_with(OrderedJson(too_large_arguments(command.value_or("?"), request.refused_body_bytes)))));
+    refused.status = 413;
+    return refused;
+  }
+  if (request.refused_body_bytes > 0) return text(413, "Refused: the request body is too large.");
   if (path.rfind("/invoke/", 0) == 0) {
     if (request.method != "POST") return text(405, "Use POST.");
     const auto command = percent_decode(std::string_view(path).substr(std::strlen("/invoke/")));

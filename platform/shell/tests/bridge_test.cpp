@@ -141,6 +141,146 @@ TEST_F(BridgeTest, AsyncReplyIsDeliveredOnTheMainLoop) {
   EXPECT_EQ(replied_on, std::this_thread::get_id());
 }
 
+// A handler that wrote its own JSON text: the text reaches the page as written
+// ("1.50" would come back as "1.5" if the bridge read it into a tree and wrote it
+// again), and in-process callers read the same value.
+TEST(BridgeReplyText, WrittenTextIsSplicedAsItStands) {
+  Program program("text");
+  program.command("written", [](Context&) { return JsonText{R"({"z":1.50,"a":[true,null,"\u00e9"]})"}; })
+      .command("tree", [](Context&) { return OrderedJson{{"z", 1.5}}; })
+      .command("refused", [](Context&) -> Result<JsonText, OrderedJson> {
+        return fail_with(OrderedJson{{"code", "c"}, {"message", "m"}});
+      });
+  TestLoop loop;
+  Context context{program, {}};
+  Bridge bridge{program, context, loop};
+  const auto envelope = [&](const std::string& name) {
+    std::string out;
+    bool done = false;
+    bridge.invoke_text(name, "{}", [&](std::string text) {
+      out = std::move(text);
+      done = true;
+    });
+    EXPECT_TRUE(loop.pump_until([&] { return done; })) << name;
+    return out;
+  };
+  EXPECT_EQ(envelope("written"), R"({"ok":true,"value":{"z":1.50,"a":[true,null,"\u00e9"]}})");
+  EXPECT_EQ(envelope("tree"), R"({"ok":true,"value":{"z":1.5}})");
+  EXPECT_EQ(envelope("refused"), R"({"ok":false,"error":{"code":"c","message":"m"}})");
+
+  Context direct{program, {}};
+  const Reply tree = program.find_command("written")->handler(direct, OrderedJson::object());
+  ASSERT_TRUE(tree.ok());
+  EXPECT_EQ(tree.value()["z"], 1.5);
+  EXPECT_EQ(tree.value()["a"][2], "\u00e9");
+}
+
+// Bytes that are not UTF-8 (a command name from the address, a quoted file name or
+// cell) are shown as U+FFFD, so the page can always read the reply.
+TEST(BridgeReplyText, EveryReplyIsWellFormedUtf8) {
+  Program program("utf8");
+  program.command("quote", [](Context&, std::string text) -> Status { return fail("Cell holds \xFF" + text + "."); }, "text")
+      .command("written", [](Context&) { return JsonText{"\"a\xFF" "b\xC3\""}; });
+  TestLoop loop;
+  Context context{program, {}};
+  Bridge bridge{program, context, loop};
+  const auto envelope = [&](const std::string& name, const std::string& args) {
+    std::string out;
+    bool done = false;
+    bridge.invoke_text(name, args, [&](std::string text) {
+      out = std::move(text);
+      done = true;
+    });
+    EXPECT_TRUE(loop.pump_until([&] { return done; })) << name;
+    return out;
+  };
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(envelope("\xFF", "{}"), R"({"ok":false,"error":"Command )" + fffd + R"( not found."})");
+  EXPECT_EQ(envelope("quote", R"({"text":"ok"})"), R"({"ok":false,"error":"Cell holds )" + fffd + R"(ok."})");
+  EXPECT_EQ(envelope("written", "{}"), R"({"ok":true,"value":"a)" + fffd + "b" + fffd + R"("})");
+  EXPECT_EQ(reply_envelope(fail_with(OrderedJson("\xC0\xAF"))), R"({"ok":false,"error":")" + fffd + fffd + R"("})");
+}
+
+TEST_F(BridgeTest, ArgumentsAboveTheLimitAreRefusedUnread) {
+  std::string huge = R"({"text":")" + std::string(kMaxArgumentBytes, 'a') + R"("})";
+  EXPECT_EQ(error_of("echo", huge),
+            "Invalid arguments for command echo: " + std::to_string(huge.size()) +
+                " bytes, more than the 64 MiB a command accepts.");
+  EXPECT_EQ(f.ran, 0);
+}
+
+// Members are found by hashing: an object of 100,000 keys reads in linear time.
+TEST_F(BridgeTest, AnArgumentObjectOfManyKeysIsServed) {
+  std::string args = "{";
+  for (int i = 0; i < 100000; ++i) args += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  args += R"("text":"found"})";
+  EXPECT_EQ(call("echo", args).value(), "found");
+  std::string twice = args;
+  twice.insert(1, R"("k99999":0,)");
+  EXPECT_EQ(error_of("echo", twice), "Invalid arguments for command echo: expected one JSON object.");
+}
+
+// Commands declared read-only run on workers beside each other; one that may change
+// something still starts only after every earlier call, and holds back those after it.
+TEST(BridgeReads, ReadsRunBesideEachOtherAndKeepTheirPlaceAroundChanges) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+  } gate;
+  std::vector<std::string> events;
+  std::mutex events_mutex;
+  const auto note = [&](std::string e) {
+    std::lock_guard<std::mutex> g(events_mutex);
+    events.push_back(std::move(e));
+  };
+  Program program("reads");
+  program
+      .command("long_read", [&](Context&) {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        gate.changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate.open; });
+        note("long_read");
+        return 0;
+      })
+      .command("short_read", [&](Context&) { note("short_read"); return 1; })
+      .command("change", [&](Context&) { note("change"); return 2; })
+      .reads_only({"long_read", "short_read"});
+  TestLoop loop;
+  Context context{program, {}};
+  Bridge bridge{program, context, loop};
+  std::vector<std::string> replies;
+  const auto send = [&](const std::string& name) {
+    bridge.invoke(name, "{}", [&replies, name](const Reply& r) {
+      EXPECT_TRUE(r.ok()) << name;
+      replies.push_back(name);
+    });
+  };
+  send("long_read");
+  send("short_read");
+  send("change");
+  send("short_read");
+  // The short read answers while the long one still waits; the change waits for it.
+  EXPECT_TRUE(loop.pump_until([&] { return replies.size() == 1; }));
+  EXPECT_EQ(replies, std::vector<std::string>{"short_read"});
+  {
+    std::lock_guard<std::mutex> g(gate.mutex);
+    gate.open = true;
+  }
+  gate.changed.notify_all();
+  EXPECT_TRUE(loop.pump_until([&] { return replies.size() == 4; }));
+  EXPECT_EQ(replies, (std::vector<std::string>{"short_read", "long_read", "change", "short_read"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"short_read", "long_read", "change", "short_read"}));
+}
+
+TEST(BridgeReads, OnlyDeclaredMainLoopCommandsCanBeReads) {
+  Program unknown("unknown");
+  unknown.command("a", [](Context&) { return 1; }).reads_only({"b"});
+  EXPECT_EQ(unknown.validate().error(), "reads_only names b, which is not declared before it");
+  Program async("async");
+  async.async_command("a", [](Context&) { return 1; }).reads_only({"a"});
+  EXPECT_EQ(async.validate().error(), "reads_only names a, which already runs on the task pool");
+}
+
 TEST(BridgeServices, DialogsOnlyForProgramsThatDeclareThem) {
   Program plain("plain");
   EXPECT_TRUE(service_commands(plain).empty());

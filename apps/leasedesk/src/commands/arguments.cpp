@@ -58,10 +58,6 @@ tolvar::Result<GeneratePortfolioReportingRequest> read_arg(
   return read_generate_portfolio_reporting_request(to_record_json(value));
 }
 
-tolvar::Result<tolvar::OrderedJson> reply_from_compact(const std::string& compact) {
-  auto parsed = tolvar::parse_json_strict_ordered(compact);
-  if (!parsed) return tolvar::fail("Serialisation error: " + parsed.error());
-  return parsed;
-}
+tolvar::shell::JsonText reply_text(std::string compact) { return {std::move(compact)}; }
 
 }  // namespace leasedesk

@@ -9,6 +9,7 @@
 #include "records/requests.h"
 #include "records/workspace.h"
 #include "shell/args.h"
+#include "shell/command.h"
 
 namespace leasedesk {
 
@@ -28,9 +29,8 @@ tolvar::Result<ImportLeasesRequest> read_arg(const tolvar::OrderedJson& value,
 tolvar::Result<GeneratePortfolioReportingRequest> read_arg(
     const tolvar::OrderedJson& value, tolvar::shell::ArgType<GeneratePortfolioReportingRequest>);
 
-// A compact JSON text made by the records' writers, as the reply value. The number
-// texts survive unchanged: the writers and the reply envelope print floats by the
-// same rule.
-tolvar::Result<tolvar::OrderedJson> reply_from_compact(const std::string& compact);
+// A compact JSON text made by the records' writers, as the reply value: the bridge
+// carries it to the page as it stands.
+tolvar::shell::JsonText reply_text(std::string compact);
 
 }  // namespace leasedesk

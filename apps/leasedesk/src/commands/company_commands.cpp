@@ -12,13 +12,13 @@ namespace leasedesk {
 using tolvar::OrderedJson;
 using tolvar::Result;
 
-Result<OrderedJson> get_companies(tolvar::shell::Context& ctx) {
+Result<tolvar::shell::JsonText> get_companies(tolvar::shell::Context& ctx) {
   auto workspace = copy_workspace(ctx.state<CompanyState>());
   if (!workspace) return tolvar::fail(workspace.error());
-  return reply_from_compact(to_compact_json(*workspace));
+  return reply_text(to_compact_json(*workspace));
 }
 
-Result<OrderedJson> create_company(tolvar::shell::Context& ctx, std::string name, std::string framework,
+Result<tolvar::shell::JsonText> create_company(tolvar::shell::Context& ctx, std::string name, std::string framework,
                                    std::uint32_t financial_year_end_month) {
   auto parsed = parse_framework_text(framework);
   if (!parsed) return tolvar::fail(parsed.error());
@@ -32,19 +32,19 @@ Result<OrderedJson> create_company(tolvar::shell::Context& ctx, std::string name
     return tolvar::Status();
   });
   if (!committed) return tolvar::fail(committed.error());
-  return reply_from_compact(write_company_profile(created));
+  return reply_text(write_company_profile(created));
 }
 
-Result<OrderedJson> set_active_company(tolvar::shell::Context& ctx, std::string id) {
+Result<tolvar::shell::JsonText> set_active_company(tolvar::shell::Context& ctx, std::string id) {
   auto data_dir = ctx.app_data_dir();
   if (!data_dir) return tolvar::fail(data_dir.error());
   auto committed = commit_workspace_change(ctx.state<CompanyState>(), *data_dir,
                                            [&](WorkspaceState& workspace) { return activate_company(workspace, id); });
   if (!committed) return tolvar::fail(committed.error());
-  return reply_from_compact(to_compact_json(*committed));
+  return reply_text(to_compact_json(*committed));
 }
 
-Result<OrderedJson> delete_company(tolvar::shell::Context& ctx, std::string id) {
+Result<tolvar::shell::JsonText> delete_company(tolvar::shell::Context& ctx, std::string id) {
   CompanyState& state = ctx.state<CompanyState>();
   // The refusals come before any file is touched.
   {
@@ -70,7 +70,7 @@ Result<OrderedJson> delete_company(tolvar::shell::Context& ctx, std::string id) 
     if (leases_removed) message += roll_back_register(*data_dir, previous, *portfolio);
     return tolvar::fail(std::move(message));
   }
-  return reply_from_compact(to_compact_json(*committed));
+  return reply_text(to_compact_json(*committed));
 }
 
 }  // namespace leasedesk

@@ -16,7 +16,7 @@ tolvar::Result<double> solved_rate_percent(const Decimal& periodic_rate, Payment
   return annual->round_dp(6).to_f64();
 }
 
-tolvar::Result<tolvar::OrderedJson> compile_lease(tolvar::shell::Context& ctx, LeaseInput input) {
+tolvar::Result<tolvar::shell::JsonText> compile_lease(tolvar::shell::Context& ctx, LeaseInput input) {
   auto company = copy_active_company(ctx.state<CompanyState>());
   if (!company) return tolvar::fail(company.error());
   auto normalized = normalize_lease_input(std::move(input));
@@ -28,20 +28,19 @@ tolvar::Result<tolvar::OrderedJson> compile_lease(tolvar::shell::Context& ctx, L
   auto implicit_rate = solve_implicit_rate(*normalized);
   if (!implicit_rate) return tolvar::fail(implicit_rate.error());
 
-  tolvar::OrderedJson solved = nullptr;
+  std::optional<double> solved;
   if (implicit_rate->has_value()) {
     auto percent = solved_rate_percent(**implicit_rate, normalized->financial.payment_interval);
     if (!percent) return tolvar::fail(percent.error());
     solved = *percent;
   }
-  std::string result_text;
-  write_calculation_result(compiled->result, result_text);
-  auto result = reply_from_compact(result_text);
-  if (!result) return tolvar::fail(result.error());
-  tolvar::OrderedJson reply = tolvar::OrderedJson::object();
-  reply["result"] = std::move(result).value();
-  reply["solvedImplicitRate"] = std::move(solved);
-  return reply;
+  // {"result":…,"solvedImplicitRate":…}, the result written once by its own writer.
+  std::string reply = R"({"result":)";
+  write_calculation_result(compiled->result, reply);
+  reply += R"(,"solvedImplicitRate":)";
+  reply += solved ? tolvar::format_json_double(*solved) : "null";
+  reply.push_back('}');
+  return reply_text(std::move(reply));
 }
 
 }  // namespace leasedesk

@@ -4,6 +4,7 @@
 #include "native/json_writer.h"
 #include "native/result.h"
 #include "records/lease_input.h"
+#include "shell/command.h"
 #include "shell/context.h"
 
 #include <optional>
@@ -19,6 +20,6 @@ tolvar::Result<double> solved_rate_percent(const Decimal& periodic_rate, Payment
 // framework, calculated with its year-end month; the implicit rate when the input
 // asks for one to be solved, else null. An error of the rate solver is the
 // command's error even when the calculation succeeded.
-tolvar::Result<tolvar::OrderedJson> compile_lease(tolvar::shell::Context& ctx, LeaseInput input);
+tolvar::Result<tolvar::shell::JsonText> compile_lease(tolvar::shell::Context& ctx, LeaseInput input);
 
 }  // namespace leasedesk

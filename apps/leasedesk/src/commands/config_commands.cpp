@@ -10,12 +10,12 @@ namespace leasedesk {
 using tolvar::OrderedJson;
 using tolvar::Result;
 
-Result<OrderedJson> get_app_config(tolvar::shell::Context& ctx) {
+Result<tolvar::shell::JsonText> get_app_config(tolvar::shell::Context& ctx) {
   auto data_dir = ctx.app_data_dir();
   if (!data_dir) return tolvar::fail(data_dir.error());
   auto config = load_app_config(*data_dir);
   if (!config) return tolvar::fail(config.error());
-  return reply_from_compact(to_compact_json(*config));
+  return reply_text(to_compact_json(*config));
 }
 
 tolvar::Status save_app_config(tolvar::shell::Context& ctx, AppConfig config) {

@@ -6,6 +6,7 @@
 #include "native/json_writer.h"
 #include "native/result.h"
 #include "records/workspace.h"
+#include "shell/command.h"
 #include "shell/context.h"
 
 namespace leasedesk {
@@ -14,7 +15,7 @@ namespace leasedesk {
 // the defaults when `app_config.json` does not exist. The stored values are answered
 // as they stand: a currency that is not a usable code is the page's to replace when
 // it formats amounts, and the file is never rewritten by reading.
-tolvar::Result<tolvar::OrderedJson> get_app_config(tolvar::shell::Context& ctx);
+tolvar::Result<tolvar::shell::JsonText> get_app_config(tolvar::shell::Context& ctx);
 
 tolvar::Status save_app_config(tolvar::shell::Context& ctx, AppConfig config);
 

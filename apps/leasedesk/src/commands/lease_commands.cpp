@@ -2,6 +2,7 @@
 
 #include "commands/active_company.h"
 #include "commands/arguments.h"
+#include "commands/portfolio_view_reply.h"
 #include "companies/company_state.h"
 #include "sealing/register_view.h"
 #include "store/register_store.h"
@@ -16,24 +17,18 @@ using tolvar::Result;
 std::string lease_not_found(std::string_view id) { return "Lease '" + std::string(id) + "' not found in portfolio."; }
 
 Result<OrderedJson> reply_portfolio_view(const LeasePortfolio& portfolio, const CompanyProfile& company) {
-  return reply_from_compact(write_portfolio_response(verify_company_leases(portfolio, company)));
+  return tolvar::shell::json_text_value(portfolio_view_text(portfolio, company));
 }
 
-Result<OrderedJson> reply_portfolio_view(LeasePortfolio&& portfolio, const CompanyProfile& company) {
-  return reply_from_compact(write_portfolio_response(verify_company_leases(std::move(portfolio), company)));
-}
-
-Result<OrderedJson> get_leases(tolvar::shell::Context& ctx) {
+Result<tolvar::shell::JsonText> get_leases(tolvar::shell::Context& ctx) {
   auto company = copy_active_company(ctx.state<CompanyState>());
   if (!company) return tolvar::fail(company.error());
   auto data_dir = ctx.app_data_dir();
   if (!data_dir) return tolvar::fail(data_dir.error());
-  auto portfolio = load_lease_portfolio(*data_dir);
-  if (!portfolio) return tolvar::fail(portfolio.error());
-  return reply_from_compact(write_portfolio_response(verify_company_leases(std::move(*portfolio), *company)));
+  return read_portfolio_view_text(*data_dir, *company);
 }
 
-Result<OrderedJson> delete_lease(tolvar::shell::Context& ctx, DeleteLeaseRequest request) {
+Result<tolvar::shell::JsonText> delete_lease(tolvar::shell::Context& ctx, DeleteLeaseRequest request) {
   std::string company_id;
   {
     auto held = ctx.state<CompanyState>().lock();
@@ -53,7 +48,7 @@ Result<OrderedJson> delete_lease(tolvar::shell::Context& ctx, DeleteLeaseRequest
   if (!found->company_id || *found->company_id != company_id) return tolvar::fail(kLeaseOfAnotherCompany);
   leases.erase(found);
   if (auto saved = save_lease_portfolio(*data_dir, *portfolio); !saved) return tolvar::fail(saved.error());
-  return reply_from_compact(write_portfolio_json(leases_for_company(*portfolio, company_id)));
+  return reply_text(write_portfolio_json(leases_for_company(*portfolio, company_id)));
 }
 
 }  // namespace leasedesk

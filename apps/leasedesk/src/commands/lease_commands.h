@@ -7,6 +7,7 @@
 #include "records/lease_record.h"
 #include "records/requests.h"
 #include "records/workspace.h"
+#include "shell/command.h"
 #include "shell/context.h"
 
 namespace leasedesk {
@@ -20,16 +21,16 @@ std::string lease_not_found(std::string_view id);
 // The register view of the active company: its leases in register order, each with
 // the verdict on its saved result, the blocked ones' ids, and whether authoritative
 // summaries are available. Nothing is written.
-tolvar::Result<tolvar::OrderedJson> get_leases(tolvar::shell::Context& ctx);
+// The register is read, verified and written in one pass (portfolio_view_reply.h).
+tolvar::Result<tolvar::shell::JsonText> get_leases(tolvar::shell::Context& ctx);
 
-// The verified view of `portfolio` for `company`, as the reply value.
+// The verified view of `portfolio` for `company`, as a value tree (for a reply that
+// holds it as one member).
 tolvar::Result<tolvar::OrderedJson> reply_portfolio_view(const LeasePortfolio& portfolio, const CompanyProfile& company);
-// The same, taking the register's leases of the company instead of copying them.
-tolvar::Result<tolvar::OrderedJson> reply_portfolio_view(LeasePortfolio&& portfolio, const CompanyProfile& company);
 
 // Removes the lease from the register (every other company's leases untouched) and
 // answers the active company's remaining leases as a register (no readiness). No
 // audit event and no archive.
-tolvar::Result<tolvar::OrderedJson> delete_lease(tolvar::shell::Context& ctx, DeleteLeaseRequest request);
+tolvar::Result<tolvar::shell::JsonText> delete_lease(tolvar::shell::Context& ctx, DeleteLeaseRequest request);
 
 }  // namespace leasedesk

@@ -1,5 +1,7 @@
 #include "commands/modify_lease.h"
 
+#include "commands/portfolio_view_reply.h"
+
 #include "commands/active_company.h"
 #include "commands/audited_register_change.h"
 #include "commands/lease_commands.h"
@@ -22,7 +24,7 @@ std::string modify_lease_description(const LeaseRecord& lease, const LeaseModifi
          lease_name_for_audit(lease) + " effective " + modification.effective_date.value_or("");
 }
 
-Result<OrderedJson> modify_lease(tolvar::shell::Context& ctx, ModifyLeaseRequest request) {
+tolvar::Result<tolvar::shell::JsonText> modify_lease(tolvar::shell::Context& ctx, ModifyLeaseRequest request) {
   CompanyState& state = ctx.state<CompanyState>();
   auto company = copy_active_company(state, request.active_company_id, kActiveCompanyChanged);
   if (!company) return tolvar::fail(company.error());
@@ -59,7 +61,7 @@ Result<OrderedJson> modify_lease(tolvar::shell::Context& ctx, ModifyLeaseRequest
   if (auto saved = save_register_with_audit(state, *data_dir, previous, *portfolio, change); !saved) {
     return tolvar::fail(saved.error());
   }
-  return reply_portfolio_view(*portfolio, *company);
+  return portfolio_view_text(*portfolio, *company);
 }
 
 }  // namespace leasedesk

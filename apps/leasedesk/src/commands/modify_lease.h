@@ -6,6 +6,7 @@
 #include "native/result.h"
 #include "records/lease_record.h"
 #include "records/requests.h"
+#include "shell/command.h"
 #include "shell/context.h"
 
 namespace leasedesk {
@@ -17,6 +18,6 @@ std::string modify_lease_description(const LeaseRecord& lease, const LeaseModifi
 // lease again, then writes the register and after it the workspace with the
 // "modifyLease" event (the register rolled back when the event cannot be written).
 // Answers the company's verified register view.
-tolvar::Result<tolvar::OrderedJson> modify_lease(tolvar::shell::Context& ctx, ModifyLeaseRequest request);
+tolvar::Result<tolvar::shell::JsonText> modify_lease(tolvar::shell::Context& ctx, ModifyLeaseRequest request);
 
 }  // namespace leasedesk

@@ -1,5 +1,7 @@
 #include "commands/save_lease.h"
 
+#include "commands/portfolio_view_reply.h"
+
 #include "commands/active_company.h"
 #include "commands/audited_register_change.h"
 #include "commands/lease_commands.h"
@@ -74,7 +76,7 @@ LeaseRecord sealed_lease_record(std::string id, std::string company_id, SealedLe
   return record;
 }
 
-Result<OrderedJson> save_lease(tolvar::shell::Context& ctx, SaveLeaseRequest request) {
+tolvar::Result<tolvar::shell::JsonText> save_lease(tolvar::shell::Context& ctx, SaveLeaseRequest request) {
   CompanyState& state = ctx.state<CompanyState>();
   auto company = copy_active_company(state, request.active_company_id, kSaveCompanyChanged);
   if (!company) return tolvar::fail(company.error());
@@ -119,7 +121,7 @@ Result<OrderedJson> save_lease(tolvar::shell::Context& ctx, SaveLeaseRequest req
       return tolvar::fail(saved.error());
     }
   }
-  return reply_portfolio_view(*portfolio, *company);
+  return portfolio_view_text(*portfolio, *company);
 }
 
 }  // namespace leasedesk

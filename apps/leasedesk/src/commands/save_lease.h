@@ -7,6 +7,7 @@
 #include "records/lease_record.h"
 #include "records/requests.h"
 #include "sealing/sealing.h"
+#include "shell/command.h"
 #include "shell/context.h"
 
 #include <optional>
@@ -34,6 +35,6 @@ LeaseRecord sealed_lease_record(std::string id, std::string company_id, SealedLe
 // rolling the register back when the event cannot be written. A lease number (trimmed,
 // A-Z compared without case) may not repeat within the company. Answers the
 // company's verified register view.
-tolvar::Result<tolvar::OrderedJson> save_lease(tolvar::shell::Context& ctx, SaveLeaseRequest request);
+tolvar::Result<tolvar::shell::JsonText> save_lease(tolvar::shell::Context& ctx, SaveLeaseRequest request);
 
 }  // namespace leasedesk

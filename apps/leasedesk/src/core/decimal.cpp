@@ -617,8 +617,13 @@ double Decimal::to_f64() const {
     return negative_ && coefficient_ != 0 ? -mag : mag;
   }
   const u128 precision = p10(scale_);
-  const u128 integral_part = coefficient_ / precision;
-  const u128 frac_part = coefficient_ % precision;
+  // The same parts in 64-bit arithmetic when they fit (nearly every amount): a 128-bit
+  // division costs several times as much.
+  const u128 widest = ~u64{0};
+  const bool narrow = coefficient_ <= widest && precision <= widest;
+  const u128 integral_part =
+      narrow ? u128{static_cast<u64>(coefficient_) / static_cast<u64>(precision)} : coefficient_ / precision;
+  const u128 frac_part = coefficient_ - integral_part * precision;
   const double frac = static_cast<double>(frac_part) / static_cast<double>(precision);
   const double integral = static_cast<double>(integral_part);
   double value;

@@ -73,7 +73,7 @@ Result<Decimal> read_decimal_amount(const tolvar::OrderedJson& value) { return r
 double decimal_json_number(const Decimal& value) { return value.to_f64(); }
 
 void write_decimal_amount(std::string& out, const Decimal& value) {
-  out += tolvar::format_json_double(value.to_f64());
+  tolvar::append_json_double(out, value.to_f64());
 }
 
 }  // namespace leasedesk

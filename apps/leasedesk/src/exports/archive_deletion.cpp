@@ -72,7 +72,7 @@ Result<std::filesystem::path> write_archive_csv(tolvar::shell::Context& ctx, std
   return **saved;
 }
 
-Result<OrderedJson> delete_lease_with_archive(tolvar::shell::Context& ctx, std::string lease_id,
+Result<tolvar::shell::JsonText> delete_lease_with_archive(tolvar::shell::Context& ctx, std::string lease_id,
                                               std::string active_company_id) {
   CompanyState& state = ctx.state<CompanyState>();
   std::string company_id;
@@ -117,10 +117,10 @@ Result<OrderedJson> delete_lease_with_archive(tolvar::shell::Context& ctx, std::
     return tolvar::Status();
   });
   if (!saved) return tolvar::fail(saved.error());
-  return reply_from_compact(write_portfolio_json(leases_for_company(*portfolio, company_id)));
+  return reply_text(write_portfolio_json(leases_for_company(*portfolio, company_id)));
 }
 
-Result<OrderedJson> delete_entity_with_archive(tolvar::shell::Context& ctx, std::string entity_id) {
+Result<tolvar::shell::JsonText> delete_entity_with_archive(tolvar::shell::Context& ctx, std::string entity_id) {
   CompanyState& state = ctx.state<CompanyState>();
   auto company = copy_company(state, entity_id);
   if (!company) return tolvar::fail(company.error());
@@ -160,7 +160,7 @@ Result<OrderedJson> delete_entity_with_archive(tolvar::shell::Context& ctx, std:
     return tolvar::Status();
   });
   if (!saved) return tolvar::fail(saved.error());
-  return reply_from_compact(to_compact_json(*saved));
+  return reply_text(to_compact_json(*saved));
 }
 
 }  // namespace leasedesk

@@ -7,6 +7,7 @@
 
 #include "native/json_writer.h"
 #include "native/result.h"
+#include "shell/command.h"
 #include "shell/context.h"
 
 #include <filesystem>
@@ -30,10 +31,10 @@ tolvar::Result<std::filesystem::path> write_archive_csv(tolvar::shell::Context& 
                                                         std::string_view proposed_name, std::string_view text);
 
 // Answers the active company's leases after the removal, as a register.
-tolvar::Result<tolvar::OrderedJson> delete_lease_with_archive(tolvar::shell::Context& ctx, std::string lease_id,
+tolvar::Result<tolvar::shell::JsonText> delete_lease_with_archive(tolvar::shell::Context& ctx, std::string lease_id,
                                                               std::string active_company_id);
 
 // Removes the company (active or not) and its leases; answers the workspace after it.
-tolvar::Result<tolvar::OrderedJson> delete_entity_with_archive(tolvar::shell::Context& ctx, std::string entity_id);
+tolvar::Result<tolvar::shell::JsonText> delete_entity_with_archive(tolvar::shell::Context& ctx, std::string entity_id);
 
 }  // namespace leasedesk

@@ -101,6 +101,10 @@ tolvar::shell::Program describe_leasedesk() {
       // What start-up found wrong with the store files, and the restore the user agrees to.
       .command("get_store_recovery", get_store_recovery)
       .command("restore_store_backup", restore_store_backup, "file")
+      // Commands that only read: a long register read holds neither the window nor
+      // the page's other reads, and still waits for every change sent before it.
+      .reads_only({"compile_lease", "get_leases", "generate_consolidated_disclosure", "get_lease_register_path",
+                   "generate_lease_import_template", "get_app_config", "get_companies"})
       .permission_set(std::string(kPermissionSetName), page_commands());
   return program;
 }

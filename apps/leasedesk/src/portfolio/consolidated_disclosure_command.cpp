@@ -22,7 +22,7 @@ tolvar::Result<std::string> release_snapshot(const PortfolioReportingSnapshot& s
   return write_portfolio_snapshot(snapshot);
 }
 
-tolvar::Result<tolvar::OrderedJson, tolvar::OrderedJson> generate_consolidated_disclosure(
+tolvar::Result<tolvar::shell::JsonText, tolvar::OrderedJson> generate_consolidated_disclosure(
     tolvar::shell::Context& ctx, GeneratePortfolioReportingRequest request) {
   // The company is copied under the lock; the register is read without it.
   auto company = copy_active_company(ctx.state<CompanyState>(), request.company_id, kReportingNotActiveCompany);
@@ -38,9 +38,7 @@ tolvar::Result<tolvar::OrderedJson, tolvar::OrderedJson> generate_consolidated_d
   if (!snapshot) return blocked(snapshot.error());
   auto released = release_snapshot(*snapshot);
   if (!released) return blocked(released.error());
-  auto reply = reply_from_compact(*released);
-  if (!reply) return blocked(reply.error());
-  return std::move(*reply);
+  return reply_text(std::move(released).value());
 }
 
 }  // namespace leasedesk

@@ -8,6 +8,7 @@
 #include "native/result.h"
 #include "portfolio/reporting_snapshot.h"
 #include "records/requests.h"
+#include "shell/command.h"
 #include "shell/context.h"
 
 #include <string>
@@ -23,7 +24,7 @@ inline constexpr const char* kReportingControlsFailed =
 // The snapshot's reply text, or the refusal when its controls block it (no figures).
 tolvar::Result<std::string> release_snapshot(const PortfolioReportingSnapshot& snapshot);
 
-tolvar::Result<tolvar::OrderedJson, tolvar::OrderedJson> generate_consolidated_disclosure(
+tolvar::Result<tolvar::shell::JsonText, tolvar::OrderedJson> generate_consolidated_disclosure(
     tolvar::shell::Context& ctx, GeneratePortfolioReportingRequest request);
 
 }  // namespace leasedesk

@@ -300,7 +300,7 @@ bool read_record_text(tolvar::JsonCursor& cursor, const RecordSpec<R, N>& spec, 
   }
   R record{};
   std::array<bool, N> seen{};
-  std::vector<std::string> unknown;
+  tolvar::JsonKeySet unknown;
   std::string_view key;
   if (!cursor.begin_object()) return false;
   while (cursor.next_key(key)) {
@@ -312,8 +312,7 @@ bool read_record_text(tolvar::JsonCursor& cursor, const RecordSpec<R, N>& spec, 
     std::string_view skipped;
     if (index == N) {
       // Skipped, but a key given twice is refused here as by the strict parser.
-      if (std::find(unknown.begin(), unknown.end(), key) != unknown.end()) return false;
-      unknown.emplace_back(key);
+      if (!unknown.insert(key)) return false;
       if (!cursor.skip_value(skipped)) return false;
       continue;
     }

@@ -134,9 +134,14 @@ void write_members(Object& o, const ResultReadiness& r) {
 }
 
 template <class Object>
+void write_view_members(Object& o, const LeaseRecord& lease, const ResultReadiness& readiness) {
+  write_members(o, lease);
+  o["resultReadiness"].put(readiness);
+}
+
+template <class Object>
 void write_members(Object& o, const LeaseRecordView& lease) {
-  write_members(o, lease.record);
-  o["resultReadiness"].put(lease.result_readiness);
+  write_view_members(o, lease.record, lease.result_readiness);
 }
 
 template <class Object>
@@ -187,6 +192,11 @@ void write_compact(std::string& out, const LeasePortfolio& portfolio) { write_re
 void write_compact(std::string& out, const ResultReadiness& readiness) { write_record_compact(out, readiness); }
 void write_compact(std::string& out, const LeaseRecordView& lease) { write_record_compact(out, lease); }
 void write_compact(std::string& out, const LeasePortfolioView& view) { write_record_compact(out, view); }
+void write_compact_view(std::string& out, const LeaseRecord& lease, const ResultReadiness& readiness) {
+  CompactObject o(out);
+  write_view_members(o, lease, readiness);
+  o.close();
+}
 Json to_json_value(const LeaseResultProvenance& provenance) { return record_tree(provenance); }
 Json to_json_value(const OriginalInputCorrectionEvidence& evidence) { return record_tree(evidence); }
 Json to_json_value(const LeaseRecord& lease) { return record_tree(lease); }

@@ -155,6 +155,8 @@ void write_compact(std::string& out, const LeasePortfolio& portfolio);
 void write_compact(std::string& out, const ResultReadiness& readiness);
 void write_compact(std::string& out, const LeaseRecordView& lease);
 void write_compact(std::string& out, const LeasePortfolioView& view);
+// A LeaseRecordView's compact form from its two parts, without copying the record.
+void write_compact_view(std::string& out, const LeaseRecord& lease, const ResultReadiness& readiness);
 Json to_json_value(const LeaseResultProvenance& provenance);
 Json to_json_value(const OriginalInputCorrectionEvidence& evidence);
 Json to_json_value(const LeaseRecord& lease);

@@ -5,11 +5,21 @@
 namespace leasedesk {
 
 tolvar::Result<LeasePortfolio> load_lease_portfolio(const std::filesystem::path& data_dir) {
-  auto text = read_file_if_present(register_path(data_dir));
-  if (!text) return tolvar::fail("Cannot read lease portfolio: " + text.error());
-  if (!text->has_value()) return LeasePortfolio{};
-  if (!is_valid_utf8(**text)) return tolvar::fail("Cannot read lease portfolio: stream did not contain valid UTF-8");
-  auto portfolio = read_lease_portfolio_text(**text);
+  auto bytes = read_register_bytes(data_dir);
+  if (!bytes) return tolvar::fail(bytes.error());
+  if (!bytes->has_value()) return LeasePortfolio{};
+  return read_register((*bytes)->view());
+}
+
+tolvar::Result<std::optional<tolvar::FileBytes>> read_register_bytes(const std::filesystem::path& data_dir) {
+  auto bytes = tolvar::read_file_bytes_if_present(register_path(data_dir));
+  if (!bytes) return tolvar::fail("Cannot read lease portfolio: " + bytes.error());
+  return bytes;
+}
+
+tolvar::Result<LeasePortfolio> read_register(std::string_view bytes) {
+  if (!is_valid_utf8(bytes)) return tolvar::fail("Cannot read lease portfolio: stream did not contain valid UTF-8");
+  auto portfolio = read_lease_portfolio_text(bytes);
   if (!portfolio) return tolvar::fail("Lease portfolio contains invalid JSON: " + portfolio.error());
   return portfolio;
 }

@@ -2,6 +2,7 @@
 // The lease register file `lease_register.json`: one register holding the leases of
 // every company. Commands load it, change the copy and save it within one command.
 
+#include "native/file_read.h"
 #include "native/result.h"
 #include "records/lease_record.h"
 
@@ -15,6 +16,12 @@ namespace leasedesk {
 // when the file does not exist; nothing is written by reading. Errors:
 // "Cannot read lease portfolio: …" and "Lease portfolio contains invalid JSON: …".
 tolvar::Result<LeasePortfolio> load_lease_portfolio(const std::filesystem::path& data_dir);
+
+// The register file's bytes, read whole into a buffer of its size that nothing clears
+// first; none when the file does not exist. Error: "Cannot read lease portfolio: …".
+tolvar::Result<std::optional<tolvar::FileBytes>> read_register_bytes(const std::filesystem::path& data_dir);
+// The register from the file's bytes, refused as load_lease_portfolio refuses it.
+tolvar::Result<LeasePortfolio> read_register(std::string_view bytes);
 
 // Writes the whole register through the atomic write; its error text unchanged.
 tolvar::Status save_lease_portfolio(const std::filesystem::path& data_dir, const LeasePortfolio& portfolio);

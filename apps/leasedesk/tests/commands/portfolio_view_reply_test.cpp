@@ -1,0 +1,47 @@
+// The register view written in one pass from the file is byte for byte the view the
+// register's records give when loaded whole, verified and written.
+#include "commands/portfolio_view_reply.h"
+
+#include "native/testing/files.h"
+#include "native/testing/source_path.h"
+#include "native/testing/temp_dir.h"
+#include "sealing/register_view.h"
+#include "store/register_store.h"
+
+#include <gtest/gtest.h>
+
+namespace leasedesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PortfolioViewReply, OnePassGivesTheBytesOfTheWholeRead) {
+  const fs::path fixture = tolvar::testing::source_path(__FILE__).parent_path() / "fixtures" / "leases_saved_before_contractual_payments";
+  tolvar::testing::TempDir dir;
+  fs::copy_file(fixture / "lease_register.json", dir.path() / "lease_register.json");
+  auto portfolio = load_lease_portfolio(dir.path());
+  ASSERT_TRUE(portfolio.ok()) << portfolio.error();
+  ASSERT_FALSE(portfolio->leases.empty());
+  std::vector<std::string> companies{"no-such-company"};
+  for (const LeaseRecord& lease : portfolio->leases) {
+    if (lease.company_id) companies.push_back(*lease.company_id);
+  }
+  for (const std::string& id : companies) {
+    for (const auto framework : {AccountingFramework::kFullIfrs, AccountingFramework::kIfrsSme}) {
+      const CompanyProfile company{id, "Company", framework, 2};
+      const std::string whole = write_portfolio_response(verify_company_leases(*portfolio, company));
+      auto streamed = read_portfolio_view_text(dir.path(), company);
+      ASSERT_TRUE(streamed.ok()) << streamed.error();
+      EXPECT_EQ(streamed->text, whole) << id;
+      EXPECT_EQ(portfolio_view_text(*portfolio, company).text, whole) << id;
+    }
+  }
+  // A damaged register is refused with the loader's own sentence.
+  tolvar::testing::write_file(dir.path() / "lease_register.json", "{\"leases\": [1,]}");
+  auto refused = read_portfolio_view_text(dir.path(), CompanyProfile{companies[0], "C", AccountingFramework::kFullIfrs, 2});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), load_lease_portfolio(dir.path()).error());
+}
+
+}  // namespace
+}  // namespace leasedesk

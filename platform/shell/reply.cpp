@@ -1,0 +1,67 @@
+// The reply envelope the page receives, and the value tree of a reply a handler
+// wrote as text.
+#include "shell/bridge.h"
+
+#include "native/json_reader.h"
+#include "native/utf8.h"
+
+#include <stdexcept>
+
+namespace tolvar::shell {
+namespace {
+
+constexpr std::string_view kOkPrefix = R"({"ok":true,"value":)";
+constexpr std::string_view kErrorPrefix = R"({"ok":false,"error":)";
+
+// Every reply is UTF-8: a value or an error may quote bytes that are not (a file
+// name, a cell of an imported workbook, a command name from the address), and the
+// page's JSON reader would refuse the whole reply for one of them. The envelope's own
+// bytes are ASCII, so only bytes inside strings can be ill-formed, and each becomes
+// U+FFFD there.
+std::string as_utf8(std::string text) {
+  if (is_valid_utf8(text)) return text;
+  return utf8_lossy(text);
+}
+
+}  // namespace
+
+OrderedJson json_text_value(const JsonText& text) {
+  auto value = parse_json_strict_ordered(text.text);
+  if (!value) throw std::runtime_error("the reply is not one JSON value: " + value.error());
+  return std::move(value).value();
+}
+
+std::string reply_envelope(const Reply& reply) {
+  std::string out(reply.ok() ? kOkPrefix : kErrorPrefix);
+  out += write_json_compact(reply.ok() ? reply.value() : reply.error());
+  out.push_back('}');
+  return as_utf8(std::move(out));
+}
+
+std::string wire_envelope(WireReply&& reply) {
+  if (!reply.ok()) return reply_envelope(Reply(fail_with(std::move(reply).error())));
+  const std::string& value = reply.value().text;
+  std::string out;
+  out.reserve(kOkPrefix.size() + value.size() + 1);
+  out += kOkPrefix;
+  out += value;
+  out.push_back('}');
+  return as_utf8(std::move(out));
+}
+
+Reply reply_from_envelope(std::string_view envelope) {
+  auto parsed = parse_json_strict_ordered(envelope);
+  if (!parsed || !parsed->is_object() || !parsed->contains("ok")) {
+    throw std::runtime_error("not a reply envelope: " + std::string(envelope.substr(0, 80)));
+  }
+  OrderedJson& object = *parsed;
+  if (object["ok"] == true) return std::move(object["value"]);
+  return fail_with(std::move(object["error"]));
+}
+
+std::string too_large_arguments(std::string_view command, std::size_t bytes) {
+  return "Invalid arguments for command " + std::string(command) + ": " + std::to_string(bytes) +
+         " bytes, more than the " + std::to_string(kMaxArgumentBytes / (1024 * 1024)) + " MiB a command accepts.";
+}
+
+}  // namespace tolvar::shell
