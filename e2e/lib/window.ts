@@ -9,6 +9,7 @@ export interface WindowRun {
   dir: string;
   display: string;
   process: ChildProcess;
+  xvfb: ChildProcess;
   readyFile: string;
   // Waits until `path` exists (the program writes it), or fails after `ms`.
   waitForFile(path: string, ms?: number): Promise<void>;
@@ -20,10 +21,49 @@ export interface WindowRun {
   stop(options?: { keep?: boolean }): Promise<void>;
 }
 
+// Every program and X server a test started and has not stopped yet. When the test
+// process ends (a failed or interrupted test included), each is ended: the program's
+// whole process group, so WebKit's helper processes go with it.
+const live = new Set<ChildProcess>();
+process.once('exit', () => {
+  for (const p of live) killGroup(p, 'SIGKILL');
+});
+
+function killGroup(p: ChildProcess, signal: NodeJS.Signals): void {
+  if (p.pid === undefined) return;
+  try {
+    process.kill(-p.pid, signal);
+  } catch {
+    // the group has already ended
+  }
+}
+
+function running(p: ChildProcess): boolean {
+  return p.exitCode === null && p.signalCode === null;
+}
+
+// Sends SIGTERM to `p`'s process group and waits for `p` to end; SIGKILL after five
+// seconds.
+async function endGroup(p: ChildProcess): Promise<void> {
+  if (running(p)) {
+    const exited = new Promise((resolve) => p.once('exit', resolve));
+    killGroup(p, 'SIGTERM');
+    const timer = setTimeout(() => killGroup(p, 'SIGKILL'), 5_000);
+    await exited;
+    clearTimeout(timer);
+  }
+  // Helpers left in the group after their parent ended.
+  killGroup(p, 'SIGKILL');
+  live.delete(p);
+}
+
 async function startXvfb(width: number, height: number): Promise<{ display: string; xvfb: ChildProcess }> {
+  // -displayfd: Xvfb writes its display number once it accepts connections.
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    detached: true,
   });
+  live.add(xvfb);
   const display = await new Promise<string>((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 10_000);
     (xvfb.stdio[3] as NodeJS.ReadableStream).once('data', (data) => {
@@ -31,6 +71,9 @@ async function startXvfb(width: number, height: number): Promise<{ display: stri
       resolve(`:${String(data).trim()}`);
     });
     xvfb.once('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
+  }).catch(async (error: unknown) => {
+    await endGroup(xvfb);
+    throw error;
   });
   return { display, xvfb };
 }
@@ -55,14 +98,18 @@ export async function startWindow(program: string, options: WindowOptions = {}):
   const argv = [...(options.wrap ?? []), options.executable ?? programPath(program)];
   const child = spawn(argv[0]!, argv.slice(1), {
     stdio: ['ignore', 'ignore', 'pipe'],
+    // Its own process group: stopping it ends WebKit's helper processes too.
+    detached: true,
     env: { ...process.env, DISPLAY: display, HOME: dir, XDG_DATA_HOME: join(dir, 'data'), TOLVAR_READY_FILE: readyFile, ...env },
   });
+  live.add(child);
   let stderr = '';
   child.stderr!.on('data', (d) => (stderr += String(d)));
   const run: WindowRun = {
     dir,
     display,
     process: child,
+    xvfb,
     readyFile,
     // A loaded machine can take WebKit half a minute to start its helper processes.
     async waitForFile(path, ms = 45_000) {
@@ -82,13 +129,7 @@ export async function startWindow(program: string, options: WindowOptions = {}):
       return String(execFileSync(tool, ['-display', display, ...args]));
     },
     async stop({ keep = false } = {}) {
-      for (const p of [child, xvfb]) {
-        if (p.exitCode === null && p.signalCode === null) {
-          const exited = new Promise((resolve) => p.once('exit', resolve));
-          p.kill('SIGTERM');
-          await exited;
-        }
-      }
+      for (const p of [child, xvfb]) await endGroup(p);
       // WebKit's helper processes can still be writing their caches for a moment after
       // the program ends: retry until the folder is left alone.
       if (!keep) rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
