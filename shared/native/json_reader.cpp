@@ -86,7 +86,8 @@ class StrictBuilder {
   bool end_array() { return close(); }
 
   bool key(string_t& k) {
-    if (!keys_.back().insert(k) && !repeated_keys_keep_last_) {
+    repeated_key_ = !keys_.back().insert(k);
+    if (repeated_key_ && !repeated_keys_keep_last_) {
       error_ = "duplicate key \"" + k + "\" at " + at_position(text_, *furthest_);
       return false;
     }
@@ -118,8 +119,15 @@ class StrictBuilder {
       top->push_back(std::move(value));
       return &top->back();
     }
-    // Keys are already known to be new (key() refuses a repeat), so the member is
-    // added without a search: ordered objects search their members one by one.
+    // A repeated key (where the format keeps the last value) replaces its member.
+    if (repeated_key_) {
+      repeated_key_ = false;
+      J& member = (*top)[key_];
+      member = std::move(value);
+      return &member;
+    }
+    // Other keys are known to be new, so the member is added without a search:
+    // ordered objects search their members one by one.
     auto& members = top->template get_ref<typename J::object_t&>();
     if constexpr (std::is_same_v<J, OrderedJson>) {
       auto& list = static_cast<std::vector<typename J::object_t::value_type>&>(members);
@@ -152,6 +160,7 @@ class StrictBuilder {
   std::string_view text_;
   const std::size_t* furthest_;
   bool repeated_keys_keep_last_;
+  bool repeated_key_ = false;
   J root_;
   std::vector<J*> stack_;
   std::vector<JsonKeySet> keys_;

@@ -25,6 +25,25 @@ TEST(JsonReader, OrderedFormKeepsFileOrder) {
   EXPECT_EQ(write_json_compact(*doc), R"({"z":1,"a":2})");
 }
 
+TEST(JsonReader, ARepeatedKeyKeepsItsLastValueWhereTheFormatSaysSo) {
+  struct Case {
+    const char* text;
+    const char* read;
+  };
+  const Case cases[] = {
+      {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+      {R"({"a":{"x":1},"a":{"x":2,"x":3}})", R"({"a":{"x":3}})"},
+      {R"({"a":[1],"a":[{"k":1,"k":2},3],"c":4})", R"({"a":[{"k":2},3],"c":4})"},
+      {R"({"a":1,"b":{"a":2},"c":3})", R"({"a":1,"b":{"a":2},"c":3})"},
+  };
+  for (const auto& c : cases) {
+    auto doc = parse_json_strict(c.text, JsonReadOptions{.repeated_keys_keep_last = true});
+    ASSERT_TRUE(doc.ok()) << c.text << ": " << doc.error();
+    EXPECT_EQ(write_json_compact(*doc), c.read) << c.text;
+    EXPECT_FALSE(parse_json_strict(c.text).ok() && std::string(c.text) != c.read) << c.text;
+  }
+}
+
 TEST(JsonReader, RefusalsNameLineAndColumn) {
   struct Case {
     const char* name;
