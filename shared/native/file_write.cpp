@@ -1,6 +1,7 @@
 #include "file_write.h"
 
 #include "native/path_locks.h"
+#include "native/write_all.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,24 +35,6 @@ Status create_parent_dirs(const fs::path& target, fs::perms mode) {
   }
   if (!fs::is_directory(parent, ec)) return fail("Cannot create directory: " + errno_text(ENOTDIR));
   return {};
-}
-
-// Writes everything, continuing after partial writes and retrying interrupted ones.
-// Returns 0 or the errno of the failure.
-int write_all(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;  // a write that accepts nothing would loop forever
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return 0;
 }
 
 // A folder's entry for a renamed file is only durable once the folder itself is flushed.

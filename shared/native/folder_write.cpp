@@ -2,6 +2,7 @@
 
 #include "native/message_text.h"
 #include "native/utf8.h"
+#include "native/write_all.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,24 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string errno_text(int err) { return std::strerror(err); }
-
-// Writes everything, continuing after partial writes and retrying interrupted ones.
-// Returns 0 or the errno of the failure.
-int write_all(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;  // a write that accepts nothing would loop forever
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return 0;
-}
 
 // The temporary-name generator of this thread, seeded from the system's secure source.
 std::mt19937_64& name_generator() {
