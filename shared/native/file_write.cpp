@@ -1,7 +1,7 @@
 #include "file_write.h"
 
 #include "native/path_locks.h"
-#include "native/write_all.h"
+#include "native/fd_io.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "native/message_text.h"
 #include "native/utf8.h"
-#include "native/write_all.h"
+#include "native/fd_io.h"
 
 #include <cerrno>
 #include <cstring>
@@ -97,21 +97,9 @@ Result<std::string> read_in_folder(const OpenFolder& folder, const std::string& 
   const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return fail(errno_text(errno));
   std::string bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail(errno_text(err));
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
+  const int err = read_all(fd, bytes);
   ::close(fd);
+  if (err != 0) return fail(errno_text(err));
   return bytes;
 }
 

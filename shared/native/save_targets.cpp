@@ -1,5 +1,6 @@
 #include "native/save_targets.h"
 
+#include "native/fd_io.h"
 #include "native/message_text.h"
 
 #include <cerrno>
@@ -45,22 +46,6 @@ bool within_any(const fs::path& folder, const std::vector<fs::path>& roots) {
     if (lies_within(folder, root)) return true;
   }
   return false;
-}
-
-int write_all(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 class Descriptor {

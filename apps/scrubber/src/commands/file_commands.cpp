@@ -1,6 +1,7 @@
 #include "commands/file_commands.h"
 
 #include "native/base64.h"
+#include "native/fd_io.h"
 #include "native/utf8.h"
 #include "store/guarded_write.h"
 #include "store/project_guard.h"
@@ -27,27 +28,9 @@ Result<std::string> read_whole_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(std::strerror(errno));
   std::string bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0) {
-    if (S_ISDIR(info.st_mode)) {
-      ::close(fd);
-      return fail(std::strerror(EISDIR));
-    }
-    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<size_t>(info.st_size));
-  }
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail(std::strerror(err));
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
+  const int err = tolvar::read_all(fd, bytes);
   ::close(fd);
+  if (err != 0) return fail(std::strerror(err));
   return bytes;
 }
 
