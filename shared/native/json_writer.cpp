@@ -58,9 +58,16 @@ std::string format_json_double(double x) {
 
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  const auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
   out.push_back('"');
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
+  std::size_t from = 0;
+  while (from < text.size()) {
+    // Bytes that need no escape are copied as one run.
+    std::size_t to = from;
+    while (to < text.size() && plain(static_cast<unsigned char>(text[to]))) ++to;
+    out.append(text.data() + from, to - from);
+    if (to == text.size()) break;
+    const auto c = static_cast<unsigned char>(text[to]);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -70,14 +77,11 @@ void append_json_string(std::string& out, std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xF]);
-        } else {
-          out.push_back(ch);
-        }
+        out += "\\u00";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
     }
+    from = to + 1;
   }
   out.push_back('"');
 }

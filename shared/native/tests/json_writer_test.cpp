@@ -61,6 +61,8 @@ TEST(JsonWriter, StringEscapes) {
   };
   const Case cases[] = {
       {"plain", R"("plain")"},
+      {"", R"("")"},
+      {"\"\\\n", R"("\"\\\n")"},  // escapes first, last and side by side
       {"quote \" and \\ slash /", R"("quote \" and \\ slash /")"},
       {"line\nfeed\ttab\rret\bback\fform", R"("line\nfeed\ttab\rret\bback\fform")"},
       {std::string("nul\0x", 5), R"("nul\u0000x")"},
