@@ -44,7 +44,10 @@ tolvar::Result<LeaseInput> input_as_stored(const LeaseInput& input) {
 }
 
 bool reads_back_unchanged(const LeaseRecord& record) {
-  auto again = through_file_form(record, [](const tolvar::Json& tree) { return read_lease_record(tree); });
+  // Read from the text by the register's own text reader, as a load reads a lease,
+  // without a value tree of the whole record.
+  auto again = read_from_text<&read_lease_record>(tolvar::write_json_compact(to_json_value(record)));
+  if (!again && again.error() == std::bad_alloc().what()) throw std::bad_alloc();
   return again.ok() && *again == record;
 }
 
