@@ -96,6 +96,11 @@ TEST(JsonWriter, PrettyLayoutSortsKeysAtEveryDepth) {
       "  \"schemaVersion\": 1\n"
       "}";
   EXPECT_EQ(write_json_pretty(doc), expected);
+
+  // A value appended at its depth prints as it does inside the whole document.
+  std::string lease;
+  append_json_pretty(lease, doc["leases"][0], 2);
+  EXPECT_EQ(lease, expected.substr(expected.find("    {") + 4, expected.find("    }") + 5 - (expected.find("    {") + 4)));
 }
 
 TEST(JsonWriter, TopLevelEmptyAndScalarDocuments) {

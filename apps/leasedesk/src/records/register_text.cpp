@@ -12,22 +12,6 @@ namespace {
 // leases' empty list is the one line each lease is printed into.
 constexpr std::string_view kEmptyLeases = "\n  \"leases\": []";
 
-// A lease printed as the second level of the register: the file's two spaces per
-// level, twice, after every line break. Line breaks in the printed text are its own;
-// a string's line break is always escaped.
-void append_at_lease_depth(std::string& out, std::string_view lease) {
-  for (std::size_t from = 0;;) {
-    const std::size_t at = lease.find('\n', from);
-    if (at == std::string_view::npos) {
-      out.append(lease.substr(from));
-      return;
-    }
-    out.append(lease.substr(from, at + 1 - from));
-    out.append("    ");
-    from = at + 1;
-  }
-}
-
 }  // namespace
 
 std::string register_file_text(const LeasePortfolio& portfolio) {
@@ -44,7 +28,8 @@ std::string register_file_text(const LeasePortfolio& portfolio) {
   for (const LeaseRecord& lease : portfolio.leases) {
     out.append(first ? "\n    " : ",\n    ");
     first = false;
-    append_at_lease_depth(out, tolvar::write_json_pretty(to_json_value(lease)));
+    // Each lease stands two levels down: in the register's "leases" list.
+    tolvar::append_json_pretty(out, to_json_value(lease), 2);
   }
   out.append("\n  ]");
   out.append(head, at + kEmptyLeases.size());
