@@ -195,7 +195,8 @@ tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLea
   // The register first, then the workspace with the events: the audit log never
   // names a lease the register does not hold.
   auto saved = save_lease_register_text(*data_dir, register_text);
-  register_text = std::string();
+  register_text.clear();
+  register_text.shrink_to_fit();
   if (!saved) return tolvar::fail(saved.error());
   auto committed = commit_workspace_change(state, *data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
     if (workspace.active_company_id != company->id) return tolvar::fail(kActiveCompanyChanged);
