@@ -227,6 +227,8 @@ std::string write_json_pretty(const OrderedJson& value) {
   return out;
 }
 
+void append_json_pretty(std::string& out, const Json& value, int depth) { append_pretty(out, value, depth); }
+
 std::string write_json_compact(const Json& value) {
   std::string out;
   append_compact(out, value);

@@ -61,6 +61,8 @@ TEST(JsonWriter, StringEscapes) {
   };
   const Case cases[] = {
       {"plain", R"("plain")"},
+      {"", R"("")"},
+      {"\"\\\n", R"("\"\\\n")"},  // escapes first, last and side by side
       {"quote \" and \\ slash /", R"("quote \" and \\ slash /")"},
       {"line\nfeed\ttab\rret\bback\fform", R"("line\nfeed\ttab\rret\bback\fform")"},
       {std::string("nul\0x", 5), R"("nul\u0000x")"},
@@ -94,6 +96,11 @@ TEST(JsonWriter, PrettyLayoutSortsKeysAtEveryDepth) {
       "  \"schemaVersion\": 1\n"
       "}";
   EXPECT_EQ(write_json_pretty(doc), expected);
+
+  // A value appended at its depth prints as it does inside the whole document.
+  std::string lease;
+  append_json_pretty(lease, doc["leases"][0], 2);
+  EXPECT_EQ(lease, expected.substr(expected.find("    {") + 4, expected.find("    }") + 5 - (expected.find("    {") + 4)));
 }
 
 TEST(JsonWriter, TopLevelEmptyAndScalarDocuments) {

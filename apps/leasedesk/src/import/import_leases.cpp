@@ -8,6 +8,7 @@
 #include "companies/companies.h"
 #include "companies/ids.h"
 #include "import/import_balances.h"
+#include "records/register_text.h"
 #include "records/text.h"
 #include "records/timestamp.h"
 #include "sealing/fingerprints.h"
@@ -179,18 +180,24 @@ tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLea
 
   std::vector<std::string> warnings;
   std::vector<ImportedLease> imported;
+  std::string register_text;
+  const std::size_t row_count = rows->size();
   try {
     auto added = append_imported_leases(*rows, *company, context, ctx.clock(), *portfolio, warnings, imported);
     if (!added) return tolvar::fail(added.error());
+    rows->clear();
+    rows->shrink_to_fit();
+    register_text = register_file_text(*portfolio);
   } catch (const std::bad_alloc&) {
-    return tolvar::fail(out_of_memory_message(rows->size()));
+    return tolvar::fail(out_of_memory_message(row_count));
   }
-  rows->clear();
-  rows->shrink_to_fit();
 
   // The register first, then the workspace with the events: the audit log never
   // names a lease the register does not hold.
-  if (auto saved = save_lease_portfolio(*data_dir, *portfolio); !saved) return tolvar::fail(saved.error());
+  auto saved = save_lease_register_text(*data_dir, register_text);
+  register_text.clear();
+  register_text.shrink_to_fit();
+  if (!saved) return tolvar::fail(saved.error());
   auto committed = commit_workspace_change(state, *data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
     if (workspace.active_company_id != company->id) return tolvar::fail(kActiveCompanyChanged);
     for (const ImportedLease& lease : imported) {

@@ -9,11 +9,13 @@ namespace leasedesk {
 
 namespace {
 
-// The register file's own path: the value tree, printed as the file prints it, then
-// parsed and read as a load reads it.
+// The register file's own path: the value tree, printed with the file's number and
+// string forms, then parsed and read as a load reads it. The compact print holds the
+// same values as the file's pretty one without its indentation, which is most of
+// the text the parse would otherwise step through.
 template <class Record, class Reader>
 tolvar::Result<Record> through_file_form(const Record& record, Reader read) {
-  auto tree = tolvar::parse_json_strict(tolvar::write_json_pretty(to_json_value(record)));
+  auto tree = tolvar::parse_json_strict(tolvar::write_json_compact(to_json_value(record)));
   if (!tree) {
     // The reader answers running out of memory with the exception's text; that is not
     // a form that fails to read back, so it goes on as what it is.
@@ -42,7 +44,10 @@ tolvar::Result<LeaseInput> input_as_stored(const LeaseInput& input) {
 }
 
 bool reads_back_unchanged(const LeaseRecord& record) {
-  auto again = through_file_form(record, [](const tolvar::Json& tree) { return read_lease_record(tree); });
+  // Read from the text by the register's own text reader, as a load reads a lease,
+  // without a value tree of the whole record.
+  auto again = read_from_text<&read_lease_record>(tolvar::write_json_compact(to_json_value(record)));
+  if (!again && again.error() == std::bad_alloc().what()) throw std::bad_alloc();
   return again.ok() && *again == record;
 }
 

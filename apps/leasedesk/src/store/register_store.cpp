@@ -2,6 +2,11 @@
 
 #include "store/store_files.h"
 
+#include "native/file_write.h"
+#include "records/register_text.h"
+
+#include <exception>
+
 namespace leasedesk {
 
 tolvar::Result<LeasePortfolio> load_lease_portfolio(const std::filesystem::path& data_dir) {
@@ -25,7 +30,17 @@ tolvar::Result<LeasePortfolio> read_register(std::string_view bytes) {
 }
 
 tolvar::Status save_lease_portfolio(const std::filesystem::path& data_dir, const LeasePortfolio& portfolio) {
-  return write_store_file(register_path(data_dir), register_to_json_value(portfolio));
+  std::string text;
+  try {
+    text = register_file_text(portfolio);
+  } catch (const std::exception& ex) {
+    return tolvar::fail(std::string("Serialisation error: ") + ex.what());
+  }
+  return save_lease_register_text(data_dir, text);
+}
+
+tolvar::Status save_lease_register_text(const std::filesystem::path& data_dir, std::string_view text) {
+  return tolvar::write_bytes_atomically(register_path(data_dir), text);
 }
 
 std::unique_lock<std::mutex> hold_register_for_change() {

@@ -23,8 +23,13 @@ tolvar::Result<std::optional<tolvar::FileBytes>> read_register_bytes(const std::
 // The register from the file's bytes, refused as load_lease_portfolio refuses it.
 tolvar::Result<LeasePortfolio> read_register(std::string_view bytes);
 
-// Writes the whole register through the atomic write; its error text unchanged.
+// Writes the whole register through the atomic write; its error text unchanged. The
+// text is printed lease by lease (`register_file_text`), never as one value tree.
 tolvar::Status save_lease_portfolio(const std::filesystem::path& data_dir, const LeasePortfolio& portfolio);
+
+// Writes register text made by `register_file_text` through the atomic write; for a
+// caller that prints the text itself, to answer running out of memory in its words.
+tolvar::Status save_lease_register_text(const std::filesystem::path& data_dir, std::string_view text);
 
 // Held by every command from the moment it loads the register for a change until it
 // has saved (or rolled back) that change, so that two changes of the register, from
