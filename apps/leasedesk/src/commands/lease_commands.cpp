@@ -16,10 +16,6 @@ using tolvar::Result;
 
 std::string lease_not_found(std::string_view id) { return "Lease '" + std::string(id) + "' not found in portfolio."; }
 
-Result<OrderedJson> reply_portfolio_view(const LeasePortfolio& portfolio, const CompanyProfile& company) {
-  return tolvar::shell::json_text_value(portfolio_view_text(portfolio, company));
-}
-
 Result<tolvar::shell::JsonText> get_leases(tolvar::shell::Context& ctx) {
   auto company = copy_active_company(ctx.state<CompanyState>());
   if (!company) return tolvar::fail(company.error());

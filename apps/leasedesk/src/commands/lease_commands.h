@@ -24,10 +24,6 @@ std::string lease_not_found(std::string_view id);
 // The register is read, verified and written in one pass (portfolio_view_reply.h).
 tolvar::Result<tolvar::shell::JsonText> get_leases(tolvar::shell::Context& ctx);
 
-// The verified view of `portfolio` for `company`, as a value tree (for a reply that
-// holds it as one member).
-tolvar::Result<tolvar::OrderedJson> reply_portfolio_view(const LeasePortfolio& portfolio, const CompanyProfile& company);
-
 // Removes the lease from the register (every other company's leases untouched) and
 // answers the active company's remaining leases as a register (no readiness). No
 // audit event and no archive.

@@ -2,6 +2,7 @@
 
 #include "commands/active_company.h"
 #include "commands/lease_commands.h"
+#include "commands/portfolio_view_reply.h"
 #include "commands/lease_input_normalize.h"
 #include "commands/register_rollback.h"
 #include "commands/save_lease.h"
@@ -161,7 +162,7 @@ std::vector<std::string> take_on_warnings(std::uint32_t row, const LeaseInput& i
   return warnings;
 }
 
-tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLeasesRequest request) {
+tolvar::Result<tolvar::shell::JsonText> import_leases(tolvar::shell::Context& ctx, ImportLeasesRequest request) {
   CompanyState& state = ctx.state<CompanyState>();
   auto company = copy_active_company(state, request.active_company_id, kActiveCompanyChanged);
   if (!company) return tolvar::fail(company.error());
@@ -214,12 +215,11 @@ tolvar::Result<OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLea
 
   const std::size_t imported_count = imported.size();
   imported.clear();
-  auto view = reply_portfolio_view(std::move(*portfolio), *company);
-  if (!view) return tolvar::fail(view.error());
-  OrderedJson reply = OrderedJson::object();
-  reply["importedCount"] = imported_count;
-  reply["warnings"] = warnings;
-  reply["portfolio"] = std::move(view).value();
+  // The register view is spliced in as written: never parsed back into a tree.
+  tolvar::shell::JsonText reply{"{\"importedCount\":" + std::to_string(imported_count) +
+                                ",\"warnings\":" + tolvar::write_json_compact(tolvar::Json(warnings)) + ",\"portfolio\":"};
+  reply.text += portfolio_view_text(*portfolio, *company).text;
+  reply.text += '}';
   return reply;
 }
 

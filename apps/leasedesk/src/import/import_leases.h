@@ -41,12 +41,12 @@ inline constexpr std::size_t kImportRowLimit = 5000;
 std::string import_row_limit_message(std::size_t rows);
 
 // `import_leases`: { importedCount, warnings, portfolio } with the company's
-// verified register view. The register is written first and then the workspace
+// verified register view, written as text with the view spliced in as written. The register is written first and then the workspace
 // with one "createLease" event per lease; when the workspace cannot be written the
 // register is put back. Each row is read, calculated and sealed once, checked
 // against the register's lease numbers and ids by hashing, and appended in place
 // (the register is never copied per row). Running out of memory while the rows are
 // calculated ends the import with that said and nothing written.
-tolvar::Result<tolvar::OrderedJson> import_leases(tolvar::shell::Context& ctx, ImportLeasesRequest request);
+tolvar::Result<tolvar::shell::JsonText> import_leases(tolvar::shell::Context& ctx, ImportLeasesRequest request);
 
 }  // namespace leasedesk
