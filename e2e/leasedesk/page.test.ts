@@ -242,7 +242,8 @@ describe('leasedesk page: one user session', () => {
 
   it('deletes a lease from the register only after its archive is saved', async () => {
     const rows = page.locator('[data-guide-target="register-table"] tbody tr');
-    await expect(rows.count()).resolves.toBe(2);
+    // The company switched to in the step before draws its register once it has loaded.
+    await expect.poll(() => rows.count(), { timeout: 15_000 }).toBe(2);
     await rows.nth(1).getByRole('button', { name: 'Delete' }).click();
     const dialog = page.getByRole('alertdialog', { name: 'Archive & Delete' });
     await dialog.getByText('ST-2025-02 · Cape Office Parks (Pty) Ltd').waitFor();

@@ -93,15 +93,12 @@ describe('vault commands', () => {
     }
     await expect(open).resolves.toEqual({ ok: true, value: plaintext });
     // An open that held the commands up would show as one gap as long as the key
-    // derivation itself. Gaps here are the machine's: on a loaded machine app_version
-    // alone stalls now and then for a few hundred milliseconds (measured with a load
-    // average near 30 on eight cores), so the bound of 100 ms holds for 95 of 100
-    // answers, and no gap comes near the open's own length.
+    // derivation itself, and few answers. How short each gap is belongs to the
+    // machine's load (bench/scrubber-vault prints the figures): the test asks only
+    // that answers keep coming and no gap comes near the open's own length.
     gaps.sort((a, b) => a - b);
-    const p95 = gaps[Math.floor(gaps.length * 0.95)]!;
     const longest = gaps[gaps.length - 1]!;
     expect(gaps.length).toBeGreaterThan(20);
-    expect(p95).toBeLessThan(100);
     expect(longest).toBeLessThan(openTook / 4);
   }, 60_000);
 });
