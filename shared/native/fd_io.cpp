@@ -25,20 +25,31 @@ int write_all(int fd, std::string_view bytes) {
 
 int read_all(int fd, std::string& bytes) {
   struct stat info {};
+  std::size_t expected = 0;
   if (::fstat(fd, &info) == 0) {
     if (S_ISDIR(info.st_mode)) return EISDIR;
-    if (S_ISREG(info.st_mode)) bytes.reserve(bytes.size() + static_cast<std::size_t>(info.st_size));
+    if (S_ISREG(info.st_mode) && info.st_size > 0) expected = static_cast<std::size_t>(info.st_size);
   }
-  char buffer[1 << 16];
+  // Read straight into the string at the file's size; a file that grows meanwhile is
+  // read on to its end.
+  std::size_t filled = bytes.size();
+  bytes.resize(filled + expected);
+  char more[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const bool room = filled < bytes.size();
+    const ssize_t n = room ? ::read(fd, bytes.data() + filled, bytes.size() - filled) : ::read(fd, more, sizeof more);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      const int err = errno;
+      bytes.resize(filled);
+      return err;
     }
-    if (n == 0) return 0;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (n == 0) break;
+    if (!room) bytes.append(more, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
   }
+  bytes.resize(filled);
+  return 0;
 }
 
 }  // namespace tolvar

@@ -10,8 +10,8 @@ namespace tolvar {
 // Returns 0 or the errno of the failure (EIO for a write that accepts nothing).
 int write_all(int fd, std::string_view bytes);
 
-// Reads from `fd` to its end into `bytes` (sized first from a regular file's length),
-// retrying interrupted reads. Returns 0 or the errno of the failure; EISDIR for a
+// Reads from `fd` to its end, appended to `bytes` (read straight in at a regular
+// file's length), retrying interrupted reads. Returns 0 or the errno of the failure; EISDIR for a
 // folder. Does not close `fd`.
 int read_all(int fd, std::string& bytes);
 

@@ -1,5 +1,7 @@
 #include "native/file_read.h"
 
+#include "native/fd_io.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -56,26 +58,10 @@ Result<std::optional<std::string>> read_file_if_present(const std::filesystem::p
   if (!opened) return fail(opened.error());
   if (!*opened) return std::optional<std::string>{};
   const int fd = **opened;
-  // Read straight into a string of the file's size; a file that grows meanwhile is
-  // read on to its end.
   std::string bytes;
-  bytes.resize(size_of(fd));
-  std::size_t filled = 0;
-  char more[65536];
-  for (;;) {
-    const bool room = filled < bytes.size();
-    const ssize_t n = room ? read_some(fd, bytes.data() + filled, bytes.size() - filled) : read_some(fd, more, sizeof more);
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return fail(std::strerror(err));
-    }
-    if (n == 0) break;
-    if (!room) bytes.append(more, static_cast<std::size_t>(n));
-    filled += static_cast<std::size_t>(n);
-  }
-  bytes.resize(filled);
+  const int err = read_all(fd, bytes);
   ::close(fd);
+  if (err != 0) return fail(std::strerror(err));
   return std::optional<std::string>(std::move(bytes));
 }
 
