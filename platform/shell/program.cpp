@@ -87,7 +87,7 @@ Program& Program::reads_only(std::vector<std::string> commands) {
   for (auto& name : commands) {
     const auto it = index_.find(name);
     if (it == index_.end()) {
-      unknown_reads_.push_back(std::move(name));  // refused by validate()
+      problems_.push_back("reads_only names " + name + ", which is not declared before it");
       continue;
     }
     commands_[it->second].reads_only = true;
@@ -123,9 +123,6 @@ bool Program::permits(std::string_view command) const {
 
 Status Program::validate() const {
   if (!problems_.empty()) return fail(problems_.front());
-  if (!unknown_reads_.empty()) {
-    return fail("reads_only names " + unknown_reads_.front() + ", which is not declared before it");
-  }
   for (const auto& spec : commands_) {
     if (spec.reads_only && spec.run_on != RunOn::MainLoop) {
       return fail("reads_only names " + spec.name + ", which already runs on the task pool");

@@ -158,7 +158,6 @@ class Program {
   unsigned services_ = 0;
   bool services_native_only_ = false;
   std::optional<std::pair<std::string, std::vector<std::string>>> permission_set_;
-  std::vector<std::string> unknown_reads_;
   StartUpHook start_up_;
   std::vector<CommandSpec> commands_;
   std::map<std::string, std::size_t, std::less<>> index_;
