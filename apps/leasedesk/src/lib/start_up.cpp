@@ -46,6 +46,15 @@ std::optional<std::string> name_of(const std::optional<fs::path>& path) {
   return path->filename().string();
 }
 
+// A store file that does not read: its bytes kept as its damaged copy, and what the
+// window says of it (`lead` and the reason, the copy, the newest good backup).
+tolvar::Result<StoreProblem> damaged_file_problem(StoreFile which, const fs::path& file, const tolvar::RollingBackups& backups,
+                                                  const std::string& lead, std::string_view what) {
+  if (auto kept = keep_damaged_copy(file); !kept) return tolvar::fail(kept.error());
+  const auto good = tolvar::newest_good_backup(backups);
+  return StoreProblem{which, lead + "." + kept_copy_sentence(file) + offer_sentence(good, what), name_of(good)};
+}
+
 // Whether the register file reads and holds at least one lease.
 bool register_holds_leases(const fs::path& data_dir) {
   auto text = read_file_if_present(register_path(data_dir));
@@ -65,13 +74,12 @@ tolvar::Result<LoadedWorkspace> load_workspace(const fs::path& data_dir, std::ch
   auto backup = back_up_workspace(data_dir, now);
   if (!backup) return tolvar::fail(backup.error());
   if (backup->source_problem) {
-    const fs::path file = workspace_path(data_dir);
-    if (auto kept = keep_damaged_copy(file); !kept) return tolvar::fail(kept.error());
-    const auto good = tolvar::newest_good_backup(workspace_backups(data_dir));
-    problems.push_back({StoreFile::kWorkspace,
-                        "The workspace (companies and audit log) could not be read: " + *backup->source_problem + "." +
-                            kept_copy_sentence(file) + offer_sentence(good, "workspace"),
-                        name_of(good)});
+    auto problem = damaged_file_problem(StoreFile::kWorkspace, workspace_path(data_dir), workspace_backups(data_dir),
+                                        "The workspace (companies and audit log) could not be read: " +
+                                            *backup->source_problem,
+                                        "workspace");
+    if (!problem) return tolvar::fail(problem.error());
+    problems.push_back(std::move(problem).value());
     return LoadedWorkspace{WorkspaceState{}, true, false};
   }
 
@@ -118,13 +126,10 @@ tolvar::Result<WorkspaceState> prepare_store(const fs::path& data_dir, std::chro
   auto backup = back_up_register(data_dir, now);
   if (!backup) return tolvar::fail(backup.error());
   if (backup->source_problem) {
-    const fs::path file = register_path(data_dir);
-    if (auto kept = keep_damaged_copy(file); !kept) return tolvar::fail(kept.error());
-    const auto good = tolvar::newest_good_backup(register_backups(data_dir));
-    problems.push_back({StoreFile::kRegister,
-                        "The lease register could not be read: " + *backup->source_problem + "." +
-                            kept_copy_sentence(file) + offer_sentence(good, "register"),
-                        name_of(good)});
+    auto problem = damaged_file_problem(StoreFile::kRegister, register_path(data_dir), register_backups(data_dir),
+                                        "The lease register could not be read: " + *backup->source_problem, "register");
+    if (!problem) return tolvar::fail(problem.error());
+    problems.push_back(std::move(problem).value());
   } else if (!backup->name) {
     std::error_code ec;
     if (fs::symlink_status(register_path(data_dir), ec).type() == fs::file_type::not_found) {
