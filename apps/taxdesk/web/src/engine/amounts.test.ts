@@ -63,6 +63,28 @@ describe('toAmount', () => {
   });
 });
 
+describe('toAmount over ordinary amounts', () => {
+  it('reads every ordinary amount, as a number or as grouped rand text, as the amount itself', () => {
+    // A small seeded generator: the same 2,000 amounts on every run.
+    let seed = 20261215;
+    const next = () => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return seed / 2147483648;
+    };
+    for (let i = 0; i < 2000; i++) {
+      const cents = Math.floor(next() * 1e13) * (next() < 0.3 ? -1 : 1);
+      const amount = cents / 100;
+      expect(toAmount(amount)).toBe(amount);
+      expect(toAmount(String(amount))).toBe(amount);
+      const grouped = Math.abs(amount)
+        .toFixed(2)
+        .replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+      const text = amount < 0 ? `(R ${grouped})` : `R ${grouped}`;
+      expect(toAmount(text)).toBe(Number(Math.abs(amount).toFixed(2)) * (amount < 0 ? -1 : 1));
+    }
+  });
+});
+
 describe('parseRate', () => {
   const message = 'Enter a valid tax rate between 1% and 100%.';
   it.each([
