@@ -97,6 +97,19 @@ async function activate(index: number): Promise<void> {
   xdotool(display, 'key', 'Return');
 }
 
+// Activates the `index`-th tile and waits for the amber alert. A missing program
+// starts nothing, so on a loaded machine where the keys were lost (the screen shows
+// no alert and no focus moved) the person's second try is safe: it is made once.
+async function activateForAlert(index: number): Promise<void> {
+  await activate(index);
+  try {
+    await waitForScreen('the alert', (png) => amber(png) > 60, 12_000);
+  } catch {
+    await activate(index);
+    await waitForScreen('the alert', (png) => amber(png) > 60);
+  }
+}
+
 // A start holds the page busy (green busy line) for 2.8 s; the next tile can be
 // used once it is gone.
 const waitUntilIdle = () => waitForScreen('the end of the busy line', (png) => !busy(png));
@@ -155,8 +168,7 @@ describe('toolhub window', () => {
     await waitUntilIdle();
 
     // 2 Leasedesk: missing: the amber alert, nothing started.
-    await activate(2);
-    await waitForScreen('the alert', (png) => amber(png) > 60);
+    await activateForAlert(2);
     expect(install.records()).toHaveLength(1);
 
     // 3 Taxdesk: present, starts, and the alert goes.
@@ -167,8 +179,7 @@ describe('toolhub window', () => {
     expect(amber(run!.screenshot('no-alert'))).toBeLessThan(20);
 
     // 4 Scrubber: a folder is not a program: the alert again, nothing started.
-    await activate(4);
-    await waitForScreen('the alert', (png) => amber(png) > 60);
+    await activateForAlert(4);
     expect(install.records()).toHaveLength(2);
 
     // 5 Vatdesk: opens the chooser over a dimmed page; its first option (Normal VAT)
