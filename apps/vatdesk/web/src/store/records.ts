@@ -95,9 +95,41 @@ export interface PeriodMigrationEvidence {
   reviewerNote: string;
 }
 
-/** An imported return and a manual correction; their records belong to the import. */
-export type Vat201Source = Record<string, unknown> & { id: string };
-export type Vat201ManualOverride = Record<string, unknown> & { id: string };
+export type Vat201Confidence = 'low' | 'medium' | 'high';
+
+/** One imported return of a period: never altered after import, only marked superseded. */
+export interface Vat201Source {
+  id: string;
+  sourceFileName: string;
+  sourceVatNumber: string | null;
+  /** The return's own tax period, or the period it was imported into when it named none. */
+  sourcePeriod: string | null;
+  importedAt: Timestamp;
+  parsedValues: Vat201Values;
+  parserWarnings: string[];
+  parserConfidence: Vat201Confidence;
+  actionBy: string | null;
+  acceptedVatNumberMismatch: boolean;
+  acceptedPeriodMismatch: boolean;
+  acceptedWarnings: string[];
+  acceptedAt: Timestamp | null;
+  active: boolean;
+  supersededAt: Timestamp | null;
+  supersededBySourceId: string | null;
+  replacementReason: string | null;
+}
+
+/** A reasoned correction of one value, tied to the source active when it was made. */
+export interface Vat201ManualOverride {
+  id: string;
+  sourceId: string | null;
+  field: string;
+  originalValue: number | string | null;
+  currentValue: number;
+  reason: string;
+  changedAt: Timestamp;
+  actionBy: string | null;
+}
 
 export interface VatPeriod {
   id: string;

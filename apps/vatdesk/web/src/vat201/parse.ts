@@ -3,7 +3,7 @@
 // glued to their box number, and the diesel section. The first value found for a box
 // wins; a later different one is a warning. A blank is never turned into zero.
 import { createEmptyVat201Values } from '../store/factories.ts';
-import type { Vat201Values } from '../store/records.ts';
+import type { Vat201Confidence, Vat201Values } from '../store/records.ts';
 import { parseVat201Amount } from './amount.ts';
 import { VAT201_BOX_FIELDS, isVat201BoxCode } from './boxes.ts';
 
@@ -11,7 +11,7 @@ export const MIN_PDF_TEXT_LENGTH = 40;
 export const PDF_UNREADABLE_MESSAGE =
   'Tolvar could not read this PDF reliably. Please upload the SARS-generated VAT201 PDF, not a scanned copy.';
 
-export type Vat201Confidence = 'low' | 'medium' | 'high';
+export type { Vat201Confidence };
 
 export interface Vat201ParseResult {
   values: Vat201Values;

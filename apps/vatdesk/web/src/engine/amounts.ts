@@ -1,0 +1,58 @@
+// Rand amounts as the engines compare them: rounded to cents after every step, and a
+// difference counts only beyond half a cent. Stored values may be anything a file
+// held; these helpers read them without throwing.
+
+export const VAT_TOLERANCE = 0.005;
+
+/** Halves go toward positive infinity; a result of zero is always +0. */
+export function roundToCents(amount: number): number {
+  const rounded = Math.round(amount * 100) / 100;
+  return rounded === 0 ? 0 : rounded;
+}
+
+/** A present amount whose size is strictly beyond the tolerance. */
+export function exceedsTolerance(amount: number | null | undefined): amount is number {
+  return typeof amount === 'number' && Number.isFinite(amount) && Math.abs(amount) > VAT_TOLERANCE;
+}
+
+export function isFiniteAmount(value: unknown): value is number {
+  return typeof value === 'number' && Number.isFinite(value);
+}
+
+/** The value when it is a finite number, else null (a text or NaN in a field is blank). */
+export function finiteOrNull(value: unknown): number | null {
+  return isFiniteAmount(value) ? value : null;
+}
+
+/** Inside sums of reconciling items only: a blank or odd amount adds nothing. */
+export function amountOrZero(value: unknown): number {
+  return isFiniteAmount(value) ? value : 0;
+}
+
+/** Two decimals with a point, no grouping, a leading minus for negatives ("-100.00"). */
+export function plainAmount(amount: number): string {
+  return roundToCents(amount).toFixed(2);
+}
+
+export function difference(a: number | null, b: number | null): number | null {
+  return a === null || b === null ? null : roundToCents(a - b);
+}
+
+/** A stored text field read as text; anything else is the empty text. */
+export function textOf(value: unknown): string {
+  return typeof value === 'string' ? value : '';
+}
+
+/** A stored list read as a list; anything else is empty. */
+export function listOf<T>(value: unknown): T[] {
+  return Array.isArray(value) ? (value as T[]) : [];
+}
+
+/** The texts of a stored list of texts, in order; entries that are not texts are left out. */
+export function textsOf(value: unknown): string[] {
+  return listOf<unknown>(value).filter((entry): entry is string => typeof entry === 'string');
+}
+
+export function uniqueTexts(texts: readonly string[]): string[] {
+  return [...new Set(texts)];
+}

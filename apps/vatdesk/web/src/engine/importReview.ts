@@ -1,0 +1,66 @@
+// The warnings of a period's active VAT201 as review items, and which of them a manual
+// override has resolved. Only a "Could not parse box …" warning names a box, so only
+// those can be resolved by a value; the rest stay until the source is replaced.
+import type { Vat201ManualOverride, VatPeriod } from '../store/records.ts';
+import { VAT201_BOX_FIELDS, boxCodeFromParseWarning, type Vat201BoxCode } from '../vat201/boxes.ts';
+import { isFiniteAmount, listOf, textsOf } from './amounts.ts';
+
+export interface ImportReviewItem {
+  id: string;
+  warning: string;
+  sourceId: string | null;
+  boxCode: Vat201BoxCode | null;
+  field: string | null;
+  resolved: boolean;
+  resolution: Vat201ManualOverride | null;
+}
+
+/** The period's named active source, else the first source marked active, else null. */
+export function activeVat201SourceId(period: VatPeriod): string | null {
+  const named = period.vat201ActiveSourceId;
+  if (typeof named === 'string' && named !== '') return named;
+  const active = listOf<{ id?: unknown; active?: unknown }>(period.vat201Sources).find((source) => source?.active === true);
+  return active && typeof active.id === 'string' ? active.id : null;
+}
+
+export function findResolvingOverride(
+  period: VatPeriod,
+  warning: string,
+  sourceId: string | null = activeVat201SourceId(period),
+): Vat201ManualOverride | null {
+  const boxCode = boxCodeFromParseWarning(warning);
+  if (boxCode === null || sourceId === null) return null;
+  const field = VAT201_BOX_FIELDS[boxCode];
+  const overrides = listOf<Vat201ManualOverride>(period.vat201ManualOverrides);
+  let found: Vat201ManualOverride | null = null;
+  for (const override of overrides) {
+    if (override?.sourceId === sourceId && override.field === field && isFiniteAmount(override.currentValue)) found = override;
+  }
+  if (found === null) return null;
+  const current = (period.vat201 as unknown as Record<string, unknown> | null)?.[field];
+  if (sourceId === activeVat201SourceId(period) && current !== found.currentValue) return null;
+  return found;
+}
+
+export function listImportReviewItems(period: VatPeriod): ImportReviewItem[] {
+  const sourceId = activeVat201SourceId(period);
+  return textsOf(period.vat201ImportWarnings).map((warning, index) => {
+    const boxCode = boxCodeFromParseWarning(warning);
+    const resolution = findResolvingOverride(period, warning, sourceId);
+    return {
+      id: `${sourceId ?? 'no-source'}:${index}:${warning}`,
+      warning,
+      sourceId,
+      boxCode,
+      field: boxCode === null ? null : VAT201_BOX_FIELDS[boxCode],
+      resolved: resolution !== null,
+      resolution,
+    };
+  });
+}
+
+export function unresolvedImportWarnings(period: VatPeriod): string[] {
+  return listImportReviewItems(period)
+    .filter((item) => !item.resolved)
+    .map((item) => item.warning);
+}

@@ -1,0 +1,42 @@
+// A reasoned manual correction of one VAT201 value. It keeps the source's value beside
+// the new one and belongs to the source active when it was made.
+import { newRecordId, nowTimestamp } from '../store/ids.ts';
+import type { Vat201ManualOverride, Vat201Source, VatPeriod } from '../store/records.ts';
+import { listOf, textOf } from '../engine/amounts.ts';
+
+const given = (value: unknown): value is number | string => value !== null && value !== undefined;
+
+/** Throws when the period holds no VAT201 or the reason is empty. */
+export function recordManualOverride(
+  period: VatPeriod,
+  field: string,
+  value: number,
+  reason: string,
+  actionBy: string | null = null,
+): VatPeriod {
+  if (period.vat201Imported !== true) throw new Error('Import a VAT201 before recording a manual override.');
+  const trimmed = textOf(reason).trim();
+  if (trimmed === '') throw new Error('A reason is required for every VAT201 manual override.');
+  const sources = listOf<Vat201Source>(period.vat201Sources);
+  const source = sources.find((entry) => entry?.active === true);
+  const sourceId = source?.id ?? (textOf(period.vat201ActiveSourceId) || null);
+  const parsed = (source?.parsedValues as unknown as Record<string, unknown> | undefined)?.[field];
+  const current = (period.vat201 as unknown as Record<string, unknown>)[field];
+  const override: Vat201ManualOverride = {
+    id: newRecordId(),
+    sourceId,
+    field,
+    originalValue: given(parsed) ? parsed : given(current) ? current : null,
+    currentValue: value,
+    reason: trimmed,
+    changedAt: nowTimestamp(),
+    actionBy,
+  };
+  return {
+    ...period,
+    vat201: { ...period.vat201, [field]: value },
+    vat201ManuallyEdited: true,
+    vat201ManualOverrides: [...listOf<Vat201ManualOverride>(period.vat201ManualOverrides), override],
+    status: 'Review required',
+  };
+}
