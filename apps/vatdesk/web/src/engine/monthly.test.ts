@@ -155,6 +155,17 @@ describe('computePeriodReconciliation', () => {
   });
 });
 
+describe('odd stored shapes', () => {
+  it('a period with missing records and non-list fields is blank, never a failure', () => {
+    const odd = { ...period({ vat201: clean }), books: null, reconItems: 'x', vat201ImportWarnings: [3, 'Could not parse box 14 from VAT201.'], vat201ManualOverrides: null } as unknown as VatPeriod;
+    const c = computePeriodReconciliation(odd, CLIENT_VAT);
+    expect(c).toMatchObject({ vat201Net: 550, booksNet: null, reconItemsCount: 0, hasBooksEntered: false, derivedStatus: 'Review required' });
+    expect(c.reviewWarnings).toEqual(['Could not parse box 14 from VAT201.']);
+    const blank = { ...period({ vat201: clean }), vat201: null } as unknown as VatPeriod;
+    expect(computePeriodReconciliation(blank, CLIENT_VAT).vat201Net).toBeNull();
+  });
+});
+
 describe('VAT numbers', () => {
   it.each([
     ['4123456789', '4123 456-789', true],
