@@ -199,22 +199,21 @@ function isTaxAdditionInYear(asset: Asset, fyEndMonth: number, year: number): bo
 export function taxScheduleRow(asset: Asset, fyEndMonth: number, year: number): TaxScheduleRow {
   const cost = asset.cost ?? 0;
   const opening = accumulatedTaxAllowances(asset, fyEndMonth, year - 1);
-  const row = {
-    assetCode: asset.code,
-    assetName: asset.name,
-    className: asset.assetClass,
-    cost,
-    openingAccumAllowances: opening,
-    openingTaxBase: isRecognisedBy(asset, fyEndDate(year - 1, fyEndMonth)) ? cents(cost - opening) : 0,
-    additions: isTaxAdditionInYear(asset, fyEndMonth, year) ? cost : 0,
-  };
+  const openingTaxBase = isRecognisedBy(asset, fyEndDate(year - 1, fyEndMonth)) ? cents(cost - opening) : 0;
+  const additions = isTaxAdditionInYear(asset, fyEndMonth, year) ? cost : 0;
   if (asset.disposed === true && isInFinancialYear(asset.disposalDate, year, fyEndMonth)) {
     const date = asset.disposalDate!;
     const toDate = taxAllowancesToDate(asset, date, fyEndMonth);
     const proceeds = asset.proceeds ?? 0;
     const result = disposalTaxResult(asset, date, proceeds, fyEndMonth);
     return {
-      ...row,
+      assetCode: asset.code,
+      assetName: asset.name,
+      className: asset.assetClass,
+      cost,
+      openingAccumAllowances: opening,
+      openingTaxBase,
+      additions,
       status: 'disposed',
       currentYearWearAndTear: cents(toDate - opening),
       accumulatedTaxAllowancesToDisposalDate: toDate,
@@ -227,12 +226,19 @@ export function taxScheduleRow(asset: Asset, fyEndMonth: number, year: number): 
       closingTaxBase: 0,
     };
   }
-  const taxValue = taxValueAtFyEnd(asset, fyEndMonth, year);
+  const accumulated = accumulatedTaxAllowances(asset, fyEndMonth, year);
+  const taxValue = isRecognisedBy(asset, fyEndDate(year, fyEndMonth)) ? cents(cost - accumulated) : 0;
   return {
-    ...row,
+    assetCode: asset.code,
+    assetName: asset.name,
+    className: asset.assetClass,
+    cost,
+    openingAccumAllowances: opening,
+    openingTaxBase,
+    additions,
     status: 'held',
-    currentYearWearAndTear: currentYearTaxAllowance(asset, fyEndMonth, year),
-    accumulatedTaxAllowancesToDisposalDate: accumulatedTaxAllowances(asset, fyEndMonth, year),
+    currentYearWearAndTear: cents(accumulated - opening),
+    accumulatedTaxAllowancesToDisposalDate: accumulated,
     taxValueAtDisposal: taxValue,
     disposalDate: null,
     disposalProceeds: null,
