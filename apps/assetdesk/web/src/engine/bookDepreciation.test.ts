@@ -100,6 +100,10 @@ describe('complete at take-on and paused', () => {
     expect(bookDepreciationToFyEnd(complete, FEB, 2030)).toBe(9000);
     expect(carryingAmountAtFyEnd(complete, FEB, 2030)).toBe(1000);
     expect(bookDepreciationToFyEnd(complete, FEB, 2023)).toBe(0);
+    // Even above cost the stored figure stands, and the carrying amount goes below 0.
+    const above = asset({ ...base, takeOnAccDepreciation: 10500, depreciationCompleteAtTakeOn: true });
+    expect(bookDepreciationToFyEnd(above, FEB, 2030, 'Daily')).toBe(10500);
+    expect(carryingAmountAtFyEnd(above, FEB, 2030)).toBe(-500);
   });
   it.each([
     [9000, 8000],
