@@ -95,6 +95,19 @@ describe('register store on real files', () => {
     store.dispose();
   });
 
+  it('never lets a queued change land in a register opened after it was asked for', async () => {
+    const { store, onDisk } = await openNew();
+    const other = await openNew();
+    other.store.dispose();
+    const adds = [store.actions.addAsset(laptop('One')), store.actions.addAsset(laptop('Two')), store.actions.addAsset(laptop('Three'))];
+    await store.actions.loadRegister(other.path);
+    await Promise.all(adds);
+    expect(other.onDisk().assets).toEqual([]);
+    expect(store.getState().register!.assets).toEqual([]);
+    expect(onDisk().assets.length).toBeGreaterThanOrEqual(1);
+    store.dispose();
+  });
+
   it('goes on after a failed action in the queue and builds on the last saved register', async () => {
     const { store, onDisk } = await openNew();
     const added = store.actions.addAsset(laptop('Kept'));

@@ -168,7 +168,8 @@ export class RegisterStore {
     }
   }
 
-  /** Saves the whole register and shows it once saved. */
+  /** Saves the whole register to its file and shows it once saved, unless another
+   * register was opened meanwhile. */
   private async save(next: AssetRegister): Promise<void> {
     const path = this.state.activeRegisterPath;
     if (path === null) return;
@@ -179,16 +180,18 @@ export class RegisterStore {
       this.dispatch({ type: 'SET_ERROR', value: failureText(failure) });
       throw failure;
     }
-    this.dispatch({ type: 'REGISTER_UPDATED', register: next });
+    if (this.state.activeRegisterPath === path) this.dispatch({ type: 'REGISTER_UPDATED', register: next });
   }
 
   /** Runs a changing action after the previous one has ended, on the register as it is
-   * then; `build` throws a rule failure before anything is saved, or answers the same
-   * register when nothing is to be saved. */
+   * then; `build` throws a rule failure before anything is saved, or answers null when
+   * nothing is to be saved. An action whose register was closed or replaced before its
+   * turn does nothing, so it never lands in another register. */
   private change(build: (register: AssetRegister, now: Date) => AssetRegister | null): Promise<void> {
+    const path = this.state.activeRegisterPath;
     const run = async () => {
       const register = this.state.register;
-      if (!register) return;
+      if (!register || this.state.activeRegisterPath !== path) return;
       const next = build(register, this.clock.now());
       if (next === null) return;
       await this.save(next);
