@@ -119,8 +119,10 @@ const CLASS_TAX: Readonly<Record<string, ClassTax>> = {
   'Manufacturing plant': { period: 10, allowed: [s11e(true), '7'] },
 };
 
+const CLASS_BY_NAME: ReadonlyMap<string, AssetClassDefinition> = new Map(Object.values(ASSET_CLASSES).map((c) => [c.name, c]));
+
 export function classDefinition(className: string): AssetClassDefinition | undefined {
-  return Object.values(ASSET_CLASSES).find((c) => c.name === className);
+  return CLASS_BY_NAME.get(className);
 }
 
 export function depreciates(className: string): boolean {
