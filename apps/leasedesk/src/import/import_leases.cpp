@@ -2,7 +2,6 @@
 
 #include "commands/active_company.h"
 #include "commands/lease_commands.h"
-#include "commands/portfolio_view_reply.h"
 #include "commands/lease_input_normalize.h"
 #include "commands/register_rollback.h"
 #include "commands/save_lease.h"
@@ -14,10 +13,16 @@
 #include "records/timestamp.h"
 #include "sealing/fingerprints.h"
 #include "sealing/sealing.h"
+#include "sealing/sha256.h"
+#include "sealing/verification.h"
+#include "native/file_write.h"
+#include "native/json_reader.h"
 #include "store/register_store.h"
+#include "store/store_files.h"
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <unordered_set>
 
 namespace leasedesk {
@@ -54,48 +59,161 @@ std::string lease_number_key(std::string_view number) {
   return key;
 }
 
-// Reads, calculates and seals every row once and appends it to the register in
-// place; the first failing row is the error.
-tolvar::Status append_imported_leases(const std::vector<NumberedImportRow>& rows, const CompanyProfile& company,
-                                      const LeaseCalculationContext& context, const tolvar::Clock& clock,
-                                      LeasePortfolio& portfolio, std::vector<std::string>& warnings,
-                                      std::vector<ImportedLease>& imported) {
-  std::unordered_set<std::string> ids;
-  std::unordered_set<std::string> numbers;
-  ids.reserve(portfolio.leases.size() + rows.size());
-  numbers.reserve(portfolio.leases.size() + rows.size());
-  for (const LeaseRecord& lease : portfolio.leases) {
-    ids.insert(lease.id);
-    if (lease.company_id && *lease.company_id == company.id) {
-      numbers.insert(lease_number_key(lease.input.contract.lease_number));
-    }
-  }
-  portfolio.leases.reserve(portfolio.leases.size() + rows.size());
-  imported.reserve(rows.size());
+// The rows read, before any is calculated: each row's input and take-on warnings, up
+// to the first row that does not read, whose sentence is kept for when the rows before
+// it have been sealed (the import answers the first failing row's error).
+struct ReadRows {
+  std::vector<LeaseInput> inputs;
+  std::vector<std::uint32_t> numbers;
+  std::vector<std::string> warnings;
+  std::optional<std::string> error;
+};
 
+ReadRows read_rows(const std::vector<NumberedImportRow>& rows, AccountingFramework framework) {
+  ReadRows read;
+  read.inputs.reserve(rows.size());
+  read.numbers.reserve(rows.size());
   for (const NumberedImportRow& row : rows) {
     auto values = read_import_row(row);
-    if (!values) return tolvar::fail(values.error());
-    LeaseInput input = import_lease_input(*values, company.accounting_framework);
-    for (std::string& warning : take_on_warnings(row.number, input)) warnings.push_back(std::move(warning));
-    auto normalized = normalize_lease_input(std::move(input));
-    if (!normalized) return tolvar::fail(normalized.error());
-    if (!numbers.insert(lease_number_key(normalized->contract.lease_number)).second) {
-      return tolvar::fail("Row " + std::to_string(row.number) + ": Lease number already exists");
+    if (!values) {
+      read.error = values.error();
+      break;
     }
-    // Every id differs from the register's (this import's rows included) and from
-    // every id this process handed out, however many rows share one millisecond.
-    const std::string id = new_lease_id([&](std::string_view candidate) { return ids.contains(std::string(candidate)); });
-    ids.insert(id);
-    auto sealed = seal_lease_result(id, std::move(normalized).value(), context, clock);
-    if (!sealed) return tolvar::fail(sealed.error());
-
-    LeaseRecord record = sealed_lease_record(id, company.id, std::move(sealed).value());
-    imported.push_back({id, import_audit_description(record.input)});
-    portfolio.leases.push_back(std::move(record));
+    LeaseInput input = import_lease_input(*values, framework);
+    for (std::string& warning : take_on_warnings(row.number, input)) read.warnings.push_back(std::move(warning));
+    read.inputs.push_back(std::move(input));
+    read.numbers.push_back(row.number);
   }
-  return {};
+  return read;
 }
+
+// What an import writes besides the register file: the reply (its register view
+// written lease by lease as the register is), the leases for the audit events, and the
+// fingerprint of the register file's bytes for a rollback.
+struct ImportOutput {
+  std::string reply;
+  std::vector<std::string> blocking;
+  std::vector<ImportedLease> imported;
+  Sha256Stream written;
+};
+
+// Writes the register file piece by piece: its leases as they are, then each row read,
+// calculated and sealed once, its text read back, verified and written into the
+// reply's view, then dropped; the first failing row is the error. A register of
+// thousands of leases, each tens of kilobytes, is never held whole.
+class RegisterImport {
+ public:
+  RegisterImport(const LeasePortfolio& portfolio, const CompanyProfile& company, const LeaseCalculationContext& context,
+                 const tolvar::Clock& clock, ReadRows& rows, ImportOutput& output)
+      : portfolio_(portfolio), company_(company), context_(context), clock_(clock), rows_(rows), out_(output),
+        view_(output.reply) {}
+
+  tolvar::Status write(const tolvar::PieceWriter& write) {
+    view_["schemaVersion"].put(portfolio_.schema_version);
+    view_["registerName"].put(portfolio_.register_name);
+    view_["leases"];
+    out_.reply.push_back('[');
+
+    const RegisterTextFrame frame = register_text_frame(portfolio_);
+    std::string piece = frame.before_leases;
+    std::unordered_set<std::string> ids;
+    std::unordered_set<std::string> numbers;
+    ids.reserve(portfolio_.leases.size() + rows_.inputs.size());
+    numbers.reserve(portfolio_.leases.size() + rows_.inputs.size());
+    for (const LeaseRecord& lease : portfolio_.leases) {
+      ids.insert(lease.id);
+      piece.append(register_lease_separator(first_lease_));
+      first_lease_ = false;
+      append_register_lease_text(piece, lease);
+      if (lease.company_id && *lease.company_id == company_.id) {
+        numbers.insert(lease_number_key(lease.input.contract.lease_number));
+        add_to_view(lease, verify_saved_result(lease, context_));
+      }
+      if (auto written = flush(write, piece); !written) return written;
+    }
+
+    out_.imported.reserve(rows_.inputs.size());
+    reply_before_rows_ = out_.reply.size();
+    for (std::size_t i = 0; i < rows_.inputs.size(); ++i) {
+      auto normalized = normalize_lease_input(std::move(rows_.inputs[i]));
+      if (!normalized) return tolvar::fail(normalized.error());
+      if (!numbers.insert(lease_number_key(normalized->contract.lease_number)).second) {
+        return tolvar::fail("Row " + std::to_string(rows_.numbers[i]) + ": Lease number already exists");
+      }
+      // Every id differs from the register's (this import's rows included) and from
+      // every id this process handed out, however many rows share one millisecond.
+      const std::string id =
+          new_lease_id([&](std::string_view candidate) { return ids.contains(std::string(candidate)); });
+      ids.insert(id);
+      auto sealed = seal_lease_result(id, std::move(normalized).value(), context_, clock_, SealReadBack::kByCaller);
+      if (!sealed) return tolvar::fail(sealed.error());
+      // Sealing fingerprinted this very result; it is not fingerprinted again.
+      const std::string result_fingerprint = sealed->provenance.authoritative_result_fingerprint;
+      const LeaseRecord record = sealed_lease_record(id, company_.id, std::move(sealed).value());
+
+      piece.append(register_lease_separator(first_lease_));
+      first_lease_ = false;
+      const std::size_t at = piece.size();
+      append_register_lease_text(piece, record);
+      // The lease read back from the very text the file gets, as a load reads it: a
+      // sealed record must read back as sealed, or it could never verify again.
+      tolvar::JsonCursor cursor(std::string_view(piece).substr(at), 2);
+      LeaseRecord stored;
+      if (!scan_lease_record(cursor, stored) || !cursor.finish() || stored != record) {
+        return tolvar::fail(kSealNotStorable);
+      }
+      add_to_view(stored, verify_saved_result(stored, context_, &result_fingerprint));
+      out_.imported.push_back({id, import_audit_description(stored.input)});
+      if (auto written = flush(write, piece); !written) return written;
+      if (i == 0) reserve_reply();
+    }
+    if (rows_.error) return tolvar::fail(*rows_.error);
+
+    piece = frame.after_leases;
+    if (auto written = flush(write, piece); !written) return written;
+    out_.reply.push_back(']');
+    view_["authoritativeSummariesAvailable"].put(out_.blocking.empty());
+    view_["blockingLeaseIds"].put(out_.blocking);
+    view_.close();
+    out_.reply.reserve(out_.reply.size() + 1);  // the reply's closing brace, once the register is written
+    return {};
+  }
+
+ private:
+  tolvar::Status flush(const tolvar::PieceWriter& write, std::string& piece) {
+    out_.written.add(piece);
+    auto written = write(piece);
+    piece.clear();
+    return written;
+  }
+
+  // One lease of the view, as the register view writes it: its readiness decided,
+  // blocked ones listed by id.
+  void add_to_view(const LeaseRecord& lease, const ResultReadiness& readiness) {
+    if (!first_in_view_) out_.reply.push_back(',');
+    first_in_view_ = false;
+    if (readiness.blocking) out_.blocking.push_back(lease.id);
+    write_compact_view(out_.reply, lease, readiness);
+  }
+
+  // The reply grows by about one lease's view per row: its room is set aside once,
+  // from the first row's, instead of by doubling (which would copy it and hold both).
+  void reserve_reply() {
+    const std::size_t per_row = out_.reply.size() - reply_before_rows_;
+    out_.reply.reserve(out_.reply.size() + per_row * rows_.inputs.size() + per_row / 4 * rows_.inputs.size() + 4096);
+  }
+
+  const LeasePortfolio& portfolio_;
+  const CompanyProfile& company_;
+  const LeaseCalculationContext& context_;
+  const tolvar::Clock& clock_;
+  ReadRows& rows_;
+  ImportOutput& out_;
+  CompactObject view_;
+  bool first_lease_ = true;
+  bool first_in_view_ = true;
+  std::size_t reply_before_rows_ = 0;
+};
 
 }  // namespace
 
@@ -177,50 +295,54 @@ tolvar::Result<tolvar::shell::JsonText> import_leases(tolvar::shell::Context& ct
   auto register_change = hold_register_for_change();
   auto portfolio = load_lease_portfolio(*data_dir);
   if (!portfolio) return tolvar::fail(portfolio.error());
-  const std::size_t leases_before = portfolio->leases.size();
 
-  std::vector<std::string> warnings;
-  std::vector<ImportedLease> imported;
-  std::string register_text;
+  // The register is written as it is produced, the reply beside it; the register
+  // first, then the workspace with the events: the audit log never names a lease
+  // the register does not hold.
+  ImportOutput output;
+  tolvar::Status saved;
   const std::size_t row_count = rows->size();
   try {
-    auto added = append_imported_leases(*rows, *company, context, ctx.clock(), *portfolio, warnings, imported);
-    if (!added) return tolvar::fail(added.error());
+    ReadRows read = read_rows(*rows, company->accounting_framework);
     rows->clear();
     rows->shrink_to_fit();
-    register_text = register_file_text(*portfolio);
+    output.reply = "{\"importedCount\":" + std::to_string(read.inputs.size()) +
+                   ",\"warnings\":" + tolvar::write_json_compact(tolvar::Json(read.warnings)) + ",\"portfolio\":";
+    RegisterImport import(*portfolio, *company, context, ctx.clock(), read, output);
+    saved = tolvar::write_pieces_atomically(register_path(*data_dir),
+                                            [&](const tolvar::PieceWriter& write) { return import.write(write); });
   } catch (const std::bad_alloc&) {
     return tolvar::fail(out_of_memory_message(row_count));
   }
-
-  // The register first, then the workspace with the events: the audit log never
-  // names a lease the register does not hold.
-  auto saved = save_lease_register_text(*data_dir, register_text);
-  register_text.clear();
-  register_text.shrink_to_fit();
   if (!saved) return tolvar::fail(saved.error());
-  auto committed = commit_workspace_change(state, *data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
-    if (workspace.active_company_id != company->id) return tolvar::fail(kActiveCompanyChanged);
-    for (const ImportedLease& lease : imported) {
-      append_audit_event(workspace, AuditActionType::kCreateLease, lease.id, lease.description);
+
+  // Running out of memory from here on is answered as such too, once the register is
+  // put back: the workspace in memory changes only once its file is written.
+  std::optional<std::string> not_committed;
+  try {
+    auto committed = commit_workspace_change(state, *data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
+      if (workspace.active_company_id != company->id) return tolvar::fail(kActiveCompanyChanged);
+      for (const ImportedLease& lease : output.imported) {
+        append_audit_event(workspace, AuditActionType::kCreateLease, lease.id, lease.description);
+      }
+      return {};
+    });
+    if (!committed) not_committed = kAuditFailureLead + committed.error();
+  } catch (const std::bad_alloc&) {
+    not_committed = out_of_memory_message(row_count);
+  }
+  if (not_committed) {
+    std::string rolled_back;
+    try {
+      rolled_back = roll_back_register_written(*data_dir, *portfolio, output.written.fingerprint());
+    } catch (const std::bad_alloc&) {
+      rolled_back = " The lease portfolio rollback also failed: there is not enough memory.";
     }
-    return {};
-  });
-  if (!committed) {
-    LeasePortfolio previous = *portfolio;
-    previous.leases.resize(leases_before);
-    return tolvar::fail(kAuditFailureLead + committed.error() + roll_back_register(*data_dir, previous, *portfolio));
+    return tolvar::fail(*not_committed + rolled_back);
   }
   register_change.unlock();
-
-  const std::size_t imported_count = imported.size();
-  imported.clear();
-  // The register view is spliced in as written: never parsed back into a tree.
-  tolvar::shell::JsonText reply{"{\"importedCount\":" + std::to_string(imported_count) +
-                                ",\"warnings\":" + tolvar::write_json_compact(tolvar::Json(warnings)) + ",\"portfolio\":"};
-  reply.text += portfolio_view_text(*portfolio, *company).text;
-  reply.text += '}';
-  return reply;
+  output.reply += '}';
+  return tolvar::shell::JsonText{std::move(output.reply)};
 }
 
 }  // namespace leasedesk
