@@ -106,10 +106,17 @@ TEST_F(ImportLeases, ARowErrorRefusesTheWholeImportAndWritesNothing) {
       {{valid_row("L-1"), valid_row("l-1")}, "Row 3: Lease number already exists"},
       {{valid_row("old-1 ")}, "Row 2: Lease number already exists"},
       {{valid_row("L-1"), valid_row("L-2", "0")}, "Row 3: Invalid liability_at_import"},
+      // A row that fails later in its checks than a row after it still comes first.
+      {{valid_row("L-1"), valid_row("l-1"), bad_date}, "Row 3: Lease number already exists"},
+      // Read back from the text the register would get, the second lease's schedule
+      // (amounts beyond what the file's numbers hold to the cent) is not what was sealed.
+      {{valid_row("L-1"), valid_row("L-2", "123456789012345.67", "123456789012345.67")},
+       "Cannot seal Lease result: the calculation cannot be stored exactly in the lease register."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(error_of("import_leases", request(import_workbook(c.rows))), c.error);
     EXPECT_EQ(snapshot(), before) << c.error;
+    EXPECT_FALSE(fs::exists(dir.path() / "lease_register.tmp")) << c.error;
   }
   EXPECT_EQ(error_of("import_leases", request(import_workbook({valid_row("L-1")}), "company-elsewhere")),
             "Active company changed. Refresh the workspace and try again.");
