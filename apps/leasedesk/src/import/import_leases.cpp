@@ -5,6 +5,7 @@
 #include "commands/lease_input_normalize.h"
 #include "commands/register_rollback.h"
 #include "commands/save_lease.h"
+#include "commands/side_by_side.h"
 #include "companies/companies.h"
 #include "companies/ids.h"
 #include "import/import_balances.h"
@@ -97,6 +98,25 @@ struct ImportOutput {
   Sha256Stream written;
 };
 
+// A row ready to be sealed, and what sealing it gives: its text in the register, its
+// text in the reply's view, or the sentence that refuses it.
+struct PreparedRow {
+  std::string id;
+  LeaseInput input;
+};
+struct SealedRow {
+  std::string refusal;
+  std::string id;
+  std::string stored_text;
+  std::string view_text;
+  bool blocking = false;
+  std::string description;
+};
+
+// Rows sealed side by side at a time: enough to keep a few threads busy, few enough
+// that their texts (about 150 KB a row) stay small beside the reply.
+constexpr std::size_t kRowsAtATime = 64;
+
 // Writes the register file piece by piece: its leases as they are, then each row read,
 // calculated and sealed once, its text read back, verified and written into the
 // reply's view, then dropped; the first failing row is the error. A register of
@@ -134,38 +154,48 @@ class RegisterImport {
 
     out_.imported.reserve(rows_.inputs.size());
     reply_before_rows_ = out_.reply.size();
-    for (std::size_t i = 0; i < rows_.inputs.size(); ++i) {
-      auto normalized = normalize_lease_input(std::move(rows_.inputs[i]));
-      if (!normalized) return tolvar::fail(normalized.error());
-      if (!numbers.insert(lease_number_key(normalized->contract.lease_number)).second) {
-        return tolvar::fail("Row " + std::to_string(rows_.numbers[i]) + ": Lease number already exists");
+    const std::size_t count = rows_.inputs.size();
+    for (std::size_t begin = 0; begin < count; begin += kRowsAtATime) {
+      // In row order, what depends on the rows before: the number not yet taken, the
+      // id. A row refused here ends the import once the rows before it are sealed.
+      std::vector<PreparedRow> prepared;
+      std::optional<std::string> refused;
+      for (std::size_t i = begin; i < std::min(count, begin + kRowsAtATime); ++i) {
+        auto normalized = normalize_lease_input(std::move(rows_.inputs[i]));
+        if (!normalized) {
+          refused = normalized.error();
+          break;
+        }
+        if (!numbers.insert(lease_number_key(normalized->contract.lease_number)).second) {
+          refused = "Row " + std::to_string(rows_.numbers[i]) + ": Lease number already exists";
+          break;
+        }
+        // Every id differs from the register's (this import's rows included) and from
+        // every id this process handed out, however many rows share one millisecond.
+        std::string id = new_lease_id([&](std::string_view candidate) { return ids.contains(std::string(candidate)); });
+        ids.insert(id);
+        prepared.push_back({std::move(id), std::move(normalized).value()});
       }
-      // Every id differs from the register's (this import's rows included) and from
-      // every id this process handed out, however many rows share one millisecond.
-      const std::string id =
-          new_lease_id([&](std::string_view candidate) { return ids.contains(std::string(candidate)); });
-      ids.insert(id);
-      auto sealed = seal_lease_result(id, std::move(normalized).value(), context_, clock_, SealReadBack::kByCaller);
-      if (!sealed) return tolvar::fail(sealed.error());
-      // Sealing fingerprinted this very result; it is not fingerprinted again.
-      const std::string result_fingerprint = sealed->provenance.authoritative_result_fingerprint;
-      const LeaseRecord record = sealed_lease_record(id, company_.id, std::move(sealed).value());
-
-      piece.append(register_lease_separator(first_lease_));
-      first_lease_ = false;
-      const std::size_t at = piece.size();
-      append_register_lease_text(piece, record);
-      // The lease read back from the very text the file gets, as a load reads it: a
-      // sealed record must read back as sealed, or it could never verify again.
-      tolvar::JsonCursor cursor(std::string_view(piece).substr(at), 2);
-      LeaseRecord stored;
-      if (!scan_lease_record(cursor, stored) || !cursor.finish() || stored != record) {
-        return tolvar::fail(kSealNotStorable);
+      // Each row calculated, sealed, printed, read back and verified on its own,
+      // side by side; then written in row order, the first refusal ending the import.
+      std::vector<SealedRow> sealed(prepared.size());
+      run_side_by_side(prepared.size(), [&](std::size_t i) { sealed[i] = seal_row(std::move(prepared[i])); });
+      for (SealedRow& row : sealed) {
+        if (!row.refusal.empty()) return tolvar::fail(row.refusal);
+        piece.append(register_lease_separator(first_lease_));
+        first_lease_ = false;
+        piece.append(row.stored_text);
+        row.stored_text = std::string();
+        if (!first_in_view_) out_.reply.push_back(',');
+        first_in_view_ = false;
+        if (row.blocking) out_.blocking.push_back(row.id);
+        out_.reply.append(row.view_text);
+        row.view_text = std::string();
+        out_.imported.push_back({std::move(row.id), std::move(row.description)});
+        if (auto written = flush(write, piece); !written) return written;
+        if (out_.imported.size() == 1) reserve_reply();
       }
-      add_to_view(stored, verify_saved_result(stored, context_, &result_fingerprint));
-      out_.imported.push_back({id, import_audit_description(stored.input)});
-      if (auto written = flush(write, piece); !written) return written;
-      if (i == 0) reserve_reply();
+      if (refused) return tolvar::fail(*refused);
     }
     if (rows_.error) return tolvar::fail(*rows_.error);
 
@@ -185,6 +215,35 @@ class RegisterImport {
     auto written = write(piece);
     piece.clear();
     return written;
+  }
+
+  // One row sealed into what the register and the reply get. Reads only shared
+  // constants; runs beside the other rows.
+  SealedRow seal_row(PreparedRow row) const {
+    SealedRow out;
+    out.id = row.id;
+    auto sealed = seal_lease_result(row.id, std::move(row.input), context_, clock_, SealReadBack::kByCaller);
+    if (!sealed) {
+      out.refusal = sealed.error();
+      return out;
+    }
+    // Sealing fingerprinted this very result; it is not fingerprinted again.
+    const std::string result_fingerprint = sealed->provenance.authoritative_result_fingerprint;
+    const LeaseRecord record = sealed_lease_record(std::move(row.id), company_.id, std::move(sealed).value());
+    append_register_lease_text(out.stored_text, record);
+    // The lease read back from the very text the file gets, as a load reads it: a
+    // sealed record must read back as sealed, or it could never verify again.
+    tolvar::JsonCursor cursor(out.stored_text, 2);
+    LeaseRecord stored;
+    if (!scan_lease_record(cursor, stored) || !cursor.finish() || stored != record) {
+      out.refusal = kSealNotStorable;
+      return out;
+    }
+    const ResultReadiness readiness = verify_saved_result(stored, context_, &result_fingerprint);
+    out.blocking = readiness.blocking;
+    write_compact_view(out.view_text, stored, readiness);
+    out.description = import_audit_description(stored.input);
+    return out;
   }
 
   // One lease of the view, as the register view writes it: its readiness decided,
