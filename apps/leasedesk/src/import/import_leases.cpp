@@ -98,8 +98,9 @@ struct ImportOutput {
   Sha256Stream written;
 };
 
-// A row ready to be sealed, and what sealing it gives: its text in the register, its
-// text in the reply's view, or the sentence that refuses it.
+// A row ready to be sealed, and what sealing it gives (or what a lease the register
+// already holds gives): its text in the register, its text in the reply's view when
+// it is the company's, or the sentence that refuses it.
 struct PreparedRow {
   std::string id;
   LeaseInput input;
@@ -142,14 +143,28 @@ class RegisterImport {
     numbers.reserve(portfolio_.leases.size() + rows_.inputs.size());
     for (const LeaseRecord& lease : portfolio_.leases) {
       ids.insert(lease.id);
-      piece.append(register_lease_separator(first_lease_));
-      first_lease_ = false;
-      append_register_lease_text(piece, lease);
       if (lease.company_id && *lease.company_id == company_.id) {
         numbers.insert(lease_number_key(lease.input.contract.lease_number));
-        add_to_view(lease, verify_saved_result(lease, context_));
       }
-      if (auto written = flush(write, piece); !written) return written;
+    }
+    // The leases the register holds: printed, and the company's verified for the
+    // view, side by side; written in register order.
+    for (std::size_t begin = 0; begin < portfolio_.leases.size(); begin += kRowsAtATime) {
+      const std::size_t end = std::min(portfolio_.leases.size(), begin + kRowsAtATime);
+      std::vector<SealedRow> held(end - begin);
+      run_side_by_side(held.size(), [&](std::size_t i) {
+        const LeaseRecord& lease = portfolio_.leases[begin + i];
+        SealedRow& row = held[i];
+        append_register_lease_text(row.stored_text, lease);
+        if (lease.company_id && *lease.company_id == company_.id) {
+          const ResultReadiness readiness = verify_saved_result(lease, context_);
+          row.blocking = readiness.blocking;
+          write_compact_view(row.view_text, lease, readiness);
+        }
+      });
+      for (std::size_t i = 0; i < held.size(); ++i) {
+        if (auto written = write_lease(write, piece, held[i], portfolio_.leases[begin + i].id); !written) return written;
+      }
     }
 
     out_.imported.reserve(rows_.inputs.size());
@@ -182,17 +197,8 @@ class RegisterImport {
       run_side_by_side(prepared.size(), [&](std::size_t i) { sealed[i] = seal_row(std::move(prepared[i])); });
       for (SealedRow& row : sealed) {
         if (!row.refusal.empty()) return tolvar::fail(row.refusal);
-        piece.append(register_lease_separator(first_lease_));
-        first_lease_ = false;
-        piece.append(row.stored_text);
-        row.stored_text = std::string();
-        if (!first_in_view_) out_.reply.push_back(',');
-        first_in_view_ = false;
-        if (row.blocking) out_.blocking.push_back(row.id);
-        out_.reply.append(row.view_text);
-        row.view_text = std::string();
+        if (auto written = write_lease(write, piece, row, row.id); !written) return written;
         out_.imported.push_back({std::move(row.id), std::move(row.description)});
-        if (auto written = flush(write, piece); !written) return written;
         if (out_.imported.size() == 1) reserve_reply();
       }
       if (refused) return tolvar::fail(*refused);
@@ -246,13 +252,23 @@ class RegisterImport {
     return out;
   }
 
-  // One lease of the view, as the register view writes it: its readiness decided,
-  // blocked ones listed by id.
-  void add_to_view(const LeaseRecord& lease, const ResultReadiness& readiness) {
-    if (!first_in_view_) out_.reply.push_back(',');
-    first_in_view_ = false;
-    if (readiness.blocking) out_.blocking.push_back(lease.id);
-    write_compact_view(out_.reply, lease, readiness);
+  // One lease into the register file and, when it has a view text (the company's
+  // leases), into the reply's view as the register view writes it: blocked ones
+  // listed by id. Its texts are released.
+  tolvar::Status write_lease(const tolvar::PieceWriter& write, std::string& piece, SealedRow& row,
+                             const std::string& id) {
+    if (!row.view_text.empty()) {
+      if (!first_in_view_) out_.reply.push_back(',');
+      first_in_view_ = false;
+      if (row.blocking) out_.blocking.push_back(id);
+      out_.reply.append(row.view_text);
+      row.view_text = std::string();
+    }
+    piece.append(register_lease_separator(first_lease_));
+    first_lease_ = false;
+    piece.append(row.stored_text);
+    row.stored_text = std::string();
+    return flush(write, piece);
   }
 
   // The reply grows by about one lease's view per row: its room is set aside once,
