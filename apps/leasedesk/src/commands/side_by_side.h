@@ -4,6 +4,8 @@
 // verified). The pieces write only their own slots; the caller reads them afterwards
 // in order.
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -14,6 +16,16 @@
 #include <vector>
 
 namespace leasedesk {
+
+// How many threads work that allocates much may use: one when the process's address
+// space is capped (each thread's allocation arena reserves 64 MB of it, so threads
+// would run out of memory long before the work does, wherever they happen to be),
+// otherwise `most`.
+inline std::size_t threads_for_allocating_work(std::size_t most = 8) {
+  rlimit cap{};
+  if (::getrlimit(RLIMIT_AS, &cap) == 0 && cap.rlim_cur != RLIM_INFINITY) return 1;
+  return most;
+}
 
 // Runs `work(i)` for every i in [0, count), each once, on this thread and up to
 // `most_threads` - 1 more (never more than the processor has, nor than there are

@@ -135,6 +135,7 @@ class RegisterImport {
     view_["leases"];
     out_.reply.push_back('[');
 
+    const std::size_t threads = threads_for_allocating_work();
     const RegisterTextFrame frame = register_text_frame(portfolio_);
     std::string piece = frame.before_leases;
     std::unordered_set<std::string> ids;
@@ -152,16 +153,19 @@ class RegisterImport {
     for (std::size_t begin = 0; begin < portfolio_.leases.size(); begin += kRowsAtATime) {
       const std::size_t end = std::min(portfolio_.leases.size(), begin + kRowsAtATime);
       std::vector<SealedRow> held(end - begin);
-      run_side_by_side(held.size(), [&](std::size_t i) {
-        const LeaseRecord& lease = portfolio_.leases[begin + i];
-        SealedRow& row = held[i];
-        append_register_lease_text(row.stored_text, lease);
-        if (lease.company_id && *lease.company_id == company_.id) {
-          const ResultReadiness readiness = verify_saved_result(lease, context_);
-          row.blocking = readiness.blocking;
-          write_compact_view(row.view_text, lease, readiness);
-        }
-      });
+      run_side_by_side(
+          held.size(),
+          [&](std::size_t i) {
+            const LeaseRecord& lease = portfolio_.leases[begin + i];
+            SealedRow& row = held[i];
+            append_register_lease_text(row.stored_text, lease);
+            if (lease.company_id && *lease.company_id == company_.id) {
+              const ResultReadiness readiness = verify_saved_result(lease, context_);
+              row.blocking = readiness.blocking;
+              write_compact_view(row.view_text, lease, readiness);
+            }
+          },
+          threads);
       for (std::size_t i = 0; i < held.size(); ++i) {
         if (auto written = write_lease(write, piece, held[i], portfolio_.leases[begin + i].id); !written) return written;
       }
@@ -170,12 +174,14 @@ class RegisterImport {
     out_.imported.reserve(rows_.inputs.size());
     reply_before_rows_ = out_.reply.size();
     const std::size_t count = rows_.inputs.size();
-    for (std::size_t begin = 0; begin < count; begin += kRowsAtATime) {
+    // The first row alone: the reply's room is set aside from its size before the
+    // others are sealed, so a reply that cannot fit is known at once.
+    for (std::size_t begin = 0, step = 1; begin < count; begin += step, step = kRowsAtATime) {
       // In row order, what depends on the rows before: the number not yet taken, the
       // id. A row refused here ends the import once the rows before it are sealed.
       std::vector<PreparedRow> prepared;
       std::optional<std::string> refused;
-      for (std::size_t i = begin; i < std::min(count, begin + kRowsAtATime); ++i) {
+      for (std::size_t i = begin; i < std::min(count, begin + step); ++i) {
         auto normalized = normalize_lease_input(std::move(rows_.inputs[i]));
         if (!normalized) {
           refused = normalized.error();
@@ -194,7 +200,8 @@ class RegisterImport {
       // Each row calculated, sealed, printed, read back and verified on its own,
       // side by side; then written in row order, the first refusal ending the import.
       std::vector<SealedRow> sealed(prepared.size());
-      run_side_by_side(prepared.size(), [&](std::size_t i) { sealed[i] = seal_row(std::move(prepared[i])); });
+      run_side_by_side(
+          prepared.size(), [&](std::size_t i) { sealed[i] = seal_row(std::move(prepared[i])); }, threads);
       for (SealedRow& row : sealed) {
         if (!row.refusal.empty()) return tolvar::fail(row.refusal);
         if (auto written = write_lease(write, piece, row, row.id); !written) return written;
@@ -376,7 +383,8 @@ tolvar::Result<tolvar::shell::JsonText> import_leases(tolvar::shell::Context& ct
   // the register does not hold.
   ImportOutput output;
   tolvar::Status saved;
-  const std::size_t row_count = rows->size();
+  // Formatted while there is memory, to be answered when there is none.
+  std::string out_of_memory = out_of_memory_message(rows->size());
   try {
     ReadRows read = read_rows(*rows, company->accounting_framework);
     rows->clear();
@@ -387,7 +395,10 @@ tolvar::Result<tolvar::shell::JsonText> import_leases(tolvar::shell::Context& ct
     saved = tolvar::write_pieces_atomically(register_path(*data_dir),
                                             [&](const tolvar::PieceWriter& write) { return import.write(write); });
   } catch (const std::bad_alloc&) {
-    return tolvar::fail(out_of_memory_message(row_count));
+    // What the import holds goes first, so that the answer can be given.
+    std::string().swap(output.reply);
+    std::vector<ImportedLease>().swap(output.imported);
+    return tolvar::fail(std::move(out_of_memory));
   }
   if (!saved) return tolvar::fail(saved.error());
 
@@ -404,7 +415,7 @@ tolvar::Result<tolvar::shell::JsonText> import_leases(tolvar::shell::Context& ct
     });
     if (!committed) not_committed = kAuditFailureLead + committed.error();
   } catch (const std::bad_alloc&) {
-    not_committed = out_of_memory_message(row_count);
+    not_committed = std::move(out_of_memory);
   }
   if (not_committed) {
     std::string rolled_back;
