@@ -48,6 +48,8 @@ int run(int rows) {
   OrderedJson request = {{"activeCompanyId", company}, {"xlsxContent", workbook}};
   const auto* import = program.find_command("import_leases");
 
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
   const auto start = std::chrono::steady_clock::now();
   auto reply = import->wire(ctx, OrderedJson{{"request", request}});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -61,9 +63,14 @@ int run(int rows) {
   const std::string& text = reply.value().text;
   const std::size_t colon = text.find(':');
   const int imported = colon == std::string::npos ? -1 : std::atoi(text.c_str() + colon + 1);
-  std::printf("%6d rows  imported %6d  %7.2f s  peak memory %6.0f MB  workbook %.1f MB  reply %.0f MB\n", rows,
-              imported, seconds, usage.ru_maxrss / 1024.0, workbook.size() / 1048576.0,
-              text.size() / 1048576.0);
+  // Processor time of all the command's threads: on a shared machine the wall clock
+  // also counts the time other processes had the processors.
+  const auto cpu = [](const rusage& u) {
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  std::printf("%6d rows  imported %6d  %7.2f s  (processor %6.2f s)  peak memory %6.0f MB  workbook %.1f MB  reply %.0f MB\n",
+              rows, imported, seconds, cpu(usage) - cpu(before), usage.ru_maxrss / 1024.0,
+              workbook.size() / 1048576.0, text.size() / 1048576.0);
   if (imported != rows) return 1;
   return 0;
 }
