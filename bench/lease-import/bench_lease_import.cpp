@@ -1,7 +1,9 @@
 // The lease import through its real command after a real start-up, on generated
 // workbooks of 1,000 and 5,000 rows (or the row counts given as arguments): the
-// command's wall time and the peak memory of the process that ran it. Each size runs
-// in a child process of its own so its peak is its own.
+// command's wall time and the peak memory of the process that ran it. The command runs
+// in the form the bridge calls it (its reply as the JSON text the window receives), not
+// the value-tree form tests read. Each size runs in a child process of its own so its
+// peak is its own.
 //
 //   build/bench/bench_lease_import [rows …]
 #include "lib/leasedesk_program.h"
@@ -46,8 +48,10 @@ int run(int rows) {
   OrderedJson request = {{"activeCompanyId", company}, {"xlsxContent", workbook}};
   const auto* import = program.find_command("import_leases");
 
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
   const auto start = std::chrono::steady_clock::now();
-  auto reply = import->handler(ctx, OrderedJson{{"request", request}});
+  auto reply = import->wire(ctx, OrderedJson{{"request", request}});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!reply) {
     std::fprintf(stderr, "%d rows: %s\n", rows, reply.error().dump().c_str());
@@ -55,9 +59,19 @@ int run(int rows) {
   }
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("%6d rows  imported %6d  %7.2f s  peak memory %6.0f MB  workbook %.1f MB\n", rows,
-              reply.value()["importedCount"].get<int>(), seconds, usage.ru_maxrss / 1024.0,
-              workbook.size() / 1048576.0);
+  // The reply opens with its count: {"importedCount":N,…
+  const std::string& text = reply.value().text;
+  const std::size_t colon = text.find(':');
+  const int imported = colon == std::string::npos ? -1 : std::atoi(text.c_str() + colon + 1);
+  // Processor time of all the command's threads: on a shared machine the wall clock
+  // also counts the time other processes had the processors.
+  const auto cpu = [](const rusage& u) {
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  std::printf("%6d rows  imported %6d  %7.2f s  (processor %6.2f s)  peak memory %6.0f MB  workbook %.1f MB  reply %.0f MB\n",
+              rows, imported, seconds, cpu(usage) - cpu(before), usage.ru_maxrss / 1024.0,
+              workbook.size() / 1048576.0, text.size() / 1048576.0);
+  if (imported != rows) return 1;
   return 0;
 }
 

@@ -92,6 +92,44 @@ Status write_bytes_atomically(const fs::path& target, std::string_view bytes) {
   return {};
 }
 
+Status write_pieces_atomically(const fs::path& target, const std::function<Status(const PieceWriter& write)>& produce) {
+  if (auto made = create_parent_dirs(target, fs::perms::owner_all); !made) return made;
+  const fs::path tmp = temp_path_for(target);
+  const auto held = hold_temp_file(tmp);
+
+  // Until the rename, every way out closes and removes the temporary file.
+  struct Temp {
+    const fs::path& path;
+    int fd = -1;
+    bool renamed = false;
+    ~Temp() {
+      if (fd >= 0) ::close(fd);
+      if (!renamed) ::unlink(path.c_str());
+    }
+  } temp{tmp};
+  temp.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (temp.fd < 0) {
+    // Nothing of ours is there to remove (a folder in its place, for instance).
+    temp.renamed = true;
+    return fail("Cannot write temp file: " + errno_text(errno));
+  }
+  const PieceWriter write = [&](std::string_view piece) -> Status {
+    if (const int err = write_all(temp.fd, piece); err != 0) return fail("Cannot write temp file: " + errno_text(err));
+    return {};
+  };
+  if (auto produced = produce(write); !produced) return produced;
+  if (::fsync(temp.fd) != 0) return fail("Cannot flush temp file to disk: " + errno_text(errno));
+  const int fd = temp.fd;
+  temp.fd = -1;
+  if (::close(fd) != 0) return fail("Cannot write temp file: " + errno_text(errno));
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return fail("Cannot replace file: " + errno_text(errno));
+  temp.renamed = true;
+  if (const int err = flush_folder(target.parent_path()); err != 0) {
+    return fail("Cannot flush folder to disk: " + errno_text(err));
+  }
+  return {};
+}
+
 Status write_json_atomically(const fs::path& target, const Json& value) {
   std::string text;
   try {

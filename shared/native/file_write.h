@@ -7,6 +7,7 @@
 #include "result.h"
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace tolvar {
@@ -24,6 +25,15 @@ Status write_json_atomically(const std::filesystem::path& target, const Json& va
 // Same steps for text that is already serialised (callers that build their own JSON).
 Status write_bytes_atomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Same steps for text written piece by piece, so that a file larger than the memory
+// a caller may hold at once can be written: `produce` is called once with a writer of
+// the next piece into the temporary sibling, and answers its own first error or the
+// writer's. Any error (or exception) from `produce` leaves the target untouched and
+// the temporary file removed; after it succeeds the file is flushed and renamed over
+// the target as above.
+using PieceWriter = std::function<Status(std::string_view piece)>;
+Status write_pieces_atomically(const std::filesystem::path& target,
+                               const std::function<Status(const PieceWriter& write)>& produce);
 // Creates the folder chain, then truncates and writes the target directly. For
 // exports only: a failure mid-write leaves a shortened file.
 Status write_file_creating_dirs(const std::filesystem::path& target, std::string_view bytes);

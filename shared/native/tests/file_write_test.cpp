@@ -105,14 +105,54 @@ TEST_F(FileWriteTest, FailuresKeepTheOldTargetAndNameTheStep) {
     fs::create_directories(dir_);
     const fs::path target = c.arrange(dir_);
     const bool had_file = fs::is_regular_file(target);
-    Status result = write_json_atomically(target, Json{{"new", true}});
-    ASSERT_FALSE(result.ok()) << c.name;
-    EXPECT_EQ(result.error().rfind(c.prefix, 0), 0u) << c.name << ": " << result.error();
-    EXPECT_EQ(result.error().find(dir_.string()), std::string::npos) << "messages never carry the path";
-    if (had_file) {
-      EXPECT_EQ(read_file(target), "old") << c.name;
+    // The whole text at once and the same text piece by piece fail alike.
+    const Status results[] = {
+        write_json_atomically(target, Json{{"new", true}}),
+        write_pieces_atomically(target, [](const PieceWriter& write) -> Status {
+          if (auto written = write("{\"new\":"); !written) return written;
+          return write("true}");
+        }),
+    };
+    for (const Status& result : results) {
+      ASSERT_FALSE(result.ok()) << c.name;
+      EXPECT_EQ(result.error().rfind(c.prefix, 0), 0u) << c.name << ": " << result.error();
+      EXPECT_EQ(result.error().find(dir_.string()), std::string::npos) << "messages never carry the path";
+      if (had_file) {
+        EXPECT_EQ(read_file(target), "old") << c.name;
+      }
     }
   }
+}
+
+TEST_F(FileWriteTest, PiecesAreWrittenInOrderOrNotAtAll) {
+  const fs::path target = dir_ / "register.json";
+  const fs::path tmp = dir_ / "register.tmp";
+  std::ofstream(tmp) << "half a document from an earlier crash, much longer than the new one";
+  ASSERT_TRUE(write_pieces_atomically(target, [](const PieceWriter& write) -> Status {
+                for (std::string_view piece : {"{\n", "  \"a\": 1", "\n}"}) {
+                  if (auto written = write(piece); !written) return written;
+                }
+                return {};
+              }).ok());
+  EXPECT_EQ(read_file(target), "{\n  \"a\": 1\n}");
+  EXPECT_FALSE(fs::exists(tmp));
+
+  // The producer's own error, or an exception, after some pieces: the old file stays
+  // and the temporary file is gone.
+  const Status refused = write_pieces_atomically(target, [](const PieceWriter& write) -> Status {
+    if (auto written = write("{\"b\": "); !written) return written;
+    return fail("Row 7: Lease number already exists");
+  });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Row 7: Lease number already exists");
+  EXPECT_THROW(write_pieces_atomically(target,
+                                       [](const PieceWriter& write) -> Status {
+                                         if (auto written = write("{\"c\": "); !written) return written;
+                                         throw std::bad_alloc();
+                                       }),
+               std::bad_alloc);
+  EXPECT_EQ(read_file(target), "{\n  \"a\": 1\n}");
+  EXPECT_FALSE(fs::exists(tmp));
 }
 
 TEST_F(FileWriteTest, PlainWriteCreatesFoldersAndTruncates) {

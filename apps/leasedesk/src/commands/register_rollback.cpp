@@ -1,5 +1,6 @@
 #include "commands/register_rollback.h"
 
+#include "sealing/sha256.h"
 #include "store/register_store.h"
 
 namespace leasedesk {
@@ -34,6 +35,33 @@ bool same_json_value(const tolvar::Json& a, const tolvar::Json& b) {
   }
 }
 
+namespace {
+
+std::string restore(const std::filesystem::path& data_dir, const LeasePortfolio& previous) {
+  if (auto restored = save_lease_portfolio(data_dir, previous); !restored) {
+    return " The lease portfolio rollback also failed: " + restored.error();
+  }
+  return " The lease portfolio change was rolled back.";
+}
+
+constexpr const char* kChangedSinceWritten =
+    " The lease portfolio changed after this save attempt, so rollback was skipped to protect a newer write.";
+
+}  // namespace
+
+std::string roll_back_register_written(const std::filesystem::path& data_dir, const LeasePortfolio& previous,
+                                       const std::string& written_fingerprint) {
+  auto current = read_register_bytes(data_dir);
+  if (!current) {
+    return " The current lease portfolio could not be verified before rollback: " + current.error() +
+           " Rollback was skipped to protect any newer write.";
+  }
+  if (!current->has_value() || sha256_fingerprint((*current)->view()) != written_fingerprint) {
+    return kChangedSinceWritten;
+  }
+  return restore(data_dir, previous);
+}
+
 std::string roll_back_register(const std::filesystem::path& data_dir, const LeasePortfolio& previous,
                                const LeasePortfolio& written) {
   auto current = load_lease_portfolio(data_dir);
@@ -43,13 +71,8 @@ std::string roll_back_register(const std::filesystem::path& data_dir, const Leas
   }
   // The register's value tree cannot fail to build, so the two comparison failures
   // the rule allows for cannot arise here.
-  if (!same_json_value(register_to_json_value(*current), register_to_json_value(written))) {
-    return " The lease portfolio changed after this save attempt, so rollback was skipped to protect a newer write.";
-  }
-  if (auto restored = save_lease_portfolio(data_dir, previous); !restored) {
-    return " The lease portfolio rollback also failed: " + restored.error();
-  }
-  return " The lease portfolio change was rolled back.";
+  if (!same_json_value(register_to_json_value(*current), register_to_json_value(written))) return kChangedSinceWritten;
+  return restore(data_dir, previous);
 }
 
 }  // namespace leasedesk

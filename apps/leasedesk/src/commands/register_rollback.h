@@ -24,4 +24,10 @@ bool same_json_value(const tolvar::Json& a, const tolvar::Json& b);
 std::string roll_back_register(const std::filesystem::path& data_dir, const LeasePortfolio& previous,
                                const LeasePortfolio& written);
 
+// The same for a register this command wrote piece by piece, without holding it:
+// the file on disk is still the one written when its bytes have the fingerprint
+// (sha256_fingerprint) `written_fingerprint`. The same sentences.
+std::string roll_back_register_written(const std::filesystem::path& data_dir, const LeasePortfolio& previous,
+                                       const std::string& written_fingerprint);
+
 }  // namespace leasedesk

@@ -2,10 +2,10 @@
 
 #include "commands/active_company.h"
 #include "commands/lease_commands.h"
-#include "commands/portfolio_view_reply.h"
 #include "commands/lease_input_normalize.h"
 #include "commands/register_rollback.h"
 #include "commands/save_lease.h"
+#include "commands/side_by_side.h"
 #include "companies/companies.h"
 #include "companies/ids.h"
 #include "import/import_balances.h"
@@ -14,10 +14,16 @@
 #include "records/timestamp.h"
 #include "sealing/fingerprints.h"
 #include "sealing/sealing.h"
+#include "sealing/sha256.h"
+#include "sealing/verification.h"
+#include "native/file_write.h"
+#include "native/json_reader.h"
 #include "store/register_store.h"
+#include "store/store_files.h"
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <unordered_set>
 
 namespace leasedesk {
@@ -54,48 +60,242 @@ std::string lease_number_key(std::string_view number) {
   return key;
 }
 
-// Reads, calculates and seals every row once and appends it to the register in
-// place; the first failing row is the error.
-tolvar::Status append_imported_leases(const std::vector<NumberedImportRow>& rows, const CompanyProfile& company,
-                                      const LeaseCalculationContext& context, const tolvar::Clock& clock,
-                                      LeasePortfolio& portfolio, std::vector<std::string>& warnings,
-                                      std::vector<ImportedLease>& imported) {
-  std::unordered_set<std::string> ids;
-  std::unordered_set<std::string> numbers;
-  ids.reserve(portfolio.leases.size() + rows.size());
-  numbers.reserve(portfolio.leases.size() + rows.size());
-  for (const LeaseRecord& lease : portfolio.leases) {
-    ids.insert(lease.id);
-    if (lease.company_id && *lease.company_id == company.id) {
-      numbers.insert(lease_number_key(lease.input.contract.lease_number));
-    }
-  }
-  portfolio.leases.reserve(portfolio.leases.size() + rows.size());
-  imported.reserve(rows.size());
+// The rows read, before any is calculated: each row's input and take-on warnings, up
+// to the first row that does not read, whose sentence is kept for when the rows before
+// it have been sealed (the import answers the first failing row's error).
+struct ReadRows {
+  std::vector<LeaseInput> inputs;
+  std::vector<std::uint32_t> numbers;
+  std::vector<std::string> warnings;
+  std::optional<std::string> error;
+};
 
+ReadRows read_rows(const std::vector<NumberedImportRow>& rows, AccountingFramework framework) {
+  ReadRows read;
+  read.inputs.reserve(rows.size());
+  read.numbers.reserve(rows.size());
   for (const NumberedImportRow& row : rows) {
     auto values = read_import_row(row);
-    if (!values) return tolvar::fail(values.error());
-    LeaseInput input = import_lease_input(*values, company.accounting_framework);
-    for (std::string& warning : take_on_warnings(row.number, input)) warnings.push_back(std::move(warning));
-    auto normalized = normalize_lease_input(std::move(input));
-    if (!normalized) return tolvar::fail(normalized.error());
-    if (!numbers.insert(lease_number_key(normalized->contract.lease_number)).second) {
-      return tolvar::fail("Row " + std::to_string(row.number) + ": Lease number already exists");
+    if (!values) {
+      read.error = values.error();
+      break;
     }
-    // Every id differs from the register's (this import's rows included) and from
-    // every id this process handed out, however many rows share one millisecond.
-    const std::string id = new_lease_id([&](std::string_view candidate) { return ids.contains(std::string(candidate)); });
-    ids.insert(id);
-    auto sealed = seal_lease_result(id, std::move(normalized).value(), context, clock);
-    if (!sealed) return tolvar::fail(sealed.error());
-
-    LeaseRecord record = sealed_lease_record(id, company.id, std::move(sealed).value());
-    imported.push_back({id, import_audit_description(record.input)});
-    portfolio.leases.push_back(std::move(record));
+    LeaseInput input = import_lease_input(*values, framework);
+    for (std::string& warning : take_on_warnings(row.number, input)) read.warnings.push_back(std::move(warning));
+    read.inputs.push_back(std::move(input));
+    read.numbers.push_back(row.number);
   }
-  return {};
+  return read;
 }
+
+// What an import writes besides the register file: the reply (its register view
+// written lease by lease as the register is), the leases for the audit events, and the
+// fingerprint of the register file's bytes for a rollback.
+struct ImportOutput {
+  std::string reply;
+  std::vector<std::string> blocking;
+  std::vector<ImportedLease> imported;
+  Sha256Stream written;
+};
+
+// A row ready to be sealed, and what sealing it gives (or what a lease the register
+// already holds gives): its text in the register, its text in the reply's view when
+// it is the company's, or the sentence that refuses it.
+struct PreparedRow {
+  std::string id;
+  LeaseInput input;
+};
+struct SealedRow {
+  std::string refusal;
+  std::string id;
+  std::string stored_text;
+  std::string view_text;
+  bool blocking = false;
+  std::string description;
+};
+
+// Rows sealed side by side at a time: enough to keep a few threads busy, few enough
+// that their texts (about 150 KB a row) stay small beside the reply.
+constexpr std::size_t kRowsAtATime = 64;
+
+// Writes the register file piece by piece: its leases as they are, then each row read,
+// calculated and sealed once, its text read back, verified and written into the
+// reply's view, then dropped; the first failing row is the error. A register of
+// thousands of leases, each tens of kilobytes, is never held whole.
+class RegisterImport {
+ public:
+  RegisterImport(const LeasePortfolio& portfolio, const CompanyProfile& company, const LeaseCalculationContext& context,
+                 const tolvar::Clock& clock, ReadRows& rows, ImportOutput& output)
+      : portfolio_(portfolio), company_(company), context_(context), clock_(clock), rows_(rows), out_(output),
+        view_(output.reply) {}
+
+  tolvar::Status write(const tolvar::PieceWriter& write) {
+    view_["schemaVersion"].put(portfolio_.schema_version);
+    view_["registerName"].put(portfolio_.register_name);
+    view_["leases"];
+    out_.reply.push_back('[');
+
+    const std::size_t threads = threads_for_allocating_work();
+    const RegisterTextFrame frame = register_text_frame(portfolio_);
+    std::string piece = frame.before_leases;
+    std::unordered_set<std::string> ids;
+    std::unordered_set<std::string> numbers;
+    ids.reserve(portfolio_.leases.size() + rows_.inputs.size());
+    numbers.reserve(portfolio_.leases.size() + rows_.inputs.size());
+    for (const LeaseRecord& lease : portfolio_.leases) {
+      ids.insert(lease.id);
+      if (lease.company_id && *lease.company_id == company_.id) {
+        numbers.insert(lease_number_key(lease.input.contract.lease_number));
+      }
+    }
+    // The leases the register holds: printed, and the company's verified for the
+    // view, side by side; written in register order.
+    for (std::size_t begin = 0; begin < portfolio_.leases.size(); begin += kRowsAtATime) {
+      const std::size_t end = std::min(portfolio_.leases.size(), begin + kRowsAtATime);
+      std::vector<SealedRow> held(end - begin);
+      run_side_by_side(
+          held.size(),
+          [&](std::size_t i) {
+            const LeaseRecord& lease = portfolio_.leases[begin + i];
+            SealedRow& row = held[i];
+            append_register_lease_text(row.stored_text, lease);
+            if (lease.company_id && *lease.company_id == company_.id) {
+              const ResultReadiness readiness = verify_saved_result(lease, context_);
+              row.blocking = readiness.blocking;
+              write_compact_view(row.view_text, lease, readiness);
+            }
+          },
+          threads);
+      for (std::size_t i = 0; i < held.size(); ++i) {
+        if (auto written = write_lease(write, piece, held[i], portfolio_.leases[begin + i].id); !written) return written;
+      }
+    }
+
+    out_.imported.reserve(rows_.inputs.size());
+    reply_before_rows_ = out_.reply.size();
+    const std::size_t count = rows_.inputs.size();
+    // The first row alone: the reply's room is set aside from its size before the
+    // others are sealed, so a reply that cannot fit is known at once.
+    for (std::size_t begin = 0, step = 1; begin < count; begin += step, step = kRowsAtATime) {
+      // In row order, what depends on the rows before: the number not yet taken, the
+      // id. A row refused here ends the import once the rows before it are sealed.
+      std::vector<PreparedRow> prepared;
+      std::optional<std::string> refused;
+      for (std::size_t i = begin; i < std::min(count, begin + step); ++i) {
+        auto normalized = normalize_lease_input(std::move(rows_.inputs[i]));
+        if (!normalized) {
+          refused = normalized.error();
+          break;
+        }
+        if (!numbers.insert(lease_number_key(normalized->contract.lease_number)).second) {
+          refused = "Row " + std::to_string(rows_.numbers[i]) + ": Lease number already exists";
+          break;
+        }
+        // Every id differs from the register's (this import's rows included) and from
+        // every id this process handed out, however many rows share one millisecond.
+        std::string id = new_lease_id([&](std::string_view candidate) { return ids.contains(std::string(candidate)); });
+        ids.insert(id);
+        prepared.push_back({std::move(id), std::move(normalized).value()});
+      }
+      // Each row calculated, sealed, printed, read back and verified on its own,
+      // side by side; then written in row order, the first refusal ending the import.
+      std::vector<SealedRow> sealed(prepared.size());
+      run_side_by_side(
+          prepared.size(), [&](std::size_t i) { sealed[i] = seal_row(std::move(prepared[i])); }, threads);
+      for (SealedRow& row : sealed) {
+        if (!row.refusal.empty()) return tolvar::fail(row.refusal);
+        if (auto written = write_lease(write, piece, row, row.id); !written) return written;
+        out_.imported.push_back({std::move(row.id), std::move(row.description)});
+        if (out_.imported.size() == 1) reserve_reply();
+      }
+      if (refused) return tolvar::fail(*refused);
+    }
+    if (rows_.error) return tolvar::fail(*rows_.error);
+
+    piece = frame.after_leases;
+    if (auto written = flush(write, piece); !written) return written;
+    out_.reply.push_back(']');
+    view_["authoritativeSummariesAvailable"].put(out_.blocking.empty());
+    view_["blockingLeaseIds"].put(out_.blocking);
+    view_.close();
+    out_.reply.reserve(out_.reply.size() + 1);  // the reply's closing brace, once the register is written
+    return {};
+  }
+
+ private:
+  tolvar::Status flush(const tolvar::PieceWriter& write, std::string& piece) {
+    out_.written.add(piece);
+    auto written = write(piece);
+    piece.clear();
+    return written;
+  }
+
+  // One row sealed into what the register and the reply get. Reads only shared
+  // constants; runs beside the other rows.
+  SealedRow seal_row(PreparedRow row) const {
+    SealedRow out;
+    out.id = row.id;
+    auto sealed = seal_lease_result(row.id, std::move(row.input), context_, clock_, SealReadBack::kByCaller);
+    if (!sealed) {
+      out.refusal = sealed.error();
+      return out;
+    }
+    // Sealing fingerprinted this very result; it is not fingerprinted again.
+    const std::string result_fingerprint = sealed->provenance.authoritative_result_fingerprint;
+    const LeaseRecord record = sealed_lease_record(std::move(row.id), company_.id, std::move(sealed).value());
+    append_register_lease_text(out.stored_text, record);
+    // The lease read back from the very text the file gets, as a load reads it: a
+    // sealed record must read back as sealed, or it could never verify again.
+    tolvar::JsonCursor cursor(out.stored_text, 2);
+    LeaseRecord stored;
+    if (!scan_lease_record(cursor, stored) || !cursor.finish() || stored != record) {
+      out.refusal = kSealNotStorable;
+      return out;
+    }
+    const ResultReadiness readiness = verify_saved_result(stored, context_, &result_fingerprint);
+    out.blocking = readiness.blocking;
+    write_compact_view(out.view_text, stored, readiness);
+    out.description = import_audit_description(stored.input);
+    return out;
+  }
+
+  // One lease into the register file and, when it has a view text (the company's
+  // leases), into the reply's view as the register view writes it: blocked ones
+  // listed by id. Its texts are released.
+  tolvar::Status write_lease(const tolvar::PieceWriter& write, std::string& piece, SealedRow& row,
+                             const std::string& id) {
+    if (!row.view_text.empty()) {
+      if (!first_in_view_) out_.reply.push_back(',');
+      first_in_view_ = false;
+      if (row.blocking) out_.blocking.push_back(id);
+      out_.reply.append(row.view_text);
+      row.view_text = std::string();
+    }
+    piece.append(register_lease_separator(first_lease_));
+    first_lease_ = false;
+    piece.append(row.stored_text);
+    row.stored_text = std::string();
+    return flush(write, piece);
+  }
+
+  // The reply grows by about one lease's view per row: its room is set aside once,
+  // from the first row's, instead of by doubling (which would copy it and hold both).
+  void reserve_reply() {
+    const std::size_t per_row = out_.reply.size() - reply_before_rows_;
+    out_.reply.reserve(out_.reply.size() + per_row * rows_.inputs.size() + per_row / 4 * rows_.inputs.size() + 4096);
+  }
+
+  const LeasePortfolio& portfolio_;
+  const CompanyProfile& company_;
+  const LeaseCalculationContext& context_;
+  const tolvar::Clock& clock_;
+  ReadRows& rows_;
+  ImportOutput& out_;
+  CompactObject view_;
+  bool first_lease_ = true;
+  bool first_in_view_ = true;
+  std::size_t reply_before_rows_ = 0;
+};
 
 }  // namespace
 
@@ -177,50 +377,58 @@ tolvar::Result<tolvar::shell::JsonText> import_leases(tolvar::shell::Context& ct
   auto register_change = hold_register_for_change();
   auto portfolio = load_lease_portfolio(*data_dir);
   if (!portfolio) return tolvar::fail(portfolio.error());
-  const std::size_t leases_before = portfolio->leases.size();
 
-  std::vector<std::string> warnings;
-  std::vector<ImportedLease> imported;
-  std::string register_text;
-  const std::size_t row_count = rows->size();
+  // The register is written as it is produced, the reply beside it; the register
+  // first, then the workspace with the events: the audit log never names a lease
+  // the register does not hold.
+  ImportOutput output;
+  tolvar::Status saved;
+  // Formatted while there is memory, to be answered when there is none.
+  std::string out_of_memory = out_of_memory_message(rows->size());
   try {
-    auto added = append_imported_leases(*rows, *company, context, ctx.clock(), *portfolio, warnings, imported);
-    if (!added) return tolvar::fail(added.error());
+    ReadRows read = read_rows(*rows, company->accounting_framework);
     rows->clear();
     rows->shrink_to_fit();
-    register_text = register_file_text(*portfolio);
+    output.reply = "{\"importedCount\":" + std::to_string(read.inputs.size()) +
+                   ",\"warnings\":" + tolvar::write_json_compact(tolvar::Json(read.warnings)) + ",\"portfolio\":";
+    RegisterImport import(*portfolio, *company, context, ctx.clock(), read, output);
+    saved = tolvar::write_pieces_atomically(register_path(*data_dir),
+                                            [&](const tolvar::PieceWriter& write) { return import.write(write); });
   } catch (const std::bad_alloc&) {
-    return tolvar::fail(out_of_memory_message(row_count));
+    // What the import holds goes first, so that the answer can be given.
+    std::string().swap(output.reply);
+    std::vector<ImportedLease>().swap(output.imported);
+    return tolvar::fail(std::move(out_of_memory));
   }
-
-  // The register first, then the workspace with the events: the audit log never
-  // names a lease the register does not hold.
-  auto saved = save_lease_register_text(*data_dir, register_text);
-  register_text.clear();
-  register_text.shrink_to_fit();
   if (!saved) return tolvar::fail(saved.error());
-  auto committed = commit_workspace_change(state, *data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
-    if (workspace.active_company_id != company->id) return tolvar::fail(kActiveCompanyChanged);
-    for (const ImportedLease& lease : imported) {
-      append_audit_event(workspace, AuditActionType::kCreateLease, lease.id, lease.description);
+
+  // Running out of memory from here on is answered as such too, once the register is
+  // put back: the workspace in memory changes only once its file is written.
+  std::optional<std::string> not_committed;
+  try {
+    auto committed = commit_workspace_change(state, *data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
+      if (workspace.active_company_id != company->id) return tolvar::fail(kActiveCompanyChanged);
+      for (const ImportedLease& lease : output.imported) {
+        append_audit_event(workspace, AuditActionType::kCreateLease, lease.id, lease.description);
+      }
+      return {};
+    });
+    if (!committed) not_committed = kAuditFailureLead + committed.error();
+  } catch (const std::bad_alloc&) {
+    not_committed = std::move(out_of_memory);
+  }
+  if (not_committed) {
+    std::string rolled_back;
+    try {
+      rolled_back = roll_back_register_written(*data_dir, *portfolio, output.written.fingerprint());
+    } catch (const std::bad_alloc&) {
+      rolled_back = " The lease portfolio rollback also failed: there is not enough memory.";
     }
-    return {};
-  });
-  if (!committed) {
-    LeasePortfolio previous = *portfolio;
-    previous.leases.resize(leases_before);
-    return tolvar::fail(kAuditFailureLead + committed.error() + roll_back_register(*data_dir, previous, *portfolio));
+    return tolvar::fail(*not_committed + rolled_back);
   }
   register_change.unlock();
-
-  const std::size_t imported_count = imported.size();
-  imported.clear();
-  // The register view is spliced in as written: never parsed back into a tree.
-  tolvar::shell::JsonText reply{"{\"importedCount\":" + std::to_string(imported_count) +
-                                ",\"warnings\":" + tolvar::write_json_compact(tolvar::Json(warnings)) + ",\"portfolio\":"};
-  reply.text += portfolio_view_text(*portfolio, *company).text;
-  reply.text += '}';
-  return reply;
+  output.reply += '}';
+  return tolvar::shell::JsonText{std::move(output.reply)};
 }
 
 }  // namespace leasedesk

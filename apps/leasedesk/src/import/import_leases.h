@@ -2,8 +2,9 @@
 // Take-on leases from an import workbook into the active company's register: each
 // row becomes a lease with migration balances, compared with what the engine
 // expects at its import date (differences come back as warnings), normalised,
-// sealed and appended. All or nothing: the first failing row ends the import and
-// nothing is written.
+// sealed, read back from the text the register file gets and written into it, the
+// register never held whole. All or nothing: the first failing row ends the import
+// and the register stays as it was.
 
 #include "import/import_workbook.h"
 #include "native/json_writer.h"

@@ -52,7 +52,7 @@ tolvar::Result<AppliedRate> checked_rate(const LeaseInput& input, Treatment trea
 
 tolvar::Result<SealedLeaseCalculation> seal_lease_result(const std::string& record_id, LeaseInput input,
                                                          const LeaseCalculationContext& context,
-                                                         const tolvar::Clock& clock) {
+                                                         const tolvar::Clock& clock, SealReadBack read_back) {
   input.framework = context.accounting_framework;
   if (is_blank(record_id)) return tolvar::fail(kSealRecordIdRequired);
   if (is_blank(context.company_id)) return tolvar::fail(kSealCompanyIdRequired);
@@ -72,13 +72,13 @@ tolvar::Result<SealedLeaseCalculation> seal_lease_result(const std::string& reco
 
   auto compiled = compile_lease_input(input, context.financial_year_end_month);
   if (!compiled) return tolvar::fail(compiled.error());
-  return seal_compiled_result(record_id, std::move(input), std::move(*compiled), context, clock);
+  return seal_compiled_result(record_id, std::move(input), std::move(*compiled), context, clock, read_back);
 }
 
 tolvar::Result<SealedLeaseCalculation> seal_compiled_result(const std::string& record_id, LeaseInput input,
                                                             CompiledLease compiled,
                                                             const LeaseCalculationContext& context,
-                                                            const tolvar::Clock& clock) {
+                                                            const tolvar::Clock& clock, SealReadBack read_back) {
   LeaseCalculationResult& result = compiled.result;
   auto rate = checked_rate(input, result.classification.treatment, compiled.evidence);
   if (!rate) return tolvar::fail(rate.error());
@@ -119,6 +119,7 @@ tolvar::Result<SealedLeaseCalculation> seal_compiled_result(const std::string& r
   provenance.implicit_rate_solver_revision = std::move(rate->solver_revision);
 
   SealedLeaseCalculation sealed{std::move(input), std::move(result), std::move(provenance)};
+  if (read_back == SealReadBack::kByCaller) return sealed;
   // The stored record must read back as sealed, or it could never verify again.
   LeaseRecord as_stored{record_id, context.company_id, sealed.input, sealed.result, sealed.provenance,
                         std::nullopt, std::string()};

@@ -37,6 +37,12 @@ inline constexpr const char* kSealSolverRevisionNotAllowed =
 inline constexpr const char* kSealNotStorable =
     "Cannot seal Lease result: the calculation cannot be stored exactly in the lease register.";
 
+// Who checks that the sealed record reads back unchanged from the register file's
+// form: sealing itself (from the record's compact text), or the caller, which reads
+// the record back from the very text it stores and refuses it with kSealNotStorable
+// when it differs, before it stores or acknowledges anything.
+enum class SealReadBack { kChecked, kByCaller };
+
 // What sealing hands back: the input as calculated (framework set to the context's,
 // amounts in the form the register file holds them), its result and provenance.
 struct SealedLeaseCalculation {
@@ -52,7 +58,8 @@ struct SealedLeaseCalculation {
 // be stored. `clock` gives the calculation time (commands pass the context's).
 tolvar::Result<SealedLeaseCalculation> seal_lease_result(const std::string& record_id, LeaseInput input,
                                                          const LeaseCalculationContext& context,
-                                                         const tolvar::Clock& clock);
+                                                         const tolvar::Clock& clock,
+                                                         SealReadBack read_back = SealReadBack::kChecked);
 
 // The steps after the calculation: checks the applied-rate evidence against the input
 // and the classification, computes the fingerprints, fills the provenance and checks
@@ -63,6 +70,7 @@ tolvar::Result<SealedLeaseCalculation> seal_lease_result(const std::string& reco
 tolvar::Result<SealedLeaseCalculation> seal_compiled_result(const std::string& record_id, LeaseInput input,
                                                             CompiledLease compiled,
                                                             const LeaseCalculationContext& context,
-                                                            const tolvar::Clock& clock);
+                                                            const tolvar::Clock& clock,
+                                                            SealReadBack read_back = SealReadBack::kChecked);
 
 }  // namespace leasedesk

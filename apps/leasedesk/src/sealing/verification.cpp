@@ -68,7 +68,8 @@ bool context_holds(const LeaseResultProvenance& provenance, const LeaseCalculati
 
 }  // namespace
 
-ResultReadiness verify_saved_result(const LeaseRecord& record, const LeaseCalculationContext& active) {
+ResultReadiness verify_saved_result(const LeaseRecord& record, const LeaseCalculationContext& active,
+                                    const std::string* known_result_fingerprint) {
   if (!record.result) {
     if (!record.result_provenance) {
       return verdict(ReadinessCode::kMissingResult, ReadinessSeverity::kWarning,
@@ -132,7 +133,10 @@ ResultReadiness verify_saved_result(const LeaseRecord& record, const LeaseCalcul
                    "The saved applied-rate evidence no longer matches its sealed evidence fingerprint.",
                    kDoNotUseReviewFile);
   }
-  if (!matches(result_fingerprint(result), provenance.authoritative_result_fingerprint)) {
+  const bool result_matches = known_result_fingerprint != nullptr
+                                  ? *known_result_fingerprint == provenance.authoritative_result_fingerprint
+                                  : matches(result_fingerprint(result), provenance.authoritative_result_fingerprint);
+  if (!result_matches) {
     return verdict(ReadinessCode::kResultIntegrityFailure, ReadinessSeverity::kError,
                    "The saved calculation result no longer matches its sealed result fingerprint.",
                    kDoNotUseReviewFile);

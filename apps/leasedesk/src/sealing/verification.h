@@ -13,6 +13,11 @@ namespace leasedesk {
 
 // The readiness of one stored record under the active context. Always a verdict:
 // every problem is a code; only "verifiedCurrent" is not blocking.
-ResultReadiness verify_saved_result(const LeaseRecord& record, const LeaseCalculationContext& active);
+// `known_result_fingerprint`, when given, is the fingerprint of this very result
+// value, computed by the caller (sealing computes it; a caller that has just sealed a
+// record and read it back unchanged from the text it stores passes that one) and
+// compared in place of computing it again.
+ResultReadiness verify_saved_result(const LeaseRecord& record, const LeaseCalculationContext& active,
+                                    const std::string* known_result_fingerprint = nullptr);
 
 }  // namespace leasedesk

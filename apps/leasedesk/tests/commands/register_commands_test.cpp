@@ -1,6 +1,8 @@
 // delete_lease, the configuration commands, the path-named file writes and the
 // register rollback rule, through their handlers on real files.
 #include "commands/register_rollback.h"
+#include "records/register_text.h"
+#include "sealing/sha256.h"
 #include "companies/company_state.h"
 #include "store/store_files.h"
 
@@ -130,6 +132,39 @@ TEST(RegisterRollback, RestoresOnlyWhenTheFileStillHoldsTheChange) {
   fs::create_directory(dir.path() / "lease_register.tmp");
   const std::string failed = roll_back_register(dir.path(), previous, written);
   EXPECT_TRUE(failed.starts_with(" The lease portfolio rollback also failed: Cannot write temp file: ")) << failed;
+}
+
+// The same rule for a register written piece by piece, known by its bytes' fingerprint.
+TEST(RegisterRollback, AWrittenRegisterIsKnownByItsBytes) {
+  TempDir dir;
+  LeasePortfolio previous, written, newer;
+  previous.leases = {stored_lease("lease-1", "c")};
+  written.leases = {stored_lease("lease-1", "c"), stored_lease("lease-2", "c")};
+  newer.leases = {stored_lease("lease-9", "c")};
+  const std::string fingerprint = sha256_fingerprint(register_file_text(written));
+
+  ASSERT_TRUE(save_lease_portfolio(dir.path(), written).ok());
+  EXPECT_EQ(roll_back_register_written(dir.path(), previous, fingerprint), " The lease portfolio change was rolled back.");
+  EXPECT_EQ(register_file(dir.path()), previous);
+
+  const std::string changed =
+      " The lease portfolio changed after this save attempt, so rollback was skipped to protect a newer write.";
+  ASSERT_TRUE(save_lease_portfolio(dir.path(), newer).ok());
+  EXPECT_EQ(roll_back_register_written(dir.path(), previous, fingerprint), changed);
+  EXPECT_EQ(register_file(dir.path()), newer);
+  // The same values in other bytes are another write.
+  write_file(register_path(dir.path()), write_portfolio_json(written));
+  EXPECT_EQ(roll_back_register_written(dir.path(), previous, fingerprint), changed);
+  fs::remove(register_path(dir.path()));
+  EXPECT_EQ(roll_back_register_written(dir.path(), previous, fingerprint), changed);
+  EXPECT_FALSE(fs::exists(register_path(dir.path())));
+
+  fs::create_directory(register_path(dir.path()));
+  const std::string unread = roll_back_register_written(dir.path(), previous, fingerprint);
+  EXPECT_TRUE(unread.starts_with(" The current lease portfolio could not be verified before rollback: Cannot read "
+                                 "lease portfolio: "))
+      << unread;
+  EXPECT_TRUE(unread.ends_with(" Rollback was skipped to protect any newer write.")) << unread;
 }
 
 TEST(SameJsonValue, NumbersOfDifferentKindsDiffer) {

@@ -106,10 +106,17 @@ TEST_F(ImportLeases, ARowErrorRefusesTheWholeImportAndWritesNothing) {
       {{valid_row("L-1"), valid_row("l-1")}, "Row 3: Lease number already exists"},
       {{valid_row("old-1 ")}, "Row 2: Lease number already exists"},
       {{valid_row("L-1"), valid_row("L-2", "0")}, "Row 3: Invalid liability_at_import"},
+      // A row that fails later in its checks than a row after it still comes first.
+      {{valid_row("L-1"), valid_row("l-1"), bad_date}, "Row 3: Lease number already exists"},
+      // Read back from the text the register would get, the second lease's schedule
+      // (amounts beyond what the file's numbers hold to the cent) is not what was sealed.
+      {{valid_row("L-1"), valid_row("L-2", "123456789012345.67", "123456789012345.67")},
+       "Cannot seal Lease result: the calculation cannot be stored exactly in the lease register."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(error_of("import_leases", request(import_workbook(c.rows))), c.error);
     EXPECT_EQ(snapshot(), before) << c.error;
+    EXPECT_FALSE(fs::exists(dir.path() / "lease_register.tmp")) << c.error;
   }
   EXPECT_EQ(error_of("import_leases", request(import_workbook({valid_row("L-1")}), "company-elsewhere")),
             "Active company changed. Refresh the workspace and try again.");
@@ -216,11 +223,13 @@ TEST_F(ImportLeases, AWorkbookAboveTheRowLimitIsRefusedBeforeAnyRowIsCalculated)
 
 #if !defined(__SANITIZE_ADDRESS__)
 // Run in a child process whose address space is capped a little above what it uses
-// already: the rows' calculations run out of memory, and the reply says so.
+// already: the rows' calculations run out of memory (the reply alone, about 50 KB a
+// row, needs more than the cap leaves), and the reply says so. The child calls the
+// command as the bridge does, so an import that fits answers "imported".
 TEST_F(ImportLeases, RunningOutOfMemoryIsSaidAsSuchAndNothingIsWritten) {
   const Snapshot before = snapshot();
   std::vector<std::vector<std::string>> rows;
-  for (int i = 0; i < 600; ++i) rows.push_back(valid_row("M-" + std::to_string(i)));
+  for (int i = 0; i < 1200; ++i) rows.push_back(valid_row("M-" + std::to_string(i)));
   const OrderedJson args = request(import_workbook(rows));
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
@@ -235,7 +244,7 @@ TEST_F(ImportLeases, RunningOutOfMemoryIsSaidAsSuchAndNothingIsWritten) {
       rlimit cap{};
       cap.rlim_cur = cap.rlim_max = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + (48u << 20);
       ::setrlimit(RLIMIT_AS, &cap);
-      auto reply = call("import_leases", args);
+      auto reply = program.find_command("import_leases")->wire(ctx, args);
       text = reply.ok() ? "imported" : reply.error().get<std::string>();
     }
     if (::write(ends[1], text.data(), text.size()) < 0) std::_Exit(2);
@@ -250,7 +259,7 @@ TEST_F(ImportLeases, RunningOutOfMemoryIsSaidAsSuchAndNothingIsWritten) {
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended abnormally";
   EXPECT_EQ(text,
-            "There is not enough memory to import 600 lease rows; nothing was imported. Close other programs or "
+            "There is not enough memory to import 1,200 lease rows; nothing was imported. Close other programs or "
             "import fewer rows at a time.");
   EXPECT_EQ(snapshot(), before);
 }

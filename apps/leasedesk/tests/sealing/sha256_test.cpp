@@ -28,6 +28,15 @@ TEST(Sha256FingerprintTest, KnownDigests) {
     EXPECT_EQ(digest, c.digest) << c.why;
     EXPECT_EQ(digest.size(), 64u);
     EXPECT_EQ(digest.find_first_not_of("0123456789abcdef"), std::string::npos) << c.why;
+    // The same bytes in uneven pieces, read between pieces as well.
+    Sha256Stream stream;
+    for (std::size_t at = 0, piece = 1; at < c.input.size(); at += piece, piece = piece * 3 + 1) {
+      stream.add(std::string_view(c.input).substr(at, piece));
+      if (at == 0) {
+        EXPECT_EQ(stream.fingerprint(), sha256_fingerprint(c.input.substr(0, piece))) << c.why;
+      }
+    }
+    EXPECT_EQ(stream.fingerprint(), c.digest) << c.why;
   }
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+// Independent pieces of one command's work run on a few threads of their own, for
+// work that is heavy per piece (a lease calculated and sealed, a stored result
+// verified). The pieces write only their own slots; the caller reads them afterwards
+// in order.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace leasedesk {
+
+// How many threads work that allocates much may use: one when the process's address
+// space is capped (each thread's allocation arena reserves 64 MB of it, so threads
+// would run out of memory long before the work does, wherever they happen to be),
+// otherwise `most`.
+inline std::size_t threads_for_allocating_work(std::size_t most = 8) {
+  rlimit cap{};
+  if (::getrlimit(RLIMIT_AS, &cap) == 0 && cap.rlim_cur != RLIM_INFINITY) return 1;
+  return most;
+}
+
+// Runs `work(i)` for every i in [0, count), each once, on this thread and up to
+// `most_threads` - 1 more (never more than the processor has, nor than there are
+// pieces). A thread that cannot be started leaves its share to the others. The first
+// exception a piece throws stops the pieces not yet begun and is thrown here once all
+// threads have finished.
+template <class Work>
+void run_side_by_side(std::size_t count, Work&& work, std::size_t most_threads = 8) {
+  const std::size_t threads =
+      std::min<std::size_t>({count, std::max(1u, std::thread::hardware_concurrency()), std::max<std::size_t>(1, most_threads)});
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::exception_ptr failure;
+  std::mutex failure_mutex;
+  const auto run = [&] {
+    try {
+      for (std::size_t i; !stop && (i = next++) < count;) work(i);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(failure_mutex);
+      if (!failure) failure = std::current_exception();
+      stop = true;
+    }
+  };
+  std::vector<std::thread> helpers;
+  try {
+    helpers.reserve(threads);
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+  } catch (const std::system_error&) {
+    // No more threads to be had (a capped address space, for instance).
+  } catch (const std::bad_alloc&) {
+  }
+  run();
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace leasedesk
