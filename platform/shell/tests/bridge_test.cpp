@@ -31,8 +31,10 @@ struct Fixture {
         .command("throws", [](Context&) -> int { throw std::runtime_error("broken"); })
         .command("record", [this](Context&, std::string tag) { order.push_back(tag); }, "tag")
         .async_command("on_worker", [this](Context&) { return std::this_thread::get_id() != main_thread; })
-        .permission_set("test-commands",
-                        {"echo", "sum", "bytes", "maybe", "sentence", "object", "throws", "record", "on_worker"});
+        .command("view", [](Context&, std::string_view text) { return std::string(text); }, "text")
+        .async_command("view_on_worker", [](Context&, std::string_view text) { return std::string(text); }, "text")
+        .permission_set("test-commands", {"echo", "sum", "bytes", "maybe", "sentence", "object", "throws", "record",
+                                          "on_worker", "view", "view_on_worker"});
   }
 };
 
@@ -112,6 +114,30 @@ TEST_F(BridgeTest, RepliesAndErrorsAreOneJsonValue) {
   EXPECT_EQ(error_of("object", "{}"), (OrderedJson{{"code", "c"}, {"message", "m"}}));
   EXPECT_EQ(reply_envelope(call("object", "{}")), R"({"ok":false,"error":{"code":"c","message":"m"}})");
   EXPECT_EQ(reply_envelope(call("echo", R"({"text":"é"})")), R"({"ok":true,"value":"é"})");
+}
+
+TEST_F(BridgeTest, AStringReadAsAViewIsTheSentTextOnEitherThread) {
+  const std::string long_text(300000, 'x');
+  const struct {
+    std::string args;
+    std::string text;
+  } cases[] = {
+      {R"({"text":""})", ""},
+      {R"({"text":"a\"b\\c\n\u00e9\ud83d\ude00"})", "a\"b\\c\n\xC3\xA9\xF0\x9F\x98\x80"},
+      {"{\"text\":\"" + long_text + "\\t" + long_text + "\"}", long_text + "\t" + long_text},
+      // Another member of another kind: the arguments go through the general reader.
+      {R"({"other":[1,{"a":2.5}],"text":"v"})", "v"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"view", "view_on_worker"}) {
+      const Reply reply = call(command, c.args);
+      ASSERT_TRUE(reply.ok()) << command << " " << c.args.substr(0, 60);
+      EXPECT_EQ(reply.value(), c.text) << command << " " << c.args.substr(0, 60);
+    }
+  }
+  EXPECT_EQ(error_of("view", R"({"text":null})"), "Invalid argument 'text' for command view: expected a string.");
+  EXPECT_EQ(error_of("view", R"({"text":"a","text":"b"})"),
+            "Invalid arguments for command view: expected one JSON object.");
 }
 
 TEST_F(BridgeTest, AnExceptionEndsOnlyThatCommand) {

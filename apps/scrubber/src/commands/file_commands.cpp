@@ -59,14 +59,14 @@ Result<std::string> read_text_file(Context&, const std::string& path) {
   return bytes;
 }
 
-Status write_file_b64(Context&, const std::string& path, const std::string& data_b64, bool overwrite) {
+Status write_file_b64(Context&, const std::string& path, std::string_view data_b64, bool overwrite) {
   if (!is_writable_project_path(path)) return fail(std::string(kOutsideProject));
   const auto bytes = tolvar::base64_decode_strict(data_b64);
   if (!bytes) return fail("Invalid file data.");
   return guarded_write(path, *bytes, overwrite);
 }
 
-Status write_text_file(Context&, const std::string& path, const std::string& contents, bool overwrite) {
+Status write_text_file(Context&, const std::string& path, std::string_view contents, bool overwrite) {
   return guarded_write(path, contents, overwrite);
 }
 

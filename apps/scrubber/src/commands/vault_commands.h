@@ -6,12 +6,14 @@
 #include "shell/context.h"
 
 #include <string>
+#include <string_view>
 
 namespace scrubber {
 
-tolvar::Result<std::string> vault_seal_command(tolvar::shell::Context& ctx, const std::string& passphrase,
-                                               const std::string& plaintext);
-tolvar::Result<std::string> vault_open_command(tolvar::shell::Context& ctx, const std::string& passphrase,
-                                               const std::string& vault_json);
+// The texts are read in place from the arguments, never copied first.
+tolvar::Result<std::string> vault_seal_command(tolvar::shell::Context& ctx, std::string_view passphrase,
+                                               std::string_view plaintext);
+tolvar::Result<std::string> vault_open_command(tolvar::shell::Context& ctx, std::string_view passphrase,
+                                               std::string_view vault_json);
 
 }  // namespace scrubber

@@ -105,7 +105,8 @@ Result<std::string> vault_open(std::string_view passphrase, std::string_view vau
   }
   plaintext.bytes.resize(length);
   if (!tolvar::is_valid_utf8(plaintext.bytes)) return fail("Corrupted vault contents.");
-  return std::string(plaintext.bytes);
+  // Handed on whole: the working buffer goes with it, so no unwiped copy is left behind.
+  return std::move(plaintext.bytes);
 }
 
 }  // namespace scrubber

@@ -1,0 +1,65 @@
+#include "native/json_flat_object.h"
+
+#include "native/json_reader.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+namespace tolvar {
+
+std::optional<OrderedJson> read_flat_json_object(std::string_view text) {
+  JsonCursor cursor(text);
+  if (!cursor.begin_object()) return std::nullopt;
+  OrderedJson object = OrderedJson::object();
+  // Keys are known to be new (checked below), so members are added without the
+  // ordered map's one-by-one search, as the strict reader does.
+  auto& members =
+      static_cast<std::vector<OrderedJson::object_t::value_type>&>(object.get_ref<OrderedJson::object_t&>());
+  JsonKeySet keys;
+  std::string_view key;
+  while (cursor.next_key(key)) {
+    if (!keys.insert(key)) return std::nullopt;
+    std::string name(key);
+    OrderedJson value;
+    switch (cursor.peek()) {
+      case JsonCursor::Kind::kString: {
+        std::string read;
+        if (!cursor.read_string(read)) return std::nullopt;
+        value = std::move(read);
+        break;
+      }
+      case JsonCursor::Kind::kLiteral: {
+        std::string_view word;
+        if (!cursor.skip_value(word)) return std::nullopt;
+        if (word == "true") value = true;
+        else if (word == "false") value = false;
+        // skip_value took it as a literal, so it is null.
+        break;
+      }
+      case JsonCursor::Kind::kNumber: {
+        // Digits alone, within 64 bits: the strict reader's unsigned integer. A sign,
+        // a fraction, an exponent or a larger number is left to it.
+        std::string_view token;
+        if (!cursor.read_number(token)) return std::nullopt;
+        std::uint64_t number = 0;
+        const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), number);
+        if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
+        value = number;
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+    members.emplace_back(std::move(name), std::move(value));
+  }
+  if (!cursor.ok() || !cursor.finish()) return std::nullopt;
+  return object;
+}
+
+Result<OrderedJson> parse_json_object_strict(std::string_view text) {
+  if (auto flat = read_flat_json_object(text)) return std::move(*flat);
+  return parse_json_strict_ordered(text);
+}
+
+}  // namespace tolvar
