@@ -22,9 +22,16 @@ std::uint8_t value_of(char c) { return kValues[static_cast<unsigned char>(c)]; }
 }  // namespace
 
 std::string base64_encode(std::string_view bytes) {
-  std::string text((bytes.size() + 2) / 3 * 4, '\0');
+  std::string text;
+  base64_encode_append(text, bytes);
+  return text;
+}
+
+void base64_encode_append(std::string& text, std::string_view bytes) {
+  const std::size_t start = text.size();
+  text.resize(start + (bytes.size() + 2) / 3 * 4);
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  char* out = text.data();
+  char* out = text.data() + start;
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     const std::uint32_t v = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
@@ -40,7 +47,6 @@ std::string base64_encode(std::string_view bytes) {
     *out++ = left == 2 ? kAlphabet[(v >> 6) & 63] : '=';
     *out++ = '=';
   }
-  return text;
 }
 
 std::optional<std::string> base64_decode_strict(std::string_view text) {

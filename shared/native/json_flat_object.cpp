@@ -11,11 +11,10 @@ namespace tolvar {
 std::optional<OrderedJson> read_flat_json_object(std::string_view text) {
   JsonCursor cursor(text);
   if (!cursor.begin_object()) return std::nullopt;
-  OrderedJson object = OrderedJson::object();
-  // Keys are known to be new (checked below), so members are added without the
-  // ordered map's one-by-one search, as the strict reader does.
-  auto& members =
-      static_cast<std::vector<OrderedJson::object_t::value_type>&>(object.get_ref<OrderedJson::object_t&>());
+  // The members are gathered first and put in the object at once: the object's own
+  // list holds constant keys, so each time it grew it would copy every member (a
+  // long string too) instead of moving it.
+  std::vector<std::pair<std::string, OrderedJson>> read;
   JsonKeySet keys;
   std::string_view key;
   while (cursor.next_key(key)) {
@@ -24,9 +23,9 @@ std::optional<OrderedJson> read_flat_json_object(std::string_view text) {
     OrderedJson value;
     switch (cursor.peek()) {
       case JsonCursor::Kind::kString: {
-        std::string read;
-        if (!cursor.read_string(read)) return std::nullopt;
-        value = std::move(read);
+        std::string text;
+        if (!cursor.read_string(text)) return std::nullopt;
+        value = std::move(text);
         break;
       }
       case JsonCursor::Kind::kLiteral: {
@@ -51,9 +50,16 @@ std::optional<OrderedJson> read_flat_json_object(std::string_view text) {
       default:
         return std::nullopt;
     }
-    members.emplace_back(std::move(name), std::move(value));
+    read.emplace_back(std::move(name), std::move(value));
   }
   if (!cursor.ok() || !cursor.finish()) return std::nullopt;
+  OrderedJson object = OrderedJson::object();
+  // Keys are known to be new (checked above), so members are added without the
+  // ordered map's one-by-one search, as the strict reader does.
+  auto& members =
+      static_cast<std::vector<OrderedJson::object_t::value_type>&>(object.get_ref<OrderedJson::object_t&>());
+  members.reserve(read.size());
+  for (auto& [name, value] : read) members.emplace_back(std::move(name), std::move(value));
   return object;
 }
 

@@ -100,6 +100,9 @@ TEST(Base64, EncodesAsTheIndependentEncoder) {
                       sodium_base64_VARIANT_ORIGINAL);
     expected.pop_back();
     EXPECT_EQ(base64_encode(bytes), expected);
+    std::string around = "\"";
+    base64_encode_append(around, bytes);
+    EXPECT_EQ(around, "\"" + expected);
   }
 }
 

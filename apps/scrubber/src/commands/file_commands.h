@@ -4,6 +4,7 @@
 
 #include "native/json_writer.h"
 #include "native/result.h"
+#include "shell/command.h"
 #include "shell/context.h"
 
 #include <string>
@@ -12,7 +13,7 @@
 namespace scrubber {
 
 // The file's bytes as standard Base64; "Could not read file: " and the reason.
-tolvar::Result<std::string> read_file_b64(tolvar::shell::Context& ctx, const std::string& path);
+tolvar::Result<tolvar::shell::JsonText> read_file_b64(tolvar::shell::Context& ctx, const std::string& path);
 // The file's text as it is (a byte-order mark stays); invalid UTF-8 is a read failure.
 tolvar::Result<std::string> read_text_file(tolvar::shell::Context& ctx, const std::string& path);
 // Guarded writes; "Invalid file data." when `data_b64` is not strict standard Base64.
