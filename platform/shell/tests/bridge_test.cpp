@@ -1,4 +1,5 @@
 #include "shell/bridge.h"
+#include "shell/reply_text.h"
 #include "native/testing/test_loop.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,9 @@ struct Fixture {
         .async_command("on_worker", [this](Context&) { return std::this_thread::get_id() != main_thread; })
         .command("view", [](Context&, std::string_view text) { return std::string(text); }, "text")
         .async_command("view_on_worker", [](Context&, std::string_view text) { return std::string(text); }, "text")
+        .command("text_reply", [](Context&, std::string_view text) { return json_string_reply(text); }, "text")
         .permission_set("test-commands", {"echo", "sum", "bytes", "maybe", "sentence", "object", "throws", "record",
-                                          "on_worker", "view", "view_on_worker"});
+                                          "on_worker", "view", "view_on_worker", "text_reply"});
   }
 };
 
@@ -138,6 +140,29 @@ TEST_F(BridgeTest, AStringReadAsAViewIsTheSentTextOnEitherThread) {
   EXPECT_EQ(error_of("view", R"({"text":null})"), "Invalid argument 'text' for command view: expected a string.");
   EXPECT_EQ(error_of("view", R"({"text":"a","text":"b"})"),
             "Invalid arguments for command view: expected one JSON object.");
+}
+
+// A reply text written with the envelope's room is sent as the same bytes as the string
+// value it stands for, escapes included.
+TEST_F(BridgeTest, AStringReplyTextIsTheEnvelopeOfItsValue) {
+  const auto envelope = [&](const std::string& command, const std::string& args) {
+    std::string text;
+    bool done = false;
+    bridge.invoke_text(command, args, [&](std::string e) {
+      text = std::move(e);
+      done = true;
+    });
+    EXPECT_TRUE(loop.pump_until([&] { return done; }));
+    return text;
+  };
+  const std::string long_text(200000, 'b');
+  for (const std::string& value : {std::string(), std::string("q\" b\\ \x01\x1f\b\f\n\r\t \xC3\xA9"),
+                                   long_text + "\"" + long_text, std::string(5000, '\n')}) {
+    const std::string args = write_json_compact(OrderedJson{{"text", value}});
+    const std::string sent = envelope("text_reply", args);
+    EXPECT_EQ(sent, envelope("view", args)) << value.substr(0, 40);
+    EXPECT_EQ(sent, reply_envelope(Reply(OrderedJson(value)))) << value.substr(0, 40);
+  }
 }
 
 TEST_F(BridgeTest, AnExceptionEndsOnlyThatCommand) {

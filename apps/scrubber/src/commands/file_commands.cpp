@@ -52,7 +52,7 @@ Result<tolvar::shell::JsonText> read_file_b64(Context&, const std::string& path)
   // Base64 needs no escape in a JSON string: the reply is written around it at once,
   // not encoded and then copied into a string value and its text.
   tolvar::shell::JsonText reply;
-  reply.text.reserve((bytes->size() + 2) / 3 * 4 + 2);
+  reply.text.reserve((bytes->size() + 2) / 3 * 4 + 2 + tolvar::shell::kReplyEnvelopeRoom);
   reply.text.push_back('"');
   tolvar::base64_encode_append(reply.text, *bytes);
   reply.text.push_back('"');

@@ -4,7 +4,7 @@
 
 #include "native/json_writer.h"
 #include "native/result.h"
-#include "shell/command.h"
+#include "shell/reply_text.h"
 #include "shell/context.h"
 
 #include <string>
