@@ -19,8 +19,13 @@
 namespace tolvar {
 
 std::optional<OrderedJson> read_flat_json_object(std::string_view text);
+// True exactly when read_flat_json_object would give a tree, without building it.
+bool is_flat_json_object(std::string_view text);
 
 // read_flat_json_object, else parse_json_strict_ordered.
 Result<OrderedJson> parse_json_object_strict(std::string_view text);
+// Whether parse_json_strict_ordered accepts the text: a flat object is checked in the
+// one pass without a tree (a stored file only checked before it is kept as a backup).
+bool is_strict_json(std::string_view text);
 
 }  // namespace tolvar

@@ -25,6 +25,8 @@ TEST(FlatJsonObject, ReadsTheFlatShapeAsTheStrictReaderDoes) {
   for (const std::string& text : texts) {
     const auto flat = read_flat_json_object(text);
     ASSERT_TRUE(flat.has_value()) << text.substr(0, 80);
+    EXPECT_TRUE(is_flat_json_object(text)) << text.substr(0, 80);
+    EXPECT_TRUE(is_strict_json(text)) << text.substr(0, 80);
     const auto strict = parse_json_strict_ordered(text);
     ASSERT_TRUE(strict.ok()) << text.substr(0, 80);
     EXPECT_EQ(*flat, *strict) << text.substr(0, 80);
@@ -63,6 +65,8 @@ TEST(FlatJsonObject, LeavesEveryOtherTextToTheStrictReader) {
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(read_flat_json_object(c.text).has_value()) << c.text;
+    EXPECT_FALSE(is_flat_json_object(c.text)) << c.text;
+    EXPECT_EQ(is_strict_json(c.text), c.strict_accepts) << c.text;
     EXPECT_EQ(parse_json_strict_ordered(c.text).ok(), c.strict_accepts) << c.text;
     const auto either = parse_json_object_strict(c.text);
     EXPECT_EQ(either.ok(), c.strict_accepts) << c.text;

@@ -71,8 +71,7 @@ Result<std::string> vault_seal_with(std::string_view passphrase, std::string_vie
   file.p_cost = costs.lanes;
   file.salt_b64 = tolvar::base64_encode(salt);
   file.nonce_b64 = tolvar::base64_encode(nonce);
-  file.ciphertext_b64 = tolvar::base64_encode(sealed);
-  return write_vault_file(file);
+  return write_vault_file(file, sealed);
 }
 
 Result<std::string> vault_open(std::string_view passphrase, std::string_view vault_json) {

@@ -1,21 +1,26 @@
 #include "vault/vault_file.h"
 
+#include "native/base64.h"
 #include "native/json_flat_object.h"
 
 #include <string>
 
 namespace scrubber {
 
-std::string write_vault_file(const VaultFile& file) {
-  // Built in one buffer: the ciphertext is most of the text (8.5 MiB for a vault of
-  // 6.3 MiB), and each further copy of it costs as much as the cipher.
+namespace {
+
+// Built in one buffer: the ciphertext is most of the text (8.5 MiB for a vault of
+// 6.3 MiB), and each further copy of it costs as much as the cipher. `ciphertext`
+// writes the last value's text (Base64 needs no escape).
+template <class Ciphertext>
+std::string write_form(const VaultFile& file, std::size_t ciphertext_size, const Ciphertext& ciphertext) {
   std::string out;
   out.reserve(256 + file.format.size() + file.kdf.size() + file.salt_b64.size() + file.nonce_b64.size() +
-              file.ciphertext_b64.size());
-  const auto text = [&out](std::string_view key, std::string_view value, bool last = false) {
+              ciphertext_size);
+  const auto text = [&out](std::string_view key, std::string_view value) {
     out.append("  \"").append(key).append("\": ");
     tolvar::append_json_string(out, value);
-    out.append(last ? "\n" : ",\n");
+    out.append(",\n");
   };
   const auto number = [&out](std::string_view key, std::uint32_t value) {
     out.append("  \"").append(key).append("\": ").append(std::to_string(value)).append(",\n");
@@ -29,9 +34,25 @@ std::string write_vault_file(const VaultFile& file) {
   number("p_cost", file.p_cost);
   text("salt_b64", file.salt_b64);
   text("nonce_b64", file.nonce_b64);
-  text("ciphertext_b64", file.ciphertext_b64, true);
-  out.append("}");
+  out.append("  \"ciphertext_b64\": ");
+  ciphertext(out);
+  out.append("\n}");
   return out;
+}
+
+}  // namespace
+
+std::string write_vault_file(const VaultFile& file) {
+  return write_form(file, file.ciphertext_b64.size(),
+                    [&file](std::string& out) { tolvar::append_json_string(out, file.ciphertext_b64); });
+}
+
+std::string write_vault_file(const VaultFile& file, std::string_view ciphertext) {
+  return write_form(file, (ciphertext.size() + 2) / 3 * 4 + 2, [ciphertext](std::string& out) {
+    out.push_back('"');
+    tolvar::base64_encode_append(out, ciphertext);
+    out.push_back('"');
+  });
 }
 
 std::optional<VaultFile> read_vault_file(std::string_view text) {
