@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -25,6 +26,14 @@ using Bytes = std::vector<std::uint8_t>;
 inline Result<std::string> read_arg(const OrderedJson& v, ArgType<std::string>) {
   if (!v.is_string()) return fail("expected a string");
   return v.get<std::string>();
+}
+
+// A view of the string in the argument tree, for long texts a handler reads once (a
+// file's bytes as Base64, a document's text) without copying them. The tree outlives
+// the handler's run, so the view stays valid until it returns and no longer.
+inline Result<std::string_view> read_arg(const OrderedJson& v, ArgType<std::string_view>) {
+  if (!v.is_string()) return fail("expected a string");
+  return std::string_view(v.get_ref<const std::string&>());
 }
 
 inline Result<bool> read_arg(const OrderedJson& v, ArgType<bool>) {

@@ -1,6 +1,6 @@
 #include "shell/bridge.h"
 
-#include "native/json_reader.h"
+#include "native/json_flat_object.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -59,7 +59,9 @@ void Bridge::invoke_text(std::string name, std::string_view args_json, Deliver d
     return refuse("Command " + name + " is not allowed by this program's permissions.");
   }
   if (args_json.size() > kMaxArgumentBytes) return refuse(too_large_arguments(name, args_json.size()));
-  auto parsed = parse_json_strict_ordered(args_json.empty() ? std::string_view("{}") : args_json);
+  // Arguments are mostly a few strings and flags, some of them long (a file's bytes as
+  // Base64, a document's text): the one-pass reader takes those, the strict reader the rest.
+  auto parsed = parse_json_object_strict(args_json.empty() ? std::string_view("{}") : args_json);
   if (!parsed || !parsed->is_object()) {
     return refuse("Invalid arguments for command " + name + ": expected one JSON object.");
   }

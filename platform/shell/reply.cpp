@@ -1,7 +1,9 @@
 // The reply envelope the page receives, and the value tree of a reply a handler
 // wrote as text.
 #include "shell/bridge.h"
+#include "shell/reply_text.h"
 
+#include "native/byte_scan.h"
 #include "native/json_reader.h"
 #include "native/utf8.h"
 
@@ -40,13 +42,35 @@ std::string reply_envelope(const Reply& reply) {
 
 std::string wire_envelope(WireReply&& reply) {
   if (!reply.ok()) return reply_envelope(Reply(fail_with(std::move(reply).error())));
-  const std::string& value = reply.value().text;
+  std::string& value = reply.value().text;
   std::string out;
-  out.reserve(kOkPrefix.size() + value.size() + 1);
-  out += kOkPrefix;
-  out += value;
+  if (value.capacity() >= kOkPrefix.size() + value.size() + 1) {
+    // Room was kept: the value moves up in its own buffer.
+    out = std::move(value);
+    out.insert(0, kOkPrefix);
+  } else {
+    out.reserve(kOkPrefix.size() + value.size() + 1);
+    out += kOkPrefix;
+    out += value;
+  }
   out.push_back('}');
   return as_utf8(std::move(out));
+}
+
+JsonText json_string_reply(std::string_view text) {
+  // The escapes' length first, so the text is written once into a buffer of its size.
+  std::size_t escaped = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    while (i + 8 <= text.size() && byte_scan::plain_string_word(byte_scan::word_at(text.data() + i), false)) i += 8;
+    if (i >= text.size()) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') escaped += 1;
+    else if (c < 0x20) escaped += 5;
+  }
+  JsonText reply;
+  reply.text.reserve(text.size() + escaped + 2 + kReplyEnvelopeRoom);
+  append_json_string(reply.text, text);
+  return reply;
 }
 
 Reply reply_from_envelope(std::string_view envelope) {

@@ -12,6 +12,8 @@
 namespace tolvar {
 
 std::string base64_encode(std::string_view bytes);
+// The same text appended to `out`, for a caller that builds a larger text around it.
+void base64_encode_append(std::string& out, std::string_view bytes);
 
 // The bytes of `text`, or none when it is not strict standard padded Base64.
 std::optional<std::string> base64_decode_strict(std::string_view text);

@@ -86,6 +86,9 @@ std::string format_json_double(double x) {
 
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // A long text (a file's bytes as Base64, a document) gets its room at once, not by
+  // doubling the buffer and copying it as it fills.
+  if (text.size() >= 4096) out.reserve(out.size() + text.size() + 2);
   out.push_back('"');
   // Runs of bytes that need no escape are appended whole.
   std::size_t run = 0;

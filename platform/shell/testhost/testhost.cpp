@@ -103,11 +103,12 @@ HttpResponse serve_file(Host& host, std::string_view path) {
 
 // The call goes to the bridge on the main loop, which delivers the envelope there;
 // this connection's thread waits for it and sends it, so other connections' calls
-// are answered meanwhile.
-HttpResponse invoke(Host& host, const std::string& command, std::string body) {
+// are answered meanwhile. The body is read in place: the bridge reads the arguments
+// before it delivers, and this thread keeps the request until the envelope comes.
+HttpResponse invoke(Host& host, const std::string& command, std::string_view body) {
   auto done = std::make_shared<std::promise<std::string>>();
   auto envelope = done->get_future();
-  host.loop->post([&host, command, body = std::move(body), done] {
+  host.loop->post([&host, command, body, done] {
     host.bridge->invoke_text(command, body, [done](std::string text) { done->set_value(std::move(text)); });
   });
   return json(envelope.get());

@@ -1,4 +1,5 @@
 #include "shell/bridge.h"
+#include "shell/reply_text.h"
 #include "native/testing/test_loop.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,11 @@ struct Fixture {
         .command("throws", [](Context&) -> int { throw std::runtime_error("broken"); })
         .command("record", [this](Context&, std::string tag) { order.push_back(tag); }, "tag")
         .async_command("on_worker", [this](Context&) { return std::this_thread::get_id() != main_thread; })
-        .permission_set("test-commands",
-                        {"echo", "sum", "bytes", "maybe", "sentence", "object", "throws", "record", "on_worker"});
+        .command("view", [](Context&, std::string_view text) { return std::string(text); }, "text")
+        .async_command("view_on_worker", [](Context&, std::string_view text) { return std::string(text); }, "text")
+        .command("text_reply", [](Context&, std::string_view text) { return json_string_reply(text); }, "text")
+        .permission_set("test-commands", {"echo", "sum", "bytes", "maybe", "sentence", "object", "throws", "record",
+                                          "on_worker", "view", "view_on_worker", "text_reply"});
   }
 };
 
@@ -112,6 +116,53 @@ TEST_F(BridgeTest, RepliesAndErrorsAreOneJsonValue) {
   EXPECT_EQ(error_of("object", "{}"), (OrderedJson{{"code", "c"}, {"message", "m"}}));
   EXPECT_EQ(reply_envelope(call("object", "{}")), R"({"ok":false,"error":{"code":"c","message":"m"}})");
   EXPECT_EQ(reply_envelope(call("echo", R"({"text":"é"})")), R"({"ok":true,"value":"é"})");
+}
+
+TEST_F(BridgeTest, AStringReadAsAViewIsTheSentTextOnEitherThread) {
+  const std::string long_text(300000, 'x');
+  const struct {
+    std::string args;
+    std::string text;
+  } cases[] = {
+      {R"({"text":""})", ""},
+      {R"({"text":"a\"b\\c\n\u00e9\ud83d\ude00"})", "a\"b\\c\n\xC3\xA9\xF0\x9F\x98\x80"},
+      {"{\"text\":\"" + long_text + "\\t" + long_text + "\"}", long_text + "\t" + long_text},
+      // Another member of another kind: the arguments go through the general reader.
+      {R"({"other":[1,{"a":2.5}],"text":"v"})", "v"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"view", "view_on_worker"}) {
+      const Reply reply = call(command, c.args);
+      ASSERT_TRUE(reply.ok()) << command << " " << c.args.substr(0, 60);
+      EXPECT_EQ(reply.value(), c.text) << command << " " << c.args.substr(0, 60);
+    }
+  }
+  EXPECT_EQ(error_of("view", R"({"text":null})"), "Invalid argument 'text' for command view: expected a string.");
+  EXPECT_EQ(error_of("view", R"({"text":"a","text":"b"})"),
+            "Invalid arguments for command view: expected one JSON object.");
+}
+
+// A reply text written with the envelope's room is sent as the same bytes as the string
+// value it stands for, escapes included.
+TEST_F(BridgeTest, AStringReplyTextIsTheEnvelopeOfItsValue) {
+  const auto envelope = [&](const std::string& command, const std::string& args) {
+    std::string text;
+    bool done = false;
+    bridge.invoke_text(command, args, [&](std::string e) {
+      text = std::move(e);
+      done = true;
+    });
+    EXPECT_TRUE(loop.pump_until([&] { return done; }));
+    return text;
+  };
+  const std::string long_text(200000, 'b');
+  for (const std::string& value : {std::string(), std::string("q\" b\\ \x01\x1f\b\f\n\r\t \xC3\xA9"),
+                                   long_text + "\"" + long_text, std::string(5000, '\n')}) {
+    const std::string args = write_json_compact(OrderedJson{{"text", value}});
+    const std::string sent = envelope("text_reply", args);
+    EXPECT_EQ(sent, envelope("view", args)) << value.substr(0, 40);
+    EXPECT_EQ(sent, reply_envelope(Reply(OrderedJson(value)))) << value.substr(0, 40);
+  }
 }
 
 TEST_F(BridgeTest, AnExceptionEndsOnlyThatCommand) {

@@ -46,10 +46,17 @@ Status guarded_write(const std::string& path, std::string_view bytes, bool overw
 
 }  // namespace
 
-Result<std::string> read_file_b64(Context&, const std::string& path) {
+Result<tolvar::shell::JsonText> read_file_b64(Context&, const std::string& path) {
   auto bytes = read_whole_file(path);
   if (!bytes) return fail("Could not read file: " + bytes.error());
-  return tolvar::base64_encode(*bytes);
+  // Base64 needs no escape in a JSON string: the reply is written around it at once,
+  // not encoded and then copied into a string value and its text.
+  tolvar::shell::JsonText reply;
+  reply.text.reserve((bytes->size() + 2) / 3 * 4 + 2 + tolvar::shell::kReplyEnvelopeRoom);
+  reply.text.push_back('"');
+  tolvar::base64_encode_append(reply.text, *bytes);
+  reply.text.push_back('"');
+  return reply;
 }
 
 Result<std::string> read_text_file(Context&, const std::string& path) {
@@ -59,14 +66,14 @@ Result<std::string> read_text_file(Context&, const std::string& path) {
   return bytes;
 }
 
-Status write_file_b64(Context&, const std::string& path, const std::string& data_b64, bool overwrite) {
+Status write_file_b64(Context&, const std::string& path, std::string_view data_b64, bool overwrite) {
   if (!is_writable_project_path(path)) return fail(std::string(kOutsideProject));
   const auto bytes = tolvar::base64_decode_strict(data_b64);
   if (!bytes) return fail("Invalid file data.");
   return guarded_write(path, *bytes, overwrite);
 }
 
-Status write_text_file(Context&, const std::string& path, const std::string& contents, bool overwrite) {
+Status write_text_file(Context&, const std::string& path, std::string_view contents, bool overwrite) {
   return guarded_write(path, contents, overwrite);
 }
 

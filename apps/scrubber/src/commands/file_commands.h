@@ -4,20 +4,23 @@
 
 #include "native/json_writer.h"
 #include "native/result.h"
+#include "shell/reply_text.h"
 #include "shell/context.h"
 
 #include <string>
+#include <string_view>
 
 namespace scrubber {
 
 // The file's bytes as standard Base64; "Could not read file: " and the reason.
-tolvar::Result<std::string> read_file_b64(tolvar::shell::Context& ctx, const std::string& path);
+tolvar::Result<tolvar::shell::JsonText> read_file_b64(tolvar::shell::Context& ctx, const std::string& path);
 // The file's text as it is (a byte-order mark stays); invalid UTF-8 is a read failure.
 tolvar::Result<std::string> read_text_file(tolvar::shell::Context& ctx, const std::string& path);
 // Guarded writes; "Invalid file data." when `data_b64` is not strict standard Base64.
-tolvar::Status write_file_b64(tolvar::shell::Context& ctx, const std::string& path, const std::string& data_b64,
+// The long texts are read in place from the arguments, never copied first.
+tolvar::Status write_file_b64(tolvar::shell::Context& ctx, const std::string& path, std::string_view data_b64,
                               bool overwrite);
-tolvar::Status write_text_file(tolvar::shell::Context& ctx, const std::string& path, const std::string& contents,
+tolvar::Status write_text_file(tolvar::shell::Context& ctx, const std::string& path, std::string_view contents,
                                bool overwrite);
 tolvar::Result<tolvar::OrderedJson> read_text_file_recoverable_command(tolvar::shell::Context& ctx,
                                                                         const std::string& path);

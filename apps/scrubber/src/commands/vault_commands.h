@@ -3,15 +3,19 @@
 // while), touching nothing but their arguments.
 
 #include "native/result.h"
+#include "shell/reply_text.h"
 #include "shell/context.h"
 
 #include <string>
+#include <string_view>
 
 namespace scrubber {
 
-tolvar::Result<std::string> vault_seal_command(tolvar::shell::Context& ctx, const std::string& passphrase,
-                                               const std::string& plaintext);
-tolvar::Result<std::string> vault_open_command(tolvar::shell::Context& ctx, const std::string& passphrase,
-                                               const std::string& vault_json);
+// The texts are read in place from the arguments, never copied first; the reply (the
+// vault file's text, or the opened text) is a string value written once.
+tolvar::Result<tolvar::shell::JsonText> vault_seal_command(tolvar::shell::Context& ctx, std::string_view passphrase,
+                                                           std::string_view plaintext);
+tolvar::Result<tolvar::shell::JsonText> vault_open_command(tolvar::shell::Context& ctx, std::string_view passphrase,
+                                                           std::string_view vault_json);
 
 }  // namespace scrubber

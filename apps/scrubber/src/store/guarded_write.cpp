@@ -1,6 +1,6 @@
 #include "store/guarded_write.h"
 
-#include "native/json_reader.h"
+#include "native/json_flat_object.h"
 #include "native/utf8.h"
 
 #include <system_error>
@@ -30,7 +30,9 @@ bool is_valid_for_backup(std::string_view name, std::string_view bytes) {
     return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
   };
   if (tolvar::is_valid_utf8(name)) {
-    if (ends_with(".json")) return tolvar::parse_json_strict(bytes).ok();
+    // A vault file (8.5 MiB for 5,000 entries) is checked in one pass without a tree;
+    // the strict reader decides the rest, as before.
+    if (ends_with(".json")) return tolvar::is_strict_json(bytes);
     if (ends_with(".xlsx")) return bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4);
   }
   return !bytes.empty();

@@ -71,8 +71,7 @@ Result<std::string> vault_seal_with(std::string_view passphrase, std::string_vie
   file.p_cost = costs.lanes;
   file.salt_b64 = tolvar::base64_encode(salt);
   file.nonce_b64 = tolvar::base64_encode(nonce);
-  file.ciphertext_b64 = tolvar::base64_encode(sealed);
-  return write_vault_file(file);
+  return write_vault_file(file, sealed);
 }
 
 Result<std::string> vault_open(std::string_view passphrase, std::string_view vault_json) {
@@ -105,7 +104,8 @@ Result<std::string> vault_open(std::string_view passphrase, std::string_view vau
   }
   plaintext.bytes.resize(length);
   if (!tolvar::is_valid_utf8(plaintext.bytes)) return fail("Corrupted vault contents.");
-  return std::string(plaintext.bytes);
+  // Handed on whole: the working buffer goes with it, so no unwiped copy is left behind.
+  return std::move(plaintext.bytes);
 }
 
 }  // namespace scrubber

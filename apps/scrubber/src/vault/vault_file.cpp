@@ -1,6 +1,7 @@
 #include "vault/vault_file.h"
 
-#include "native/json_reader.h"
+#include "native/base64.h"
+#include "native/json_flat_object.h"
 
 #include <string>
 
@@ -8,34 +9,60 @@ namespace scrubber {
 
 namespace {
 
-// A JSON string literal; the vault's texts are ASCII, but escape as JSON requires.
-std::string json_quoted(std::string_view text) { return tolvar::Json(std::string(text)).dump(); }
+// Built in one buffer: the ciphertext is most of the text (8.5 MiB for a vault of
+// 6.3 MiB), and each further copy of it costs as much as the cipher. `ciphertext`
+// writes the last value's text (Base64 needs no escape).
+template <class Ciphertext>
+std::string write_form(const VaultFile& file, std::size_t ciphertext_size, const Ciphertext& ciphertext) {
+  std::string out;
+  out.reserve(256 + file.format.size() + file.kdf.size() + file.salt_b64.size() + file.nonce_b64.size() +
+              ciphertext_size);
+  const auto text = [&out](std::string_view key, std::string_view value) {
+    out.append("  \"").append(key).append("\": ");
+    tolvar::append_json_string(out, value);
+    out.append(",\n");
+  };
+  const auto number = [&out](std::string_view key, std::uint32_t value) {
+    out.append("  \"").append(key).append("\": ").append(std::to_string(value)).append(",\n");
+  };
+  out.append("{\n");
+  text("format", file.format);
+  number("version", file.version);
+  text("kdf", file.kdf);
+  number("m_cost_kib", file.m_cost_kib);
+  number("t_cost", file.t_cost);
+  number("p_cost", file.p_cost);
+  text("salt_b64", file.salt_b64);
+  text("nonce_b64", file.nonce_b64);
+  out.append("  \"ciphertext_b64\": ");
+  ciphertext(out);
+  out.append("\n}");
+  return out;
+}
 
 }  // namespace
 
 std::string write_vault_file(const VaultFile& file) {
-  const auto number = [](std::uint32_t value) { return std::to_string(value); };
-  return std::string("{\n") +
-         "  \"format\": " + json_quoted(file.format) + ",\n"
-         "  \"version\": " + number(file.version) + ",\n"
-         "  \"kdf\": " + json_quoted(file.kdf) + ",\n"
-         "  \"m_cost_kib\": " + number(file.m_cost_kib) + ",\n"
-         "  \"t_cost\": " + number(file.t_cost) + ",\n"
-         "  \"p_cost\": " + number(file.p_cost) + ",\n"
-         "  \"salt_b64\": " + json_quoted(file.salt_b64) + ",\n"
-         "  \"nonce_b64\": " + json_quoted(file.nonce_b64) + ",\n"
-         "  \"ciphertext_b64\": " + json_quoted(file.ciphertext_b64) + "\n"
-         "}";
+  return write_form(file, file.ciphertext_b64.size(),
+                    [&file](std::string& out) { tolvar::append_json_string(out, file.ciphertext_b64); });
+}
+
+std::string write_vault_file(const VaultFile& file, std::string_view ciphertext) {
+  return write_form(file, (ciphertext.size() + 2) / 3 * 4 + 2, [ciphertext](std::string& out) {
+    out.push_back('"');
+    tolvar::base64_encode_append(out, ciphertext);
+    out.push_back('"');
+  });
 }
 
 std::optional<VaultFile> read_vault_file(std::string_view text) {
-  auto parsed = tolvar::parse_json_strict(text);
+  auto parsed = tolvar::parse_json_object_strict(text);
   if (!parsed || !parsed->is_object()) return std::nullopt;
-  const tolvar::Json& json = *parsed;
+  tolvar::OrderedJson& json = *parsed;
   const auto text_of = [&](const char* key, std::string& out) {
     const auto it = json.find(key);
     if (it == json.end() || !it->is_string()) return false;
-    out = it->get<std::string>();
+    out = std::move(it->get_ref<std::string&>());
     return true;
   };
   const auto number_of = [&](const char* key, std::uint32_t& out) {

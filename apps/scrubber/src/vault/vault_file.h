@@ -26,6 +26,9 @@ struct VaultFile {
 
 // Two-space indentation, one key per line in the order above, no final newline.
 std::string write_vault_file(const VaultFile& file);
+// The same text with the ciphertext given as bytes and encoded straight into it
+// (`file.ciphertext_b64` is not read): the sealer's form, without a separate copy.
+std::string write_vault_file(const VaultFile& file, std::string_view ciphertext);
 
 // None unless the text is one JSON object holding all nine keys with their types
 // (texts, and numbers that are unsigned 32-bit integers).

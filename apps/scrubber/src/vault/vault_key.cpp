@@ -41,6 +41,15 @@ tolvar::Status derive_vault_key(std::string_view passphrase, std::string_view sa
   }
   if (passphrase.size() > ARGON2_MAX_PWD_LENGTH) return fail(std::string("key derivation failed: ") + argon2_error_message(ARGON2_PWD_TOO_LONG));
   if (salt.size() > ARGON2_MAX_SALT_LENGTH) return fail(std::string("key derivation failed: ") + argon2_error_message(ARGON2_SALT_TOO_LONG));
+  // The same function in libsodium is about twice as fast here (vectorised), but takes
+  // only a 16-byte salt and one lane: the program's own costs. Any other file, and any
+  // failure there, goes to libargon2, which also words the reason.
+  if (salt.size() == crypto_pwhash_argon2id_SALTBYTES && lanes == 1 && sodium_init() >= 0 &&
+      crypto_pwhash_argon2id(key.bytes.data(), key.bytes.size(), passphrase.data(), passphrase.size(),
+                             reinterpret_cast<const unsigned char*>(salt.data()), passes,
+                             static_cast<std::size_t>(memory_kib) * 1024, crypto_pwhash_argon2id_ALG_ARGON2ID13) == 0) {
+    return {};
+  }
   const int status = argon2id_hash_raw(passes, memory_kib, lanes, passphrase.data(), passphrase.size(), salt.data(),
                                        salt.size(), key.bytes.data(), key.bytes.size());
   if (status != ARGON2_OK) {

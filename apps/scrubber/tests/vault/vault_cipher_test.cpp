@@ -168,6 +168,11 @@ TEST(VaultFileForm, ReadsKeysInAnyOrderAndIgnoresOthers) {
             "{\n  \"format\": \"tolvar-vault\",\n  \"version\": 1,\n  \"kdf\": \"argon2id\",\n  \"m_cost_kib\": 8,\n"
             "  \"t_cost\": 2,\n  \"p_cost\": 1,\n  \"salt_b64\": \"s\",\n  \"nonce_b64\": \"n\",\n"
             "  \"ciphertext_b64\": \"c\"\n}");
+  // The sealer's form: the ciphertext's bytes encoded straight into the text.
+  EXPECT_EQ(write_vault_file(*file, std::string("\0\xFF", 2)),
+            "{\n  \"format\": \"tolvar-vault\",\n  \"version\": 1,\n  \"kdf\": \"argon2id\",\n  \"m_cost_kib\": 8,\n"
+            "  \"t_cost\": 2,\n  \"p_cost\": 1,\n  \"salt_b64\": \"s\",\n  \"nonce_b64\": \"n\",\n"
+            "  \"ciphertext_b64\": \"AP8=\"\n}");
 }
 
 }  // namespace
