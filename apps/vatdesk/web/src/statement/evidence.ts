@@ -4,7 +4,6 @@
 import { validateVatsaModel } from './checks.ts';
 import type {
   ClassificationCorrection,
-  SarsAccountEvidence,
   Stream,
   TransactionType,
   VatsaModel,
@@ -19,9 +18,7 @@ export const TRANSACTION_UNAVAILABLE = 'The selected VATSA transaction is unavai
 export const ONLY_RECONCILED_ACCEPTED = 'Only a fully reconciled VATSA evidence set can be accepted.';
 export const NO_SELF_SUPERSESSION = 'A statement cannot supersede itself.';
 
-export function createSarsAccountEvidence(): SarsAccountEvidence {
-  return { schemaVersion: 1, activeStatementId: null, statements: [], yearEndControls: [] };
-}
+export { createSarsAccountEvidence } from '../store/factories.ts';
 
 export function requireText(value: unknown, label: string): string {
   const text = typeof value === 'string' ? value.trim() : '';

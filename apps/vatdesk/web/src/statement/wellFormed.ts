@@ -1,7 +1,7 @@
 // Stored statement evidence, checked record by record when the store is loaded: what is
 // malformed is dropped without a message, nothing is repaired or validated again, so
 // the screens and the working paper only meet well-formed evidence.
-import { createSarsAccountEvidence } from './evidence.ts';
+import { createSarsAccountEvidence } from '../store/factories.ts';
 import {
   AGEING_KEYS,
   AMOUNT_KEYS,
