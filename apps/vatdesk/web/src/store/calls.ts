@@ -43,9 +43,13 @@ export async function exportVatWorkbook(client: VatClient, options: WorkingPaper
   });
 }
 
+/**
+ * "Vatdesk working paper - {name} FY{year}.xlsx". Each run of characters a file name cannot
+ * hold, with the blanks around and between them, becomes one blank ("A/B: C" → "A B C").
+ */
 export function suggestedWorkingPaperName(client: Pick<VatClient, 'clientName' | 'financialYear'>): string {
   const name = (typeof client.clientName === 'string' && client.clientName !== '' ? client.clientName : 'client')
-    .replace(/[\\/:*?"<>|]+/g, ' ')
+    .replace(/(?:\s*[\\/:*?"<>|])+\s*/g, ' ')
     .trim();
   return `Vatdesk working paper - ${name} FY${client.financialYear}.xlsx`;
 }
