@@ -53,6 +53,8 @@ export interface DeclaredStatement {
   extra?: Array<{ page: number } & DrawnText>;
   /** Leaves out a page-1 marker text ("VATSA", "Statement of Account", ...). */
   omit?: string[];
+  /** Points between table rows (14 unless given), for long statements. */
+  rowStep?: number;
 }
 
 const AMOUNT_RIGHT = [309.79, 369.32, 428.85, 488.37, 553];
@@ -96,7 +98,7 @@ export function complexStatement(): DeclaredStatement {
   return { ...short, vatNumber: { digits: '4123456789', rule: 'item' }, pages: [rows.slice(0, 4), rows.slice(4)], continuationHeading: false };
 }
 
-function tableLines(rows: readonly DeclaredRow[], top: number): DrawnText[] {
+function tableLines(rows: readonly DeclaredRow[], top: number, step: number): DrawnText[] {
   const out: DrawnText[] = [];
   let y = top;
   for (const row of rows) {
@@ -112,7 +114,7 @@ function tableLines(rows: readonly DeclaredRow[], top: number): DrawnText[] {
       if (row.continuation.amount) out.push({ text: row.continuation.amount, right: AMOUNT_RIGHT[0]!, y: y - row.continuation.drop });
       y -= row.continuation.drop;
     }
-    y -= ROW_STEP;
+    y -= step;
   }
   return out;
 }
@@ -152,6 +154,7 @@ export function statementLayout(statement: DeclaredStatement): DrawnText[][] {
   const pageCount = tablePages + 1;
   const pages: DrawnText[][] = [];
   const omit = new Set(statement.omit ?? []);
+  const step = statement.rowStep ?? ROW_STEP;
   const first: DrawnText[] = [];
   const header: DrawnText[] = [
     { text: 'VATSA', x: 20, y: 800 },
@@ -171,10 +174,10 @@ export function statementLayout(statement: DeclaredStatement): DrawnText[][] {
     first.push({ text: '7000000002', x: 220, y: 725 });
   }
   if (!omit.has('Transaction details')) first.push(...tableHeading(700));
-  first.push(...tableLines(statement.pages[0]!, 670));
-  const firstBottom = 670 - tableHeight(statement.pages[0]!) - 10;
+  first.push(...tableLines(statement.pages[0]!, 670, step));
+  const firstBottom = 670 - tableHeight(statement.pages[0]!, step) - 10;
   if (tablePages === 1) first.push(...closingLines(statement, firstBottom));
-  if (!omit.has('Transaction allocation information')) first.push({ text: 'Transaction allocation information', x: 20, y: 60 });
+  if (!omit.has('Transaction allocation information')) first.push({ text: 'Transaction allocation information', x: 300, y: 765 });
   pages.push(first);
   for (let p = 1; p < tablePages; p += 1) {
     const page: DrawnText[] = [];
@@ -183,8 +186,8 @@ export function statementLayout(statement: DeclaredStatement): DrawnText[][] {
       page.push(...tableHeading(800));
       top = 770;
     }
-    page.push(...tableLines(statement.pages[p]!, top));
-    if (p === tablePages - 1) page.push(...closingLines(statement, top - tableHeight(statement.pages[p]!) - 10));
+    page.push(...tableLines(statement.pages[p]!, top, step));
+    if (p === tablePages - 1) page.push(...closingLines(statement, top - tableHeight(statement.pages[p]!, step) - 10));
     pages.push(page);
   }
   pages.push([
@@ -198,23 +201,67 @@ export function statementLayout(statement: DeclaredStatement): DrawnText[][] {
   return pages;
 }
 
-function tableHeight(rows: readonly DeclaredRow[]): number {
-  return rows.reduce((height, row) => height + ROW_STEP + (row.continuation?.drop ?? 0), 0);
+function tableHeight(rows: readonly DeclaredRow[], step: number): number {
+  return rows.reduce((height, row) => height + step + (row.continuation?.drop ?? 0), 0);
 }
 
-export async function pdfOfTexts(pages: readonly DrawnText[][], options: { pageSize?: [number, number] } = {}): Promise<Uint8Array> {
+export async function pdfOfTexts(pages: readonly DrawnText[][], options: { pageSize?: [number, number]; fontSize?: number } = {}): Promise<Uint8Array> {
+  const size = options.fontSize ?? FONT_SIZE;
   const doc = await PDFDocument.create();
   const font: PDFFont = await doc.embedFont(StandardFonts.Helvetica);
   for (const texts of pages) {
     const page = doc.addPage(options.pageSize ?? A4);
     for (const item of texts) {
-      const x = item.right !== undefined ? item.right - font.widthOfTextAtSize(item.text, FONT_SIZE) : item.x ?? 0;
-      page.drawText(item.text, { x, y: item.y, size: FONT_SIZE, font });
+      const x = item.right !== undefined ? item.right - font.widthOfTextAtSize(item.text, size) : item.x ?? 0;
+      page.drawText(item.text, { x, y: item.y, size, font });
     }
   }
   return doc.save();
 }
 
-export function statementPdf(statement: DeclaredStatement): Promise<Uint8Array> {
-  return pdfOfTexts(statementLayout(statement));
+export function statementPdf(statement: DeclaredStatement, options: { fontSize?: number } = {}): Promise<Uint8Array> {
+  return pdfOfTexts(statementLayout(statement), options);
+}
+
+/** Cents as the statement prints them: "1 234.56", negatives in parentheses. */
+export function printedCents(cents: number): string {
+  const magnitude = Math.abs(cents);
+  const rand = String(Math.floor(magnitude / 100)).replace(/\B(?=(\d{3})+$)/g, ' ');
+  const text = `${rand}.${String(magnitude % 100).padStart(2, '0')}`;
+  return cents < 0 ? `(${text})` : text;
+}
+
+/**
+ * A balanced three-page statement of `groups` VAT periods with `movements` payments each
+ * (rows: groups × (movements + 1) + 1), its rows split evenly over pages 1 and 2.
+ */
+export function longStatement(groups: number, movements: number): DeclaredStatement {
+  const rows: DeclaredRow[] = [];
+  let total = 0;
+  for (let g = 0; g < groups; g += 1) {
+    const month = (g % 12) + 1;
+    const period = `${2020 + Math.floor(g / 12)}${String(month).padStart(2, '0')}`;
+    let balance = 0;
+    for (let m = 0; m < movements; m += 1) {
+      const cents = (g * 37 + m * 11 + 1) * 101 * (m % 3 === 2 ? -1 : 1);
+      balance += cents;
+      rows.push({
+        date: `2024/${String((m % 12) + 1).padStart(2, '0')}/${String((m % 28) + 1).padStart(2, '0')}`,
+        reference: `V${period}${String(m).padStart(3, '0')}`,
+        description: m % 3 === 2 ? 'REFUND' : 'PAYMENT',
+        amounts: [printedCents(cents), printedCents(cents), '0.00', '0.00', printedCents(balance)],
+      });
+    }
+    rows.push({ description: `VAT BALANCE: TAX PERIOD ${period}`, amounts: [null, printedCents(balance), '0.00', '0.00', printedCents(balance)] });
+    total += balance;
+  }
+  rows.push({ description: 'CUMULATIVE BALANCE', amounts: [null, printedCents(total), '0.00', '0.00', printedCents(total)] });
+  const half = Math.ceil(rows.length / 2);
+  return {
+    ...balancedStatement(),
+    pages: [rows.slice(0, half), rows.slice(half)],
+    continuationHeading: false,
+    ageing: [printedCents(total), '0.00', '0.00', '0.00', '0.00', printedCents(total)],
+    rowStep: 4.2,
+  };
 }
