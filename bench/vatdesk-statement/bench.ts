@@ -6,8 +6,11 @@
 //     under 300 ms; the parse of the text is shown apart);
 //   - the nine sheets of the working paper of a client with two such statements and
 //     their year-end controls (budget under 3 s).
-// Each figure is the median over the runs after a warm-up, with the fastest and slowest.
+// Each figure is the median over the runs after a warm-up, with the fastest and slowest
+// run and the median CPU time of this process per run (not inflated by waiting for a busy
+// core on a shared machine).
 // Usage: npx vite-node bench/vatdesk-statement/bench.ts [read runs] [load runs] [build runs]
+import { cpuUsage } from 'node:process';
 import { buildVatsaModel } from '../../apps/vatdesk/web/src/statement/model.ts';
 import { validateVatsaModel } from '../../apps/vatdesk/web/src/statement/checks.ts';
 import { acceptVatsaStatement, createVatsaStatement } from '../../apps/vatdesk/web/src/statement/evidence.ts';
@@ -25,22 +28,34 @@ const loadRuns = Number(process.argv[3] ?? 10);
 const buildRuns = Number(process.argv[4] ?? 5);
 const AT = '2024-07-01T09:00:00.000Z';
 
-function summary(label: string, times: number[], budget: number): void {
-  const sorted = [...times].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)]!;
-  const verdict = median < budget ? 'within' : 'OVER';
-  console.log(`${label}: median ${median.toFixed(1)} ms (fastest ${sorted[0]!.toFixed(1)}, slowest ${sorted.at(-1)!.toFixed(1)}; ${times.length} runs) — ${verdict} budget ${budget} ms`);
+interface Timing {
+  wall: number;
+  cpu: number;
 }
 
-async function timed<T>(work: () => Promise<T> | T): Promise<[T, number]> {
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
+
+function summary(label: string, times: Timing[], budget: number): void {
+  const walls = times.map((t) => t.wall).sort((a, b) => a - b);
+  const wall = median(walls);
+  const cpu = median(times.map((t) => t.cpu));
+  const verdict = wall < budget ? 'within' : 'OVER';
+  console.log(
+    `${label}: median ${wall.toFixed(1)} ms, CPU ${cpu.toFixed(1)} ms (fastest ${walls[0]!.toFixed(1)}, slowest ${walls.at(-1)!.toFixed(1)}; ${times.length} runs) — ${verdict} budget ${budget} ms`,
+  );
+}
+
+async function timed<T>(work: () => Promise<T> | T): Promise<[T, Timing]> {
   const start = performance.now();
+  const cpuStart = cpuUsage();
   const value = await work();
-  return [value, performance.now() - start];
+  const cpu = cpuUsage(cpuStart);
+  return [value, { wall: performance.now() - start, cpu: (cpu.user + cpu.system) / 1000 }];
 }
 
 const bytes = await statementPdf(longStatement(23, 12), { fontSize: 4 });
-const readTimes: number[] = [];
-const modelTimes: number[] = [];
+const readTimes: Timing[] = [];
+const modelTimes: Timing[] = [];
 let statement: VatsaStatement | null = null;
 for (let run = 0; run <= readRuns; run += 1) {
   const [result, readMs] = await timed(() => readVatsaStatement(bytes, 'long.pdf', loadNodePdfjs));
@@ -78,8 +93,8 @@ const stored = {
 };
 const text = JSON.stringify(stored);
 console.log(`stored document: ${(text.length / 1024 / 1024).toFixed(1)} MB, ${statements.length} statements of ${medium.model.source.rows.length} rows`);
-const loadTimes: number[] = [];
-const parseTimes: number[] = [];
+const loadTimes: Timing[] = [];
+const parseTimes: Timing[] = [];
 for (let run = 0; run <= loadRuns; run += 1) {
   const [parsed, parseMs] = await timed(() => JSON.parse(text));
   const [store, loadMs] = await timed(() => migrateVatWorkbookStore(parsed));
@@ -90,11 +105,11 @@ for (let run = 0; run <= loadRuns; run += 1) {
 }
 summary('parse of the stored text', parseTimes, 300);
 summary('load through the migration (after parsing)', loadTimes, 300);
-summary('parse and load together', parseTimes.map((t, i) => t + loadTimes[i]!), 300);
+summary('parse and load together', parseTimes.map((t, i) => ({ wall: t.wall + loadTimes[i]!.wall, cpu: t.cpu + loadTimes[i]!.cpu })), 300);
 
 const two = [0, 1].map((i) => ({ ...structuredClone(statement!), id: `st-${i}` }));
 const paperClient = { ...client, sarsAccountEvidence: { schemaVersion: 1 as const, activeStatementId: 'st-1', statements: two, yearEndControls: two.map((s) => createDefaultYearEndControl(client, s.id)) } };
-const buildTimes: number[] = [];
+const buildTimes: Timing[] = [];
 let size = 0;
 for (let run = 0; run <= buildRuns; run += 1) {
   const [paper, ms] = await timed(() => buildWorkingPaperBytes(paperClient));
