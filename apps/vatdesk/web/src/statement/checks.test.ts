@@ -129,11 +129,41 @@ describe('validateVatsaModel', () => {
       [['cumulative_control', 'fail', 'tax', -1], ['cumulative_control', 'fail', 'openingBridge', 1]],
       'rejected',
     ],
+    [
+      'an ambiguous cumulative penalty',
+      withFirstPageRows(balancedStatement(), change(7, { amounts: [null, '(800.00)', '150.0', '(12.34)', '(662.34)'] })),
+      [['amount_columns', 'fail', null, null], ['printed_signs', 'fail', null, null], ['cumulative_control', 'fail', 'penalty', null], ['cumulative_control', 'fail', 'openingBridge', null]],
+      'rejected',
+    ],
+    [
+      'an ambiguous unallocated payment',
+      { ...balancedStatement(), unallocated: '1 234,567.00' },
+      [['unallocated_payments', 'fail', null, null]],
+      'rejected',
+    ],
+    [
+      'no ageing analysis',
+      { ...balancedStatement(), ageing: null },
+      [['amount_columns', 'fail', null, null], ['ageing_total', 'fail', null, null]],
+      'rejected',
+    ],
+    [
+      'ageing buckets that do not reach the closing balance',
+      // (662.34) + 1.00 = (661.34) printed as the total; the closing balance is (662.34).
+      { ...balancedStatement(), ageing: ['(662.34)', '1.00', '0.00', '0.00', '0.00', '(661.34)'] },
+      [['ageing_total', 'fail', null, 100]],
+      'rejected',
+    ],
   ])('%s', async (_name, statement, expected, outcome) => {
     const validation = validateVatsaModel(await modelOf(statement));
     expect(failures(validation.checks)).toEqual(expected);
     expect(validation.outcome).toBe(outcome);
     expect(validation.rejectionReasons.length).toBe(expected.filter((e) => e[1] === 'fail').length);
+  });
+
+  it('fails the page sequence of a statement printed on pages wider than A4', async () => {
+    const validation = validateVatsaModel(await modelOf(balancedStatement(), 'wide.pdf', { pageSize: [620, 860] }));
+    expect(failures(validation.checks)).toEqual([['page_sequence', 'fail', null, null]]);
   });
 
   it('fails the close of a period control without members and loses the opening balance', () => {

@@ -6,8 +6,12 @@ import type { VatsaModel } from '../types.ts';
 import { loadNodePdfjs } from './pdfjsNode.ts';
 import { statementPdf, type DeclaredRow, type DeclaredStatement } from './statementPdf.ts';
 
-export async function modelOf(statement: DeclaredStatement, fileName = 'statement.pdf'): Promise<VatsaModel> {
-  const result = await readVatsaStatement(await statementPdf(statement), fileName, loadNodePdfjs);
+export async function modelOf(
+  statement: DeclaredStatement,
+  fileName = 'statement.pdf',
+  options: { pageSize?: [number, number] } = {},
+): Promise<VatsaModel> {
+  const result = await readVatsaStatement(await statementPdf(statement, options), fileName, loadNodePdfjs);
   if (result.outcome !== 'extracted') throw new Error(`the declared statement was refused: ${result.code}`);
   return buildVatsaModel(result.document);
 }

@@ -219,7 +219,7 @@ export async function pdfOfTexts(pages: readonly DrawnText[][], options: { pageS
   return doc.save();
 }
 
-export function statementPdf(statement: DeclaredStatement, options: { fontSize?: number } = {}): Promise<Uint8Array> {
+export function statementPdf(statement: DeclaredStatement, options: { fontSize?: number; pageSize?: [number, number] } = {}): Promise<Uint8Array> {
   return pdfOfTexts(statementLayout(statement), options);
 }
 
