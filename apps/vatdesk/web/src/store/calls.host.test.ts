@@ -55,6 +55,22 @@ describe('loadVatWorkbook', () => {
     expect(await loadVatWorkbook()).toEqual({ store: null, recoveryNotice: null, recoveredFromBackup: false });
   });
 
+  it('passes the recovery through and migrates the backup it restored', async () => {
+    writeFileSync(stateFile, '{"version": 2,');
+    writeFileSync(`${stateFile}.bak`, JSON.stringify({ clientName: 'From backup', periods: [] }));
+    const loaded = await loadVatWorkbook();
+    expect(loaded.recoveredFromBackup).toBe(true);
+    expect(loaded.recoveryNotice).toMatch(/^The saved Vatdesk file was damaged\. Tolvar restored the last valid backup/);
+    expect(loaded.store!.clients.map((c) => [c.clientName, c.periodType])).toEqual([['From backup', 'custom']]);
+    rmSync(`${stateFile}.bak`, { force: true });
+  });
+
+  it('rejects with the native error text when neither the file nor a backup can be read', async () => {
+    writeFileSync(stateFile, '{"version": 2,');
+    rmSync(`${stateFile}.bak`, { force: true });
+    await expect(loadVatWorkbook()).rejects.toMatch(/^Vatdesk could not open the saved file and no valid backup is available\. /);
+  });
+
   it.each([
     ['a list', [1, 2]],
     ['a number', 7],
@@ -177,30 +193,27 @@ describe('loadVatWorkbook', () => {
   });
 
   it.each([
-    ['a null client', v2({}, { clients: [null] })],
-    ['periods that are no list', v2({ periods: 5 })],
-    ['a null period', v2({ periods: [null] })],
-    ['reconciling items that are no list', v2({ periods: [{ id: 'p', reconItems: 'x' }] })],
-    ['overrides that are no list', v2({ periods: [{ id: 'p', vat201ManualOverrides: { a: 1 } }] })],
-    ['a null override', v2({ periods: [{ id: 'p', vat201ManualOverrides: [null] }] })],
-    ['a version 1 period ending before 1900', { clientName: 'Old', periods: [{ startDate: '1899-01-01', endDate: '1899-01-31' }] }],
-  ])('rejects %s with its message and leaves the file as it was', async (_name, document) => {
+    ['a null client', v2({}, { clients: [{ id: 'c-0' }, null] }), 'Stored client 2 is empty.'],
+    ['periods that are no list', v2({ periods: 5 }), 'The periods of stored client 1 are not a list.'],
+    ['a null period', v2({ periods: [null] }), 'Stored period 1 of client 1 is empty.'],
+    ['reconciling items that are no list', v2({ periods: [{ id: 'p', reconItems: 'x' }] }), 'The reconciling items of stored period 1 of client 1 are not a list.'],
+    ['a null reconciling item', v2({ periods: [{ id: 'p' }, { id: 'q', reconItems: [{}, null] }] }), 'Stored reconciling item 2 of period 2 of client 1 is empty.'],
+    ['overrides that are no list', v2({ periods: [{ id: 'p', vat201ManualOverrides: { a: 1 } }] }), 'The VAT201 overrides of stored period 1 of client 1 are not a list.'],
+    ['a null override', v2({ periods: [{ id: 'p', vat201ManualOverrides: [null] }] }), 'Stored VAT201 override 1 of period 1 of client 1 is empty.'],
+    ['a version 1 period ending before 1900', { clientName: 'Old', periods: [{ startDate: '1899-01-01', endDate: '1899-01-31' }] }, 'VAT period year is not valid.'],
+  ])('rejects %s with its message and leaves the file as it was', async (_name, document, message) => {
     const text = JSON.stringify(document, null, 1);
     writeFileSync(stateFile, text);
     const bytes = readFileSync(stateFile);
-    const error = await loadVatWorkbook().then(
-      () => null,
-      (e: unknown) => e,
-    );
-    expect(error).toBeInstanceOf(Error);
-    expect((error as Error).message).not.toBe('');
+    await expect(loadVatWorkbook()).rejects.toThrow(new Error(message));
     expect(readFileSync(stateFile)).toEqual(bytes);
   });
 
-  it('quotes the period-code message for a version 1 period ending before 1900', async () => {
-    writeFileSync(stateFile, JSON.stringify({ clientName: 'Old', periods: [{ startDate: '1899-01-01', endDate: '1899-01-31' }] }));
-    await expect(loadVatWorkbook()).rejects.toThrow('VAT period year is not valid.');
+  it('counts missing, null, false, zero and the empty text as empty lists', async () => {
+    const store = await load(v2({ periods: [{ id: 'p', reconItems: false, vat201ManualOverrides: 0 }, { id: 'q', reconItems: '', vat201ManualOverrides: null }] }));
+    expect(store!.clients[0]!.periods.map((p) => [p.reconItems, p.vat201ManualOverrides])).toEqual([[[], []], [[], []]]);
   });
+
 });
 
 describe('export and names', () => {

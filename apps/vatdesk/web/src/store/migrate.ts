@@ -18,17 +18,20 @@ const isObject = (value: unknown): value is Stored => typeof value === 'object' 
 const nonEmptyText = (value: unknown): value is string => typeof value === 'string' && value !== '';
 const absent = (value: unknown) => value === undefined || value === null || value === '';
 
-/** A stored list: missing, null, false, zero and the empty text are an empty list; another value throws. */
-function storedList(value: unknown, what: string): unknown[] {
-  if (Array.isArray(value)) return value;
-  if (value === undefined || value === null || value === false || value === 0 || value === '') return [];
-  throw new Error(`The stored workbook's ${what} is not a list.`);
-}
+const capitalised = (text: string) => text.charAt(0).toUpperCase() + text.slice(1);
 
-function entries(value: unknown, what: string): Stored[] {
-  return storedList(value, what).map((entry, index) => {
-    if (entry === null) throw new Error(`The stored workbook's ${what} has an empty entry at position ${index + 1}.`);
-    return (isObject(entry) ? entry : {}) as Stored;
+/**
+ * The entries of a stored list: missing, null, false, zero and the empty text are an empty
+ * list; another value that is no list, or a null entry, throws with where it stands.
+ */
+function entries(value: unknown, list: string, entry: (position: number) => string): Stored[] {
+  let stored: unknown[];
+  if (Array.isArray(value)) stored = value;
+  else if (value === undefined || value === null || value === false || value === 0 || value === '') stored = [];
+  else throw new Error(`${capitalised(list)} are not a list.`);
+  return stored.map((item, index) => {
+    if (item === null) throw new Error(`${capitalised(entry(index + 1))} is empty.`);
+    return (isObject(item) ? item : {}) as Stored;
   });
 }
 
@@ -42,7 +45,7 @@ export function migrateVatWorkbookStore(value: unknown): VatWorkbookStore {
 }
 
 function normaliseVersion2(document: Stored): VatWorkbookStore {
-  const clients = entries(document.clients, 'client list').map(normaliseClient);
+  const clients = entries(document.clients, 'the stored clients', (n) => `stored client ${n}`).map(normaliseClient);
   return {
     version: 2,
     clients,
@@ -51,19 +54,22 @@ function normaliseVersion2(document: Stored): VatWorkbookStore {
   };
 }
 
-function normaliseClient(client: Stored): VatClient {
+function normaliseClient(client: Stored, index: number): VatClient {
+  const where = `client ${index + 1}`;
   const clientTime = nonEmptyText(client.updatedAt) ? client.updatedAt : null;
   return {
     ...client,
     annualReconciliation: normaliseAnnualReconciliation(client),
     sarsAccountEvidence: normaliseSarsAccountEvidence(client.sarsAccountEvidence),
-    periods: entries(client.periods, 'period list').map((period) => normalisePeriod(period, clientTime)),
+    periods: entries(client.periods, `the periods of stored ${where}`, (n) => `stored period ${n} of ${where}`).map((period, i) =>
+      normalisePeriod(period, clientTime, `period ${i + 1} of ${where}`),
+    ),
   } as unknown as VatClient;
 }
 
-function normalisePeriod(period: Stored, clientTime: string | null): VatPeriod {
+function normalisePeriod(period: Stored, clientTime: string | null, where: string): VatPeriod {
   const at = () => clientTime ?? nowTimestamp();
-  const reconItems = entries(period.reconItems, 'reconciling item list').map((item) => {
+  const reconItems = entries(period.reconItems, `the reconciling items of stored ${where}`, (n) => `stored reconciling item ${n} of ${where}`).map((item) => {
     const createdAt = nonEmptyText(item.createdAt) ? item.createdAt : at();
     return {
       ...item,
@@ -78,7 +84,7 @@ function normalisePeriod(period: Stored, clientTime: string | null): VatPeriod {
             : null,
     };
   });
-  const overrides = entries(period.vat201ManualOverrides, 'override list').map((override) => ({
+  const overrides = entries(period.vat201ManualOverrides, `the VAT201 overrides of stored ${where}`, (n) => `stored VAT201 override ${n} of ${where}`).map((override) => ({
     ...override,
     sourceId: nonEmptyText(override.sourceId) ? override.sourceId : null,
   }));
