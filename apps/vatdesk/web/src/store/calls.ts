@@ -1,8 +1,7 @@
 // The page's storage road: the native commands called through the bridge, the load
 // that turns the stored document into a current store, the save of the whole store and
 // the export of a client's working paper under its suggested name.
-import { invoke, type CommandArgs } from '@tolvar/web/bridge';
-import type { LoadVatWorkbookResult } from '../commands.ts';
+import { call } from '../commands.ts';
 import { buildWorkingPaperBytes, type WorkingPaperOptions } from '../workingPaper/build.ts';
 import { migrateVatWorkbookStore } from './migrate.ts';
 import type { VatClient, VatWorkbookStore } from './records.ts';
@@ -13,14 +12,12 @@ export interface LoadedVatWorkbook {
   recoveredFromBackup: boolean;
 }
 
-/** A native command; rejects with the command's own error text. */
-export function invokeCommand<T = unknown>(command: string, args: CommandArgs = {}): Promise<T> {
-  return invoke<T>(command, args);
-}
+/** A native command, typed by the page's command map, through the bridge's `invoke`; rejects with the command's own error text. */
+export const invokeCommand = call;
 
 /** Never writes the file: a migrated store lives in memory until it is saved. */
 export async function loadVatWorkbook(): Promise<LoadedVatWorkbook> {
-  const reply = await invokeCommand<LoadVatWorkbookResult>('load_vat_workbook');
+  const reply = await invokeCommand('load_vat_workbook');
   const workbook = reply.workbook;
   const held = workbook !== undefined && workbook !== null && workbook !== false && workbook !== 0 && workbook !== '';
   return {
@@ -37,7 +34,7 @@ export async function saveVatWorkbook(store: VatWorkbookStore): Promise<void> {
 /** The path the working paper was saved to, or null when the user cancelled. */
 export async function exportVatWorkbook(client: VatClient, options: WorkingPaperOptions = {}): Promise<string | null> {
   const bytes = await buildWorkingPaperBytes(client, options);
-  return invokeCommand<string | null>('export_vat_workbook', {
+  return invokeCommand('export_vat_workbook', {
     bytes: Array.from(bytes),
     suggestedName: suggestedWorkingPaperName(client),
   });
