@@ -55,7 +55,9 @@ describe('buildVatsaModel', () => {
 
 describe('validateVatsaModel', () => {
   it('finds a balanced statement ready for user review, records numbered in order, the same on a second run', async () => {
+    const before = structuredClone(balanced);
     const validation = validateVatsaModel(balanced);
+    expect(balanced).toEqual(before);
     expect(validation.outcome).toBe('ready_for_user_review');
     expect(validation.outcomeLabel).toBe('Ready for user review');
     expect(validation.checks.every((c) => c.result === 'pass')).toBe(true);

@@ -113,7 +113,7 @@ export function writeAnnualSheet(workbook: ExcelJS.Workbook, client: VatClient):
   add('Context', { 2: 'Configured period type', 7: textOrEmpty(client.periodType) });
 
   add('Annual status', { 2: 'Working-paper status', 8: result.status, 9: result.statusReasons.length === 0 ? null : result.statusReasons.join('; ') }, result.status);
-  for (const reason of result.statusReasons) add('Annual status', { 2: 'Status reason', 8: result.status, 9: reason }, result.status);
+  for (const reason of result.statusReasons) add('Annual status', { 2: 'Status reason', 8: result.status, 9: reason });
   for (const step of result.remainingSteps) add('Annual status', { 2: 'Remaining step', 8: 'Open', 9: step });
 
   const coverageLists: Array<[number, readonly string[]]> = [
