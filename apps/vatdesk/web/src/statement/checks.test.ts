@@ -3,8 +3,11 @@
 // residuals are worked by hand from the declared rows.
 import { beforeAll, describe, expect, it } from 'vitest';
 import { validateVatsaModel } from './checks.ts';
+import { buildVatsaModel } from './model.ts';
+import { readVatsaStatement } from './reader.ts';
+import { loadNodePdfjs } from './testing/pdfjsNode.ts';
 import { modelOf, withFirstPageRows } from './testing/models.ts';
-import { balancedStatement, complexStatement, type DeclaredRow } from './testing/statementPdf.ts';
+import { balancedStatement, complexStatement, statementPdf, type DeclaredRow } from './testing/statementPdf.ts';
 import type { VatsaCheck, VatsaModel } from './types.ts';
 
 let balanced: VatsaModel;
@@ -42,6 +45,17 @@ describe('buildVatsaModel', () => {
       ['description', 'period_balance_grouping', 'reference_structure'],
       ['description', 'period_balance_grouping'],
     ]);
+  });
+
+  it('copies the document: neither the given document nor the kept source follows a change to a row', async () => {
+    const result = await readVatsaStatement(await statementPdf(balancedStatement()), 'statement.pdf', loadNodePdfjs);
+    if (result.outcome !== 'extracted') throw new Error(result.code);
+    const before = structuredClone(result.document);
+    const model = buildVatsaModel(result.document);
+    model.transactions[0]!.rawRow.rawDescription = 'CHANGED';
+    model.controls[0]!.rawRow!.tax.cents = 1;
+    expect(result.document).toEqual(before);
+    expect([model.source.rows[0]!.rawDescription, model.source.rows[3]!.tax.cents]).toEqual(['RETURN 202402', 0]);
   });
 
   it('adds no reference evidence for a V reference under a DIESEL line', async () => {
