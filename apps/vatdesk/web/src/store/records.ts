@@ -2,6 +2,8 @@
 // numbers, or null where nothing is entered (blank is never zero); timestamps are ISO
 // 8601 UTC texts with milliseconds; dates "YYYY-MM-DD"; period codes "CCYYMM".
 
+import type { SarsAccountEvidence } from '../statement/types.ts';
+
 export type PeriodType = 'monthly' | 'bi-monthly' | 'custom';
 export type Amount = number | null;
 export type Timestamp = string;
@@ -194,13 +196,8 @@ export interface AnnualReconciliation {
   updatedAt: Timestamp | null;
 }
 
-/** Statement-of-account evidence; its statements and controls belong to the statement reader. */
-export interface SarsAccountEvidence {
-  schemaVersion: 1;
-  activeStatementId: string | null;
-  statements: Record<string, unknown>[];
-  yearEndControls: Record<string, unknown>[];
-}
+/** Statement-of-account evidence: its statements and year-end controls belong to the statement reader. */
+export type { SarsAccountEvidence };
 
 export interface ClientMigrationEvidence {
   sourceVersion: 1;

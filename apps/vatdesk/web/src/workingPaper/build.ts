@@ -4,12 +4,14 @@
 import ExcelJS from 'exceljs';
 import { summariseVatYear } from '../engine/monthly.ts';
 import type { VatClient } from '../store/records.ts';
+import { writeAnnualSheet } from './annualSheet.ts';
 import { writeAuditTrailSheet } from './auditTrailSheet.ts';
 import { writeBooksSheet } from './booksSheet.ts';
 import { writeImportWarningsSheet } from './importWarningsSheet.ts';
 import { writeImportedValuesSheet } from './importedValuesSheet.ts';
 import { writePeriodReconSheet } from './periodReconSheet.ts';
 import { writeReconItemsSheet } from './reconItemsSheet.ts';
+import { writeStatementSheet } from './statementSheet.ts';
 import { writeSummarySheet } from './summarySheet.ts';
 
 export interface WorkingPaperOptions {
@@ -36,6 +38,8 @@ export function buildWorkingPaper(client: VatClient, options: WorkingPaperOption
   writeImportedValuesSheet(workbook, sound);
   writeImportWarningsSheet(workbook, sound);
   writeAuditTrailSheet(workbook, sound);
+  writeAnnualSheet(workbook, sound);
+  writeStatementSheet(workbook, sound);
   return workbook;
 }
 

@@ -46,7 +46,10 @@ export function statusKind(text: string): StatusKind {
 }
 
 export function applyStatusStyle(cell: ExcelJS.Cell, text: string): void {
-  const kind = statusKind(text);
+  applyStatusKindStyle(cell, statusKind(text));
+}
+
+export function applyStatusKindStyle(cell: ExcelJS.Cell, kind: StatusKind): void {
   cell.fill = solidFill(kind === 'review' ? COLOURS.amber : kind === 'neutral' ? COLOURS.grey : COLOURS.mint);
   cell.font = { bold: true, color: { argb: kind === 'review' ? COLOURS.brown : COLOURS.navy } };
 }

@@ -15,7 +15,7 @@ import { buildWorkingPaperBytes } from './build.ts';
 import { COLOURS, FORMATS, safeSheetName, statusKind } from './styles.ts';
 
 const NOW = new Date('2026-04-01T10:00:00.000Z');
-const SHEETS = ['Summary', 'VAT201 Period Recon', 'Books Figures', 'Recon Items', 'VAT201 Imported Values', 'Import Warnings', 'Audit Trail'];
+const SHEETS = ['Summary', 'VAT201 Period Recon', 'Books Figures', 'Recon Items', 'VAT201 Imported Values', 'Import Warnings', 'Audit Trail', 'Annual Reconciliation', 'SARS Account (VATSA)'];
 const CLEAN = { totalOutputTaxBox13: 1000, totalInputTaxBox19: 450, vatPayableRefundableBox20: 550, standardRateSuppliesBox1: 0 };
 
 /**
@@ -114,7 +114,7 @@ describe('the working paper of a fixture client', () => {
     ({ workbook, path } = await writeAndRead(client, 'fixture.xlsx'));
   });
 
-  it('has its properties and the seven sheets in order, with no formula anywhere', () => {
+  it('has its properties and the nine sheets in order, with no formula anywhere', () => {
     expect(workbook.worksheets.map((s) => s.name)).toEqual(SHEETS);
     expect([workbook.creator, workbook.company, workbook.subject]).toEqual(['Tolvar Vatdesk', 'Tolvar', 'VAT201 reconciliation working paper']);
     expect(workbook.created?.toISOString()).toBe(NOW.toISOString());

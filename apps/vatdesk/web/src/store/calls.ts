@@ -1,0 +1,54 @@
+// The page's storage road: the native commands called through the bridge, the load
+// that turns the stored document into a current store, the save of the whole store and
+// the export of a client's working paper under its suggested name.
+import { call } from '../commands.ts';
+import { buildWorkingPaperBytes, type WorkingPaperOptions } from '../workingPaper/build.ts';
+import { migrateVatWorkbookStore } from './migrate.ts';
+import type { VatClient, VatWorkbookStore } from './records.ts';
+
+export interface LoadedVatWorkbook {
+  store: VatWorkbookStore | null;
+  recoveryNotice: string | null;
+  recoveredFromBackup: boolean;
+}
+
+/** A native command, typed by the page's command map, through the bridge's `invoke`; rejects with the command's own error text. */
+export const invokeCommand = call;
+
+/** Never writes the file: a migrated store lives in memory until it is saved. */
+export async function loadVatWorkbook(): Promise<LoadedVatWorkbook> {
+  const reply = await invokeCommand('load_vat_workbook');
+  const workbook = reply.workbook;
+  const held = workbook !== undefined && workbook !== null && workbook !== false && workbook !== 0 && workbook !== '';
+  return {
+    store: held ? migrateVatWorkbookStore(workbook) : null,
+    recoveryNotice: reply.recoveryNotice ?? null,
+    recoveredFromBackup: reply.recoveredFromBackup === true,
+  };
+}
+
+export async function saveVatWorkbook(store: VatWorkbookStore): Promise<void> {
+  await invokeCommand('save_vat_workbook', { workbook: store });
+}
+
+/** The path the working paper was saved to, or null when the user cancelled. */
+export async function exportVatWorkbook(client: VatClient, options: WorkingPaperOptions = {}): Promise<string | null> {
+  const bytes = await buildWorkingPaperBytes(client, options);
+  return invokeCommand('export_vat_workbook', {
+    bytes: Array.from(bytes),
+    suggestedName: suggestedWorkingPaperName(client),
+  });
+}
+
+/**
+ * "Vatdesk working paper - {name} FY{year}.xlsx". Each run of characters a file name cannot
+ * hold, with the blanks around and between them, becomes one blank ("A/B: C" → "A B C").
+ */
+export function suggestedWorkingPaperName(client: Pick<VatClient, 'clientName' | 'financialYear'>): string {
+  const name = (typeof client.clientName === 'string' && client.clientName !== '' ? client.clientName : 'client')
+    .replace(/(?:\s*[\\/:*?"<>|])+\s*/g, ' ')
+    .trim();
+  return `Vatdesk working paper - ${name} FY${client.financialYear}.xlsx`;
+}
+
+export const vat201ImportedNotice = (periodCode: string) => `VAT201 for ${periodCode} imported.`;
