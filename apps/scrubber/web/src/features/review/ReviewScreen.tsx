@@ -251,7 +251,8 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
                       <div key={i}>{line}</div>
                     ))}
                   </td>
-                  <td className="sc-actions">
+                  <td>
+                    <div className="sc-actions__list">
                     {entry.decision === 'pending' ? (
                       <>
                         <button type="button" className="sc-button sc-button--small sc-button--primary" disabled={busy} onClick={() => change(() => approveEntry(vault, entry.id))}>
@@ -274,6 +275,7 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
                     >
                       Edit
                     </button>
+                    </div>
                   </td>
                 </tr>
               );
