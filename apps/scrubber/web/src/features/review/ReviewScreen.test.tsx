@@ -43,7 +43,7 @@ function draw(busy = false) {
 }
 
 const rowOf = (value: string) => screen.getByText(value, { selector: '.sc-original' }).closest('tr')!;
-const listed = () => screen.queryAllByText(/./, { selector: '.sc-original' }).map((cell) => cell.textContent);
+const listed = () => [...document.querySelectorAll('.sc-original')].map((cell) => cell.textContent);
 const entry = (value: string) => project.vault.entries.find((e) => e.originalValue === value)!;
 
 beforeEach(() => {
@@ -215,4 +215,22 @@ describe('Review screen', () => {
     expect((screen.getByLabelText('Type of Anna Smit') as HTMLSelectElement).disabled).toBe(true);
     expect((screen.getByLabelText('Search') as HTMLInputElement).disabled).toBe(false);
   });
+});
+
+describe('a long review list', () => {
+  it('draws 200 rows at a time, shows more on request and starts again when the filters change', () => {
+    project = projectWith(
+      Array.from({ length: 230 }, (_, n) => found(`Client ${n} Holdings`, 'Client', 'medium', 'rule', at(`A${n + 1}`))),
+    );
+    draw();
+    expect(listed()).toHaveLength(200);
+    expect(screen.getByTestId('more-rows').textContent).toContain('Showing 200 of 230 entries.');
+    fireEvent.click(screen.getByText('Show 30 more'));
+    expect(listed()).toHaveLength(230);
+    expect(screen.queryByTestId('more-rows')).toBeNull();
+    fireEvent.change(screen.getByLabelText('Search'), { target: { value: 'holdings' } });
+    expect(listed()).toHaveLength(200);
+    fireEvent.change(screen.getByLabelText('Search'), { target: { value: 'client 22' } });
+    expect(listed()).toHaveLength(11);
+  }, 120_000);
 });

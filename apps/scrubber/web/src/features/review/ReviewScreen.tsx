@@ -37,6 +37,9 @@ export interface ReviewScreenProps {
   confirm?: (question: string) => boolean;
 }
 
+/** Rows drawn at once: a screen of thousands of entries stays quick to filter and search. */
+export const ROWS_AT_ONCE = 200;
+
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, confirm = (q) => window.confirm(q) }: ReviewScreenProps) {
@@ -45,12 +48,14 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
   const [editing, setEditing] = useState<{ id: string; text: string } | null>(null);
   const [manualValue, setManualValue] = useState('');
   const [manualType, setManualType] = useState<EntityType>('Client');
+  const [rowLimit, setRowLimit] = useState(ROWS_AT_ONCE);
 
   const stats = vaultStats(vault);
   const gate = exportGate(vault);
   const initials = initialsCount(vault);
   // The vault changes in place, so the rows are worked out afresh on every display.
   const rows = visibleEntries(vault, filters);
+  const shownRows = rows.slice(0, rowLimit);
 
   /** One change: applied, then reported; a failure goes to the banner instead. */
   const change = (operation: () => void): boolean => {
@@ -64,7 +69,11 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
     return true;
   };
 
-  const setFilter = <K extends keyof ReviewFilters>(key: K, value: ReviewFilters[K]) => setFilters((f) => ({ ...f, [key]: value }));
+  const changeFilters = (next: ReviewFilters) => {
+    setFilters(next);
+    setRowLimit(ROWS_AT_ONCE);
+  };
+  const setFilter = <K extends keyof ReviewFilters>(key: K, value: ReviewFilters[K]) => changeFilters({ ...filters, [key]: value });
 
   const retype = (entry: MappingEntry, type: EntityType) => {
     if (type === entry.entityType) return;
@@ -102,7 +111,7 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
             These short values may identify a client or staff member. Review them before export. You can replace them, keep them unchanged,
             change their type, or edit their placeholder.
           </p>
-          <button type="button" className="sc-button" onClick={() => setFilters({ search: '', status: 'all', type: 'all', confidence: 'low' })}>
+          <button type="button" className="sc-button" onClick={() => changeFilters({ search: '', status: 'all', type: 'all', confidence: 'low' })}>
             Review short values
           </button>
         </div>
@@ -184,7 +193,7 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
                 </td>
               </tr>
             )}
-            {rows.map((entry) => {
+            {shownRows.map((entry) => {
               const badge = STATUS_BADGES[entry.decision];
               const isEditing = editing?.id === entry.id;
               return (
@@ -283,6 +292,16 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
           </tbody>
         </table>
       </div>
+      {rows.length > shownRows.length && (
+        <div className="sc-row" data-testid="more-rows">
+          <span className="sc-small sc-muted">
+            Showing {shownRows.length} of {rows.length} entries. Search or filter to narrow the list.
+          </span>
+          <button type="button" className="sc-button sc-button--small" onClick={() => setRowLimit((n) => n + ROWS_AT_ONCE)}>
+            Show {Math.min(ROWS_AT_ONCE, rows.length - shownRows.length)} more
+          </button>
+        </div>
+      )}
 
       <section className="sc-panel">
         <h2 className="sc-h3">Add something Tolvar missed</h2>
