@@ -63,6 +63,17 @@ const ONLY_NUMBER_MARKS = /^[\d\s\-+().\/]+$/;
 const ENDS_AS_LABEL = /[:\-–]$/;
 const HAS_CAPITAL = /[A-Z]/;
 
+// Quick tests of what a rule needs before it can match at all; a text without them
+// skips the rule (they never change what a rule finds).
+const HAS_DIGIT = /\d/;
+const MAY_BE_GROUPED = /passport|vin|vehicle|registration|medical|diagnosis|health/i;
+const MAY_HAVE_SUFFIX = /pty|proprietary|ltd|limited|npc|inc/i;
+const MAY_HAVE_CASED_SUFFIX = /CC|Trust/;
+const MAY_BE_TRADING = /boerdery|farms|farming|agri|packers|citrus|fruit|estates|landgoed/i;
+const MAY_BE_PO_BOX = /box|posbus/i;
+const MAY_BE_FARM = /Farm|Plaas/;
+const MAY_BE_LABELLED = /[:\-–]/;
+
 const PERSON_TYPES: ReadonlySet<EntityType> = new Set(['Person', 'Director', 'Employee']);
 const ORGANISATION_TYPES: ReadonlySet<EntityType> = new Set(['Client', 'Company', 'Supplier', 'Customer']);
 
@@ -117,9 +128,24 @@ function labelAndValue(text: string, found: readonly Candidate[]): Candidate | n
   return { rawValue: value, entityType: type, confidence, reason: `context label "${label}"`, ...span };
 }
 
+// The neighbours of a workbook's cells repeat (a header serves a whole column): their
+// label types are remembered, up to a bound.
+const labelTypes = new Map<string, EntityType | null>();
+const MAX_REMEMBERED_LABELS = 20_000;
+
+function cachedLabelType(text: string): EntityType | null {
+  let type = labelTypes.get(text);
+  if (type === undefined) {
+    if (labelTypes.size >= MAX_REMEMBERED_LABELS) labelTypes.clear();
+    type = labelType(text);
+    labelTypes.set(text, type);
+  }
+  return type;
+}
+
 function neighbouringLabel(text: string, context: DetectionContext, found: readonly Candidate[]): Candidate | null {
-  const fromLeft = context.left ? labelType(context.left) : null;
-  const fromHeader = !fromLeft && context.header ? labelType(context.header) : null;
+  const fromLeft = context.left ? cachedLabelType(context.left) : null;
+  const fromHeader = !fromLeft && context.header ? cachedLabelType(context.header) : null;
   const type = fromLeft ?? fromHeader;
   if (!type) return null;
   const value = text.trim();
@@ -205,18 +231,27 @@ export function collectCandidates(text: string, context: DetectionContext = {}):
       end: start + trimmed.length,
     });
   }
-  patternCandidates(text, EMAIL, { rawValue: '', entityType: 'Email', confidence: 'high', reason: 'email pattern' }, out);
-  patternCandidates(text, COMPANY_REG, { rawValue: '', entityType: 'CompanyReg', confidence: 'high', reason: 'CIPC registration format' }, out);
-  numberCandidates(text, contextText, out);
-  groupedCandidates(text, out);
-  const tokens = tokensOf(text);
-  out.push(...legalSuffixCandidates(text, tokens));
-  out.push(...tradingNameCandidates(text, tokens));
-  const labelled = labelAndValue(text, out);
+  const digits = HAS_DIGIT.test(text);
+  if (text.includes('@')) patternCandidates(text, EMAIL, { rawValue: '', entityType: 'Email', confidence: 'high', reason: 'email pattern' }, out);
+  if (digits && text.includes('/')) {
+    patternCandidates(text, COMPANY_REG, { rawValue: '', entityType: 'CompanyReg', confidence: 'high', reason: 'CIPC registration format' }, out);
+  }
+  if (digits) numberCandidates(text, contextText, out);
+  if (MAY_BE_GROUPED.test(text)) groupedCandidates(text, out);
+  const suffix = MAY_HAVE_SUFFIX.test(text) || MAY_HAVE_CASED_SUFFIX.test(text);
+  const trading = MAY_BE_TRADING.test(text);
+  if (suffix || trading) {
+    const tokens = tokensOf(text);
+    if (suffix) out.push(...legalSuffixCandidates(text, tokens));
+    if (trading) out.push(...tradingNameCandidates(text, tokens));
+  }
+  const labelled = MAY_BE_LABELLED.test(text) ? labelAndValue(text, out) : null;
   if (labelled) out.push(labelled);
-  patternCandidates(text, PO_BOX, { rawValue: '', entityType: 'Address', confidence: 'high', reason: 'PO Box pattern' }, out);
-  patternCandidates(text, STREET, { rawValue: '', entityType: 'Address', confidence: 'medium', reason: 'street address pattern' }, out);
-  patternCandidates(text, FARM, { rawValue: '', entityType: 'Address', confidence: 'medium', reason: 'farm name pattern' }, out);
+  if (digits && MAY_BE_PO_BOX.test(text)) {
+    patternCandidates(text, PO_BOX, { rawValue: '', entityType: 'Address', confidence: 'high', reason: 'PO Box pattern' }, out);
+  }
+  if (digits) patternCandidates(text, STREET, { rawValue: '', entityType: 'Address', confidence: 'medium', reason: 'street address pattern' }, out);
+  if (MAY_BE_FARM.test(text)) patternCandidates(text, FARM, { rawValue: '', entityType: 'Address', confidence: 'medium', reason: 'farm name pattern' }, out);
   const neighbour = neighbouringLabel(text, context, out);
   if (neighbour) out.push(neighbour);
   return out;

@@ -218,19 +218,19 @@ describe('Review screen', () => {
 });
 
 describe('a long review list', () => {
-  it('draws 200 rows at a time, shows more on request and starts again when the filters change', () => {
+  it('draws 100 rows at a time, shows more on request and starts again when the filters change', () => {
     project = projectWith(
-      Array.from({ length: 230 }, (_, n) => found(`Client ${n} Holdings`, 'Client', 'medium', 'rule', at(`A${n + 1}`))),
+      Array.from({ length: 130 }, (_, n) => found(`Client ${n} Holdings`, 'Client', 'medium', 'rule', at(`A${n + 1}`))),
     );
     draw();
-    expect(listed()).toHaveLength(200);
-    expect(screen.getByTestId('more-rows').textContent).toContain('Showing 200 of 230 entries.');
+    expect(listed()).toHaveLength(100);
+    expect(screen.getByTestId('more-rows').textContent).toContain('Showing 100 of 130 entries.');
     fireEvent.click(screen.getByText('Show 30 more'));
-    expect(listed()).toHaveLength(230);
+    expect(listed()).toHaveLength(130);
     expect(screen.queryByTestId('more-rows')).toBeNull();
     fireEvent.change(screen.getByLabelText('Search'), { target: { value: 'holdings' } });
-    expect(listed()).toHaveLength(200);
-    fireEvent.change(screen.getByLabelText('Search'), { target: { value: 'client 22' } });
+    expect(listed()).toHaveLength(100);
+    fireEvent.change(screen.getByLabelText('Search'), { target: { value: 'client 12' } });
     expect(listed()).toHaveLength(11);
   }, 120_000);
 });

@@ -1,6 +1,6 @@
 // Step 3: every value in the mapping vault, with the reviewer's decisions. Nothing is
 // approved automatically; the export stays blocked while any value is unresolved.
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { Badge } from '../../components/Badge.tsx';
 import type { ProjectSession } from '../../project/projectOperations.ts';
 import {
@@ -22,7 +22,8 @@ import {
   NO_FILTERS,
   retypeQuestion,
   STATUS_BADGES,
-  visibleEntries,
+  filterEntries,
+  sortedEntries,
   type ReviewFilters,
   type StatusFilter,
 } from './reviewModel.ts';
@@ -38,7 +39,7 @@ export interface ReviewScreenProps {
 }
 
 /** Rows drawn at once: a screen of thousands of entries stays quick to filter and search. */
-export const ROWS_AT_ONCE = 200;
+export const ROWS_AT_ONCE = 100;
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
@@ -49,12 +50,16 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
   const [manualValue, setManualValue] = useState('');
   const [manualType, setManualType] = useState<EntityType>('Client');
   const [rowLimit, setRowLimit] = useState(ROWS_AT_ONCE);
+  // Counts the changes made here; the entries are sorted again only after one.
+  const [revision, setRevision] = useState(0);
 
   const stats = vaultStats(vault);
   const gate = exportGate(vault);
   const initials = initialsCount(vault);
-  // The vault changes in place, so the rows are worked out afresh on every display.
-  const rows = visibleEntries(vault, filters);
+  // The vault changes in place: its order is worked out again after each change, and
+  // a keystroke only filters it.
+  const sorted = useMemo(() => sortedEntries(vault), [vault, revision, vault.entries.length]);
+  const rows = useMemo(() => filterEntries(sorted, filters), [sorted, filters]);
   const shownRows = rows.slice(0, rowLimit);
 
   /** One change: applied, then reported; a failure goes to the banner instead. */
@@ -65,6 +70,7 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
       onError(messageOf(error));
       return false;
     }
+    setRevision((n) => n + 1);
     onMutated();
     return true;
   };

@@ -61,11 +61,16 @@ export function compareEntries(a: MappingEntry, b: MappingEntry): number {
   );
 }
 
-/** The entries the filters let through, in the screen's order. */
-export function visibleEntries(vault: MappingVault, filters: ReviewFilters): MappingEntry[] {
+export const sortedEntries = (vault: MappingVault): MappingEntry[] => [...vault.entries].sort(compareEntries);
+
+/** The entries of an ordered list that the filters let through, in that order. */
+export function filterEntries(ordered: readonly MappingEntry[], filters: ReviewFilters): MappingEntry[] {
   const needle = searchKey(filters.search);
-  return vault.entries.filter((entry) => matchesFilters(entry, filters, needle)).sort(compareEntries);
+  return ordered.filter((entry) => matchesFilters(entry, filters, needle));
 }
+
+/** The entries the filters let through, in the screen's order. */
+export const visibleEntries = (vault: MappingVault, filters: ReviewFilters): MappingEntry[] => filterEntries(sortedEntries(vault), filters);
 
 const SHOWN_LOCATIONS = 3;
 
