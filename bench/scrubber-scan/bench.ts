@@ -21,6 +21,8 @@ import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
 
 const runs = Number(process.argv[2] ?? 3);
+// "search" as the second argument measures the keystroke alone.
+const searchOnly = process.argv[3] === 'search';
 const PASSPHRASE = 'bench passphrase';
 const work = mkdtempSync(join(tmpdir(), 'scrubber-scan-bench-'));
 
@@ -89,7 +91,7 @@ try {
   const page = await browser.context.newPage();
   const bigTimes: number[] = [];
   const corpusTimes: number[] = [];
-  for (let i = 0; i < runs; i++) {
+  for (let i = 0; i < (searchOnly ? 0 : runs); i++) {
     const rootBig = join(work, `big-${i}`);
     mkdirSync(rootBig);
     await createProject(page, host, rootBig, [big]);
@@ -99,8 +101,10 @@ try {
     await createProject(page, host, rootCorpus, corpus.paths);
     corpusTimes.push(await timeScan(page));
   }
-  figure(`scan of ${cells.toLocaleString('en-ZA')} cells to the Review screen`, bigTimes, 's');
-  figure(`scan of the corpus (${corpus.paths.length} workbooks)`, corpusTimes, 's');
+  if (!searchOnly) {
+    figure(`scan of ${cells.toLocaleString('en-ZA')} cells to the Review screen`, bigTimes, 's');
+    figure(`scan of the corpus (${corpus.paths.length} workbooks)`, corpusTimes, 's');
+  }
 
   // A project whose vault holds 5,000 pending entries.
   const root = join(work, 'review-5000');
@@ -136,25 +140,33 @@ try {
   await page.getByRole('button', { name: /^Go to review/ }).click();
   await page.getByTestId('review-screen').waitFor();
   console.log(`Review screen of 5,000 entries drawn: ${(performance.now() - opened).toFixed(0)} ms`);
-  const keystrokes: number[] = [];
+  // In the page: the time from each key to the frame after the table is drawn again.
+  await page.evaluate(() => {
+    const times: number[] = [];
+    (window as unknown as { __keyTimes: number[] }).__keyTimes = times;
+    let started = 0;
+    document.addEventListener('keydown', () => (started = performance.now()), true);
+    document.addEventListener(
+      'input',
+      () => {
+        if (started === 0) return; // the clearing fill between keystrokes has no key
+        const from = started;
+        started = 0;
+        requestAnimationFrame(() => setTimeout(() => times.push(performance.now() - from)));
+      },
+      true,
+    );
+  });
   const search = page.getByLabel('Search');
   for (let i = 0; i < Math.max(runs, 5); i++) {
     await search.fill('');
     await page.waitForTimeout(300);
     await search.focus();
-    // The key itself comes from the browser's input pipeline.
-    const measured = page.evaluate(
-      () =>
-        new Promise<number>((resolve) => {
-          const input = document.querySelector('input[aria-label="Search"]') as HTMLInputElement;
-          let started = 0;
-          input.addEventListener('keydown', () => (started = performance.now()), { once: true });
-          input.addEventListener('input', () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - started))), { once: true });
-        }),
-    );
+    const before = await page.evaluate(() => (window as unknown as { __keyTimes: number[] }).__keyTimes.length);
     await page.keyboard.press('1');
-    keystrokes.push(await measured);
+    await page.waitForFunction((n) => (window as unknown as { __keyTimes: number[] }).__keyTimes.length > n, before);
   }
+  const keystrokes = await page.evaluate(() => (window as unknown as { __keyTimes: number[] }).__keyTimes);
   figure('search keystroke "1" on 5,000 entries', keystrokes, 'ms');
   const shown = await page.locator('[data-testid="review-table"] tbody tr').count();
   console.log(`rows shown after the keystroke: ${shown}`);
