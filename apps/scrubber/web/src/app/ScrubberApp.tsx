@@ -1,12 +1,205 @@
-// The program's first page: its name and what it is for. The project screens are
-// drawn here once they exist.
+// scrubber's page: the header, the bar of five steps, the current screen, the error
+// banner, the footer and the busy overlay. It holds the open project in memory and
+// runs every long operation under one busy guard; a failure ends in the banner.
+import { useCallback, useReducer, useRef, useState, type ReactNode } from 'react';
+import { ProductMark } from '../components/ProductMark.tsx';
+import { ScanCue } from '../components/ScanCue.tsx';
+import { ProjectScreen } from '../features/project/ProjectScreen.tsx';
+import { ReviewScreen } from '../features/review/ReviewScreen.tsx';
+import { WelcomeScreen } from '../features/welcome/WelcomeScreen.tsx';
+import { isDesktopShell } from '../lib/nativeCommands.ts';
+import { chooseWorkbooks } from '../lib/pickers.ts';
+import { baseName } from '../project/paths.ts';
+import {
+  addSourceWorkbooks,
+  createProject,
+  openProject,
+  removeSourceWorkbook,
+  saveProject,
+  type ProjectSession,
+} from '../project/projectOperations.ts';
+import { scanAllWorkbooks } from '../scan/scanAllWorkbooks.ts';
+import { addFilesMessage, BUSY, scanFailureMessage, STEPS, type StepId } from './steps.ts';
+
+const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
+export const FOOTER =
+  'Local-only tool: no cloud calls, no telemetry. Reduces confidentiality risk but does not guarantee POPIA or legal compliance - review all output before uploading anywhere. The mapping vault (.tolvar-sanitizer\\vault.enc.json) can re-identify data: protect it.';
+
 export function ScrubberApp() {
+  const [step, setStep] = useState<StepId>('welcome');
+  const [project, setProject] = useState<ProjectSession | null>(null);
+  const [busyText, setBusyText] = useState<string | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  // The project is changed in place by its operations; this redraws after each change.
+  const [, redraw] = useReducer((n: number) => n + 1, 0);
+  const running = useRef(false);
+  const desktop = isDesktopShell();
+
+  /** Runs one long operation: its text in the overlay, the banner cleared first and any failure shown in it. */
+  const guarded = useCallback(async (text: string, operation: () => Promise<void>) => {
+    if (running.current) return;
+    running.current = true;
+    setBusyText(text);
+    setError(null);
+    try {
+      await operation();
+    } catch (failure) {
+      setError(messageOf(failure));
+    } finally {
+      running.current = false;
+      setBusyText(null);
+      redraw();
+    }
+  }, []);
+
+  const create = (folder: string, name: string, passphrase: string) =>
+    guarded(BUSY.create, async () => {
+      setProject(await createProject(folder, name, passphrase));
+      setStep('project');
+    });
+
+  const open = (folder: string, passphrase: string) =>
+    guarded(BUSY.open, async () => {
+      setProject(await openProject(folder, passphrase));
+      setStep('project');
+    });
+
+  const addFiles = (current: ProjectSession) =>
+    guarded(BUSY.addFiles, async () => {
+      const paths = await chooseWorkbooks();
+      if (paths.length === 0) return;
+      const result = addSourceWorkbooks(current, paths);
+      const message = addFilesMessage(result.duplicates, result.rejected, baseName);
+      if (message) setError(message);
+      await saveProject(current);
+    });
+
+  const scan = (current: ProjectSession) =>
+    guarded(BUSY.scan, async () => {
+      const outcome = await scanAllWorkbooks(current);
+      if (outcome.filesFailed > 0) setError(scanFailureMessage(outcome.filesFailed));
+      if (outcome.filesScanned > 0) setStep('review');
+    });
+
+  const save = (current: ProjectSession) =>
+    guarded(BUSY.save, async () => {
+      if (current.dirty) await saveProject(current);
+    });
+
+  /** Moves at once; a dirty project is saved alongside the new screen. */
+  const goTo = (current: ProjectSession, next: StepId) => {
+    if (current.dirty) void save(current);
+    setStep(next);
+  };
+
+  const markChanged = (current: ProjectSession) => {
+    current.dirty = true;
+    redraw();
+  };
+
+  const busy = busyText !== null;
+  let screen: ReactNode = null;
+  if (step === 'welcome') {
+    screen = <WelcomeScreen busy={busy} desktop={desktop} onCreate={create} onOpen={open} onError={setError} />;
+  } else if (project && step === 'project') {
+    screen = (
+      <ProjectScreen
+        project={project}
+        busy={busy}
+        onAddFiles={() => addFiles(project)}
+        onRemoveFile={(path) => {
+          removeSourceWorkbook(project, path);
+          redraw();
+        }}
+        onScan={() => scan(project)}
+        onSave={() => save(project)}
+        onGoReview={() => goTo(project, 'review')}
+      />
+    );
+  } else if (project && step === 'review') {
+    screen = (
+      <ReviewScreen
+        project={project}
+        busy={busy}
+        onMutated={() => markChanged(project)}
+        onError={setError}
+        onGoExport={() => goTo(project, 'export')}
+      />
+    );
+  } else if (project && step === 'export') {
+    screen = (
+      <section className="sc-panel" data-testid="export-screen">
+        <h2 className="sc-h2">Export</h2>
+        <div className="sc-row">
+          <button type="button" className="sc-button" disabled={busy} onClick={() => goTo(project, 'review')}>
+            Back to review
+          </button>
+        </div>
+      </section>
+    );
+  }
+
+  const current = STEPS.findIndex((s) => s.id === step);
   return (
-    <main className="mx-auto flex min-h-screen max-w-3xl flex-col justify-center gap-3 px-8">
-      <h1 className="text-3xl font-semibold">Tolvar Scrubber</h1>
-      <p className="text-base" style={{ color: 'var(--muted)' }}>
-        Local pseudonymisation tool for accounting and audit documents.
-      </p>
-    </main>
+    <div className="sc-page">
+      <header className="sc-header">
+        <div className="sc-brand">
+          <ProductMark />
+          <div>
+            <h1 className="sc-title">Tolvar Scrubber</h1>
+            <p className="sc-tagline">Sanitize client Excel files before using AI</p>
+          </div>
+        </div>
+        <div className="sc-pills">
+          <span className="sc-pill">Tolvar Tools</span>
+          <span className="sc-pill">Excel only · Local only</span>
+          {project && (
+            <span className="sc-pill sc-pill--project" data-testid="project-pill">
+              {project.meta.projectName}
+            </span>
+          )}
+          <ScanCue />
+          <span className="sc-vault-note">Vault encrypted on disk</span>
+        </div>
+      </header>
+
+      <nav aria-label="Sanitizer progress">
+        <ol className="sc-stepbar">
+          {STEPS.map((s, i) => {
+            const state = i < current ? 'done' : i === current ? 'active' : 'todo';
+            return (
+              <li key={s.id} className={`sc-step sc-step--${state}`} aria-current={state === 'active' ? 'step' : undefined}>
+                <span className="sc-step__number">{state === 'done' ? '✓' : i + 1}</span>
+                <span className="sc-step__label">{s.label}</span>
+              </li>
+            );
+          })}
+        </ol>
+      </nav>
+
+      <main className="sc-main">
+        {error !== null && (
+          <div className="sc-banner" role="alert" data-testid="error-banner">
+            <span>{error}</span>
+            <button type="button" className="sc-button sc-button--small" onClick={() => setError(null)}>
+              Dismiss
+            </button>
+          </div>
+        )}
+        {screen}
+      </main>
+
+      <footer className="sc-footer">{FOOTER}</footer>
+
+      {busyText !== null && (
+        <div className="sc-overlay" data-testid="busy-overlay">
+          <div className="sc-overlay__box" role="status" aria-live="polite">
+            <span className="sc-spinner" aria-hidden="true" />
+            {busyText}
+          </div>
+        </div>
+      )}
+    </div>
   );
 }

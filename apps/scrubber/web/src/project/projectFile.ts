@@ -13,6 +13,8 @@ export interface ProjectMeta {
 
 /** What a scan found worth telling about one workbook. */
 export interface ScanWarning {
+  /** What the warning is about: "hidden-sheet", "formula-string-literal", "notes-present", "metadata-present" or "large-workbook". */
+  code?: string;
   fileName: string;
   sheet?: string;
   cell?: string;
