@@ -1,0 +1,30 @@
+#pragma once
+// The request records of create_tax_workbook and save_tax_workbook, read from the
+// page's argument. Members of other names are ignored; a member given as null counts
+// as absent.
+
+#include "native/json_writer.h"
+#include "native/result.h"
+#include "shell/args.h"
+
+#include <optional>
+#include <string>
+
+namespace taxdesk {
+
+struct CreateTaxWorkbookRequest {
+  std::optional<std::string> entity_name;
+  std::optional<tolvar::OrderedJson> workbook;  // absent or null: the native default workbook
+};
+
+struct SaveTaxWorkbookRequest {
+  std::optional<std::string> id;  // absent or null: a new id
+  tolvar::OrderedJson workbook;   // required; any value, null included
+};
+
+tolvar::Result<CreateTaxWorkbookRequest> read_arg(const tolvar::OrderedJson& value,
+                                                  tolvar::shell::ArgType<CreateTaxWorkbookRequest>);
+tolvar::Result<SaveTaxWorkbookRequest> read_arg(const tolvar::OrderedJson& value,
+                                                tolvar::shell::ArgType<SaveTaxWorkbookRequest>);
+
+}  // namespace taxdesk
