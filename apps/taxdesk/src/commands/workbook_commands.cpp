@@ -28,32 +28,30 @@ tolvar::Result<OrderedJson> get_tax_workbooks(tolvar::shell::Context& ctx) {
   return reply;
 }
 
-tolvar::Result<OrderedJson> create_tax_workbook(tolvar::shell::Context& ctx, const CreateTaxWorkbookRequest& request) {
+tolvar::Result<tolvar::shell::JsonText> create_tax_workbook(tolvar::shell::Context& ctx, const CreateTaxWorkbookRequest& request) {
   auto folder = workbook_dir(ctx);
   if (!folder) return fail(std::move(folder).error());
-  tolvar::Json workbook;
-  if (request.workbook) {
-    workbook = tolvar::Json(*request.workbook);
-  } else {
+  tolvar::Json default_value;
+  if (!request.workbook) {
     std::string name = request.entity_name ? tolvar::trim_unicode_white_space(*request.entity_name) : std::string();
-    workbook = default_workbook(name.empty() ? kDefaultEntityName : name);
+    default_value = default_workbook(name.empty() ? kDefaultEntityName : name);
   }
+  const tolvar::Json& workbook = request.workbook ? *request.workbook : default_value;
   const auto now = ctx.clock().now();
-  TaxWorkbookFile record =
-      build_workbook_file(unused_workbook_id(*folder, unix_millis(now)), std::nullopt, std::move(workbook), now);
+  TaxWorkbookFile record = build_workbook_file(unused_workbook_id(*folder, unix_millis(now)), std::nullopt, workbook, now);
   if (auto written = write_workbook_with_backup(*folder, record); !written) return fail(written.error());
-  return file_reply(record);
+  return tolvar::shell::JsonText{file_reply_text(record)};
 }
 
-tolvar::Result<OrderedJson> load_tax_workbook(tolvar::shell::Context& ctx, const std::string& id) {
+tolvar::Result<tolvar::shell::JsonText> load_tax_workbook(tolvar::shell::Context& ctx, const std::string& id) {
   auto folder = workbook_dir(ctx);
   if (!folder) return fail(std::move(folder).error());
   auto record = read_workbook_with_recovery(*folder, id);
   if (!record) return fail(std::move(record).error());
-  return file_reply(*record);
+  return tolvar::shell::JsonText{file_reply_text(*record)};
 }
 
-tolvar::Result<OrderedJson> save_tax_workbook(tolvar::shell::Context& ctx, const SaveTaxWorkbookRequest& request) {
+tolvar::Result<tolvar::shell::JsonText> save_tax_workbook(tolvar::shell::Context& ctx, const SaveTaxWorkbookRequest& request) {
   auto folder = workbook_dir(ctx);
   if (!folder) return fail(std::move(folder).error());
   const auto now = ctx.clock().now();
@@ -71,9 +69,9 @@ tolvar::Result<OrderedJson> save_tax_workbook(tolvar::shell::Context& ctx, const
   } else {
     id = unused_workbook_id(*folder, unix_millis(now));
   }
-  TaxWorkbookFile record = build_workbook_file(std::move(id), std::move(created_at), tolvar::Json(request.workbook), now);
+  TaxWorkbookFile record = build_workbook_file(std::move(id), std::move(created_at), request.workbook, now);
   if (auto written = write_workbook_with_backup(*folder, record); !written) return fail(written.error());
-  return file_reply(record);
+  return tolvar::shell::JsonText{file_reply_text(record)};
 }
 
 tolvar::Status delete_tax_workbook(tolvar::shell::Context& ctx, const std::string& id) {

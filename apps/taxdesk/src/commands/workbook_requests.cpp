@@ -20,7 +20,7 @@ tolvar::Result<CreateTaxWorkbookRequest> read_arg(const tolvar::OrderedJson& val
   auto name = optional_text(value, "entityName");
   if (!name) return tolvar::fail(std::move(name).error());
   request.entity_name = std::move(*name);
-  if (auto it = value.find("workbook"); it != value.end() && !it->is_null()) request.workbook = *it;
+  if (auto it = value.find("workbook"); it != value.end() && !it->is_null()) request.workbook = tolvar::Json(*it);
   return request;
 }
 
@@ -33,7 +33,7 @@ tolvar::Result<SaveTaxWorkbookRequest> read_arg(const tolvar::OrderedJson& value
   request.id = std::move(*id);
   auto it = value.find("workbook");
   if (it == value.end()) return tolvar::fail(std::string("missing field `workbook`"));
-  request.workbook = *it;
+  request.workbook = tolvar::Json(*it);
   return request;
 }
 

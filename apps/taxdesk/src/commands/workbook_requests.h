@@ -14,12 +14,13 @@ namespace taxdesk {
 
 struct CreateTaxWorkbookRequest {
   std::optional<std::string> entity_name;
-  std::optional<tolvar::OrderedJson> workbook;  // absent or null: the native default workbook
+  // Absent or null: the native default workbook. Held with its members sorted, as stored.
+  std::optional<tolvar::Json> workbook;
 };
 
 struct SaveTaxWorkbookRequest {
   std::optional<std::string> id;  // absent or null: a new id
-  tolvar::OrderedJson workbook;   // required; any value, null included
+  tolvar::Json workbook;          // required; any value, null included; members sorted, as stored
 };
 
 tolvar::Result<CreateTaxWorkbookRequest> read_arg(const tolvar::OrderedJson& value,

@@ -30,6 +30,43 @@ void notice(const std::string& line) {
   std::fflush(stderr);
 }
 
+// The record of a file's text read with the strict cursor, without building a value
+// tree: the six texts and the workbook's text as it stands. None when anything is not
+// as expected (a refusal, a missing or mistyped member, a key written with an escape);
+// the caller then reads the text with the tree reader, which names the problem.
+std::optional<TaxWorkbookFile> read_record_text(std::string_view text) {
+  tolvar::JsonCursor cursor(text);
+  if (!cursor.begin_object()) return std::nullopt;
+  TaxWorkbookFile file;
+  tolvar::JsonKeySet keys;
+  unsigned seen = 0;
+  std::string_view key;
+  while (cursor.next_key(key)) {
+    if (key.find('\\') != std::string_view::npos || !keys.insert(key)) return std::nullopt;
+    std::string* member = nullptr;
+    unsigned bit = 0;
+    if (key == "id") member = &file.id, bit = 1;
+    else if (key == "entityName") member = &file.entity_name, bit = 2;
+    else if (key == "yearOfAssessment") member = &file.year_of_assessment, bit = 4;
+    else if (key == "schemaVersion") member = &file.schema_version, bit = 8;
+    else if (key == "createdAt") member = &file.created_at, bit = 16;
+    else if (key == "updatedAt") member = &file.updated_at, bit = 32;
+    if (member != nullptr) {
+      if (cursor.peek() != tolvar::JsonCursor::Kind::kString || !cursor.read_string(*member)) return std::nullopt;
+      seen |= bit;
+      continue;
+    }
+    std::string_view value;
+    if (!cursor.skip_value(value)) return std::nullopt;
+    if (key == "workbook") {
+      file.workbook_text.assign(value);
+      seen |= 64;
+    }
+  }
+  if (!cursor.finish() || seen != 127) return std::nullopt;
+  return file;
+}
+
 bool present(const fs::path& path) { return !tolvar::state_detail::absence(path).has_value(); }
 
 // The store kit's steps with taxdesk's file names and sentences. {id} is put in first:
@@ -51,7 +88,7 @@ tolvar::StateFile<TaxWorkbookFile> workbook_state_file(const fs::path& active, s
   tolvar::StateFormat<TaxWorkbookFile> format;
   format.read = read_workbook_file;
   format.write = [](const fs::path& path, const TaxWorkbookFile& record) {
-    return tolvar::write_json_atomically(path, stored_json(record));
+    return tolvar::write_bytes_atomically(path, stored_text(record));
   };
   tolvar::StateFile<TaxWorkbookFile> file{
       tolvar::StatePaths{active, sibling_path(active, "bak"), sibling_path(active, "corrupt")}, std::move(format), t};
@@ -83,6 +120,7 @@ tolvar::Result<TaxWorkbookFile, ReadFailure> read_workbook_file(const fs::path& 
     const std::string why = bytes ? std::strerror(ENOENT) : bytes.error();
     return tolvar::fail_with(ReadFailure{ReadFailure::Kind::kUnreadable, "Cannot read workbook: " + why});
   }
+  if (auto fast = read_record_text((*bytes)->view())) return std::move(*fast);
   auto value = tolvar::parse_json_strict((*bytes)->view());
   if (!value) {
     return tolvar::fail_with(ReadFailure{ReadFailure::Kind::kInvalid, "Cannot parse workbook JSON: " + value.error()});
@@ -147,7 +185,7 @@ tolvar::Result<WorkbookListing> list_workbooks(const fs::path& folder) {
       notice("Skipping unreadable tax workbook '" + tolvar::path_text(path) + "': " + record.error().text);
       continue;
     }
-    record->workbook = nullptr;
+    record->workbook_text = std::string();
     listing.workbooks.push_back(std::move(record).value());
   }
   if (ec) return fail("Cannot inspect tax workbook: " + ec.message());

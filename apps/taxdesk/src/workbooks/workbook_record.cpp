@@ -58,15 +58,27 @@ CivilDate civil_from_days(std::int64_t days) {
 
 }  // namespace
 
-Json stored_json(const TaxWorkbookFile& file) {
-  Json out = Json::object();
-  out["id"] = file.id;
-  out["entityName"] = file.entity_name;
-  out["yearOfAssessment"] = file.year_of_assessment;
-  out["schemaVersion"] = file.schema_version;
-  out["createdAt"] = file.created_at;
-  out["updatedAt"] = file.updated_at;
-  out["workbook"] = file.workbook;
+std::string stored_text(const TaxWorkbookFile& file) {
+  std::string out;
+  out.reserve(file.workbook_text.size() + 512);
+  const auto member = [&](std::string_view name, std::string_view text, bool last = false) {
+    out += "  ";
+    tolvar::append_json_string(out, name);
+    out += ": ";
+    tolvar::append_json_string(out, text);
+    out += last ? "\n" : ",\n";
+  };
+  out += "{\n";
+  member("createdAt", file.created_at);
+  member("entityName", file.entity_name);
+  member("id", file.id);
+  member("schemaVersion", file.schema_version);
+  member("updatedAt", file.updated_at);
+  out += "  \"workbook\": ";
+  out += file.workbook_text;
+  out += ",\n";
+  member("yearOfAssessment", file.year_of_assessment, true);
+  out += "}";
   return out;
 }
 
@@ -81,7 +93,7 @@ tolvar::Result<TaxWorkbookFile> record_from_json(const Json& value) {
   }
   auto workbook = value.find("workbook");
   if (workbook == value.end()) return tolvar::fail(std::string("missing field `workbook`"));
-  file.workbook = *workbook;
+  tolvar::append_json_pretty(file.workbook_text, *workbook, 1);
   return file;
 }
 
@@ -96,9 +108,33 @@ OrderedJson summary_reply(const TaxWorkbookFile& file) {
   return out;
 }
 
-OrderedJson file_reply(const TaxWorkbookFile& file) {
-  OrderedJson out = summary_reply(file);
-  out["workbook"] = OrderedJson(file.workbook);
+void append_compact(std::string& out, std::string_view json) {
+  bool in_string = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (in_string) {
+      out.push_back(c);
+      if (c == '\\' && i + 1 < json.size()) {
+        out.push_back(json[++i]);
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+      out.push_back(c);
+    } else if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
+      out.push_back(c);
+    }
+  }
+}
+
+std::string file_reply_text(const TaxWorkbookFile& file) {
+  std::string out = tolvar::write_json_compact(summary_reply(file));
+  out.pop_back();  // the closing brace
+  out.reserve(out.size() + file.workbook_text.size() + 16);
+  out += ",\"workbook\":";
+  append_compact(out, file.workbook_text);
+  out += "}";
   return out;
 }
 
@@ -125,7 +161,7 @@ std::int64_t unix_millis(std::chrono::system_clock::time_point time) {
 
 std::string workbook_id_at(std::int64_t millis) { return "tax-" + std::to_string(millis); }
 
-TaxWorkbookFile build_workbook_file(std::string id, std::optional<std::string> created_at, Json workbook,
+TaxWorkbookFile build_workbook_file(std::string id, std::optional<std::string> created_at, const Json& workbook,
                                     std::chrono::system_clock::time_point now) {
   TaxWorkbookFile file;
   file.id = std::move(id);
@@ -134,7 +170,7 @@ TaxWorkbookFile build_workbook_file(std::string id, std::optional<std::string> c
   file.entity_name = named_member(workbook, "companyName", kDefaultEntityName);
   file.year_of_assessment = named_member(workbook, "financialYearEnd", kYearNotSet);
   file.schema_version = std::string(kSchemaVersion);
-  file.workbook = std::move(workbook);
+  tolvar::append_json_pretty(file.workbook_text, workbook, 1);
   return file;
 }
 

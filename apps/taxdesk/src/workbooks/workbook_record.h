@@ -1,7 +1,9 @@
 #pragma once
 // The envelope every stored tax workbook lives in: six texts that name and date it,
-// around the page's workbook, which the native side keeps as an uninterpreted JSON
-// value and reads only for the company name and the financial year end.
+// around the page's workbook, which the native side never interprets: it reads only
+// the company name and the financial year end of a workbook it is given, and keeps a
+// stored workbook as the JSON text it is in the file, so that a load, a backup and a
+// listing never build a value tree of it.
 
 #include "native/json_writer.h"
 #include "native/result.h"
@@ -25,19 +27,26 @@ struct TaxWorkbookFile {
   std::string schema_version;
   std::string created_at;  // UTC, YYYY-MM-DDTHH:MM:SSZ
   std::string updated_at;
-  tolvar::Json workbook;  // any JSON value, null included
+  // The workbook (any JSON value, null included) as it stands in the file: checked
+  // strictly, pretty, its inner lines indented as a member of the file's object.
+  std::string workbook_text;
 };
 
-// The stored form: every object's members sorted by name, at every depth.
-tolvar::Json stored_json(const TaxWorkbookFile& file);
+// The whole file: pretty with two spaces, the members in ascending order of name
+// (createdAt, entityName, id, schemaVersion, updatedAt, workbook, yearOfAssessment).
+// A workbook this program wrote is sorted at every depth.
+std::string stored_text(const TaxWorkbookFile& file);
 // A record from a parsed file: the six texts as texts and `workbook` present (any
 // value); other members are ignored. The error names the member that is wrong.
 tolvar::Result<TaxWorkbookFile> record_from_json(const tolvar::Json& value);
 
-// The reply forms: id, entityName, yearOfAssessment, schemaVersion, createdAt,
-// updatedAt (and workbook), in that order.
-tolvar::OrderedJson file_reply(const TaxWorkbookFile& file);
+// The reply forms, compact: id, entityName, yearOfAssessment, schemaVersion,
+// createdAt, updatedAt (and workbook), in that order.
+std::string file_reply_text(const TaxWorkbookFile& file);
 tolvar::OrderedJson summary_reply(const TaxWorkbookFile& file);
+
+// `json` (valid JSON text) without the white space outside its strings, appended to `out`.
+void append_compact(std::string& out, std::string_view json);
 
 // "YYYY-MM-DDTHH:MM:SSZ" of a time, to the whole second (a time before 1970 is
 // written as the calendar gives it).
@@ -49,7 +58,7 @@ std::string workbook_id_at(std::int64_t millis);
 
 // The record for a write at `now`: `updatedAt` now, `createdAt` kept when given,
 // the names read from the workbook, the schema version of this build.
-TaxWorkbookFile build_workbook_file(std::string id, std::optional<std::string> created_at, tolvar::Json workbook,
+TaxWorkbookFile build_workbook_file(std::string id, std::optional<std::string> created_at, const tolvar::Json& workbook,
                                     std::chrono::system_clock::time_point now);
 
 // The workbook create_tax_workbook stores when given only a company name.

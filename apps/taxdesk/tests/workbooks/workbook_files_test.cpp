@@ -124,7 +124,7 @@ TEST_F(WorkbookFolder, StrictReading) {
   auto record = taxdesk::read_workbook_file(file("x.taxworkbook.json"));
   ASSERT_TRUE(record.ok());
   EXPECT_EQ(record->schema_version, "v9");
-  EXPECT_TRUE(record->workbook.is_null());
+  EXPECT_EQ(record->workbook_text, "null");
 }
 
 TEST_F(WorkbookFolder, RecoveryFromTheBackup) {
@@ -165,7 +165,7 @@ TEST_F(WorkbookFolder, RecoveryFromTheBackup) {
     const std::string err = GetCapturedStderr();
     if (c.error_start.empty()) {
       ASSERT_TRUE(record.ok()) << record.error();
-      EXPECT_EQ(record->workbook, (Json{{"companyName", "Backup Co"}}));
+      EXPECT_EQ(Json::parse(record->workbook_text), (Json{{"companyName", "Backup Co"}}));
       EXPECT_EQ(err, c.notice + "\n");
       auto after = folder_files(dir.path());
       EXPECT_EQ(after["tax-1.taxworkbook.json"], backup);
