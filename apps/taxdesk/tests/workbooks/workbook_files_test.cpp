@@ -106,6 +106,17 @@ TEST_F(WorkbookFolder, StrictReading) {
            Case{stored(without_updated), "Cannot parse workbook JSON: missing field `updatedAt`"},
            Case{stored(number_id), "Cannot parse workbook JSON: invalid type for `id`"},
            Case{"[]", "Cannot parse workbook JSON: "},
+           // Inside the workbook, the same rules.
+           Case{R"({"id":"x","entityName":"A","yearOfAssessment":"Y","schemaVersion":"v","createdAt":"c","updatedAt":"u","workbook":{"a":1,"a":2}})",
+                "Cannot parse workbook JSON: "},
+           Case{"{\"id\":\"x\",\"entityName\":\"A\",\"yearOfAssessment\":\"Y\",\"schemaVersion\":\"v\",\"createdAt\":\"c\",\"updatedAt\":\"u\",\"workbook\":\"\xFF\"}",
+                "Cannot parse workbook JSON: "},
+           Case{R"({"id":"x","entityName":"A","yearOfAssessment":"Y","schemaVersion":"v","createdAt":"c","updatedAt":"u","workbook":[1,]})",
+                "Cannot parse workbook JSON: "},
+           // A key written with an escape is the same key.
+           Case{R"({"id":"x","entityName":"A","yearOfAssessment":"Y","schemaVersion":"v","createdAt":"c","updatedAt":"u","workbook":1})", ""},
+           Case{R"({"id":"x","id":"y","entityName":"A","yearOfAssessment":"Y","schemaVersion":"v","createdAt":"c","updatedAt":"u","workbook":1})",
+                "Cannot parse workbook JSON: "},
        }) {
     write_file(file("x.taxworkbook.json"), c.bytes);
     auto record = taxdesk::read_workbook_file(file("x.taxworkbook.json"));
@@ -125,6 +136,22 @@ TEST_F(WorkbookFolder, StrictReading) {
   ASSERT_TRUE(record.ok());
   EXPECT_EQ(record->schema_version, "v9");
   EXPECT_EQ(record->workbook_text, "null");
+
+  // A file written by hand: its texts decoded, its workbook kept as written, and a
+  // backup made from it holds the same values.
+  write_file(file("x.taxworkbook.json"),
+             "{\"workbook\":{\"b\":[1, 2.50],\"a\":\"\\u00e9\\n\"},\"id\":\"x\",\"entityName\":\"Caf\\u00e9\","
+             "\"yearOfAssessment\":\"Y\",\"schemaVersion\":\"v\",\"createdAt\":\"c\",\"updatedAt\":\"u\",\"extra\":[]}\n");
+  auto hand = taxdesk::read_workbook_file(file("x.taxworkbook.json"));
+  ASSERT_TRUE(hand.ok()) << hand.error().text;
+  EXPECT_EQ(hand->entity_name, "Caf\xC3\xA9");
+  EXPECT_EQ(Json::parse(hand->workbook_text), Json::parse(R"({"a":"\u00e9\n","b":[1,2.5]})"));
+  EXPECT_EQ(Json::parse(taxdesk::stored_text(*hand)), (Json{{"id", "x"}, {"entityName", "Caf\xC3\xA9"}, {"yearOfAssessment", "Y"},
+                                                         {"schemaVersion", "v"}, {"createdAt", "c"}, {"updatedAt", "u"},
+                                                         {"workbook", Json::parse(R"({"a":"\u00e9\n","b":[1,2.5]})")}}));
+  std::string reply;
+  taxdesk::append_compact(reply, hand->workbook_text);
+  EXPECT_EQ(reply, R"({"b":[1,2.50],"a":"\u00e9\n"})");
 }
 
 TEST_F(WorkbookFolder, RecoveryFromTheBackup) {
