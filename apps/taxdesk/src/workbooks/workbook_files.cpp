@@ -3,7 +3,6 @@
 #include "native/file_read.h"
 #include "native/file_write.h"
 #include "native/json_reader.h"
-#include "native/message_text.h"
 #include "native/utf8.h"
 #include "native/white_space.h"
 
@@ -16,7 +15,6 @@
 namespace taxdesk {
 namespace fs = std::filesystem;
 using tolvar::fail;
-using tolvar::fill_text;
 using tolvar::ReadFailure;
 
 namespace {
