@@ -1,6 +1,7 @@
 #include "native/export_name.h"
 
 #include "native/utf8.h"
+#include "native/white_space.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -45,12 +46,6 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-// Unicode's White_Space property.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 bool is_refused(char32_t c) {
   switch (c) {
     case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
@@ -62,9 +57,9 @@ bool is_refused(char32_t c) {
 
 void trim(std::vector<char32_t>& text) {
   std::size_t end = text.size();
-  while (end > 0 && is_white_space(text[end - 1])) --end;
+  while (end > 0 && is_unicode_white_space(text[end - 1])) --end;
   std::size_t begin = 0;
-  while (begin < end && is_white_space(text[begin])) ++begin;
+  while (begin < end && is_unicode_white_space(text[begin])) ++begin;
   text = std::vector<char32_t>(text.begin() + static_cast<std::ptrdiff_t>(begin),
                                text.begin() + static_cast<std::ptrdiff_t>(end));
 }
@@ -81,7 +76,7 @@ std::string xlsx_export_name(std::string_view suggested, std::string_view defaul
   std::vector<char32_t> stem;
   bool pending_space = false;
   for (char32_t c : scalars_of(suggested)) {
-    if (is_refused(c) || is_white_space(c)) {
+    if (is_refused(c) || is_unicode_white_space(c)) {
       pending_space = !stem.empty();
       continue;
     }

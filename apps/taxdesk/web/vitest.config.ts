@@ -1,7 +1,7 @@
 import { defineProject } from 'vitest/config';
 
-// taxdesk's front-end unit tests. The tax engine is plain functions over plain data,
-// so its tests need no DOM.
+// taxdesk's front-end unit tests. The tax engine and the workbook model are plain
+// functions over plain data, so their tests need no DOM.
 export default defineProject({
   test: {
     name: 'taxdesk-web',

@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook } from './compile.ts';
-import demoWorkbook from './testdata/demo-workbook.json';
+import { createDemoWorkbook } from '../model/demo.ts';
 import type { TaxWorkbook } from './workbook.ts';
+
+const demoWorkbook = createDemoWorkbook();
 
 describe('compileTaxWorkbook', () => {
   const output = compileTaxWorkbook(demoWorkbook as TaxWorkbook);

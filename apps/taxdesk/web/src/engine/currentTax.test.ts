@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { LEGACY_PARAGRAPH_12_LABEL, PARAGRAPH_12_DEDUCTION_LABEL } from './capitalGainsFarming.ts';
 import { computeCurrentTax, LEGACY_ROW_IGNORED_WARNING } from './currentTax.ts';
-import demoWorkbook from './testdata/demo-workbook.json';
+import { createDemoWorkbook } from '../model/demo.ts';
 import type { Amount, CurrentTaxInputs, TaxWorkbook } from './workbook.ts';
+
+const demoWorkbook = createDemoWorkbook();
 
 const workbook = (currentTax: CurrentTaxInputs, rest: Partial<TaxWorkbook> = {}): TaxWorkbook => ({ taxRate: 27, currentTax, ...rest });
 const row = (description: string, amount: Amount, extra: Record<string, unknown> = {}) => ({ id: description, description, amount, ...extra });

@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { computeDeferredTax } from './deferredTax.ts';
 import type { DeferredTaxScheduleRow, TaxWorkbook } from './workbook.ts';
-import demoWorkbook from './testdata/demo-workbook.json';
+import { createDemoWorkbook } from '../model/demo.ts';
+
+const demoWorkbook = createDemoWorkbook();
 
 const measured = (extra: DeferredTaxScheduleRow): DeferredTaxScheduleRow => ({ id: 'm', description: 'Measured', inputMode: 'measured', ...extra });
 

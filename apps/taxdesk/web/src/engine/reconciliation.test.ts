@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { computeCurrentTax } from './currentTax.ts';
 import { buildTaxReconciliation, STANDARD_RECON_LABELS, TEMPORARY_CONSISTENCY_WARNING } from './reconciliation.ts';
-import demoWorkbook from './testdata/demo-workbook.json';
+import { createDemoWorkbook } from '../model/demo.ts';
 import type { AdjustmentRow, CurrentTaxInputs, DeferredTaxScheduleRow, TaxWorkbook } from './workbook.ts';
+
+const demoWorkbook = createDemoWorkbook();
 
 const book = (currentTax: CurrentTaxInputs, rest: Partial<TaxWorkbook> = {}): TaxWorkbook => ({ taxRate: 27, currentTax, ...rest });
 const permanent = (description: string, amount: number, extra: Partial<AdjustmentRow> = {}): AdjustmentRow => ({ id: description, description, amount, ...extra });

@@ -3,8 +3,10 @@
 // workbook and must give finite figures only.
 import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook } from './compile.ts';
-import demoWorkbook from './testdata/demo-workbook.json';
+import { createDemoWorkbook } from '../model/demo.ts';
 import type { TaxWorkbook } from './workbook.ts';
+
+const demoWorkbook = createDemoWorkbook();
 
 type Json = null | boolean | number | string | Json[] | { [member: string]: Json };
 

@@ -1,0 +1,120 @@
+// taxdesk's real window under Xvfb, started once: title, size and place, the minimum
+// size, the page drawn, and from a probe script run inside the real page: every
+// embedded file equal to the build output, an inline script refused by the policy,
+// the page's dialog and opener commands refused. The probe reports through alert(),
+// which the window turns into a native message box and records (TOLVAR_TEST_RECORD).
+import { createHash } from 'node:crypto';
+import { copyFileSync, existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { freshDir } from '../lib/paths';
+import { centreSpread, startWindow, type WindowRun } from '../lib/window';
+
+const dist = resolve(__dirname, '../../apps/taxdesk/web/dist');
+
+function distFiles(dir = dist, prefix = ''): string[] {
+  const files: string[] = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    if (entry.name.startsWith('.')) continue;
+    if (entry.isDirectory()) files.push(...distFiles(join(dir, entry.name), `${prefix}${entry.name}/`));
+    else files.push(`${prefix}${entry.name}`);
+  }
+  return files;
+}
+
+const PROBE = `
+(async () => {
+  const report = { digests: {}, refused: [] };
+  for (const file of window.__TAX_PROBE_FILES__) {
+    const bytes = await (await fetch('./' + file)).arrayBuffer();
+    const digest = await crypto.subtle.digest('SHA-256', bytes);
+    report.digests[file] = [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+  }
+  let violations = 0;
+  document.addEventListener('securitypolicyviolation', () => violations++);
+  const script = document.createElement('script');
+  script.textContent = 'window.__inlineRan = true;';
+  document.body.appendChild(script);
+  await new Promise((r) => setTimeout(r, 200));
+  report.inlineRan = window.__inlineRan === true;
+  report.violations = violations;
+  for (const [name, args] of [['opener:open', { url: 'https://example.org' }], ['dialog:open', { options: {} }], ['dialog:message', { options: { message: 'x' } }], ['dialog:save', { options: {} }]]) {
+    try {
+      await window.__TOLVAR__.invoke(name, args);
+      report.refused.push(name + ': ran');
+    } catch (error) {
+      report.refused.push(String(error));
+    }
+  }
+  const listing = await window.__TOLVAR__.invoke('get_tax_workbooks', {});
+  report.listing = listing;
+  alert(JSON.stringify(report));
+})();
+`;
+
+let run: WindowRun | undefined;
+let record: string;
+
+beforeAll(async () => {
+  const dir = freshDir('taxdesk-window');
+  const probe = join(dir, 'probe.js');
+  writeFileSync(probe, `window.__TAX_PROBE_FILES__ = ${JSON.stringify(distFiles())};\n${PROBE}`);
+  record = join(dir, 'record.jsonl');
+  run = await startWindow('taxdesk', {
+    dir,
+    screen: { width: 1280, height: 900 },
+    env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
+  });
+  await run.waitForFile(run.readyFile, 60_000);
+}, 120_000);
+
+afterAll(async () => {
+  await run?.stop();
+});
+
+describe('taxdesk window', () => {
+  it('opens "Tolvar Taxdesk" 1200 x 800 centred, no smaller than 900 x 600, with its page drawn', async () => {
+    const info = run!.x('xwininfo', ['-name', 'Tolvar Taxdesk']);
+    expect(info).toMatch(/Width: 1200\n/);
+    expect(info).toMatch(/Height: 800\n/);
+    expect(info).toMatch(/Absolute upper-left X:\s+40\n/);
+    expect(info).toMatch(/Absolute upper-left Y:\s+50\n/);
+    const hints = run!.x('xprop', ['-name', 'Tolvar Taxdesk', 'WM_NORMAL_HINTS', 'WM_WINDOW_ROLE']);
+    expect(hints).toContain('program specified minimum size: 900 by 600');
+    expect(hints).toContain('WM_WINDOW_ROLE(STRING) = "main"');
+    let spread = 0;
+    let shot = '';
+    for (let i = 0; i < 50 && spread < 0.02; i++) {
+      await new Promise((r) => setTimeout(r, 200));
+      shot = run!.screenshot(`page-${i}`);
+      spread = centreSpread(shot);
+    }
+    expect(spread).toBeGreaterThan(0.02);
+    if (process.env.TAXDESK_SHOTS) copyFileSync(shot, join(process.env.TAXDESK_SHOTS, 'window.png'));
+  });
+
+  it('serves the build output unchanged and refuses inline scripts, dialogs and the opener inside the real page', async () => {
+    await expect.poll(() => existsSync(record) && readFileSync(record, 'utf8').includes('"message"'), { timeout: 45_000 }).toBe(true);
+    const entries = readFileSync(record, 'utf8')
+      .trim()
+      .split('\n')
+      .map((line) => JSON.parse(line));
+    const message = entries.find((e) => e.kind === 'message');
+    expect(message.title).toBe('Tolvar Taxdesk');
+    const report = JSON.parse(message.message);
+    const expected = Object.fromEntries(distFiles().map((file) => [file, createHash('sha256').update(readFileSync(join(dist, file))).digest('hex')]));
+    expect(Object.keys(expected)).toContain('index.html');
+    expect(report.digests).toEqual(expected);
+    expect(report.inlineRan).toBe(false);
+    expect(report.violations).toBeGreaterThan(0);
+    expect(report.refused).toEqual([
+      'Command opener:open not found.',
+      'Command dialog:open not found.',
+      'Command dialog:message not found.',
+      'Command dialog:save not found.',
+    ]);
+    expect(report.listing).toEqual({ workbooks: [], skippedCount: 0 });
+    // Nothing was opened, and no dialog but the probe's own alert was shown.
+    expect(entries.map((e) => e.kind)).toEqual(['message']);
+  });
+});
