@@ -125,3 +125,24 @@ describe('work in progress', () => {
     expect(stored.assets.map((a: { code: string }) => a.code)).toEqual(['COMP0001']);
   });
 });
+
+describe('reclassification', () => {
+  it('moves an asset to another class with its reason and changes nothing else', async () => {
+    const { p, path } = await openRegister([computer('COMP0001')]);
+    await p.getByRole('button', { name: 'Assets', exact: true }).click();
+    await p.getByRole('button', { name: 'Edit COMP0001' }).click();
+    await p.getByRole('button', { name: 'Reclassify' }).click();
+    const dialog = p.getByRole('dialog', { name: 'Reclassify' });
+    await dialog.getByLabel('New class').selectOption('Office equipment');
+    await dialog.getByRole('button', { name: 'Reclassify asset' }).click();
+    await dialog.getByText('A reason for the reclassification is required.').waitFor();
+    const before = JSON.parse(readFileSync(path, 'utf8')).assets[0];
+    await dialog.getByLabel('Reason (required)').fill('Desktop is used as office equipment');
+    await dialog.getByRole('button', { name: 'Reclassify asset' }).click();
+    await p.getByTestId('asset-table').getByText('Office equipment').waitFor();
+    const after = JSON.parse(readFileSync(path, 'utf8')).assets[0];
+    expect(after.assetClass).toBe('Office equipment');
+    expect({ ...after, assetClass: before.assetClass, changeHistory: before.changeHistory }).toEqual(before);
+    expect(after.changeHistory.at(-1)).toMatchObject({ field: 'assetClass', oldValue: 'Computer', newValue: 'Office equipment', reason: 'Desktop is used as office equipment' });
+  });
+});

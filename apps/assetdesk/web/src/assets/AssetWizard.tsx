@@ -37,6 +37,8 @@ import { ReasonDialog } from './ReasonDialog.tsx';
 import { LeaseholdAttestationDialog } from './LeaseholdAttestationDialog.tsx';
 import { AuditTrail } from './AuditTrail.tsx';
 import { AssetLabel } from './QrLabel.tsx';
+import { ReclassifyDialog } from './ReclassifyDialog.tsx';
+import { WIP_CLASS } from '../model/assetClasses.ts';
 
 const STEP_FIELDS: Record<string, (keyof AssetFormValues)[]> = {
   Identity: ['name', 'assetClass', 'location', 'supplier', 'serial'],
@@ -63,9 +65,10 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
   const [attest, setAttest] = useState<null | ((estimateReason: string | null) => Promise<void>)>(null);
   const [estimateReason, setEstimateReason] = useState<string | null>(null);
   const [reverseComplete, setReverseComplete] = useState(false);
+  const [reclassifying, setReclassifying] = useState(false);
   const sheet = useRef<HTMLDivElement>(null);
-  useDialogFocus(!askReason && attest === null, sheet);
-  useEscape(!busy && !askReason && attest === null, onClose);
+  useDialogFocus(!askReason && attest === null && !reclassifying, sheet);
+  useEscape(!busy && !askReason && attest === null && !reclassifying, onClose);
 
   const editing = asset !== undefined;
   const steps = useMemo(() => {
@@ -524,6 +527,11 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
     <>
       <span className="adk-mono">{asset.code}</span>
       <span>{asset.assetClass}</span>
+      {!asset.disposed && asset.assetClass !== WIP_CLASS && (
+        <button type="button" className="adk-link" onClick={() => setReclassifying(true)}>
+          Reclassify
+        </button>
+      )}
       {farming && <span className="adk-badge">Farming entity</span>}
     </>
   ) : (
@@ -570,6 +578,7 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
           }}
         />
       )}
+      {reclassifying && asset && <ReclassifyDialog asset={asset} isFarming={farming} onClose={() => setReclassifying(false)} onDone={onClose} />}
       {attest && <LeaseholdAttestationDialog busy={busy} onCancel={() => setAttest(null)} onConfirm={() => void attest(estimateReason)} />}
     </>
   );
