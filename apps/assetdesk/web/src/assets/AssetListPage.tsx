@@ -1,6 +1,6 @@
 // The asset register: active assets with their tax terms, carrying amount at the
 // current financial year's end and status, and every per-asset action.
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useAssetState } from '../store/AssetProvider.tsx';
 import { asConvention } from '../engine/bookDepreciation.ts';
 import { currentFinancialYear, fyLabel } from '../engine/fiscalYear.ts';
@@ -19,6 +19,8 @@ import { ReverseTransferDialog } from './ReverseTransferDialog.tsx';
 
 const INTRO_ORDER: TaxStatus[] = ['unconfirmed', 'supplied', 'no_allowance', 'deferral_excluded', 'not_applicable'];
 const NEEDS_TAX_INFO = TAX_STATUS_LABELS.unconfirmed;
+const FIRST_ROWS = 150;
+const ROWS_PER_FRAME = 250;
 
 type Action = { kind: 'add' } | { kind: 'edit' | 'dispose' | 'qr' | 'reverse'; asset: Asset };
 
@@ -34,6 +36,15 @@ export default function AssetListPage(_: PageProps) {
   const convention = asConvention(register?.registerSettings.depreciationConvention);
   const active = useMemo(() => assets.filter(isActive), [assets]);
   const shown = useMemo(() => searchAssets(active, term), [active, term]);
+  // A long register draws its first rows at once and the rest a batch per frame, so the
+  // page answers while thousands of rows are laid out.
+  const [drawn, setDrawn] = useState(FIRST_ROWS);
+  useEffect(() => setDrawn(FIRST_ROWS), [shown]);
+  useEffect(() => {
+    if (drawn >= shown.length) return;
+    const frame = requestAnimationFrame(() => setDrawn((n) => n + ROWS_PER_FRAME));
+    return () => cancelAnimationFrame(frame);
+  }, [drawn, shown.length]);
   const counts = useMemo(() => taxStatusCounts(active), [active]);
   const today = localToday();
   const disposedCount = assets.filter((a) => a.disposed).length;
@@ -165,7 +176,7 @@ export default function AssetListPage(_: PageProps) {
               </tr>
             </thead>
             <tbody>
-              {shown.map((asset) => {
+              {shown.slice(0, drawn).map((asset) => {
                 const source = sourceLabel(asset);
                 const amount = listCarryingAmount(asset, fyEndMonth, year, convention);
                 return (
