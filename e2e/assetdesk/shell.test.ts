@@ -129,8 +129,12 @@ describe('a new user', () => {
     // Dispose of it today with a reason.
     await p.getByRole('button', { name: 'Dispose COMP0001' }).click();
     await p.getByRole('button', { name: 'Next: Disposal Details' }).click();
-    await p.getByLabel('Disposal Date').fill(today());
+    // By keyboard: focus opens the calendar on today, Enter picks it.
+    await p.getByLabel('Disposal Date').focus();
+    await p.getByRole('dialog', { name: 'Choose date' }).waitFor();
     await p.keyboard.press('Enter');
+    await p.getByRole('dialog', { name: 'Choose date' }).waitFor({ state: 'detached' });
+    expect(await p.getByLabel('Disposal Date').inputValue()).toBe(today());
     await p.getByLabel('Disposal Proceeds (enter 0 if scrapped with no proceeds)').fill('R 1 000');
     await p.getByLabel('Disposal Reason').fill('Replaced by a newer model');
     await p.getByRole('button', { name: 'Next: Financial Impact' }).click();

@@ -243,7 +243,7 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
           error={errors.purchaseDate}
           help="Any date from the start of the current financial year up to today. Earlier historical assets are added via the dedicated Import module."
         >
-          <LiveDateInput
+          <LiveDateInput openOnFocus
             id={id('purchaseDate')}
             className="adk-input"
             value={values.purchaseDate}
@@ -262,7 +262,7 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
             error={errors.availableForUseDate}
             help="Leave blank if same as purchase date. Use the WIP option until the asset is actually ready for use."
           >
-            <LiveDateInput
+            <LiveDateInput openOnFocus
               id={id('availableForUseDate')}
               className="adk-input"
               value={values.availableForUseDate}

@@ -128,7 +128,7 @@ export function DisposeWizard({ asset, onClose }: { asset: Asset; onClose(): voi
     body = (
       <>
         <Field id="adk-dispose-date" label="Disposal Date" required error={errors.date} help={start ? `Must be on or after the ${hintLabel} (${displayDate(start)}).` : undefined}>
-          <LiveDateInput id="adk-dispose-date" className="adk-input" value={date} min={start || undefined} max={window.today} disabled={busy || !!blocked} onValueChange={setDate} />
+          <LiveDateInput openOnFocus id="adk-dispose-date" className="adk-input" value={date} min={start || undefined} max={window.today} disabled={busy || !!blocked} onValueChange={setDate} />
         </Field>
         <Field id="adk-dispose-type" label="Disposal Type" required>
           <select id="adk-dispose-type" className="adk-input" value={type} disabled={busy || !!blocked} onChange={(e) => setType(e.target.value)}>
