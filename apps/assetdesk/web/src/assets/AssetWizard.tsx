@@ -14,6 +14,7 @@ import { checkText, LENGTHY_TEXT_ADVISORY, TEXT_LIMIT } from '../model/validator
 import { formatMoney } from '../model/money.ts';
 import type { Asset } from '../model/asset.ts';
 import { DATES_LOCKED, DISPOSED_LOCKED } from '../engine/disposal.ts';
+import { isTakeOnMisaligned, TAKE_ON_MISALIGNMENT_ADVISORY } from '../engine/bookDepreciation.ts';
 import {
   addFormErrors,
   amountOf,
@@ -366,7 +367,18 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
         <Field id={id('takeOnDate')} label="Take-on Date">
           <input id={id('takeOnDate')} className="adk-input" readOnly value={values.takeOnDate} />
         </Field>
-        {amountField('takeOnAccDepreciation', 'Acc. Depreciation')}
+        {amountField('takeOnAccDepreciation', 'Acc. Depreciation', {
+          hint: isTakeOnMisaligned({
+            purchaseDate: values.purchaseDate,
+            takeOnDate: values.takeOnDate,
+            cost: amountOf(values.cost),
+            residualValue: amountOf(values.residualValue),
+            usefulLife: values.usefulLife.trim() ? Number(values.usefulLife) : undefined,
+            takeOnAccDepreciation: amountOf(values.takeOnAccDepreciation),
+          })
+            ? TAKE_ON_MISALIGNMENT_ADVISORY
+            : undefined,
+        })}
         {amountField('takeOnCarryingAmount', 'Carrying Amount / NBV')}
         {amountField('takeOnAccTaxAllowances', 'Acc. Tax Allowances')}
       </>
