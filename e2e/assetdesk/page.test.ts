@@ -37,9 +37,8 @@ describe('assetdesk page', () => {
   it('opens on an empty data folder', async () => {
     host = await startTesthost('assetdesk');
     const p = await open();
-    await p.getByTestId('start-empty').waitFor();
-    expect(await p.getByRole('heading', { level: 1 }).textContent()).toBe('Tolvar Assetdesk');
-    expect(await p.getByTestId('start-clients-dir').textContent()).toBe(join(host.dataDir, 'clients'));
+    // No configuration yet: the terms come first.
+    await p.getByRole('heading', { level: 1, name: 'ASSETDESK — TERMS OF USE' }).waitFor();
     // The first start reads the default theme "system" and turns it to "light", which
     // is the configuration's first write.
     await expect.poll(() => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8')).theme).toBe('light');
@@ -52,7 +51,8 @@ describe('assetdesk page', () => {
     host = await startTesthost('assetdesk');
     writeFileSync(join(host.dataDir, 'app_config.json'), JSON.stringify({ theme: 'dark', totalRegistersCreated: 2, eulaAccepted: true }));
     const p = await open();
-    await p.getByTestId('start-empty').waitFor();
+    // Accepted, but not this version of the terms: the terms show again.
+    await p.getByRole('heading', { name: 'ASSETDESK — TERMS OF USE' }).waitFor();
     await expect.poll(() => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8')).theme).toBe('light');
     const root = await p.evaluate(() => ({
       dark: document.documentElement.classList.contains('dark'),
@@ -73,6 +73,38 @@ describe('assetdesk page', () => {
     await p.screenshot({ path: process.env.ASSETDESK_SHOTS ? join(process.env.ASSETDESK_SHOTS, 'light.png') : join(host.dataDir, 'light.png') });
   });
 
+  it('paints light before the page script runs, from a script file the policy allows', async () => {
+    host = await startTesthost('assetdesk');
+    page = await browser.context.newPage();
+    // The web view remembers dark: the start script turns it back before React draws.
+    await page.addInitScript(() => {
+      localStorage.setItem('tolvar-theme', 'dark');
+      // What the start script left, seen as the page's own script begins to run.
+      document.addEventListener('readystatechange', () => {
+        if (document.readyState === 'interactive') (window as unknown as { __atStart: string }).__atStart = `${document.documentElement.dataset.theme}:${localStorage.getItem('tolvar-theme')}`;
+      });
+    });
+    const response = await page.goto(host.url + '/');
+    // The test host adds one hash, for the bridge script it injects itself; the page
+    // needs none, so without it the policy is the program's 113 characters.
+    const policy = response!.headers()['content-security-policy']!;
+    expect(policy.match(/'sha256-[^']+'/g)).toHaveLength(1);
+    const own = policy.replace(/ 'sha256-[^']+'/, '');
+    expect(own).toBe("default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; connect-src 'self'");
+    expect(own).toHaveLength(113);
+    const html = readFileSync(join(__dirname, '../../apps/assetdesk/web/dist/index.html'), 'utf8');
+    expect(html).toMatch(/<script src="\.\/start-light\.js"><\/script>[\s\S]*<script type="module"/);
+    await page.getByRole('heading', { name: 'ASSETDESK — TERMS OF USE' }).waitFor();
+    const state = await page.evaluate(() => ({
+      dark: document.documentElement.classList.contains('dark'),
+      theme: document.documentElement.dataset.theme,
+      stored: localStorage.getItem('tolvar-theme'),
+      atStart: (window as unknown as { __atStart: string }).__atStart,
+      background: getComputedStyle(document.body).backgroundColor,
+    }));
+    expect(state).toEqual({ dark: false, theme: 'light', stored: 'light', atStart: 'light:light', background: 'rgb(244, 243, 236)' });
+  });
+
   it('refuses a fetch to a network address', async () => {
     let requests = 0;
     const server: Server = createServer((_, res) => {
@@ -83,7 +115,7 @@ describe('assetdesk page', () => {
     try {
       host = await startTesthost('assetdesk');
       const p = await open();
-      await p.getByTestId('start-empty').waitFor();
+      await p.getByRole('heading', { name: 'ASSETDESK — TERMS OF USE' }).waitFor();
       const port = (server.address() as { port: number }).port;
       const outcome = await p.evaluate(async (target) => {
         try {

@@ -42,7 +42,7 @@ async function open(): Promise<Page> {
   host = await startTesthost('assetdesk');
   page = await browser.context.newPage();
   await page.goto(host.url + '/');
-  await page.getByTestId('start-empty').waitFor();
+  await page.getByRole('heading', { name: 'ASSETDESK — TERMS OF USE' }).waitFor();
   await page.evaluate(probe);
   // One store with a fake clock, set up with a new register, kept on the page.
   const path = await page.evaluate(async () => {

@@ -13,6 +13,7 @@ import { startWindow, windowArea, type WindowArea, type WindowRun } from '../lib
 
 const PAPER: [number, number, number] = [0xf4, 0xf3, 0xec];
 const INK: [number, number, number] = [0x0f, 0x1b, 0x2d];
+const SURFACE: [number, number, number] = [0xfd, 0xfc, 0xf8];
 
 // Share of an area's pixels within `tolerance` of `rgb` in every channel.
 function shareNear(png: string, area: WindowArea, rgb: [number, number, number], tolerance = 3): number {
@@ -116,19 +117,21 @@ describe('assetdesk window', () => {
   it('paints the page light with a stored dark theme and stores "light"', async () => {
     const config = join(dir, 'data', 'com.tolvar.assetdesk', 'app_config.json');
     await expect.poll(() => JSON.parse(readFileSync(config, 'utf8')).theme, { timeout: 30_000 }).toBe('light');
-    // Light: most of the window is the paper colour, and the heading is drawn on it.
+    // Light: most of the window is the paper colour, and the terms' heading is drawn
+    // at the top left of their card, centred in the window (48rem wide).
     const area = await windowArea(run!.display, 'Tolvar Assetdesk');
-    const heading = { x: area.x + 40, y: area.y + 50, width: 240, height: 34 };
+    const heading = { x: area.x + Math.round((area.width - 768) / 2) + 24, y: area.y + 44, width: 240, height: 30 };
     let shot = '';
     let paper = 0;
     let ink = 0;
     for (let attempt = 0; attempt < 80 && (paper < 0.8 || ink < 0.05); attempt++) {
       await new Promise((r) => setTimeout(r, 250));
       shot = run!.screenshot(`shot-${attempt}`);
-      paper = shareNear(shot, area, PAPER);
+      // The paper around the terms' card and the card's light surface.
+      paper = shareNear(shot, area, PAPER) + shareNear(shot, area, SURFACE);
       ink = shareNear(shot, heading, INK, 40);
+      if (process.env.ASSETDESK_SHOTS) writeFileSync(join(process.env.ASSETDESK_SHOTS, 'window.png'), readFileSync(shot));
     }
-    if (process.env.ASSETDESK_SHOTS) writeFileSync(join(process.env.ASSETDESK_SHOTS, 'window.png'), readFileSync(shot));
     expect(paper).toBeGreaterThan(0.8);
     expect(ink).toBeGreaterThan(0.05);
   });

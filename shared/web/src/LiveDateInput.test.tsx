@@ -1,11 +1,11 @@
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { LiveDateInput } from './LiveDateInput.tsx';
 
 afterEach(cleanup);
 
-function Controlled({ initial, onChange, ...props }: { initial: string; onChange: (v: string) => void; min?: string; max?: string }) {
+function Controlled({ initial, onChange, ...props }: { initial: string; onChange: (v: string) => void; min?: string; max?: string; openOnFocus?: boolean }) {
   const [value, setValue] = useState(initial);
   return (
     <LiveDateInput
@@ -99,5 +99,18 @@ describe('LiveDateInput', () => {
     fireEvent.click(field());
     fireEvent.keyDown(field(), { key: 'ArrowDown' });
     expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('opens on focus when asked, and not again when Escape in the calendar hands focus back', () => {
+    render(<Controlled initial="2024-01-31" onChange={() => {}} openOnFocus />);
+    act(() => field().focus());
+    const popup = screen.getByRole('dialog', { name: 'Choose date' });
+    act(() => screen.getByRole('button', { name: 'Next month' }).focus());
+    fireEvent.keyDown(popup, { key: 'Escape' });
+    expect(screen.queryByRole('dialog', { name: 'Choose date' })).toBeNull();
+    expect(document.activeElement).toBe(field());
+    act(() => field().blur());
+    act(() => field().focus());
+    expect(screen.getByRole('dialog', { name: 'Choose date' })).toBeTruthy();
   });
 });

@@ -37,13 +37,17 @@ export interface LiveDateInputProps
   min?: string;
   max?: string;
   focusAfterSelection?: HTMLElement | null;
+  /** Opens the calendar when the field gains focus (by Tab too); off unless asked for.
+   * Focus the component hands back to the field while closing the calendar (Escape in
+   * the pop-up, the calendar button) does not open it again. */
+  openOnFocus?: boolean;
 }
 
 const WEEKDAYS = ['Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa', 'Su'];
 const DRAFT_KEYS = new Set(['Backspace', 'Delete', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']);
 
 export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(function LiveDateInput(
-  { value, onValueChange, min, max, focusAfterSelection, disabled, readOnly, className, onFocus, onBlur, onKeyDown, onClick, ...rest },
+  { value, onValueChange, min, max, focusAfterSelection, openOnFocus = false, disabled, readOnly, className, onFocus, onBlur, onKeyDown, onClick, ...rest },
   ref,
 ) {
   const committed = isValidDateText(value) ? value : '';
@@ -55,6 +59,7 @@ export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(fu
   const inputRef = useRef<HTMLInputElement>(null);
   const wrapRef = useRef<HTMLDivElement>(null);
   const popupId = useId();
+
   useImperativeHandle(ref, () => inputRef.current as HTMLInputElement);
 
   // A new value from the caller discards the draft.
@@ -186,7 +191,10 @@ export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(fu
         aria-expanded={open}
         aria-controls={open ? popupId : undefined}
         onChange={(event) => setDraft(event.target.value)}
-        onFocus={onFocus}
+        onFocus={(event) => {
+          onFocus?.(event);
+          if (openOnFocus) openCalendar();
+        }}
         onClick={(event) => {
           onClick?.(event);
           openCalendar();

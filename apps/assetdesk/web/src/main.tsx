@@ -1,12 +1,15 @@
 // assetdesk's page entry: the application inside the shared crash boundary with
-// toolName "Tolvar Assetdesk" and the secondary action "Back to register picker".
+// toolName "Tolvar Assetdesk"; its "Back to register picker" closes the open register.
 import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import '@tolvar/web/fonts-outfit.css';
 import './styles.css';
 import { App } from './app/App.tsx';
+import { RegisterStore } from './store/registerStore.ts';
+import { SHELL_SESSION } from './shell/sessionMarker.ts';
 
-mountProgram('assetdesk', <App />, {
-  // No register can be open on the start page yet: going back shows it again.
-  onSecondarySelect: () => {},
+const store = new RegisterStore({ shell: SHELL_SESSION });
+
+mountProgram('assetdesk', <App store={store} />, {
+  onSecondarySelect: () => void store.actions.closeRegister(),
 });

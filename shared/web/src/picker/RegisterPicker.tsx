@@ -67,6 +67,12 @@ export interface RegisterPickerProps {
   removeDisabled: boolean;
   onRemove(entry: PickerEntry): void;
   children?: ReactNode;
+  // Buttons at the right of the header, after the tool name.
+  headerActions?: ReactNode;
+  // Shown in place of the list while given (such as a spinner before the first list).
+  listPlaceholder?: ReactNode;
+  // A line of status above the list (such as a refresh in progress).
+  status?: ReactNode;
 }
 
 const PlusIcon = () => (
@@ -106,6 +112,9 @@ export function RegisterPicker({
   removeDisabled,
   onRemove,
   children,
+  headerActions,
+  listPlaceholder,
+  status,
 }: RegisterPickerProps) {
   const freeSlots = Math.max(0, slots - entries.length);
   return (
@@ -116,7 +125,14 @@ export function RegisterPicker({
             {mark}
             {texts.product}
           </span>
-          <span className="adk-picker-tool">{texts.tool}</span>
+          {headerActions ? (
+            <span className="adk-picker-header-actions">
+              <span className="adk-picker-tool">{texts.tool}</span>
+              {headerActions}
+            </span>
+          ) : (
+            <span className="adk-picker-tool">{texts.tool}</span>
+          )}
         </header>
         <section className="adk-picker-welcome" aria-labelledby={headlineId}>
           <div>
@@ -150,7 +166,10 @@ export function RegisterPicker({
         )}
         <section className="adk-picker-section" aria-label={texts.sectionLabel}>
           <h2 className="adk-picker-section-label">{texts.section}</h2>
-          {entries.length === 0 ? (
+          {status}
+          {listPlaceholder ? (
+            listPlaceholder
+          ) : entries.length === 0 ? (
             <div className="adk-picker-empty">
               <h3>{texts.emptyTitle}</h3>
               <p>{texts.emptyText}</p>

@@ -79,13 +79,13 @@ export function applyWipTransfer(asset: Asset, date: string | undefined, options
   return next;
 }
 
-interface TransferRecord {
+export interface TransferRecord {
   PreviousClass?: string;
   DestinationClass?: string;
   TransferDate?: string;
 }
 
-function lastTransferRecord(asset: Asset): TransferRecord | undefined {
+export function lastTransferRecord(asset: Asset): TransferRecord | undefined {
   const history = asset.changeHistory ?? [];
   for (let i = history.length - 1; i >= 0; i--) {
     const entry = history[i]!;

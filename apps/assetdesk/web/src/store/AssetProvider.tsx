@@ -6,8 +6,8 @@ import type { AssetState } from './registerState.ts';
 
 const StoreContext = createContext<RegisterStore | null>(null);
 
-export function AssetProvider({ children, options }: { children: ReactNode; options?: RegisterStoreOptions }) {
-  const [store] = useState(() => new RegisterStore(options));
+export function AssetProvider({ children, options, store: given }: { children: ReactNode; options?: RegisterStoreOptions; store?: RegisterStore }) {
+  const [store] = useState(() => given ?? new RegisterStore(options));
   useEffect(() => {
     store.resume();
     return () => store.dispose();

@@ -1,0 +1,95 @@
+import { describe, expect, it } from 'vitest';
+import { addFormErrors, chooseClass, cleanAmount, editPlan, emptyForm, formFromAsset, newAssetValues, S11E } from './assetForm.ts';
+import { qrLabelText } from './qrLabel.ts';
+import { shortTaxTerms, statusBadges } from './assetList.ts';
+import { fieldLabel, valueText } from './AuditTrail.tsx';
+import type { Asset } from '../model/asset.ts';
+
+const WINDOW = { today: '2026-06-15', fyStart: '2026-03-01', fyEnd: '2027-02-28' };
+
+describe('amount fields', () => {
+  it.each([
+    ['R 1 234.50', '1234.50'],
+    ['1,234.50', '1234.50'],
+    ['12,34.5', '12,34.5'],
+    ['007', '7'],
+    ['-R12', '-12'],
+    ['abc', 'abc'],
+    ['0.5', '0.5'],
+  ])('cleans %s to %s', (typed, cleaned) => {
+    expect(cleanAmount(typed)).toBe(cleaned);
+  });
+});
+
+describe('add form', () => {
+  it('preselects a class treatment with its default period and keeps it valid', () => {
+    const form = chooseClass({ ...emptyForm('2026-06-15'), name: 'Laptop', cost: 'R 15,000.00', usefulLife: '3' }, 'Computer', false);
+    expect([form.taxTreatment, form.taxPeriod]).toEqual([S11E, '3']);
+    expect(addFormErrors(form, WINDOW, false)).toEqual({});
+    expect(newAssetValues(form, false)).toMatchObject({ name: 'Laptop', assetClass: 'Computer', cost: 15000, usefulLife: 3, residualValue: 0, taxPeriod: 3, origin: 'manual' });
+  });
+
+  it('reports each missing field under its own name', () => {
+    const errors = addFormErrors({ ...emptyForm('2026-06-15'), purchaseDate: '2026-02-01', isLeased: true }, WINDOW, false);
+    expect(errors).toEqual({
+      name: 'Asset name is required.',
+      assetClass: 'Asset category is required.',
+      purchaseDate: 'Purchase date cannot be before the start of the current financial year.',
+      cost: 'Purchase cost must be a positive number.',
+      leaseContractNumber: 'Lease contract number is required for leased assets.',
+    });
+  });
+
+  it('marks Other PPE without treatment unconfirmed, and clears that on leaving it', () => {
+    const other = chooseClass(emptyForm(), 'Other PPE', false);
+    expect([other.taxTreatment, other.taxUnconfirmed]).toEqual(['', true]);
+    expect(chooseClass(other, 'Computer', false).taxUnconfirmed).toBe(false);
+  });
+});
+
+const stored: Asset = {
+  code: 'COMP0001',
+  name: 'Laptop',
+  assetClass: 'Computer',
+  purchaseDate: '2026-04-01',
+  cost: 15000,
+  residualValue: 0,
+  usefulLife: 3,
+  taxTreatment: S11E,
+  taxPeriod: 3,
+};
+
+describe('edit form', () => {
+  it('turns a new useful life into a change in estimate with no other field', () => {
+    const plan = editPlan(stored, { ...formFromAsset(stored), usefulLife: '4' }, false);
+    expect(plan).toEqual({ changes: {}, estimate: { newUsefulLifeRemaining: 4, newResidualValue: null } });
+  });
+
+  it('sends only changed fields; a blank location is removed', () => {
+    const plan = editPlan({ ...stored, location: 'Floor 1' }, { ...formFromAsset({ ...stored, location: 'Floor 1' }), location: '  ', name: 'Laptop 2' }, false);
+    expect(plan.changes).toEqual({ name: 'Laptop 2', location: undefined });
+    expect(plan.estimate).toBeNull();
+  });
+});
+
+describe('list texts', () => {
+  it('writes the QR label text and the badges', () => {
+    expect(qrLabelText(stored, new Date(2026, 5, 15))).toBe(
+      'Assetdesk\n\nAsset Code: COMP0001\nAsset Name: Laptop\nPurchase Date: 01/04/2026\nStill Active: Yes\nStatus: Active',
+    );
+    expect(qrLabelText({ ...stored, disposed: true }).split('\n').slice(-2)).toEqual(['Still Active: No', 'Status: Disposed']);
+    expect(statusBadges({ ...stored, taxTreatment: undefined }, '2026-06-15')).toEqual(['Active', 'Needs tax info']);
+    expect(shortTaxTerms(S11E)).toBe('S11(e)');
+    expect(shortTaxTerms(undefined)).toBe('—');
+  });
+
+  it('labels audit entries and their values', () => {
+    expect(fieldLabel('cost')).toBe('Purchase Cost');
+    expect(fieldLabel('wip_transfer')).toBe('Wip Transfer');
+    expect(valueText('cost', 1234.5)).toBe('R1 234.50');
+    expect(valueText('usefulLife', 1)).toBe('1 yr');
+    expect(valueText('purchaseDate', '2026-04-01')).toBe('01/04/2026');
+    expect(valueText('isLeased', false)).toBe('No');
+    expect(valueText('location', null)).toBe('—');
+  });
+});

@@ -1,0 +1,144 @@
+// The register workspace: the picker while no register is open; otherwise the sidebar,
+// the header with Register Health and the WIP link, the current page and the footer.
+import { lazy, Suspense, useEffect, useMemo, useState, type ComponentType } from 'react';
+import { useAssetActions, useAssetState } from '../store/AssetProvider.tsx';
+import { PickerScreen } from '../picker/PickerScreen.tsx';
+import { RegisterSettingsDialog } from '../picker/RegisterSettingsDialog.tsx';
+import { AppSettingsDialog } from '../picker/AppSettingsDialog.tsx';
+import { evaluateRegisterHealth } from '../health/registerHealth.ts';
+import { HealthStatus } from '../health/HealthStatus.tsx';
+import { ReportingYearProvider } from '../pages/ReportingYearProvider.tsx';
+import { asConvention } from '../engine/bookDepreciation.ts';
+import { currentFinancialYear } from '../engine/fiscalYear.ts';
+import { isWorkInProgress } from '../model/asset.ts';
+import { Spinner } from './controls.tsx';
+import { Sidebar } from './Sidebar.tsx';
+import { PAGE_TITLES, readSidebarCollapsed, writeSidebarCollapsed, type PageKey } from './pages.ts';
+import { localStore } from '../picker/recentRegisters.ts';
+
+export interface PageProps {
+  navigate(page: PageKey): void;
+}
+
+const PAGES: Partial<Record<PageKey, ComponentType<PageProps>>> = {
+  dashboard: lazy(() => import('../pages/DashboardPage.tsx')),
+  assets: lazy(() => import('../assets/AssetListPage.tsx')),
+  wip: lazy(() => import('../pages/WipPage.tsx')),
+  depreciation: lazy(() => import('../pages/DepreciationPage.tsx')),
+};
+const AVAILABLE = new Set(Object.keys(PAGES) as PageKey[]);
+
+const two = (n: number) => String(n).padStart(2, '0');
+
+export function Workspace() {
+  const { register, activeRegisterPath, isLoading, lastBackupAt } = useAssetState();
+  const { closeRegister, applyRegisterSettingsChanges } = useAssetActions();
+  const [page, setPage] = useState<PageKey>('dashboard');
+  const [collapsed, setCollapsed] = useState(() => readSidebarCollapsed(localStore()));
+  const [expansions, setExpansions] = useState(0);
+  const [dialog, setDialog] = useState<'register' | 'app' | null>(null);
+
+  useEffect(() => {
+    setPage('dashboard');
+    setDialog(null);
+  }, [activeRegisterPath]);
+
+  const fyEndMonth = register?.fyEndMonth ?? null;
+  const assets = register?.assets;
+  const convention = asConvention(register?.registerSettings.depreciationConvention);
+  const health = useMemo(
+    () =>
+      assets
+        ? evaluateRegisterHealth(assets, {
+            isFarmingEntity: register?.registerSettings.isFarmingEntity === true,
+            fyEndMonth,
+            reportFyYear: fyEndMonth ? currentFinancialYear(fyEndMonth) : null,
+            convention,
+          })
+        : null,
+    [assets, fyEndMonth, convention, register?.registerSettings.isFarmingEntity],
+  );
+
+  if (isLoading && !register)
+    return (
+      <div className="adk-app-background flex h-screen items-center justify-center">
+        <Spinner label="Loading register…" large />
+      </div>
+    );
+  if (!register || !activeRegisterPath) return <PickerScreen />;
+
+  const wipCount = register.assets.filter((a) => !a.disposed && isWorkInProgress(a)).length;
+  const toggle = () => {
+    const next = !collapsed;
+    if (!next) setExpansions((n) => n + 1);
+    setCollapsed(next);
+    writeSidebarCollapsed(localStore(), next);
+  };
+  const Page = PAGES[page];
+  return (
+    <ReportingYearProvider fyEndMonth={fyEndMonth} assets={register.assets}>
+      <div className="adk-app-background flex h-screen overflow-hidden">
+        {!collapsed && (
+          <Sidebar
+            page={page}
+            available={AVAILABLE}
+            onNavigate={setPage}
+            onSwitch={() => void closeRegister()}
+            onRegisterSettings={() => setDialog('register')}
+            onAppSettings={() => setDialog('app')}
+            lockKey={`${activeRegisterPath}#${expansions}`}
+          />
+        )}
+        <div className="flex min-w-0 flex-1 flex-col">
+          <header className="flex h-16 shrink-0 items-center gap-3 border-b border-[var(--adk-line)] bg-[var(--adk-surface)] px-4">
+            <button
+              type="button"
+              className="adk-btn"
+              title={`Menu, ${collapsed ? 'show side menu' : 'hide side menu'}`}
+              aria-label={`Menu, ${collapsed ? 'show side menu' : 'hide side menu'}`}
+              onClick={toggle}
+            >
+              <span aria-hidden="true" className={`inline-block transition-transform duration-[600ms] ${collapsed ? '' : 'rotate-45'}`}>
+                ☰
+              </span>
+              Menu
+            </button>
+            <div className="min-w-0 flex-1">
+              <h1 className="text-lg font-extrabold leading-tight">{PAGE_TITLES[page]}</h1>
+              <p className="adk-muted truncate text-sm" data-testid="header-company">
+                {register.registerSettings.companyName}
+              </p>
+            </div>
+            {health && <HealthStatus result={health} />}
+            <button
+              type="button"
+              aria-current={page === 'wip' ? 'page' : undefined}
+              className={`adk-btn ${wipCount > 0 ? 'font-bold text-amber-700' : ''}`}
+              onClick={() => setPage('wip')}
+            >
+              WIP {wipCount}
+            </button>
+          </header>
+          <main className="min-h-0 flex-1 overflow-auto p-5">
+            <Suspense
+              fallback={
+                <div className="flex h-full items-center justify-center">
+                  <Spinner />
+                </div>
+              }
+            >
+              {Page ? <Page navigate={setPage} /> : null}
+            </Suspense>
+          </main>
+          <footer className="adk-muted border-t border-[var(--adk-line)] bg-[var(--adk-surface)] px-4 py-1.5 text-xs" data-testid="last-backup">
+            Last backup: {lastBackupAt ? `${two(lastBackupAt.getHours())}:${two(lastBackupAt.getMinutes())}` : '—'}
+          </footer>
+        </div>
+      </div>
+      {dialog === 'register' && (
+        <RegisterSettingsDialog register={register} onApply={(request, reason) => applyRegisterSettingsChanges(request, reason)} onClose={() => setDialog(null)} />
+      )}
+      {dialog === 'app' && <AppSettingsDialog onClose={() => setDialog(null)} />}
+    </ReportingYearProvider>
+  );
+}
