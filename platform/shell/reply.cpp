@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kOkPrefix = R"({"ok":true,"value":)";
 constexpr std::string_view kErrorPrefix = R"({"ok":false,"error":)";
+static_assert(kOkPrefix.size() + 1 == kReplyEnvelopeBytes);
 
 // Every reply is UTF-8: a value or an error may quote bytes that are not (a file
 // name, a cell of an imported workbook, a command name from the address), and the
@@ -40,11 +41,18 @@ std::string reply_envelope(const Reply& reply) {
 
 std::string wire_envelope(WireReply&& reply) {
   if (!reply.ok()) return reply_envelope(Reply(fail_with(std::move(reply).error())));
-  const std::string& value = reply.value().text;
+  std::string& value = reply.value().text;
   std::string out;
-  out.reserve(kOkPrefix.size() + value.size() + 1);
-  out += kOkPrefix;
-  out += value;
+  if (value.capacity() >= value.size() + kReplyEnvelopeBytes) {
+    // Written around the value in its own buffer: nothing allocated, nothing copied
+    // to a new place.
+    out = std::move(value);
+    out.insert(0, kOkPrefix);
+  } else {
+    out.reserve(kOkPrefix.size() + value.size() + 1);
+    out += kOkPrefix;
+    out += value;
+  }
   out.push_back('}');
   return as_utf8(std::move(out));
 }
