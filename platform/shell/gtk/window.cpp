@@ -17,7 +17,6 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
-#include <gdk/gdkx.h>
 #include <webkit2/webkit2.h>
 
 #include <csignal>
@@ -291,15 +290,6 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   return view;
 }
 
-// On X11 the page is drawn the way WebKit drew it before its DMA-BUF renderer, still
-// composited: under an X server without a GPU that renderer's buffers cost the window
-// about 180 MiB more (a 600-period schedule shown: 457 MiB against 274 MiB, the same
-// drawing). Set before the first web view, so WebKit's helpers inherit it; a value the
-// user set stands, and other displays keep WebKit's choice.
-void use_x11_renderer(GdkDisplay* display) {
-  if (display != nullptr && GDK_IS_X11_DISPLAY(display)) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-}
-
 GtkWindow* create_window(const WindowConfig& config) {
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window, config.title.c_str());
@@ -322,7 +312,6 @@ GtkWindow* create_window(const WindowConfig& config) {
 int run_window(int argc, char** argv) {
   auto app = std::make_unique<WindowApp>(build_program_or_exit());
   if (!gtk_init_check(&argc, &argv)) fail_running(app->program, "cannot open the display");
-  use_x11_renderer(gdk_display_get_default());
 
   Context probe(app->program, {});
   auto data_dir = probe.app_data_dir();
