@@ -6,6 +6,7 @@
 //   node bench/lease-portfolio/testhost_bench.mjs [counts, default 100,1000,5000] [folder]
 // Budgets at 1,000 leases: get_leases within 0.5 s, get_app_config within 50 ms.
 import { execFileSync, spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { existsSync, mkdtempSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -16,15 +17,24 @@ const root = new URL('../../', import.meta.url).pathname;
 const counts = (process.argv[2] ?? '100,1000,5000').split(',').map(Number);
 const folder = process.argv[3] ?? mkdtempSync(join(tmpdir(), 'bench-testhost-'));
 
-// One POST, timed to the last byte of the reply.
-function invoke(port, token, command) {
+// One POST, timed to the last byte of the reply; with `digest`, the reply's SHA-256
+// too (taken after the timing), so that replies of two builds can be compared.
+function invoke(port, token, command, digest = false) {
   return new Promise((resolve, reject) => {
     const started = performance.now();
     const req = request({ host: '127.0.0.1', port, method: 'POST', path: `/invoke/${command}`,
       headers: { 'x-tolvar-token': token, 'content-type': 'application/json', 'content-length': 2 } }, (res) => {
       let bytes = 0;
-      res.on('data', (chunk) => (bytes += chunk.length));
-      res.on('end', () => resolve({ ms: performance.now() - started, bytes }));
+      const chunks = [];
+      res.on('data', (chunk) => {
+        bytes += chunk.length;
+        if (digest) chunks.push(chunk);
+      });
+      res.on('end', () => {
+        const ms = performance.now() - started;
+        const sha = digest ? createHash('sha256').update(Buffer.concat(chunks)).digest('hex') : undefined;
+        resolve({ ms, bytes, sha });
+      });
     });
     req.on('error', reject);
     req.end('{}');
@@ -43,7 +53,8 @@ for (const count of counts) {
     stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, HOME: dir, XDG_DATA_HOME: dir } });
   const line = await new Promise((resolve) => createInterface({ input: host.stdout }).once('line', resolve));
   const [, port, token] = line.match(/:(\d+) token=([0-9a-f]+)$/);
-  await invoke(port, token, 'get_leases');  // warm: the register in the page cache
+  // Warm: the register in the page cache. Its digest identifies the reply's bytes.
+  const { sha } = await invoke(port, token, 'get_leases', true);
   const leases = [];
   const config = [];
   let bytes = 0;
@@ -58,7 +69,7 @@ for (const count of counts) {
   host.kill('SIGTERM');
   rows.push({ count, leases: median(leases), config: median(config), bytes });
   console.log(`${String(count).padStart(5)} leases: get_leases ${median(leases).toFixed(0).padStart(5)} ms ` +
-    `(reply ${(bytes / 1e6).toFixed(1)} MB), get_app_config during it ${median(config).toFixed(1)} ms (median of 5)`);
+    `(reply ${(bytes / 1e6).toFixed(1)} MB, sha256 ${sha.slice(0, 16)}), get_app_config during it ${median(config).toFixed(1)} ms (median of 5)`);
 }
 for (let i = 1; i < rows.length; i++) {
   const a = rows[i - 1];

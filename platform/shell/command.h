@@ -32,6 +32,10 @@ struct JsonText {
   std::string text;
 };
 
+// The bytes the bridge's envelope adds around a value. A JsonText whose buffer has
+// this much room to spare is wrapped in place: a long reply is never copied again.
+inline constexpr std::size_t kReplyEnvelopeBytes = 20;
+
 // What the page receives: one value, or one error value (sentence or object).
 using Reply = Result<OrderedJson, OrderedJson>;
 // The same as the bridge carries it: the value's compact JSON text, or the error value.

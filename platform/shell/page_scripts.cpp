@@ -26,7 +26,9 @@ std::string testhost_bridge_script(std::string_view token) {
       headers: { 'content-type': 'application/json', 'x-tolvar-token': token },
       body: JSON.stringify(args === undefined ? {} : args),
     });
-    const reply = await response.json();
+    // The bytes decoded and parsed in two steps: Chromium's response.json() took about
+    // twice as long on a reply of tens of megabytes. The same value either way.
+    const reply = JSON.parse(new TextDecoder().decode(await response.arrayBuffer()));
     if (reply.ok) return reply.value;
     throw reply.error;
   };

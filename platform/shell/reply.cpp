@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view kOkPrefix = R"({"ok":true,"value":)";
 constexpr std::string_view kErrorPrefix = R"({"ok":false,"error":)";
+static_assert(kOkPrefix.size() + 1 == kReplyEnvelopeBytes);
 
 // Every reply is UTF-8: a value or an error may quote bytes that are not (a file
 // name, a cell of an imported workbook, a command name from the address), and the
@@ -44,8 +45,9 @@ std::string wire_envelope(WireReply&& reply) {
   if (!reply.ok()) return reply_envelope(Reply(fail_with(std::move(reply).error())));
   std::string& value = reply.value().text;
   std::string out;
-  if (value.capacity() >= kOkPrefix.size() + value.size() + 1) {
-    // Room was kept: the value moves up in its own buffer.
+  if (value.capacity() >= value.size() + kReplyEnvelopeBytes) {
+    // Written around the value in its own buffer: nothing allocated, nothing copied
+    // to a new place.
     out = std::move(value);
     out.insert(0, kOkPrefix);
   } else {

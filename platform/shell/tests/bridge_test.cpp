@@ -198,6 +198,12 @@ TEST_F(BridgeTest, AsyncReplyIsDeliveredOnTheMainLoop) {
 TEST(BridgeReplyText, WrittenTextIsSplicedAsItStands) {
   Program program("text");
   program.command("written", [](Context&) { return JsonText{R"({"z":1.50,"a":[true,null,"\u00e9"]})"}; })
+      .command("roomy", [](Context&) {
+        // Room for the envelope: wrapped in its own buffer, with the same bytes.
+        JsonText text{R"({"z":1.50,"a":[true,null,"\u00e9"]})"};
+        text.text.reserve(text.text.size() + kReplyEnvelopeBytes);
+        return text;
+      })
       .command("tree", [](Context&) { return OrderedJson{{"z", 1.5}}; })
       .command("refused", [](Context&) -> Result<JsonText, OrderedJson> {
         return fail_with(OrderedJson{{"code", "c"}, {"message", "m"}});
@@ -216,6 +222,7 @@ TEST(BridgeReplyText, WrittenTextIsSplicedAsItStands) {
     return out;
   };
   EXPECT_EQ(envelope("written"), R"({"ok":true,"value":{"z":1.50,"a":[true,null,"\u00e9"]}})");
+  EXPECT_EQ(envelope("roomy"), R"({"ok":true,"value":{"z":1.50,"a":[true,null,"\u00e9"]}})");
   EXPECT_EQ(envelope("tree"), R"({"ok":true,"value":{"z":1.5}})");
   EXPECT_EQ(envelope("refused"), R"({"ok":false,"error":{"code":"c","message":"m"}})");
 

@@ -2,13 +2,16 @@
 
 #include "native/json_reader.h"
 #include "native/json_spans.h"
+#include "native/large_text.h"
 #include "sealing/fingerprints.h"
 #include "sealing/verification.h"
 #include "store/register_store.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 namespace leasedesk {
@@ -16,33 +19,13 @@ namespace {
 
 using tolvar::JsonCursor;
 
-// Runs `work(i)` for i in [0, count) on a few threads; the first exception ends the
-// run and is thrown here.
-template <class Work>
-void side_by_side(std::size_t count, Work&& work) {
-  const std::size_t threads = std::min<std::size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 8});
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stop{false};
-  std::exception_ptr failure;
-  std::mutex failure_mutex;
-  const auto run = [&] {
-    try {
-      for (std::size_t i; !stop && (i = next++) < count;) work(i);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(failure_mutex);
-      if (!failure) failure = std::current_exception();
-      stop = true;
-    }
-  };
-  std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
-  run();
-  for (std::thread& helper : helpers) helper.join();
-  if (failure) std::rethrow_exception(failure);
-}
+// A first guess at a lease's written size where no text gives one (a lease of a few
+// years of monthly rows); a view that outgrows its guess doubles its buffer.
+constexpr std::size_t kViewBytesPerLease = 64 * 1024;
 
 // One lease of the view: its compact text when it is the company's, and whether its
-// result is blocked.
+// result is blocked. Each worker keeps one and writes lease after lease into it, so
+// its buffer is allocated (and its memory touched) once, not once per lease.
 struct Piece {
   bool listed = false;
   bool blocking = false;
@@ -50,48 +33,103 @@ struct Piece {
   std::string text;
 };
 
-Piece view_piece(const LeaseRecord& lease, const LeaseCalculationContext& active) {
-  Piece piece;
-  if (!lease.company_id || *lease.company_id != active.company_id) return piece;
+void write_piece(Piece& piece, const LeaseRecord& lease, const LeaseCalculationContext& active) {
+  piece.listed = false;
+  piece.blocking = false;
+  piece.id.clear();
+  piece.text.clear();
+  if (!lease.company_id || *lease.company_id != active.company_id) return;
   const ResultReadiness readiness = verify_saved_result(lease, active);
   piece.listed = true;
   piece.blocking = readiness.blocking;
   if (piece.blocking) piece.id = lease.id;
   write_compact_view(piece.text, lease, readiness);
-  return piece;
 }
 
-// The whole view from its pieces in register order: the members in the order
-// write_compact(LeasePortfolioView) writes them, each lease's text copied once.
-tolvar::shell::JsonText assemble(std::uint32_t schema_version, std::string_view register_name,
-                                 std::vector<Piece>& pieces) {
-  std::size_t size = register_name.size() + 160;
-  std::vector<std::string> blocking;
-  for (const Piece& piece : pieces) {
-    size += piece.text.size() + 1;
-    if (piece.blocking) blocking.push_back(piece.id);
-  }
-  size += 41 * blocking.size();
+// The view written in register order while its leases are read, verified and written
+// side by side on a few threads: a worker takes the next lease, writes it into its own
+// piece, and appends that to the view once every earlier lease is in. The view's
+// buffer is reserved from `estimate` bytes and marked for large pages; the pieces are
+// never all held at once. `write(i, piece)` fills the piece of lease i, or answers
+// false when the lease cannot be read (the view is then none); the first exception
+// ends the run and is thrown here.
+template <class Write>
+std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, std::string_view register_name,
+                                                  std::size_t count, std::size_t estimate, Write&& write) {
   std::string out;
-  out.reserve(size);
+  tolvar::reserve_large(out, estimate + register_name.size() + 256 + tolvar::shell::kReplyEnvelopeBytes);
   CompactObject view(out);
   view["schemaVersion"].put(schema_version);
   view["registerName"].put(register_name);
   view["leases"];
   out.push_back('[');
-  bool first = true;
-  for (Piece& piece : pieces) {
-    if (!piece.listed) continue;
-    if (!first) out.push_back(',');
-    first = false;
-    out += piece.text;
-    piece.text = std::string();
-  }
+  std::vector<std::string> blocking;
+
+  std::atomic<bool> stop{false};
+  std::exception_ptr failure;
+  std::mutex failure_mutex;
+  const auto failed = [&] {
+    std::lock_guard<std::mutex> lock(failure_mutex);
+    if (!failure) failure = std::current_exception();
+    stop = true;
+  };
+
+  std::mutex turn_mutex;
+  std::condition_variable turn_changed;
+  std::size_t turn = 0;  // the lease whose piece goes in next
+  std::size_t appended = 0;
+  // Lease i's piece goes in (none when it was not written), then it is the next
+  // lease's turn, whatever happened: no later lease waits forever.
+  const auto take_turn = [&](std::size_t i, const Piece* piece) {
+    std::unique_lock<std::mutex> lock(turn_mutex);
+    turn_changed.wait(lock, [&] { return turn == i; });
+    if (piece != nullptr && piece->listed && !stop) {
+      try {
+        if (out.capacity() - out.size() < piece->text.size() + 1) {
+          tolvar::reserve_large(out, std::max(out.capacity() * 2, out.size() + piece->text.size() + 1));
+        }
+        if (appended++ > 0) out.push_back(',');
+        out += piece->text;
+        if (piece->blocking) blocking.push_back(piece->id);
+      } catch (...) {
+        failed();
+      }
+    }
+    ++turn;
+    turn_changed.notify_all();
+  };
+
+  const std::size_t threads = std::min<std::size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 8});
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> unreadable{false};
+  const auto run = [&] {
+    Piece piece;
+    for (std::size_t i; !stop && (i = next++) < count;) {
+      bool written = false;
+      try {
+        written = write(i, piece);
+        if (!written) {
+          unreadable = true;
+          stop = true;
+        }
+      } catch (...) {
+        failed();
+      }
+      take_turn(i, written ? &piece : nullptr);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+  if (unreadable) return std::nullopt;
+
   out.push_back(']');
   view["authoritativeSummariesAvailable"].put(blocking.empty());
   view["blockingLeaseIds"].put(blocking);
   view.close();
-  return {std::move(out)};
+  return tolvar::shell::JsonText{std::move(out)};
 }
 
 // Reads the register's object form as the register reader does (each member at most
@@ -127,28 +165,25 @@ std::optional<tolvar::shell::JsonText> read_view_side_by_side(std::string_view t
       leases = std::move(member.elements);
     }
   }
-  std::vector<Piece> pieces(leases.size());
-  std::atomic<bool> refused{false};
-  side_by_side(leases.size(), [&](std::size_t i) {
+  return write_view(schema_version, register_name, leases.size(), text.size(), [&](std::size_t i, Piece& piece) {
     JsonCursor cursor(leases[i], 2);
     LeaseRecord lease;
-    if (!scan_lease_record(cursor, lease) || !cursor.finish()) {
-      refused = true;
-      return;
-    }
-    pieces[i] = view_piece(lease, active);
+    if (!scan_lease_record(cursor, lease) || !cursor.finish()) return false;
+    write_piece(piece, lease, active);
+    return true;
   });
-  if (refused) return std::nullopt;
-  return assemble(schema_version, register_name, pieces);
 }
 
 }  // namespace
 
 tolvar::shell::JsonText portfolio_view_text(const LeasePortfolio& portfolio, const CompanyProfile& company) {
   const LeaseCalculationContext active = context_for_company(company);
-  std::vector<Piece> pieces(portfolio.leases.size());
-  side_by_side(pieces.size(), [&](std::size_t i) { pieces[i] = view_piece(portfolio.leases[i], active); });
-  return assemble(portfolio.schema_version, portfolio.register_name, pieces);
+  auto view = write_view(portfolio.schema_version, portfolio.register_name, portfolio.leases.size(),
+                         kViewBytesPerLease * portfolio.leases.size(), [&](std::size_t i, Piece& piece) {
+                           write_piece(piece, portfolio.leases[i], active);
+                           return true;
+                         });
+  return std::move(*view);
 }
 
 tolvar::Result<tolvar::shell::JsonText> read_portfolio_view_text(const std::filesystem::path& data_dir,

@@ -43,5 +43,36 @@ TEST(PortfolioViewReply, OnePassGivesTheBytesOfTheWholeRead) {
   EXPECT_EQ(refused.error(), load_lease_portfolio(dir.path()).error());
 }
 
+// Many more leases than workers, some of another company and some whose id no longer
+// matches their seal: the view still lists the company's leases in register order, with
+// the blocked ones named in that order, byte for byte as the whole read writes it.
+TEST(PortfolioViewReply, ManyLeasesKeepRegisterOrder) {
+  const fs::path fixture = tolvar::testing::source_path(__FILE__).parent_path() / "fixtures" / "leases_saved_before_contractual_payments";
+  tolvar::testing::TempDir dir;
+  fs::copy_file(fixture / "lease_register.json", dir.path() / "lease_register.json");
+  auto saved = load_lease_portfolio(dir.path());
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  const std::string company_id = *saved->leases.front().company_id;
+  LeasePortfolio many = *saved;
+  many.leases.clear();
+  for (int copy = 0; copy < 30; ++copy) {
+    for (const LeaseRecord& lease : saved->leases) {
+      LeaseRecord changed = lease;
+      if (copy > 0) changed.id = lease.id + "-" + std::to_string(copy);
+      if (copy % 4 == 3) changed.company_id = "another-company";
+      many.leases.push_back(std::move(changed));
+    }
+  }
+  ASSERT_TRUE(save_lease_portfolio(dir.path(), many).ok());
+  const CompanyProfile company{company_id, "Company", AccountingFramework::kFullIfrs, 2};
+  const std::string whole = write_portfolio_response(verify_company_leases(many, company));
+  for (int run = 0; run < 3; ++run) {
+    auto streamed = read_portfolio_view_text(dir.path(), company);
+    ASSERT_TRUE(streamed.ok()) << streamed.error();
+    ASSERT_EQ(streamed->text, whole);
+    ASSERT_EQ(portfolio_view_text(many, company).text, whole);
+  }
+}
+
 }  // namespace
 }  // namespace leasedesk
