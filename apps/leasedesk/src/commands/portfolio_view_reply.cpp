@@ -1,5 +1,6 @@
 #include "commands/portfolio_view_reply.h"
 
+#include "commands/side_by_side.h"
 #include "native/json_reader.h"
 #include "native/json_spans.h"
 #include "native/large_text.h"
@@ -12,7 +13,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 namespace leasedesk {
 namespace {
@@ -99,7 +99,6 @@ std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, 
     turn_changed.notify_all();
   };
 
-  const std::size_t threads = std::min<std::size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 8});
   std::atomic<std::size_t> next{0};
   std::atomic<bool> unreadable{false};
   const auto run = [&] {
@@ -118,10 +117,7 @@ std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, 
       take_turn(i, written ? &piece : nullptr);
     }
   };
-  std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
-  run();
-  for (std::thread& helper : helpers) helper.join();
+  run_on_threads(threads_for(count, threads_for_allocating_work()), run);
   if (failure) std::rethrow_exception(failure);
   if (unreadable) return std::nullopt;
 
