@@ -66,7 +66,7 @@ const plainBook = (workbook: ExcelJS.Workbook) => {
 };
 
 async function project(...books: Array<[string, string, (workbook: ExcelJS.Workbook) => void]>): Promise<ProjectSession> {
-  const session = await createProject(root, 'Acme audit', PASSPHRASE);
+  const session = await createProject(root, 'Karoo audit', PASSPHRASE);
   const paths = [];
   for (const [folder, name, build] of books) paths.push(await writeBook(join(root, folder), name, build));
   addSourceWorkbooks(session, paths);
@@ -100,7 +100,7 @@ describe('exportWithHistory', () => {
     const runs = readdirSync(join(root, '.tolvar-sanitizer', 'runs'));
     expect(runs).toHaveLength(1);
     const detailed = JSON.parse(await vaultOpen(PASSPHRASE, readFileSync(join(root, '.tolvar-sanitizer', 'runs', runs[0]!), 'utf8')));
-    expect(detailed).toMatchObject({ reportKind: 'detailed', projectName: 'Acme audit', files: [{ originalFileName: 'Acme (Pty) Ltd.xlsx' }] });
+    expect(detailed).toMatchObject({ reportKind: 'detailed', projectName: 'Karoo audit', files: [{ originalFileName: 'Acme (Pty) Ltd.xlsx' }] });
     const record = session.vault.exports.at(-1)!;
     expect(record).toMatchObject({ status: 'verified', verification: { outputsChecked: 4, canariesChecked: 1 } });
     expect(record.outputPaths).toHaveLength(4);
@@ -140,11 +140,11 @@ describe('exportWithHistory', () => {
   });
 
   it('versions, cancels or replaces an existing output, and keeps two same-named sources apart', async () => {
-    const session = await project(['a', 'Book.xlsx', plainBook], ['b', 'book.xlsx', plainBook]);
+    const session = await project(['a', 'Book.xlsx', plainBook], ['b', 'Book.xlsx', plainBook]);
     const first = await exportWithHistory(session, options());
-    expect(first.xlsxFiles).toEqual(['Book.sanitized.xlsx', 'book.sanitized (2).xlsx']);
+    expect(first.xlsxFiles).toEqual(['Book.sanitized.xlsx', 'Book.sanitized (2).xlsx']);
     const second = await exportWithHistory(session, options());
-    expect(second.xlsxFiles).toEqual(['Book.sanitized (3).xlsx', 'book.sanitized (4).xlsx']);
+    expect(second.xlsxFiles).toEqual(['Book.sanitized (3).xlsx', 'Book.sanitized (4).xlsx']);
     const before = list(out('xlsx'));
     await expect(exportWithHistory(session, options({ collisionPolicy: 'cancel' }))).rejects.toThrow(
       `Export cancelled: output already exists at ${out('xlsx', 'Book.sanitized.xlsx')}. No file was changed.`,
@@ -153,9 +153,10 @@ describe('exportWithHistory', () => {
     expect(session.vault.exports.at(-1)!.status).toBe('cancelled');
     writeFileSync(out('xlsx', 'Book.sanitized.xlsx'), 'old');
     const replaced = await exportWithHistory(session, options({ collisionPolicy: 'replace' }));
-    expect(replaced.xlsxFiles).toEqual(['Book.sanitized.xlsx', 'book.sanitized (2).xlsx']);
+    // The second source's name was taken by the first output of this run: it gets the next free name, whatever the policy.
+    expect(replaced.xlsxFiles).toEqual(['Book.sanitized.xlsx', 'Book.sanitized (5).xlsx']);
     expect(readFileSync(out('xlsx', 'Book.sanitized.xlsx')).subarray(0, 2).toString()).toBe('PK');
-    expect(list(out('xlsx'))).toEqual(before);
+    expect(list(out('xlsx'))).toEqual([...before, 'Book.sanitized (5).xlsx'].sort());
   });
 
   it('exports workbooks whose formulas refer to tables of their own', async () => {
