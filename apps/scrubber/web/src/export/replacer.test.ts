@@ -44,9 +44,10 @@ describe('buildReplacer', () => {
     expect(replacer.matchesNumberType('Acme')).toBe(false);
   });
 
-  it('skips variants that leave a digit pattern with no digits (it would match between every two characters)', () => {
-    const r = buildReplacer([rule('BankAccount', 'BankAccount-0001', 'FNB'), rule('Phone', 'Phone-0002', 'n/a')]);
-    expect(r.apply('FNB n/a')).toEqual({ text: 'FNB n/a', count: 0 });
+  it('matches a number-type or phone value without digits as words (a digit pattern of no digits matches everywhere)', () => {
+    const r = buildReplacer([rule('BankAccount', 'BankAccount-0001', 'Nedbank'), rule('Phone', 'Phone-0002', 'ask Jan')]);
+    expect(r.apply('Nedbank, ask jan; Nedbanks')).toEqual({ text: 'BankAccount-0001, Phone-0002; Nedbanks', count: 2 });
+    expect(r.matchesNumberType('at NEDBANK')).toBe(true);
   });
 
   it('equals applying every rule in order, also where a placeholder put in feeds a later rule', () => {

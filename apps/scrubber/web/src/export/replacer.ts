@@ -40,8 +40,8 @@ interface Shaped {
   key: { digits: boolean; value: string };
 }
 
-/** The pattern of one variant, or null when the variant can never match sensibly. */
-function shape(type: EntityType, variant: string): Shaped | null {
+/** The pattern of one variant. */
+function shape(type: EntityType, variant: string): Shaped {
   if (type === 'Email') {
     return {
       source: `(?<![A-Za-z0-9._%+-])${escapeRegExp(variant)}(?![A-Za-z0-9._%+-])`,
@@ -57,12 +57,13 @@ function shape(type: EntityType, variant: string): Shaped | null {
         key: { digits: true, value: rest },
       };
     }
-    // A pattern of no digits would match the empty text between every two characters.
-    return normal === '' ? null : { source: digitPattern(normal), key: { digits: true, value: normal } };
-  }
-  if (NUMBER_TYPES.has(type)) {
+    // A digit pattern of no digits would match the empty text between every two
+    // characters: a value without digits (a bank's name under a bank heading) is
+    // matched as words instead.
+    if (normal !== '') return { source: digitPattern(normal), key: { digits: true, value: normal } };
+  } else if (NUMBER_TYPES.has(type)) {
     const digits = digitsOf(variant);
-    return digits === '' ? null : { source: digitPattern(digits), key: { digits: true, value: digits } };
+    if (digits !== '') return { source: digitPattern(digits), key: { digits: true, value: digits } };
   }
   let key = '';
   const words = variant.split(/\s+/).map((word) => {
@@ -90,9 +91,8 @@ function shape(type: EntityType, variant: string): Shaped | null {
   };
 }
 
-function compile(type: EntityType, variant: string, placeholder: string): CompiledRule | null {
+function compile(type: EntityType, variant: string, placeholder: string): CompiledRule {
   const shaped = shape(type, variant);
-  if (!shaped) return null;
   let pattern: RegExp;
   try {
     pattern = new RegExp(shaped.source, 'gi');
@@ -138,8 +138,7 @@ export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
     for (const raw of rule.variants) {
       const variant = raw.trim();
       if (variant === '') continue;
-      const made = compile(rule.entityType, variant, rule.placeholder);
-      if (made) compiled.push(made);
+      compiled.push(compile(rule.entityType, variant, rule.placeholder));
     }
   }
   // A stable sort: equal lengths keep their order.
@@ -210,8 +209,7 @@ export function applyRuleByRule(rules: readonly ReplacementRule[], text: string)
     for (const raw of rule.variants) {
       const variant = raw.trim();
       if (variant === '') continue;
-      const made = compile(rule.entityType, variant, rule.placeholder);
-      if (made) compiled.push(made);
+      compiled.push(compile(rule.entityType, variant, rule.placeholder));
     }
   }
   compiled.sort((a, b) => b.length - a.length);
