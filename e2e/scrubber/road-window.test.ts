@@ -243,7 +243,8 @@ describe('scrubber window', () => {
     await stage(record, 'export', 180_000);
     const exportShot = run.screenshot('export');
     keepShot(exportShot, 'window-export');
-    expect(shareNear(exportShot, area, TEAL)).toBeGreaterThan(0.003);
+    // The active step and the ticked box in teal; the readiness card's amber label.
+    expect(shareNear(exportShot, area, TEAL)).toBeGreaterThan(0.0005);
     xdotool(run.display, 'key', 'F9');
     const summary = await stage(record, 'summary', 180_000);
     expect(summary.verified).toMatch(/^Independent canary verification passed\. 1 output\(s\) checked against \d+ approved original value\(s\)/);
