@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import type { EntityType } from '../vault/entityTypes.ts';
 import type { ReplacementRule } from '../vault/vaultStats.ts';
 import { outputFileName, safeFileName } from './outputNames.ts';
-import { applyRuleByRule, buildReplacer } from './replacer.ts';
+import { buildReplacer, buildRuleByRule } from './replacer.ts';
 
 const rule = (entityType: EntityType, placeholder: string, ...variants: string[]): ReplacementRule => ({ entityType, placeholder, variants });
 
@@ -65,7 +65,8 @@ describe('buildReplacer', () => {
       texts.push(`Firm${seed % 130} ${seed % 3 === 0 ? '(pty) ltd' : ''} acct ${1000000 + (seed % 130) * 7919} name${seed % 125} SURNAME`);
     }
     const replacer = buildReplacer(rules);
-    for (const text of texts) expect(replacer.apply(text), text).toEqual(applyRuleByRule(rules, text));
+    const reference = buildRuleByRule(rules);
+    for (const text of texts) expect(replacer.apply(text), text).toEqual(reference(text));
   });
 });
 

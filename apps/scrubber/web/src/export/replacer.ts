@@ -202,26 +202,27 @@ export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
   };
 }
 
-/** The same rules applied one by one to every text: the reference the indexed Replacer must equal. */
-export function applyRuleByRule(rules: readonly ReplacementRule[], text: string): { text: string; count: number } {
+/** The same rules tried one by one on every text: the reference the indexed Replacer must equal. */
+export function buildRuleByRule(rules: readonly ReplacementRule[]): (text: string) => { text: string; count: number } {
   const compiled: CompiledRule[] = [];
   for (const rule of rules) {
     for (const raw of rule.variants) {
       const variant = raw.trim();
-      if (variant === '') continue;
-      compiled.push(compile(rule.entityType, variant, rule.placeholder));
+      if (variant !== '') compiled.push(compile(rule.entityType, variant, rule.placeholder));
     }
   }
   compiled.sort((a, b) => b.length - a.length);
-  let count = 0;
-  let current = text;
-  if (text === '') return { text, count };
-  for (const rule of compiled) {
-    rule.pattern.lastIndex = 0;
-    current = current.replace(rule.pattern, () => {
-      count++;
-      return rule.placeholder;
-    });
-  }
-  return { text: current, count };
+  return (text) => {
+    let count = 0;
+    let current = text;
+    if (text === '') return { text, count };
+    for (const rule of compiled) {
+      rule.pattern.lastIndex = 0;
+      current = current.replace(rule.pattern, () => {
+        count++;
+        return rule.placeholder;
+      });
+    }
+    return { text: current, count };
+  };
 }
