@@ -208,9 +208,12 @@ describe('scrubber window', () => {
 
     const project = await stage(record, 'project');
     expect(project.files).toBe(1);
-    const projectShot = run.screenshot('project');
-    keepShot(projectShot, 'window-project');
-    expect(shareNear(projectShot, area, TEAL)).toBeGreaterThan(0.005);
+    // A loaded machine may paint the screen a moment after the probe reports it.
+    await expect.poll(() => {
+      const projectShot = run!.screenshot('project');
+      keepShot(projectShot, 'window-project');
+      return shareNear(projectShot, area, TEAL) > 0.005;
+    }, { timeout: 30_000, interval: 300 }).toBe(true);
     xdotool(run.display, 'key', 'F9');
 
     const review = await stage(record, 'review');
