@@ -1,10 +1,11 @@
-// scrubber's real window under Xvfb: the road to the Review screen, and a project
+// scrubber's real window under Xvfb: the road to the Review screen, the export road
+// to the Summary, and a project
 // whose vault asks 512 MiB (seconds of key derivation) opening with the "Unlocking
 // vault…" overlay painted and the window answering. A probe script in the real page
 // presses the page's buttons and reports each stage through alert(), whose native box
 // the window records; it moves on when the test presses F9 through the X server.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { writeCorpus } from '../../apps/scrubber/web/corpus/writeCorpus';
@@ -27,7 +28,7 @@ let keys = 0;
 document.addEventListener('keydown', (event) => { if (event.key === 'F9') keys++; }, true);
 const nextKey = async () => { const seen = keys; await until(() => keys > seen, 120000); };
 const overlay = () => document.querySelector('[data-testid="busy-overlay"]')?.textContent ?? null;
-const screenOf = () => ['welcome', 'project', 'review'].find((s) => document.querySelector('[data-testid="' + s + '-screen"]')) ?? null;
+const screenOf = () => ['welcome', 'project', 'review', 'export', 'summary'].find((s) => document.querySelector('[data-testid="' + s + '-screen"]')) ?? null;
 `;
 
 const ROAD_PROBE = `${PROBE_LIB}
@@ -79,6 +80,45 @@ const OPEN_PROBE = `${PROBE_LIB}
       await sleep(200);
     }
     await report('opened', { keys, took: Math.round(performance.now() - started), name: document.querySelector('[data-testid="project-pill"]')?.textContent });
+  } catch (error) {
+    await report('failed', { error: String(error) });
+  }
+})();
+`;
+
+const EXPORT_PROBE = `${PROBE_LIB}
+(async () => {
+  try {
+    await until(() => button('Choose Excel files'));
+    button('Choose Excel files').click();
+    await until(() => button('Browse…'));
+    button('Browse…').click();
+    await until(() => field('Project folder').value !== '');
+    type(field('Project name'), 'Karoo review');
+    type(field('Vault passphrase'), '${PASSPHRASE}');
+    type(field('Confirm passphrase'), '${PASSPHRASE}');
+    button('Create project').click();
+    await until(() => screenOf() === 'project' && !overlay());
+    button('Add Excel files…').click();
+    await until(() => document.querySelector('.sc-file') && !overlay());
+    button('Scan workbooks').click();
+    await until(() => screenOf() === 'review' && !overlay());
+    button('Approve all pending high-confidence').click();
+    await sleep(100);
+    for (;;) {
+      const approve = [...document.querySelectorAll('tbody tr button')].find((b) => b.textContent.trim() === 'Approve');
+      if (!approve) break;
+      approve.click();
+      await sleep(20);
+    }
+    await until(() => button('Continue to export'));
+    button('Continue to export').click();
+    await until(() => screenOf() === 'export' && !overlay());
+    await report('export');
+    await nextKey();
+    button('Create and verify safe copies').click();
+    await until(() => screenOf() === 'summary' && !overlay());
+    await report('summary', { verified: document.querySelector('[data-testid="summary-verified"]').textContent });
   } catch (error) {
     await report('failed', { error: String(error) });
   }
@@ -168,9 +208,12 @@ describe('scrubber window', () => {
 
     const project = await stage(record, 'project');
     expect(project.files).toBe(1);
-    const projectShot = run.screenshot('project');
-    keepShot(projectShot, 'window-project');
-    expect(shareNear(projectShot, area, TEAL)).toBeGreaterThan(0.005);
+    // A loaded machine may paint the screen a moment after the probe reports it.
+    await expect.poll(() => {
+      const projectShot = run!.screenshot('project');
+      keepShot(projectShot, 'window-project');
+      return shareNear(projectShot, area, TEAL) > 0.005;
+    }, { timeout: 30_000, interval: 300 }).toBe(true);
     xdotool(run.display, 'key', 'F9');
 
     const review = await stage(record, 'review');
@@ -184,6 +227,37 @@ describe('scrubber window', () => {
     const vault = JSON.parse(readFileSync(join(root, '.tolvar-sanitizer', 'project.json'), 'utf8'));
     expect(vault.sourceFiles).toEqual([corpus.specs[1]!.fileName]);
   }, 240_000);
+
+  it('walks the export road to the Summary', async () => {
+    const dir = freshDir('scrubber-export-window');
+    const root = join(dir, 'Clients', 'KAROO');
+    mkdirSync(root, { recursive: true });
+    mkdirSync(join(dir, 'originals'));
+    const corpus = await writeCorpus(join(dir, 'originals'));
+    const probe = join(dir, 'probe.js');
+    writeFileSync(probe, EXPORT_PROBE);
+    const record = join(dir, 'record.jsonl');
+    run = await startWindow('scrubber', {
+      dir,
+      env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify([root, [corpus.paths[1]]]) },
+    });
+    await run.waitForFile(run.readyFile, 60_000);
+    const area = await windowArea(run.display, 'Tolvar Scrubber');
+    await stage(record, 'export', 180_000);
+    const exportShot = run.screenshot('export');
+    keepShot(exportShot, 'window-export');
+    // The active step and the ticked box in teal; the readiness card's amber label.
+    expect(shareNear(exportShot, area, TEAL)).toBeGreaterThan(0.0005);
+    xdotool(run.display, 'key', 'F9');
+    const summary = await stage(record, 'summary', 180_000);
+    expect(summary.verified).toMatch(/^Independent canary verification passed\. 1 output\(s\) checked against \d+ approved original value\(s\)/);
+    expect(readdirSync(join(root, 'sanitized-output', 'xlsx'))).toHaveLength(1);
+    await expect.poll(() => {
+      const shot = run!.screenshot('summary');
+      keepShot(shot, 'window-summary');
+      return shareNear(shot, area, TEAL) > 0.003;
+    }, { timeout: 30_000, interval: 300 }).toBe(true);
+  }, 300_000);
 
   it('keeps the "Unlocking vault…" overlay painted and the window answering while a 512 MiB vault opens', async () => {
     const dir = freshDir('scrubber-costly-vault');

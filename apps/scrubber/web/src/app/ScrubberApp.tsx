@@ -4,6 +4,9 @@
 import { useCallback, useReducer, useRef, useState, type ReactNode } from 'react';
 import { ProductMark } from '../components/ProductMark.tsx';
 import { ScanCue } from '../components/ScanCue.tsx';
+import { exportWithHistory, type ExportOptions, type ExportSummary } from '../export/runExport.ts';
+import { ExportScreen } from '../features/export/ExportScreen.tsx';
+import { SummaryScreen } from '../features/export/SummaryScreen.tsx';
 import { ProjectScreen } from '../features/project/ProjectScreen.tsx';
 import { ReviewScreen } from '../features/review/ReviewScreen.tsx';
 import { WelcomeScreen } from '../features/welcome/WelcomeScreen.tsx';
@@ -18,6 +21,7 @@ import {
   saveProject,
   type ProjectSession,
 } from '../project/projectOperations.ts';
+import { restoreMessage, restoreOriginalNames } from '../restore/restoreWorkbook.ts';
 import { scanAllWorkbooks } from '../scan/scanAllWorkbooks.ts';
 import { addFilesMessage, BUSY, scanFailureMessage, STEPS, type StepId } from './steps.ts';
 
@@ -31,6 +35,8 @@ export function ScrubberApp() {
   const [project, setProject] = useState<ProjectSession | null>(null);
   const [busyText, setBusyText] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
+  const [summary, setSummary] = useState<ExportSummary | null>(null);
+  const [restored, setRestored] = useState<string | null>(null);
   // The project is changed in place by its operations; this redraws after each change.
   const [, redraw] = useReducer((n: number) => n + 1, 0);
   const running = useRef(false);
@@ -87,6 +93,20 @@ export function ScrubberApp() {
       if (current.dirty) await saveProject(current);
     });
 
+  const runExport = (current: ProjectSession, options: ExportOptions) =>
+    guarded(BUSY.export, async () => {
+      setSummary(await exportWithHistory(current, options));
+      setStep('summary');
+    });
+
+  const restore = (current: ProjectSession) =>
+    guarded(BUSY.restore, async () => {
+      const paths = await chooseWorkbooks();
+      if (paths.length === 0) return;
+      setRestored(null);
+      setRestored(restoreMessage(await restoreOriginalNames(current, paths[0]!)));
+    });
+
   /** Moves at once; a dirty project is saved alongside the new screen. */
   const goTo = (current: ProjectSession, next: StepId) => {
     if (current.dirty) void save(current);
@@ -115,6 +135,8 @@ export function ScrubberApp() {
         onScan={() => scan(project)}
         onSave={() => save(project)}
         onGoReview={() => goTo(project, 'review')}
+        onRestore={() => restore(project)}
+        restoreMessage={restored}
       />
     );
   } else if (project && step === 'review') {
@@ -128,16 +150,9 @@ export function ScrubberApp() {
       />
     );
   } else if (project && step === 'export') {
-    screen = (
-      <section className="sc-panel" data-testid="export-screen">
-        <h2 className="sc-h2">Export</h2>
-        <div className="sc-row">
-          <button type="button" className="sc-button" disabled={busy} onClick={() => goTo(project, 'review')}>
-            Back to review
-          </button>
-        </div>
-      </section>
-    );
+    screen = <ExportScreen project={project} busy={busy} onExport={(options) => runExport(project, options)} onBack={() => goTo(project, 'review')} />;
+  } else if (project && step === 'summary' && summary) {
+    screen = <SummaryScreen summary={summary} onBackToReview={() => goTo(project, 'review')} onBackToProject={() => goTo(project, 'project')} />;
   }
 
   const current = STEPS.findIndex((s) => s.id === step);

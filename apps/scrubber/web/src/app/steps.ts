@@ -15,6 +15,8 @@ export const BUSY = {
   addFiles: 'Adding files…',
   scan: 'Scanning workbooks locally…',
   save: 'Saving project…',
+  export: 'Sanitizing and exporting… this stays on your machine',
+  restore: 'Scanning placeholders and creating a restored copy…',
 } as const;
 
 /** The banner after adding files: rejections win over duplicates; null when neither. */

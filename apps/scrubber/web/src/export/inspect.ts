@@ -1,0 +1,116 @@
+// What an export must know about a source workbook before it writes anything:
+// locations the writer cannot sanitise (hard blockers) and the formula cells it will
+// flatten.
+import type { ProjectSession } from '../project/projectOperations.ts';
+import { readFileBytes } from '../lib/nativeCommands.ts';
+import { replacementRules } from '../vault/vaultStats.ts';
+import { loadWorkbook } from '../workbook/loadWorkbook.ts';
+import { buildReplacer, type Replacer } from './replacer.ts';
+import { formulaStringLiterals } from './sanitizeWorkbook.ts';
+
+export type ExportFindingCode =
+  | 'sensitive-sheet-name'
+  | 'sensitive-formula'
+  | 'sensitive-formula-result'
+  | 'external-formula'
+  | 'sensitive-defined-name'
+  | 'embedded-object';
+
+export interface ExportFinding {
+  code: ExportFindingCode;
+  file: string;
+  sheet?: string;
+  cell?: string;
+  numericShaped?: boolean;
+  message: string;
+}
+
+export interface FlattenPreview {
+  cellCount: number;
+  numberTypeCellCount: number;
+}
+
+/**
+ * A reference into another workbook: a bracketed part followed by "!" or by a sheet
+ * name and "!" ([1]Sheet1!A1, '[1]Q3 Sheet'!B2, [Book2.xlsx]Sheet1!A1, [1]!Rate).
+ * Table references (Table1[Amount], Table1[[#This Row],[Amount]], [@Amount]) are not.
+ */
+const EXTERNAL_REFERENCE = /\[[^[\]]+\](?:[^\s'![\](),;=+\-*/&^<>"]*|[^'![\]]*')!/;
+
+export const isExternalFormula = (formula: string) => EXTERNAL_REFERENCE.test(formula);
+
+function formulaResultText(result: unknown): string {
+  if (result === null || result === undefined || result instanceof Date) return '';
+  if (typeof result === 'string' || typeof result === 'number' || typeof result === 'boolean') return String(result);
+  return JSON.stringify(result);
+}
+
+export async function inspectWorkbookForExport(bytes: Uint8Array, file: string, replacer: Replacer): Promise<ExportFinding[]> {
+  const workbook = await loadWorkbook(bytes);
+  const findings: ExportFinding[] = [];
+  for (const sheet of workbook.worksheets) {
+    if (replacer.containsSensitive(sheet.name)) {
+      findings.push({
+        code: 'sensitive-sheet-name',
+        file,
+        sheet: sheet.name,
+        message: `${file}: sheet name "${sheet.name}" contains an approved sensitive value. Rename the source sheet and re-scan before export.`,
+      });
+    }
+  }
+  for (const sheet of workbook.worksheets) {
+    sheet.eachRow({ includeEmpty: false }, (row) => {
+      row.eachCell({ includeEmpty: false }, (cell) => {
+        if (cell.type !== 6 /* Formula */) return;
+        const formula = cell.formula ?? '';
+        const literals = formulaStringLiterals(formula);
+        const result = formulaResultText((cell.value as { result?: unknown }).result);
+        const numericShaped = replacer.matchesNumberType(result) || literals.some((l) => replacer.matchesNumberType(l));
+        const where = `${file} · ${sheet.name}!${cell.address}`;
+        const base = { file, sheet: sheet.name, cell: cell.address };
+        if (literals.some((l) => replacer.containsSensitive(l))) {
+          findings.push({ ...base, code: 'sensitive-formula', numericShaped, message: `${where}: formula text contains an approved sensitive value. It will be flattened (formula removed, replaced with the sanitized value) at export.` });
+        }
+        if (replacer.containsSensitive(result)) {
+          findings.push({ ...base, code: 'sensitive-formula-result', numericShaped, message: `${where}: cached formula result contains an approved sensitive value. It will be flattened (formula removed, replaced with the sanitized value) at export.` });
+        }
+        if (isExternalFormula(formula)) {
+          findings.push({ ...base, code: 'external-formula', message: `${where}: external-workbook formula cannot be verified safely. Remove the external link or export a values-only source workbook.` });
+        }
+      });
+    });
+  }
+  const definedNames = JSON.stringify((workbook.definedNames as unknown as { model: unknown }).model ?? []);
+  if (replacer.containsSensitive(definedNames)) {
+    findings.push({ code: 'sensitive-defined-name', file, message: `${file}: a defined name or named range contains an approved sensitive value. Remove or rename it in the source workbook and re-scan.` });
+  }
+  const media = (workbook as unknown as { media?: unknown[] }).media ?? [];
+  if (media.length > 0) {
+    findings.push({ code: 'embedded-object', file, message: `${file}: embedded images or objects cannot be inspected reliably. Remove them or use a reviewed values-only workbook before sanitized export.` });
+  }
+  return findings;
+}
+
+const FLATTEN_CODES: ReadonlySet<string> = new Set(['sensitive-formula', 'sensitive-formula-result']);
+
+export function splitFindings(findings: readonly ExportFinding[]): { hardBlockers: ExportFinding[]; flattenPreview: FlattenPreview } {
+  const cells = new Map<string, boolean>();
+  for (const f of findings) {
+    if (!FLATTEN_CODES.has(f.code)) continue;
+    const key = JSON.stringify([f.file, f.sheet, f.cell]);
+    cells.set(key, (cells.get(key) ?? false) || f.numericShaped === true);
+  }
+  return {
+    hardBlockers: findings.filter((f) => !FLATTEN_CODES.has(f.code)),
+    flattenPreview: { cellCount: cells.size, numberTypeCellCount: [...cells.values()].filter(Boolean).length },
+  };
+}
+
+export async function previewFlatten(project: ProjectSession): Promise<FlattenPreview> {
+  const replacer = buildReplacer(replacementRules(project.vault));
+  const readable = project.files.filter((file) => file.status !== 'error');
+  const all = await Promise.all(
+    readable.map(async (file) => inspectWorkbookForExport(await readFileBytes(file.path), file.fileName, replacer)),
+  );
+  return splitFindings(all.flat()).flattenPreview;
+}

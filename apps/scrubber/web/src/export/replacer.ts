@@ -1,0 +1,228 @@
+// The reviewed mapping as replacements: one case-insensitive pattern per variant of
+// each active value, shaped by its type so the value is found again in the forms it
+// takes in practice. Rules run longest variant first, each on the text the earlier
+// ones produced.
+//
+// Every rule also carries a key that any match must contain (a run of digits for the
+// digit patterns, an upper-case word otherwise), indexed by its first two characters:
+// a text is only tried against the rules whose key could stand in it. The result is
+// the same as trying every rule in order; the index only skips rules that cannot match.
+import { normalizePhone, type EntityType } from '../vault/entityTypes.ts';
+import type { ReplacementRule } from '../vault/vaultStats.ts';
+
+export interface Replacer {
+  apply(text: string): { text: string; count: number };
+  containsSensitive(text: string): boolean;
+  matchesNumberType(text: string): boolean;
+}
+
+export const NUMBER_TYPES: ReadonlySet<EntityType> = new Set(['BankAccount', 'VATNumber', 'TaxNumber', 'IDNumber']);
+
+interface CompiledRule {
+  pattern: RegExp;
+  placeholder: string;
+  entityType: EntityType;
+  length: number;
+  /** What every match contains: digits (in the text's digits) or upper-case text. */
+  key: { digits: boolean; value: string };
+}
+
+const SEPARATORS = '[\\s\\-.()]{0,2}';
+const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&');
+const digitsOf = (text: string) => text.replace(/\D/g, '');
+
+function digitPattern(digits: string): string {
+  return `(?<!\\d)${digits.split('').join(SEPARATORS)}(?!\\d)`;
+}
+
+interface Shaped {
+  source: string;
+  key: { digits: boolean; value: string };
+}
+
+/** The pattern of one variant. */
+function shape(type: EntityType, variant: string): Shaped {
+  if (type === 'Email') {
+    return {
+      source: `(?<![A-Za-z0-9._%+-])${escapeRegExp(variant)}(?![A-Za-z0-9._%+-])`,
+      key: { digits: false, value: variant.toUpperCase() },
+    };
+  }
+  if (type === 'Phone') {
+    const normal = normalizePhone(variant);
+    if (normal.startsWith('0') && normal.length >= 9) {
+      const rest = normal.slice(1);
+      return {
+        source: `(?<!\\d)(?:\\+\\s?27|0027|0)[\\s\\-.()]{0,3}${rest.split('').join(SEPARATORS)}(?!\\d)`,
+        key: { digits: true, value: rest },
+      };
+    }
+    // A digit pattern of no digits would match the empty text between every two
+    // characters: a value without digits (a bank's name under a bank heading) is
+    // matched as words instead.
+    if (normal !== '') return { source: digitPattern(normal), key: { digits: true, value: normal } };
+  } else if (NUMBER_TYPES.has(type)) {
+    const digits = digitsOf(variant);
+    if (digits !== '') return { source: digitPattern(digits), key: { digits: true, value: digits } };
+  }
+  let key = '';
+  const words = variant.split(/\s+/).map((word) => {
+    const core = word.toLowerCase().replace(/[,;:]+$/, '');
+    let literal = word;
+    let source: string;
+    if (/^\(?pty\)?\.?$/.test(core)) {
+      source = '\\(?\\s*pty\\.?\\s*\\)?';
+      literal = 'PTY';
+    } else if (core === 'ltd' || core === 'ltd.') {
+      source = 'ltd\\.?';
+      literal = 'LTD';
+    } else if (core === 'inc' || core === 'inc.') {
+      source = 'inc\\.?';
+      literal = 'INC';
+    } else {
+      source = escapeRegExp(word);
+    }
+    if (literal.length > key.length) key = literal.toUpperCase();
+    return source;
+  });
+  return {
+    source: `(?<![A-Za-z0-9])${words.join('[\\s]+')}(?![A-Za-z0-9])`,
+    key: { digits: false, value: key },
+  };
+}
+
+function compile(type: EntityType, variant: string, placeholder: string): CompiledRule {
+  const shaped = shape(type, variant);
+  let pattern: RegExp;
+  try {
+    pattern = new RegExp(shaped.source, 'gi');
+  } catch {
+    pattern = new RegExp(escapeRegExp(variant), 'gi');
+    shaped.key = { digits: false, value: variant.toUpperCase() };
+  }
+  return { pattern, placeholder, entityType: type, length: variant.length, key: shaped.key };
+}
+
+/** Rule positions by the first two characters of their key; keys shorter than two are always tried. */
+class RuleIndex {
+  private readonly buckets = new Map<string, number[]>();
+  readonly always: number[] = [];
+
+  constructor(rules: readonly CompiledRule[], digits: boolean) {
+    rules.forEach((rule, index) => {
+      if (rule.key.digits !== digits) return;
+      if (rule.key.value.length < 2) {
+        this.always.push(index);
+        return;
+      }
+      const gram = rule.key.value.slice(0, 2);
+      const bucket = this.buckets.get(gram);
+      if (bucket) bucket.push(index);
+      else this.buckets.set(gram, [index]);
+    });
+  }
+
+  collect(haystack: string, into: Set<number>): void {
+    for (const index of this.always) into.add(index);
+    if (this.buckets.size === 0) return;
+    for (let i = 0; i + 1 < haystack.length; i++) {
+      const bucket = this.buckets.get(haystack.slice(i, i + 2));
+      if (bucket) for (const index of bucket) into.add(index);
+    }
+  }
+}
+
+export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
+  const compiled: CompiledRule[] = [];
+  for (const rule of rules) {
+    for (const raw of rule.variants) {
+      const variant = raw.trim();
+      if (variant === '') continue;
+      compiled.push(compile(rule.entityType, variant, rule.placeholder));
+    }
+  }
+  // A stable sort: equal lengths keep their order.
+  compiled.sort((a, b) => b.length - a.length);
+  const textIndex = new RuleIndex(compiled, false);
+  const digitIndex = new RuleIndex(compiled, true);
+
+  /** The rules, in order, that could match the text (a rule whose key is absent cannot). */
+  const candidates = (text: string, after: number): number[] => {
+    const found = new Set<number>();
+    const upper = text.toUpperCase();
+    textIndex.collect(upper, found);
+    const digits = digitsOf(text);
+    if (digits !== '') digitIndex.collect(digits, found);
+    const list: number[] = [];
+    for (const index of found) {
+      if (index <= after) continue;
+      const rule = compiled[index]!;
+      if (rule.key.digits ? digits.includes(rule.key.value) : upper.includes(rule.key.value)) list.push(index);
+    }
+    return list.sort((a, b) => a - b);
+  };
+
+  const matches = (text: string, test: (rule: CompiledRule) => boolean) => {
+    if (text === '') return false;
+    for (const index of candidates(text, -1)) {
+      const rule = compiled[index]!;
+      if (!test(rule)) continue;
+      rule.pattern.lastIndex = 0;
+      if (rule.pattern.test(text)) return true;
+    }
+    return false;
+  };
+
+  return {
+    apply(text) {
+      if (text === '') return { text, count: 0 };
+      let current = text;
+      let count = 0;
+      let queue = candidates(current, -1);
+      for (let q = 0; q < queue.length; q++) {
+        const index = queue[q]!;
+        const rule = compiled[index]!;
+        let replaced = 0;
+        rule.pattern.lastIndex = 0;
+        const next = current.replace(rule.pattern, () => {
+          replaced++;
+          return rule.placeholder;
+        });
+        if (replaced === 0) continue;
+        count += replaced;
+        current = next;
+        // The placeholders put in can hold what a later rule looks for.
+        queue = candidates(current, index);
+        q = -1;
+      }
+      return { text: current, count };
+    },
+    containsSensitive: (text) => matches(text, () => true),
+    matchesNumberType: (text) => matches(text, (rule) => NUMBER_TYPES.has(rule.entityType)),
+  };
+}
+
+/** The same rules tried one by one on every text: the reference the indexed Replacer must equal. */
+export function buildRuleByRule(rules: readonly ReplacementRule[]): (text: string) => { text: string; count: number } {
+  const compiled: CompiledRule[] = [];
+  for (const rule of rules) {
+    for (const raw of rule.variants) {
+      const variant = raw.trim();
+      if (variant !== '') compiled.push(compile(rule.entityType, variant, rule.placeholder));
+    }
+  }
+  compiled.sort((a, b) => b.length - a.length);
+  return (text) => {
+    let count = 0;
+    let current = text;
+    if (text === '') return { text, count };
+    for (const rule of compiled) {
+      rule.pattern.lastIndex = 0;
+      current = current.replace(rule.pattern, () => {
+        count++;
+        return rule.placeholder;
+      });
+    }
+    return { text: current, count };
+  };
+}

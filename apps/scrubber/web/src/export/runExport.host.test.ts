@@ -1,0 +1,187 @@
+// @vitest-environment node
+// The export run against a running scrubber-testhost on real folders: blockers stop
+// before any file, verification before and after writing, the collision policies, the
+// history record and the sealed detailed report.
+import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import ExcelJS from 'exceljs';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { freshDir } from '../../../../../e2e/lib/paths';
+import { startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { vaultOpen } from '../lib/nativeCommands.ts';
+import { addSourceWorkbooks, createProject, type ProjectSession } from '../project/projectOperations.ts';
+import type { EntityType } from '../vault/entityTypes.ts';
+import type { MappingEntry } from '../vault/mappingVault.ts';
+import { isExternalFormula } from './inspect.ts';
+import { DEFAULT_EXPORT_OPTIONS, exportWithHistory, type ExportOptions } from './runExport.ts';
+
+const PASSPHRASE = 'correct horse';
+let host: Testhost;
+let root: string;
+
+beforeAll(async () => {
+  host = await startTesthost('scrubber');
+  (globalThis as { window?: unknown }).window = {
+    __TOLVAR__: {
+      kind: 'testhost',
+      async invoke(command: string, args: Record<string, unknown> = {}) {
+        const reply = await host.invoke(command, args);
+        if (reply.ok) return reply.value;
+        throw reply.error;
+      },
+    },
+  };
+});
+afterAll(async () => {
+  delete (globalThis as { window?: unknown }).window;
+  await host?.stop();
+});
+beforeEach(() => {
+  root = freshDir('scrubber-export');
+  return () => rmSync(root, { recursive: true, force: true });
+});
+
+function approve(project: ProjectSession, entityType: EntityType, placeholder: string, value: string): void {
+  const entry: MappingEntry = {
+    id: placeholder, originalValue: value, variants: [value], normalizedKey: value.toLowerCase(), entityType, placeholder,
+    confidence: 'high', decision: 'approved', occurrences: 1, locations: [], notes: [], reasons: [], createdAt: '', updatedAt: '',
+  };
+  project.vault.entries.push(entry);
+}
+
+async function writeBook(folder: string, name: string, build: (workbook: ExcelJS.Workbook) => void): Promise<string> {
+  mkdirSync(folder, { recursive: true });
+  const workbook = new ExcelJS.Workbook();
+  build(workbook);
+  const path = join(folder, name);
+  writeFileSync(path, new Uint8Array(await workbook.xlsx.writeBuffer()));
+  return path;
+}
+
+const plainBook = (workbook: ExcelJS.Workbook) => {
+  const s = workbook.addWorksheet('Ledger');
+  s.addRow(['Client', 'Amount']);
+  s.addRow(['Acme (Pty) Ltd', 120]);
+  s.addRow([{ formula: 'IF(B2>0,"Acme (Pty) Ltd","")', result: 'Acme (Pty) Ltd' }, 1]);
+};
+
+async function project(...books: Array<[string, string, (workbook: ExcelJS.Workbook) => void]>): Promise<ProjectSession> {
+  const session = await createProject(root, 'Karoo audit', PASSPHRASE);
+  const paths = [];
+  for (const [folder, name, build] of books) paths.push(await writeBook(join(root, folder), name, build));
+  addSourceWorkbooks(session, paths);
+  approve(session, 'Company', 'Company-0001', 'Acme (Pty) Ltd');
+  return session;
+}
+
+const out = (...parts: string[]) => join(root, 'sanitized-output', ...parts);
+const list = (folder: string) => (existsSync(folder) ? readdirSync(folder).sort() : []);
+const options = (more: Partial<ExportOptions> = {}): ExportOptions => ({ ...DEFAULT_EXPORT_OPTIONS, ...more });
+
+describe('exportWithHistory', () => {
+  it('writes all four outputs, verified, and seals the detailed report', async () => {
+    const session = await project(['in', 'Acme (Pty) Ltd.xlsx', plainBook]);
+    const summary = await exportWithHistory(session, options({ csv: true, markdown: true, report: true }));
+    expect(summary.xlsxFiles).toEqual(['Company-0001.sanitized.xlsx']);
+    expect(summary.csvFiles).toEqual(['Company-0001 - Ledger.csv']);
+    expect(summary.aiFiles).toEqual(['Company-0001.md']);
+    expect(summary.reportFiles).toHaveLength(1);
+    expect(summary.verification).toEqual({ outputsChecked: 4, canariesChecked: 1 });
+    expect(summary.totalReplacements).toBe(2);
+    expect(summary.warnings.some((w) => w.includes('was flattened'))).toBe(true);
+    expect(list(out('xlsx'))).toEqual(['Company-0001.sanitized.xlsx']);
+    expect(readFileSync(out('csv', 'Company-0001 - Ledger.csv'), 'utf8')).toBe('\uFEFFClient,Amount\r\nCompany-0001,120\r\nCompany-0001,1');
+    const safe = JSON.parse(readFileSync(out(summary.reportFiles[0]!), 'utf8'));
+    expect(safe.outputFiles).toEqual({ xlsx: summary.xlsxFiles, csv: summary.csvFiles, aiExport: summary.aiFiles });
+    for (const name of [...list(out('xlsx')), ...list(out('csv')), ...list(out('ai-export')), ...summary.reportFiles]) {
+      const file = [out('xlsx', name), out('csv', name), out('ai-export', name), out(name)].find(existsSync)!;
+      expect(readFileSync(file).includes(Buffer.from('Acme')), name).toBe(false);
+    }
+    const runs = readdirSync(join(root, '.tolvar-sanitizer', 'runs'));
+    expect(runs).toHaveLength(1);
+    const detailed = JSON.parse(await vaultOpen(PASSPHRASE, readFileSync(join(root, '.tolvar-sanitizer', 'runs', runs[0]!), 'utf8')));
+    expect(detailed).toMatchObject({ reportKind: 'detailed', projectName: 'Karoo audit', files: [{ originalFileName: 'Acme (Pty) Ltd.xlsx' }] });
+    const record = session.vault.exports.at(-1)!;
+    expect(record).toMatchObject({ status: 'verified', verification: { outputsChecked: 4, canariesChecked: 1 } });
+    expect(record.outputPaths).toHaveLength(4);
+  });
+
+  it.each([
+    ['an image', (w: ExcelJS.Workbook) => {
+      const s = w.addWorksheet('S');
+      const id = w.addImage({ base64: 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==', extension: 'png' });
+      s.addImage(id, 'A1:B2');
+    }, 'embedded images or objects cannot be inspected reliably'],
+    ['a formula into another workbook', (w: ExcelJS.Workbook) => {
+      w.addWorksheet('S').getCell('A1').value = { formula: "'[1]Q3 Sheet'!B2", result: 4 };
+    }, 'external-workbook formula cannot be verified safely'],
+    ['a sheet named after the client', (w: ExcelJS.Workbook) => {
+      w.addWorksheet('ACME PTY LTD').getCell('A1').value = 1;
+    }, 'sheet name "ACME PTY LTD" contains an approved sensitive value'],
+  ])('stops before any file on %s', async (_, build, message) => {
+    const session = await project(['in', 'Book.xlsx', build]);
+    await expect(exportWithHistory(session, options())).rejects.toThrow(`Sanitized export is blocked by 1 unsupported sensitive workbook location(s): Book.xlsx`);
+    await expect(exportWithHistory(session, options())).rejects.toThrow(message);
+    expect(existsSync(out())).toBe(false);
+    expect(session.vault.exports.map((r) => r.status)).toEqual(['failed', 'failed']);
+  });
+
+  it('fails verification before writing when a value stands where the writer does not reach', async () => {
+    const session = await project(['in', 'Book.xlsx', (w) => {
+      const s = w.addWorksheet('S');
+      s.getCell('A1').value = 'x';
+      s.headerFooter.oddHeader = '&LAcme (Pty) Ltd';
+    }]);
+    await expect(exportWithHistory(session, options())).rejects.toThrow(
+      'Independent export verification failed: 1 residual known value(s) were found (Book.sanitized.xlsx · xl/worksheets/sheet1.xml). No sanitized-success status was recorded.',
+    );
+    expect(existsSync(out())).toBe(false);
+    expect(session.vault.exports.at(-1)).toMatchObject({ status: 'failed', message: expect.stringContaining('Independent export verification failed') });
+  });
+
+  it('versions, cancels or replaces an existing output, and keeps two same-named sources apart', async () => {
+    const session = await project(['a', 'Book.xlsx', plainBook], ['b', 'Book.xlsx', plainBook]);
+    const first = await exportWithHistory(session, options());
+    expect(first.xlsxFiles).toEqual(['Book.sanitized.xlsx', 'Book.sanitized (2).xlsx']);
+    const second = await exportWithHistory(session, options());
+    expect(second.xlsxFiles).toEqual(['Book.sanitized (3).xlsx', 'Book.sanitized (4).xlsx']);
+    const before = list(out('xlsx'));
+    await expect(exportWithHistory(session, options({ collisionPolicy: 'cancel' }))).rejects.toThrow(
+      `Export cancelled: output already exists at ${out('xlsx', 'Book.sanitized.xlsx')}. No file was changed.`,
+    );
+    expect(list(out('xlsx'))).toEqual(before);
+    expect(session.vault.exports.at(-1)!.status).toBe('cancelled');
+    writeFileSync(out('xlsx', 'Book.sanitized.xlsx'), 'old');
+    const replaced = await exportWithHistory(session, options({ collisionPolicy: 'replace' }));
+    // The second source's name was taken by the first output of this run: it gets the next free name, whatever the policy.
+    expect(replaced.xlsxFiles).toEqual(['Book.sanitized.xlsx', 'Book.sanitized (5).xlsx']);
+    expect(readFileSync(out('xlsx', 'Book.sanitized.xlsx')).subarray(0, 2).toString()).toBe('PK');
+    expect(list(out('xlsx'))).toEqual([...before, 'Book.sanitized (5).xlsx'].sort());
+  });
+
+  it('exports workbooks whose formulas refer to tables of their own', async () => {
+    const session = await project(['in', 'Tables.xlsx', (w) => {
+      const s = w.addWorksheet('S');
+      s.getCell('A1').value = { formula: 'SUM(Table1[Amount])', result: 3 };
+      s.getCell('A2').value = { formula: 'Table1[[#This Row],[Amount]]*2', result: 3 };
+      s.getCell('A3').value = { formula: '[@Amount]+1', result: 3 };
+    }]);
+    expect((await exportWithHistory(session, options())).xlsxFiles).toEqual(['Tables.sanitized.xlsx']);
+  });
+});
+
+describe('isExternalFormula', () => {
+  it.each([
+    ['[1]Sheet1!A1', true],
+    ["'[1]Q3 Sheet'!B2", true],
+    ['[Book2.xlsx]Sheet1!A1', true],
+    ['[1]!Rate', true],
+    ['SUM([1]Sheet1!A1:A3)+2', true],
+    ['Table1[Amount]', false],
+    ['Table1[[#This Row],[Amount]]', false],
+    ['[@Amount]', false],
+    ["SUM(Table1[Amount])+'My Sheet'!A1", false],
+  ])('%s → %s', (formula, external) => {
+    expect(isExternalFormula(formula)).toBe(external);
+  });
+});

@@ -1,0 +1,204 @@
+// A sanitized copy of one workbook: approved values replaced in cells, rich text,
+// hyperlinks and notes, formulas that carry a value flattened, identifying
+// properties cleared, and the copy written to bytes. Sheet names are never changed.
+import type ExcelJS from 'exceljs';
+import type { ScanWarning } from '../project/projectFile.ts';
+import { formulaLiterals, plainNumber, qualifiesLiteral } from '../scan/cellText.ts';
+import { loadWorkbook } from '../workbook/loadWorkbook.ts';
+import type { Replacer } from './replacer.ts';
+
+export interface SanitizedWorkbook {
+  data: Uint8Array;
+  replaced: number;
+  warnings: ScanWarning[];
+}
+
+export const TOOL_AUTHOR = 'Tolvar Scrubber';
+const PLACEHOLDER_SHAPE = /^[A-Za-z][A-Za-z0-9]*-\d{1,6}$/;
+
+/** The double-quoted literals of a formula worth checking: 3 characters or more with a letter. */
+export function formulaStringLiterals(formula: string): string[] {
+  return formulaLiterals(formula).filter(qualifiesLiteral);
+}
+
+interface Run {
+  text?: string;
+}
+
+const isRuns = (value: unknown): value is { richText: Run[] } =>
+  typeof value === 'object' && value !== null && Array.isArray((value as { richText?: unknown }).richText);
+
+/** The text form of a formula's cached result when it is a text, number or boolean; else empty. */
+export function resultText(result: unknown): string {
+  if (typeof result === 'string') return result;
+  if (typeof result === 'number') return plainNumber(result);
+  if (typeof result === 'boolean') return String(result);
+  return '';
+}
+
+/**
+ * Replaces run by run (formatting kept); when the joined text still holds an approved
+ * value (one split across runs), the joined text is replaced and kept plain.
+ */
+function sanitizeRuns(runs: Run[], replacer: Replacer): { runs: Run[] | null; plain: string | null; count: number } {
+  let count = 0;
+  let changed = false;
+  const next = runs.map((run) => {
+    const result = replacer.apply(run.text ?? '');
+    if (result.count === 0) return run;
+    count += result.count;
+    changed = true;
+    return { ...run, text: result.text };
+  });
+  const joined = next.map((run) => run.text ?? '').join('');
+  if (replacer.containsSensitive(joined)) {
+    const result = replacer.apply(joined);
+    return { runs: null, plain: result.text, count: count + result.count };
+  }
+  return { runs: changed ? next : null, plain: null, count };
+}
+
+/** Flattening a shared formula's first cell would leave its other cells without a master: give them their own text first. */
+function detachSharedClones(sheet: ExcelJS.Worksheet, masters: ReadonlySet<string>): void {
+  if (masters.size === 0) return;
+  const detach: Array<{ cell: ExcelJS.Cell; formula: string; result: unknown }> = [];
+  sheet.eachRow({ includeEmpty: false }, (row) => {
+    row.eachCell({ includeEmpty: false }, (cell) => {
+      const value = cell.value as { sharedFormula?: string; result?: unknown } | null;
+      if (value && typeof value === 'object' && typeof value.sharedFormula === 'string' && masters.has(value.sharedFormula)) {
+        // Read every text before any cell changes: a clone's text is translated from its master.
+        detach.push({ cell, formula: cell.formula, result: value.result });
+      }
+    });
+  });
+  for (const { cell, formula, result } of detach) {
+    cell.value = { formula, result } as ExcelJS.CellFormulaValue;
+  }
+}
+
+export async function sanitizeWorkbook(bytes: Uint8Array, fileName: string, replacer: Replacer): Promise<SanitizedWorkbook> {
+  const workbook = await loadWorkbook(bytes);
+  const warnings: ScanWarning[] = [];
+  let replaced = 0;
+
+  for (const sheet of workbook.worksheets) {
+    if (replacer.containsSensitive(sheet.name)) {
+      warnings.push({
+        code: 'sheet-name-sensitive',
+        fileName,
+        sheet: sheet.name,
+        message: `Sheet name "${sheet.name}" matches an approved sensitive value. Sheet names are NOT renamed inside the workbook (renaming can break formulas) - rename it manually if needed. Exports use a sanitized display name.`,
+      });
+    }
+
+    // Which formulas carry a value is decided on the untouched sheet.
+    const flatten: Array<{ cell: ExcelJS.Cell; text: string; count: number; numeric: boolean }> = [];
+    const masters = new Set<string>();
+    sheet.eachRow({ includeEmpty: false }, (row) => {
+      row.eachCell({ includeEmpty: false }, (cell) => {
+        if (cell.type !== 6 /* Formula */) return;
+        const literals = formulaStringLiterals(cell.formula ?? '');
+        const result = resultText((cell.value as { result?: unknown }).result);
+        const applied = replacer.apply(result);
+        const literalCarries = literals.some((literal) => replacer.containsSensitive(literal));
+        if (!literalCarries && applied.count === 0) return;
+        const numeric = replacer.matchesNumberType(result) || literals.some((literal) => replacer.matchesNumberType(literal));
+        flatten.push({ cell, text: applied.text, count: applied.count > 0 ? applied.count : 1, numeric });
+        masters.add(cell.address);
+      });
+    });
+    detachSharedClones(sheet, masters);
+    const flattened = new Set(flatten.map((f) => f.cell.address));
+    for (const { cell, text, count, numeric } of flatten) {
+      cell.value = text;
+      replaced += count;
+      const where = `${sheet.name}!${cell.address}`;
+      warnings.push({
+        code: 'formula-flattened',
+        fileName,
+        sheet: sheet.name,
+        cell: cell.address,
+        message: numeric
+          ? `Formula in ${where} was flattened to a plain value ("${text}") because it carried an approved numeric-shaped value (BankAccount/VATNumber/TaxNumber/IDNumber). The formula was removed - ANY OTHER formula that does arithmetic on this cell (SUM, totals, checksums) will show #VALUE! after this change and must be fixed manually.`
+          : `Formula in ${where} was flattened to a plain value ("${text}") because it carried an approved sensitive value. The formula was removed - any other formula that referenced this cell will use the new plain value on its next recalculation.`,
+      });
+    }
+
+    sheet.eachRow({ includeEmpty: false }, (row) => {
+      row.eachCell({ includeEmpty: false }, (cell) => {
+        if (cell.isMerged && cell.master !== cell) return;
+        if (!flattened.has(cell.address)) replaced += sanitizeValue(cell, sheet.name, fileName, replacer, warnings);
+        replaced += sanitizeNote(cell, replacer);
+      });
+    });
+  }
+
+  workbook.creator = TOOL_AUTHOR;
+  workbook.lastModifiedBy = TOOL_AUTHOR;
+  for (const key of ['title', 'subject', 'keywords', 'category', 'description', 'manager', 'company'] as const) {
+    (workbook as unknown as Record<string, string>)[key] = '';
+  }
+  const written = await workbook.xlsx.writeBuffer();
+  return { data: new Uint8Array(written as ArrayBuffer), replaced, warnings };
+}
+
+function sanitizeValue(cell: ExcelJS.Cell, sheet: string, fileName: string, replacer: Replacer, warnings: ScanWarning[]): number {
+  const value = cell.value;
+  if (value === null || value === undefined || value instanceof Date) return 0;
+  if (typeof value === 'string') {
+    const result = replacer.apply(value);
+    if (result.count > 0) cell.value = result.text;
+    return result.count;
+  }
+  if (typeof value === 'number') {
+    const result = replacer.apply(plainNumber(value));
+    if (result.count === 0 || !PLACEHOLDER_SHAPE.test(result.text)) return 0;
+    cell.value = result.text;
+    warnings.push({
+      code: 'numeric-cell-replaced',
+      fileName,
+      sheet,
+      cell: cell.address,
+      message: `Numeric cell ${sheet}!${cell.address} was replaced with ${result.text}. Formulas that referenced this number will no longer calculate from it.`,
+    });
+    return result.count;
+  }
+  if (typeof value !== 'object') return 0;
+  if (isRuns(value)) {
+    const result = sanitizeRuns(value.richText, replacer);
+    if (result.plain !== null) cell.value = result.plain;
+    else if (result.runs) cell.value = { ...value, richText: result.runs } as ExcelJS.CellRichTextValue;
+    return result.count;
+  }
+  if ('hyperlink' in value) {
+    const link = value as { text?: unknown; hyperlink: string; tooltip?: string };
+    const display = typeof link.text === 'string' ? link.text : isRuns(link.text) ? link.text.richText.map((r) => r.text ?? '').join('') : '';
+    const shown = replacer.apply(display);
+    if (replacer.containsSensitive(link.hyperlink ?? '')) {
+      cell.value = shown.count > 0 ? shown.text : replacer.apply(link.hyperlink ?? '').text;
+      return Math.max(1, shown.count);
+    }
+    if (shown.count > 0) {
+      cell.value = { ...link, text: shown.text } as ExcelJS.CellHyperlinkValue;
+      return shown.count;
+    }
+    return 0;
+  }
+  return 0;
+}
+
+function sanitizeNote(cell: ExcelJS.Cell, replacer: Replacer): number {
+  const note = cell.note as unknown;
+  if (note === null || note === undefined) return 0;
+  if (typeof note === 'string') {
+    const result = replacer.apply(note);
+    if (result.count > 0) cell.note = result.text;
+    return result.count;
+  }
+  const texts = (note as { texts?: Run[] }).texts;
+  if (!Array.isArray(texts)) return 0;
+  const result = sanitizeRuns(texts, replacer);
+  if (result.plain !== null) cell.note = result.plain;
+  else if (result.runs) cell.note = { ...(note as object), texts: result.runs } as ExcelJS.Comment;
+  return result.count;
+}

@@ -1,0 +1,125 @@
+// scrubber's export:
+//   - in node, the Replacer of 500 approved values over 200,000 cell texts, indexed
+//     against every rule tried on every text (the latter on a tenth of the texts);
+//   - in Chromium against the test host (the page as built), the four outputs of a
+//     workbook of 200,000 non-empty cells (20,000 rows of ten columns) with 500 approved
+//     values, from the press of "Create and verify safe copies" to the Summary drawn
+//     (read, inspected, sanitized, text exports built, verified in memory, written, read
+//     back and verified again, the detailed report sealed and the project saved).
+// Each Chromium figure is min / median / max over the runs. Budget: 30 s.
+// Usage: npx vite-node bench/scrubber-export/bench.ts [runs]   (after ./tolvar build)
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import ExcelJS from 'exceljs';
+import { buildReplacer, buildRuleByRule } from '../../apps/scrubber/web/src/export/replacer.ts';
+import { addManualMapping } from '../../apps/scrubber/web/src/vault/decisions.ts';
+import { newMappingVault, serializeVault } from '../../apps/scrubber/web/src/vault/mappingVault.ts';
+import { replacementRules } from '../../apps/scrubber/web/src/vault/vaultStats.ts';
+import { launchChromium } from '../../e2e/lib/chromium.ts';
+import { startTesthost } from '../../e2e/lib/testhost.ts';
+
+const runs = Number(process.argv[2] ?? 3);
+const PASSPHRASE = 'bench passphrase';
+const work = mkdtempSync(join(tmpdir(), 'scrubber-export-bench-'));
+
+const companies = Array.from({ length: 200 }, (_, i) => `Voorbeeld ${i} Holdings (Pty) Ltd`);
+const people = Array.from({ length: 200 }, (_, i) => `Pieter${i} Smit`);
+const accounts = Array.from({ length: 100 }, (_, i) => String(6_200_000_000 + i * 7919));
+
+function vaultOf500() {
+  const vault = newMappingVault('bench', 'Bench export', '0.2.1');
+  for (const c of companies) addManualMapping(vault, c, 'Client');
+  for (const p of people) addManualMapping(vault, p, 'Person');
+  for (const a of accounts) addManualMapping(vault, a, 'BankAccount');
+  return vault;
+}
+
+function row(r: number): ExcelJS.CellValue[] {
+  return [
+    companies[r % 200],
+    `4000/${String(r % 1000).padStart(3, '0')}`,
+    r % 7 === 0 ? 'Bank charges' : 'Sundry expenses',
+    (r * 37.5) % 100_000,
+    new Date(Date.UTC(2026, r % 12, 1 + (r % 28))),
+    people[r % 200],
+    `INV-${String(r).padStart(6, '0')}`,
+    Number(accounts[r % 100]),
+    r % 3 === 0 ? 'AB' : 'Posted',
+    r % 50 === 0 ? `Paid ${companies[(r * 7) % 200]} for ${people[(r * 3) % 200]}` : 'ok',
+  ];
+}
+
+function figure(label: string, values: number[]): void {
+  const sorted = [...values].sort((a, b) => a - b);
+  const f = (v: number) => (v / 1000).toFixed(2);
+  console.log(`${label.padEnd(52)} min ${f(sorted[0]!)} s  median ${f(sorted[Math.floor(sorted.length / 2)]!)} s  max ${f(sorted.at(-1)!)} s`);
+}
+
+// The Replacer in node.
+{
+  const rules = replacementRules(vaultOf500());
+  const texts: string[] = [];
+  for (let r = 1; texts.length < 200_000; r++) for (const v of row(r)) if (texts.length < 200_000) texts.push(v instanceof Date ? '' : String(v));
+  let started = performance.now();
+  const replacer = buildReplacer(rules);
+  let count = 0;
+  for (const text of texts) count += replacer.apply(text).count;
+  const indexed = performance.now() - started;
+  started = performance.now();
+  const reference = buildRuleByRule(rules);
+  let sample = 0;
+  for (let i = 0; i < texts.length; i += 10) sample += reference(texts[i]!).count;
+  const byRule = (performance.now() - started) * 10;
+  console.log(`Replacer, ${rules.length} rules over ${texts.length.toLocaleString('en-ZA')} texts: indexed ${(indexed / 1000).toFixed(2)} s (${count} replacements); rule by rule ~${(byRule / 1000).toFixed(1)} s (from every tenth text, ${sample} replacements)`);
+}
+
+const host = await startTesthost('scrubber');
+const browser = await launchChromium();
+try {
+  const workbook = new ExcelJS.Workbook();
+  const sheet = workbook.addWorksheet('Ledger');
+  sheet.addRow(['Client', 'Account', 'Description', 'Amount', 'Date', 'Prepared by', 'Reference', 'Bank account', 'Code', 'Notes']);
+  for (let r = 1; r < 20_000; r++) sheet.addRow(row(r));
+  const big = join(work, 'ledger 200k.xlsx');
+  writeFileSync(big, new Uint8Array(await workbook.xlsx.writeBuffer()));
+
+  const page = await browser.context.newPage();
+  const times: number[] = [];
+  for (let i = 0; i < runs; i++) {
+    const root = join(work, `export-${i}`);
+    mkdirSync(join(root, '.tolvar-sanitizer', 'runs'), { recursive: true });
+    const sealed = await host.invoke('vault_seal', { passphrase: PASSPHRASE, plaintext: serializeVault(vaultOf500()) });
+    writeFileSync(join(root, '.tolvar-sanitizer', 'vault.enc.json'), sealed.value as string);
+    writeFileSync(
+      join(root, '.tolvar-sanitizer', 'project.json'),
+      JSON.stringify({ projectId: 'bench', projectName: 'Bench export', createdAt: '', updatedAt: '', appVersion: '0.2.1', sourceFiles: [big] }),
+    );
+    await page.goto(host.url + '/');
+    await page.getByRole('button', { name: 'Open a previous project' }).click();
+    await host.queueDialogAnswers([root]);
+    await page.getByRole('button', { name: 'Browse…' }).click();
+    await page.waitForFunction((r) => (document.querySelector('input[aria-label="Project folder"]') as HTMLInputElement)?.value === r, root);
+    await page.getByLabel('Vault passphrase').fill(PASSPHRASE);
+    await page.getByRole('button', { name: 'Unlock and open' }).click();
+    await page.getByTestId('project-screen').waitFor({ timeout: 60_000 });
+    await page.getByTestId('busy-overlay').waitFor({ state: 'detached' });
+    await page.getByRole('button', { name: /^Go to review|^Review saved mappings/ }).first().click();
+    await page.getByRole('button', { name: /^Continue to export/ }).click();
+    await page.getByTestId('export-screen').waitFor();
+    await page.getByTestId('busy-overlay').waitFor({ state: 'detached', timeout: 60_000 });
+    await page.getByText('Additional export formats').click();
+    for (const label of ['Per-sheet CSV files', 'AI-oriented Markdown export', 'JSON sanitization report']) await page.getByLabel(label).check();
+    const started = performance.now();
+    await page.getByRole('button', { name: 'Create and verify safe copies' }).click();
+    await page.getByTestId('summary-screen').waitFor({ timeout: 300_000 });
+    await page.getByTestId('busy-overlay').waitFor({ state: 'detached', timeout: 120_000 });
+    times.push(performance.now() - started);
+    if (i === 0) console.log((await page.getByTestId('summary-verified').textContent())?.trim());
+  }
+  figure('four outputs of 200,000 cells, 500 approved values', times);
+} finally {
+  await browser.close();
+  await host.stop();
+  rmSync(work, { recursive: true, force: true });
+}

@@ -1,0 +1,142 @@
+// scrubber's export and restore as a new user takes them, in Chromium against the test
+// host with the keyboard: a reviewed project exported to all four outputs, the Summary's
+// counts, "Open output folder", and an edited returned copy restored.
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import ExcelJS from 'exceljs';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { writeCorpus, type WrittenCorpus } from '../../apps/scrubber/web/corpus/writeCorpus';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { freshDir } from '../lib/paths';
+import { startTesthost, type Testhost } from '../lib/testhost';
+
+const PASSPHRASE = 'Karoo-2026!';
+let host: Testhost;
+let browser: Browser;
+let work: string;
+let corpus: WrittenCorpus;
+
+beforeAll(async () => {
+  host = await startTesthost('scrubber');
+  browser = await launchChromium();
+  work = freshDir('scrubber-export-road');
+  mkdirSync(join(work, 'originals'));
+  corpus = await writeCorpus(join(work, 'originals'));
+}, 60_000);
+afterAll(async () => {
+  await browser?.close();
+  await host?.stop();
+  if (!process.env.TOLVAR_KEEP_SHOTS) rmSync(work, { recursive: true, force: true });
+});
+
+const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 60_000, interval: 100 });
+
+async function shot(page: Page, name: string): Promise<void> {
+  await page.screenshot({ path: join(work, `${name}.png`), fullPage: true });
+}
+
+/** Tabs forward until the control named `name` has focus. */
+async function tabTo(page: Page, name: string | RegExp, limit = 600): Promise<void> {
+  for (let i = 0; i < limit; i++) {
+    await page.keyboard.press('Tab');
+    const focused = await page.evaluate(() => {
+      const el = document.activeElement as HTMLElement | null;
+      if (!el) return '';
+      if (el instanceof HTMLInputElement && el.closest('label')) return el.closest('label')!.textContent ?? '';
+      return el.textContent ?? '';
+    });
+    if (typeof name === 'string' ? focused.trim() === name : name.test(focused.trim())) return;
+  }
+  throw new Error(`Tab never reached ${String(name)}`);
+}
+
+describe('export and restore', () => {
+  it('exports all four outputs from a reviewed project and restores an edited returned copy', async () => {
+    const page = await browser.context.newPage();
+    page.on('dialog', (dialog) => void dialog.accept());
+    const root = join(work, 'Clients', 'GOEDGELOOF');
+    mkdirSync(root, { recursive: true });
+    await page.goto(host.url + '/');
+    await page.getByRole('button', { name: 'Choose Excel files' }).click();
+    await host.queueDialogAnswers([root]);
+    await page.getByRole('button', { name: 'Browse…' }).click();
+    await eventually(() => page.getByLabel('Project folder').inputValue()).toBe(root);
+    await page.getByLabel(/^Project name/).fill('Karoo review');
+    await page.getByLabel(/^Vault passphrase/).fill(PASSPHRASE);
+    await page.getByLabel('Confirm passphrase').fill(PASSPHRASE);
+    await page.getByRole('button', { name: 'Create project' }).click();
+    await eventually(() => page.getByTestId('project-screen').isVisible()).toBe(true);
+    await host.queueDialogAnswers([[corpus.paths[1]!]]);
+    await page.getByRole('button', { name: 'Add Excel files…' }).click();
+    await eventually(() => page.locator('.sc-file').count()).toBe(1);
+    await page.getByRole('button', { name: 'Scan workbooks' }).click();
+    await eventually(() => page.getByTestId('review-screen').isVisible()).toBe(true);
+    await page.getByRole('button', { name: 'Approve all pending high-confidence' }).click();
+    for (;;) {
+      const pending = page.locator('tbody tr').getByRole('button', { name: 'Approve', exact: true });
+      if ((await pending.count()) === 0) break;
+      await pending.first().press('Enter');
+    }
+    await page.getByRole('button', { name: /^Continue to export/ }).focus();
+    await page.keyboard.press('Enter');
+    await eventually(() => page.getByTestId('export-screen').isVisible()).toBe(true);
+    await eventually(() => page.getByTestId('readiness').textContent()).toMatch(/Ready (to export|after review)/);
+    await shot(page, '01-export');
+
+    // The keyboard alone: open the other formats, tick each, start the export.
+    await tabTo(page, 'Additional export formats');
+    await page.keyboard.press('Enter');
+    for (const label of ['Per-sheet CSV files', 'AI-oriented Markdown export', 'JSON sanitization report']) {
+      await tabTo(page, label);
+      await page.keyboard.press('Space');
+    }
+    await shot(page, '02-export-chosen');
+    await tabTo(page, 'Create and verify safe copies');
+    await page.keyboard.press('Enter');
+    await eventually(() => page.getByTestId('summary-screen').isVisible()).toBe(true);
+    await shot(page, '03-summary');
+
+    const out = join(root, 'sanitized-output');
+    const xlsx = readdirSync(join(out, 'xlsx'));
+    const csv = readdirSync(join(out, 'csv'));
+    const ai = readdirSync(join(out, 'ai-export'));
+    const reports = readdirSync(out).filter((name) => name.endsWith('-report.json'));
+    expect([xlsx.length, ai.length, reports.length]).toEqual([1, 1, 1]);
+    expect(csv.length).toBeGreaterThan(0);
+    const verified = await page.getByTestId('summary-verified').textContent();
+    expect(verified).toContain(`${1 + csv.length + 1 + 1} output(s) checked against`);
+    expect(verified).toContain(`Output folder: ${out}`);
+    expect(await page.getByTestId('summary-Sanitized workbooks').textContent()).toContain(xlsx[0]);
+    expect(await page.getByTestId('summary-warnings').textContent()).toContain('The local mapping vault can re-identify sanitized data.');
+
+    await tabTo(page, 'Open output folder');
+    await page.keyboard.press('Enter');
+    await eventually(async () => (await host.opened()).filter((e) => e.kind === 'show_in_folder').map((e) => e.path)).toEqual([out]);
+
+    // A returned copy, edited elsewhere: a new row quoting a placeholder, a formula holding one, and an unknown one.
+    const returned = new ExcelJS.Workbook();
+    await returned.xlsx.load(readFileSync(join(out, 'xlsx', xlsx[0]!)) as unknown as ArrayBuffer);
+    const sheet = returned.worksheets[0]!;
+    const placeholder = [...readFileSync(join(out, 'csv', csv[0]!), 'utf8').matchAll(/[A-Z][A-Za-z]*-\d{4}/g)][0]![0];
+    sheet.getCell('Z1').value = `Reviewed: ${placeholder}`;
+    sheet.getCell('Z2').value = { formula: `IF(A1="${placeholder}",1,0)`, result: 1 };
+    sheet.getCell('Z3').value = 'Vendor-0042';
+    const returnedPath = join(work, 'returned.xlsx');
+    writeFileSync(returnedPath, new Uint8Array(await returned.xlsx.writeBuffer()));
+
+    await tabTo(page, 'Back to project');
+    await page.keyboard.press('Enter');
+    await eventually(() => page.getByTestId('project-screen').isVisible()).toBe(true);
+    await host.queueDialogAnswers([[returnedPath]]);
+    await tabTo(page, 'Restore original names');
+    await page.keyboard.press('Enter');
+    const restoredPath = join(out, 'restored', 'returned.re-identified.xlsx');
+    await eventually(() => page.locator('.sc-notice--success').textContent()).toMatch(
+      new RegExp(`^\\d+ exact restoration\\(s\\) written to ${restoredPath.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}\\. 2 item\\(s\\) require review; formulas and unknown placeholders were not changed\\.$`),
+    );
+    expect(existsSync(restoredPath)).toBe(true);
+    await shot(page, '04-restored');
+    await page.close();
+  }, 300_000);
+});
