@@ -70,9 +70,12 @@ export async function textPdf(lines: string[], name = 'return.pdf'): Promise<str
   return file;
 }
 
-export function vat201Lines(period: string, vatNumber = '4123456789', box20 = '9 000.00'): string[] {
-  return [`VAT201 Tax Period (CCYYMM) ${period}`, `VAT Reg No. ${vatNumber}`, '1 100 000.00 R', '4 15 000.00 R',
-    '13 15 000.00 R', '14 2 000.00 R', '15 4 000.00 R', '19 6 000.00 R', `20 ${box20} R`, `38 ${box20} R`];
+export const DEFAULT_BOXES: Readonly<Record<string, string>> = {
+  '1': '100 000.00', '4': '15 000.00', '13': '15 000.00', '14': '2 000.00', '15': '4 000.00', '19': '6 000.00', '20': '9 000.00', '38': '9 000.00',
+};
+
+export function vat201Lines(period: string, vatNumber = '4123456789', boxes: Readonly<Record<string, string>> = DEFAULT_BOXES): string[] {
+  return [`VAT201 Tax Period (CCYYMM) ${period}`, `VAT Reg No. ${vatNumber}`, ...Object.entries(boxes).map(([code, amount]) => `${code} ${amount} R`)];
 }
 
 export const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
