@@ -218,13 +218,15 @@ export function ClientOverview(props: ClientOverviewProps) {
                       <td>
                         <PeriodStatusBadge status={c.derivedStatus} />
                       </td>
-                      <td className="vat-row-actions">
+                      <td>
+                        <div className="vat-row-actions">
                         <ActionButton size="sm" onClick={() => navigate(openMonthly(client.id, period.id))}>
                           Open monthly working paper
                         </ActionButton>
                         <button type="button" className="vat-button vat-button--sm" onClick={() => openRowPicker(period.periodCode)}>
                           {period.vat201Imported ? 'Replace VAT201' : 'Upload VAT201'}
                         </button>
+                        </div>
                       </td>
                     </tr>
                   );
