@@ -11,6 +11,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { setUpClient } from '../lib/vatdesk';
 
 const dist = resolve(__dirname, '../../apps/vatdesk/web/dist');
 
@@ -34,17 +35,17 @@ async function openPage(path = '/'): Promise<{ page: Page; refused: string[]; re
   });
   page.on('request', (request) => requests.push(new URL(request.url()).pathname));
   await page.goto(host.url + path);
-  await page.getByRole('heading', { name: 'Tolvar Vatdesk' }).waitFor();
+  await page.getByRole('heading', { name: 'Vatdesk', exact: true }).waitFor();
   return { page, refused, requests };
 }
 
 describe('vatdesk page', () => {
   it('draws the start page from a first start, in the embedded faces', async () => {
     const { page, refused } = await openPage();
-    await page.getByText('No clients yet.').waitFor();
+    await page.getByText('No saved clients yet').waitFor();
     expect(await page.title()).toBe('Tolvar Vatdesk');
     expect(await page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"'))).toBe(true);
-    const art = page.locator('img.vat-start__art');
+    const art = page.locator('img[src$="vat-books.svg"]');
     await expect.poll(() => art.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(240);
     expect(refused).toEqual([]);
     await page.close();
@@ -158,14 +159,16 @@ describe('reading a VAT201 in the page', () => {
     writeFileSync(file, await doc.save());
 
     const { page, refused, requests } = await openPage();
-    await page.locator('.vat-start__count').waitFor();
+    await setUpClient(page, { name: 'Reader check', vatNumber: '4123456789', year: 2025, month: 'June' });
     expect(requests.some((p) => /pdf/.test(p))).toBe(false);
-    await page.getByLabel('VAT201 PDF').setInputFiles(file);
-    const result = page.locator('.vat-check__result');
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByRole('button', { name: 'Upload VAT201 PDF' }).click();
+    await (await chooser).setFiles(file);
+    const result = page.getByRole('region', { name: 'Review before importing' });
     await result.waitFor({ timeout: 30_000 });
-    expect(await result.getAttribute('data-confidence')).toBe('high');
-    expect(await result.locator('tr').count()).toBe(8);
-    expect(await result.textContent()).toContain('Tax period 202506');
+    expect(await result.locator('.vat-tile', { hasText: 'Parser confidence' }).locator('dd').textContent()).toBe('high');
+    expect(await result.locator('tbody tr').count()).toBe(10);
+    expect(await result.locator('tr', { hasText: 'Tax period' }).locator('td').textContent()).toBe('202506');
     expect(requests.filter((p) => /pdf/.test(p)).map((p) => p.replace(/-[\w-]+\./, '-*.'))).toEqual([
       '/assets/pdf.min-*.js',
       '/assets/pdf.worker.min-*.mjs',

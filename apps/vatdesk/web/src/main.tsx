@@ -2,6 +2,6 @@
 import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import './styles.css';
-import { App } from './App.tsx';
+import { VatApp } from './app/VatApp.tsx';
 
-mountProgram('vatdesk', <App />);
+mountProgram('vatdesk', <VatApp />);

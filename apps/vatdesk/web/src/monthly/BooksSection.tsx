@@ -1,0 +1,189 @@
+// Section B: the period's figures per books, classified signed adjustments and notes.
+import { useState } from 'react';
+import { validateBooksFigures } from '../engine/books.ts';
+import { listOf } from '../engine/amounts.ts';
+import { formatRand } from '../lib/format.ts';
+import { parseAnnualAmount } from '../lib/amountEntry.ts';
+import { createBooksAdjustment, createEmptyBooksFigures } from '../store/factories.ts';
+import type { BooksAdjustment, BooksFigures } from '../store/records.ts';
+import { AmountField } from './AmountField.tsx';
+import { MonthlySection } from './MonthlySection.tsx';
+import { titleWords } from './monthlyTexts.ts';
+import type { SectionProps } from './Vat201Section.tsx';
+
+type BooksAmountKey = 'booksStandardRatedTurnover' | 'booksZeroRatedTurnover' | 'booksExemptIncome' | 'booksOutputVat' | 'booksInputVat';
+
+const TURNOVER: ReadonlyArray<[BooksAmountKey, string]> = [
+  ['booksStandardRatedTurnover', 'Standard-rated turnover'],
+  ['booksZeroRatedTurnover', 'Zero-rated turnover'],
+  ['booksExemptIncome', 'Exempt / non-supplies'],
+];
+const VAT_CONTROL: ReadonlyArray<[BooksAmountKey, string]> = [
+  ['booksOutputVat', 'Output VAT per books'],
+  ['booksInputVat', 'Input VAT per books'],
+];
+
+const booksOf = (books: BooksFigures | null | undefined): BooksFigures => books ?? createEmptyBooksFigures();
+
+export function BooksSection({ period, update, say }: SectionProps) {
+  const books = booksOf(period.books);
+  const [component, setComponent] = useState<BooksAdjustment['component']>('output');
+  const [classification, setClassification] = useState<BooksAdjustment['classification']>('output_reversal');
+  const [amount, setAmount] = useState('');
+  const [reason, setReason] = useState('');
+  const changeBooks = (change: (books: BooksFigures) => BooksFigures) =>
+    update((stored) => ({ ...stored, books: change(booksOf(stored.books)) }));
+
+  function commitAmount(key: BooksAmountKey, label: string, text: string, nonNegative: boolean) {
+    const entry = parseAnnualAmount(text);
+    if (entry.kind === 'invalid') {
+      say(`${label} is not a valid amount. Use a decimal point or decimal comma.`);
+      return;
+    }
+    const value = entry.kind === 'blank' ? null : entry.value;
+    if (nonNegative && value !== null && value < 0) {
+      say(`${label} cannot be negative. Record a signed reversal below with a classification and reason.`);
+      return;
+    }
+    if (books[key] === value) return;
+    changeBooks((stored) => ({ ...stored, [key]: value }));
+  }
+
+  function recordAdjustment() {
+    const entry = parseAnnualAmount(amount);
+    if (entry.kind !== 'value' || entry.value === 0 || reason.trim() === '') {
+      say('A classified books adjustment needs a non-zero signed amount and a clear reason.');
+      return;
+    }
+    const adjustment = createBooksAdjustment({ component, classification, amount: entry.value, reason: reason.trim() });
+    changeBooks((stored) => ({ ...stored, adjustments: [...listOf<BooksAdjustment>(stored.adjustments), adjustment] }));
+    setAmount('');
+    setReason('');
+    say('Classified books VAT adjustment recorded.');
+  }
+
+  const adjustments = listOf<BooksAdjustment>(books.adjustments);
+  const warnings = validateBooksFigures(books);
+  return (
+    <MonthlySection
+      letter="B"
+      title="Books / management accounts"
+      description="Capture the period figures used for the VAT control comparison. These are management-account values, not final signed financial statements."
+    >
+      <div className="vat-columns">
+        <div>
+          <h4>Turnover categories</h4>
+          {TURNOVER.map(([key, label]) => (
+            <AmountField key={key} label={label} value={books[key]} onCommit={(text) => commitAmount(key, label, text, false)} />
+          ))}
+        </div>
+        <div>
+          <h4>VAT control</h4>
+          <p className="vat-muted">Ordinary output and input VAT fields are non-negative. Use the classified adjustment form below for signed reversals.</p>
+          {VAT_CONTROL.map(([key, label]) => (
+            <AmountField key={key} label={label} value={books[key]} onCommit={(text) => commitAmount(key, label, text, true)} />
+          ))}
+          <p>
+            Adjusted books net VAT <strong className="vat-mono" data-testid="books-net">{formatRand(period.computed.booksNet)}</strong>
+          </p>
+          <p className="vat-muted vat-small">Output VAT less input VAT, after classified books adjustments.</p>
+        </div>
+      </div>
+      <form
+        className="vat-subpanel"
+        aria-labelledby="adjustments-title"
+        onSubmit={(event) => {
+          event.preventDefault();
+          recordAdjustment();
+        }}
+      >
+        <h4 id="adjustments-title">Books reversals / adjustments</h4>
+        <p className="vat-muted">
+          Record signed reversals here with a component, classification and reason. The existing books and VAT calculations remain unchanged.
+        </p>
+        <div className="vat-form-row">
+          <label className="vat-field">
+            <span>Component</span>
+            <select
+              value={component}
+              onChange={(event) => {
+                const next = event.target.value as BooksAdjustment['component'];
+                setComponent(next);
+                setClassification(next === 'output' ? 'output_reversal' : 'input_reversal');
+              }}
+            >
+              <option value="output">Output VAT</option>
+              <option value="input">Input VAT</option>
+            </select>
+          </label>
+          <label className="vat-field">
+            <span>Classification</span>
+            <select value={classification} onChange={(event) => setClassification(event.target.value as BooksAdjustment['classification'])}>
+              <option value={component === 'output' ? 'output_reversal' : 'input_reversal'}>
+                {component === 'output' ? 'Output reversal' : 'Input reversal'}
+              </option>
+              <option value="other_adjustment">Other classified adjustment</option>
+            </select>
+          </label>
+          <label className="vat-field">
+            <span>Signed amount</span>
+            <input value={amount} inputMode="decimal" placeholder="For example: -500.00" onChange={(event) => setAmount(event.target.value)} />
+          </label>
+          <label className="vat-field">
+            <span>Reason</span>
+            <input value={reason} onChange={(event) => setReason(event.target.value)} />
+          </label>
+        </div>
+        <button type="submit" className="vat-button">
+          Record adjustment
+        </button>
+      </form>
+      {adjustments.length > 0 && (
+        <table className="vat-table">
+          <thead>
+            <tr>
+              {['Component', 'Classification', 'Signed amount', 'Reason', 'Action'].map((heading) => (
+                <th key={heading} scope="col">
+                  {heading}
+                </th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {adjustments.map((adjustment) => (
+              <tr key={adjustment.id}>
+                <td>{titleWords(adjustment.component)}</td>
+                <td>{titleWords(adjustment.classification)}</td>
+                <td className="vat-num">{formatRand(adjustment.amount)}</td>
+                <td>{adjustment.reason}</td>
+                <td>
+                  <button
+                    type="button"
+                    className="vat-button vat-button--sm"
+                    onClick={() =>
+                      changeBooks((stored) => ({
+                        ...stored,
+                        adjustments: listOf<BooksAdjustment>(stored.adjustments).filter((entry) => entry.id !== adjustment.id),
+                      }))
+                    }
+                  >
+                    Remove
+                  </button>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      )}
+      {warnings.map((warning) => (
+        <p key={warning} className="vat-text-warn">
+          {warning}
+        </p>
+      ))}
+      <label className="vat-field">
+        <span>Books notes</span>
+        <textarea rows={3} value={books.notes ?? ''} onChange={(event) => changeBooks((stored) => ({ ...stored, notes: event.target.value }))} />
+      </label>
+    </MonthlySection>
+  );
+}
