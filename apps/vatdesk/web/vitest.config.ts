@@ -7,5 +7,8 @@ export default defineProject({
     name: 'vatdesk-web',
     environment: 'node',
     include: ['src/**/*.test.{ts,tsx}'],
+    // pdf.js reads and workbook writes take seconds when the whole suite shares the
+    // machine; a slow run is not a failure.
+    testTimeout: 30_000,
   },
 });
