@@ -7,8 +7,8 @@ export default defineProject({
     name: 'assetdesk-web',
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
-    // pdf.js reads and workbook writes take seconds when the whole suite shares the
-    // machine; a slow run is not a failure.
+    // Workbook writes and long registers drawn in jsdom take seconds when the whole
+    // suite shares the machine; a slow run is not a failure.
     testTimeout: 30_000,
   },
 });
