@@ -135,8 +135,7 @@ describe('the page', () => {
     });
     await page.goto(host.url);
     expect(await page.title()).toBe('Tolvar Taxdesk');
-    await page.getByRole('heading', { name: 'Taxdesk' }).waitFor();
-    await page.getByTestId('tax-listing').getByText(/saved on this computer/).waitFor();
+    await page.getByRole('heading', { name: 'Before we dig in' }).waitFor();
     expect(await page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"'))).toBe(true);
     expect(refused).toEqual([]);
     const ran = await page.evaluate(async () => {

@@ -57,9 +57,9 @@ TEST(TaxdeskProgram, ServesThisBuildsFilesAndHashesItsScripts) {
     }
   }
   EXPECT_EQ(files, program.files()->file_count());
-  // Only what the page names: the page, its script and sheet, the four fonts, and the
-  // build's manifest.
-  EXPECT_EQ(files, 8u);
+  // Only what the page names: the page, its script and sheet, the four fonts, the
+  // startup illustration and the build's manifest.
+  EXPECT_EQ(files, 9u);
   ASSERT_FALSE(scripts.empty());
   std::vector<std::string> extra = program.extra_script_hashes();
   std::sort(extra.begin(), extra.end());
