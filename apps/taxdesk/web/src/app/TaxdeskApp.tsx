@@ -60,6 +60,10 @@ export function TaxdeskApp() {
         tab={tab}
         onTabChange={setTab}
         onOpenGuide={openGuide}
+        onEditSetup={() => {
+          setDraft(undefined);
+          setMode('setup');
+        }}
         pages={{
           current: <TitleOnly title="Current Tax" />,
           deferred: <TitleOnly title="Deferred Tax" />,

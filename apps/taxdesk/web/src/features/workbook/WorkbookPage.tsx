@@ -17,14 +17,15 @@ export interface WorkbookPageProps {
   tab: WorkbookTab;
   onTabChange: (tab: WorkbookTab) => void;
   onOpenGuide: () => void;
+  onEditSetup: () => void;
   /** The page of each tab, handed in by the page root. */
   pages: Record<WorkbookTab, ReactNode>;
 }
 
-export function WorkbookPage({ tab, onTabChange, onOpenGuide, pages }: WorkbookPageProps) {
+export function WorkbookPage({ tab, onTabChange, onOpenGuide, onEditSetup, pages }: WorkbookPageProps) {
   return (
     <div className="tax-workbook">
-      <WorkbookTopBar onOpenGuide={onOpenGuide} />
+      <WorkbookTopBar onOpenGuide={onOpenGuide} onEditSetup={onEditSetup} />
       <StaleOutputBanner />
       <main className="tax-workbook-main">
         <nav className="tab-nav" aria-label="Tax workpapers" data-guide-target="tax-tabs">

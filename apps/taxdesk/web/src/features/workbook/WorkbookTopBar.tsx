@@ -24,7 +24,13 @@ interface RollQuestion {
   unsaved: boolean;
 }
 
-export function WorkbookTopBar({ onOpenGuide }: { onOpenGuide: () => void }) {
+export interface WorkbookTopBarProps {
+  onOpenGuide: () => void;
+  /** After Edit setup has cleared `setupComplete`: the page root shows the setup form. */
+  onEditSetup: () => void;
+}
+
+export function WorkbookTopBar({ onOpenGuide, onEditSetup }: WorkbookTopBarProps) {
   const store = useTaxWorkbook();
   const { currentWorkbook: workbook, compiledOutput, unsavedChanges, needsRecompile, isSaving, isLoading, lastSavedAt, skippedWorkbookCount } = store;
   const [menuOpen, setMenuOpen] = useState(false);
@@ -82,6 +88,7 @@ export function WorkbookTopBar({ onOpenGuide }: { onOpenGuide: () => void }) {
   const editSetup = () => {
     closeMenu();
     store.updateWorkbook({ setupComplete: false });
+    onEditSetup();
   };
 
   const reset = () => {
