@@ -2,6 +2,7 @@
 // data folder (create, list, save twice, load, delete, refusals), the export with its
 // dialog answered from the queue, a rolled-forward workbook through the native side,
 // and the page in Chromium: drawn, its policy refusing an inline script.
+import { createHash } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -134,8 +135,7 @@ describe('the page', () => {
     });
     await page.goto(host.url);
     expect(await page.title()).toBe('Tolvar Taxdesk');
-    await page.getByRole('heading', { name: 'Taxdesk' }).waitFor();
-    await page.getByTestId('tax-listing').getByText(/saved on this computer/).waitFor();
+    await page.getByRole('heading', { name: 'Before we dig in' }).waitFor();
     expect(await page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"'))).toBe(true);
     expect(refused).toEqual([]);
     const ran = await page.evaluate(async () => {
@@ -163,6 +163,14 @@ describe('the page', () => {
     for (const file of files.filter((f) => !f.endsWith('.html'))) {
       const served = Buffer.from(await (await fetch(`${host.url}/${file}`)).arrayBuffer());
       expect(served.equals(readFileSync(join(dist, file))), file).toBe(true);
+    }
+    // The page's policy carries the hash of every script file of this build.
+    const policy = (await fetch(`${host.url}/index.html`)).headers.get('content-security-policy') ?? '';
+    const scripts = files.filter((f) => /\.m?js$/.test(f));
+    expect(scripts.length).toBeGreaterThan(0);
+    for (const script of scripts) {
+      const digest = createHash('sha256').update(readFileSync(join(dist, script))).digest('base64');
+      expect(policy.split(';').find((d) => d.trim().startsWith('script-src')), script).toContain(`'sha256-${digest}'`);
     }
   });
 });

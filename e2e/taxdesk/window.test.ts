@@ -30,6 +30,7 @@ const PROBE = `
     const digest = await crypto.subtle.digest('SHA-256', bytes);
     report.digests[file] = [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
   }
+  report.policy = (await fetch('./index.html')).headers.get('content-security-policy');
   let violations = 0;
   document.addEventListener('securitypolicyviolation', () => violations++);
   const script = document.createElement('script');
@@ -105,6 +106,13 @@ describe('taxdesk window', () => {
     const expected = Object.fromEntries(distFiles().map((file) => [file, createHash('sha256').update(readFileSync(join(dist, file))).digest('hex')]));
     expect(Object.keys(expected)).toContain('index.html');
     expect(report.digests).toEqual(expected);
+    // The page's policy carries the hash of every script file of this build.
+    const scripts = distFiles().filter((file) => /\.m?js$/.test(file));
+    expect(scripts.length).toBeGreaterThan(0);
+    for (const script of scripts) {
+      const digest = createHash('sha256').update(readFileSync(join(dist, script))).digest('base64');
+      expect(String(report.policy).split(';').find((d) => d.trim().startsWith('script-src')), script).toContain(`'sha256-${digest}'`);
+    }
     expect(report.inlineRan).toBe(false);
     expect(report.violations).toBeGreaterThan(0);
     expect(report.refused).toEqual([

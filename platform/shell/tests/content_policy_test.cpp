@@ -1,4 +1,6 @@
 #include "shell/content_policy.h"
+#include "shell/page_script_hashes.h"
+#include "shell_fixture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,13 @@ TEST(ContentPolicy, HashesJoinScriptSrc) {
       {"default-src 'self'; script-src 'self'", {}, "default-src 'self'; script-src 'self'"},
   };
   for (const auto& c : cases) EXPECT_EQ(policy_with_script_hashes(c.policy, c.hashes), c.expected) << c.policy;
+}
+
+TEST(ContentPolicy, APageBuiltWithoutItsManifestHasNoScriptHashes) {
+  // The fixture's page build writes no manifest: the scripts cannot be named.
+  auto sources = script_hash_sources(tolvar::embedded::shell_fixture_files());
+  ASSERT_FALSE(sources.ok());
+  EXPECT_EQ(sources.error().rfind("The page build has no manifest: ", 0), 0u) << sources.error();
 }
 
 TEST(ContentPolicy, ScriptHashIsBase64Sha256OfTheText) {

@@ -5,7 +5,11 @@
 
 #include "commands/export_command.h"
 #include "commands/workbook_commands.h"
+#include "shell/page_script_hashes.h"
 #include "taxdesk_files.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace taxdesk {
 
@@ -17,6 +21,13 @@ const std::vector<std::string>& page_commands() {
 
 tolvar::shell::Program describe_taxdesk() {
   using namespace tolvar::shell;
+  const tolvar::embed::FileTable& files = tolvar::embedded::taxdesk_files();
+  auto hashes = script_hash_sources(files);
+  if (!hashes) {
+    // The table is built with the program: a page without its manifest is a broken build.
+    std::fprintf(stderr, "taxdesk: %s\n", hashes.error().c_str());
+    std::exit(101);
+  }
   Program program("taxdesk");
   program.product_name(std::string(kProductName))
       .identifier(std::string(kIdentifier))
@@ -27,8 +38,8 @@ tolvar::shell::Program describe_taxdesk() {
                .height = 800,
                .min_width = 900,
                .min_height = 600})
-      .csp(std::string(kContentSecurityPolicy))
-      .files(tolvar::embedded::taxdesk_files())
+      .csp(std::string(kContentSecurityPolicy), std::move(hashes).value())
+      .files(files)
       .serve_page_for_unknown_paths()
       // The save dialog serves the export command; the page shows its failures with
       // alert() and prints the visible page. It calls no dialog or opener itself.

@@ -2,7 +2,10 @@
 // built, the six granted commands and the services the page may reach.
 #include "../support.h"
 
+#include "shell/content_policy.h"
 #include "shell/program.h"
+
+#include <algorithm>
 
 using namespace taxdesk::testing;
 
@@ -37,9 +40,10 @@ TEST(TaxdeskProgram, IdentityWindowPolicyAndServices) {
   EXPECT_EQ(taxdesk::page_commands().size(), 6u);
 }
 
-TEST(TaxdeskProgram, ServesThisBuildsFiles) {
+TEST(TaxdeskProgram, ServesThisBuildsFilesAndHashesItsScripts) {
   tolvar::shell::Program program = taxdesk::describe_taxdesk();
   const fs::path dist = TAXDESK_WEB_DIST;
+  std::vector<std::string> scripts;
   std::size_t files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(dist)) {
     if (!entry.is_regular_file() || entry.path().filename().string().starts_with(".")) continue;
@@ -48,10 +52,19 @@ TEST(TaxdeskProgram, ServesThisBuildsFiles) {
     ASSERT_NE(served, nullptr) << path;
     EXPECT_EQ(program.files()->read(*served).value(), read_file(entry.path())) << path;
     ++files;
+    if (path.ends_with(".js") || path.ends_with(".mjs")) {
+      scripts.push_back(tolvar::shell::script_hash_source(read_file(entry.path())));
+    }
   }
   EXPECT_EQ(files, program.files()->file_count());
-  // Only what the page names: the page, its script and sheet, and the four fonts.
-  EXPECT_EQ(files, 7u);
+  // Only what the page names: the page, its script and sheet, the four fonts, the
+  // startup illustration and the build's manifest.
+  EXPECT_EQ(files, 9u);
+  ASSERT_FALSE(scripts.empty());
+  std::vector<std::string> extra = program.extra_script_hashes();
+  std::sort(extra.begin(), extra.end());
+  std::sort(scripts.begin(), scripts.end());
+  EXPECT_EQ(extra, scripts);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
-// taxdesk's page entry: the crash screen around the application.
+// taxdesk's page entry: the crash screen, the workbook store and the page rule.
 import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import './styles.css';
-import { App } from './app/App.tsx';
+import { TaxdeskApp } from './app/TaxdeskApp.tsx';
+import { TaxWorkbookProvider } from './providers/TaxWorkbookProvider.tsx';
 
-mountProgram('taxdesk', <App />);
+mountProgram(
+  'taxdesk',
+  <TaxWorkbookProvider>
+    <TaxdeskApp />
+  </TaxWorkbookProvider>,
+);

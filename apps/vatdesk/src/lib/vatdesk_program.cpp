@@ -6,8 +6,8 @@
 #include "commands/export_command.h"
 #include "commands/storage_lock.h"
 #include "commands/workbook_commands.h"
-#include "lib/script_hashes.h"
 #include "shell/context.h"
+#include "shell/page_script_hashes.h"
 #include "vatdesk_files.h"
 
 #include <cstdio>
@@ -23,7 +23,7 @@ const std::vector<std::string>& page_commands() {
 tolvar::shell::Program describe_vatdesk() {
   using namespace tolvar::shell;
   const tolvar::embed::FileTable& files = tolvar::embedded::vatdesk_files();
-  auto hashes = script_hash_sources(files);
+  auto hashes = tolvar::shell::script_hash_sources(files);
   if (!hashes) {
     // The table is built with the program: a page without its manifest is a broken build.
     std::fprintf(stderr, "vatdesk: %s\n", hashes.error().c_str());

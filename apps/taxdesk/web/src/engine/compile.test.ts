@@ -26,14 +26,15 @@ describe('compileTaxWorkbook', () => {
     expect(recognised.reconciliation.reconDifference).toBeCloseTo(0, 9);
   });
 
-  it('has no journals yet and a disclosure without notes that still says whether it agrees', () => {
-    expect(output.journals).toEqual([]);
-    expect(output.disclosure).toEqual({ notes: [], agreesToReconciliation: true, reconDifference: 0 });
+  it('ends with the journals and the three notes, agreeing to the reconciliation within fifty cents', () => {
+    expect(output.journals).toHaveLength(6);
+    expect(output.disclosure.notes.map((note) => note.title)).toEqual(['Income tax expense', 'Deferred tax', 'Effective tax rate']);
+    expect(output.disclosure.agreesToReconciliation).toBe(true);
     // A temporary difference without its deferred tax row leaves 27% of it unreconciled.
     const unreconciled = (amount: number) =>
       compileTaxWorkbook({ taxRate: 27, currentTax: { accountingProfit: 1000000, temporaryDifferences: [{ id: 'p', description: 'Provisions', amount }] } }).disclosure;
-    expect(unreconciled(1.85)).toEqual({ notes: [], agreesToReconciliation: true, reconDifference: 0.5 });
-    expect(unreconciled(1.89)).toEqual({ notes: [], agreesToReconciliation: false, reconDifference: 0.51 });
+    expect(unreconciled(1.85)).toMatchObject({ agreesToReconciliation: true, reconDifference: 0.5 });
+    expect(unreconciled(1.89)).toMatchObject({ agreesToReconciliation: false, reconDifference: 0.51 });
   });
 
   it('gives the same output for the same workbook', () => {

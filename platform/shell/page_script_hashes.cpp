@@ -1,10 +1,10 @@
-#include "lib/script_hashes.h"
+#include "shell/page_script_hashes.h"
 
 #include "native/json_reader.h"
 
 #include <algorithm>
 
-namespace vatdesk {
+namespace tolvar::shell {
 namespace {
 
 bool is_script(std::string_view path) {
@@ -41,4 +41,4 @@ tolvar::Result<std::vector<std::string>> script_hash_sources(const tolvar::embed
   return sources;
 }
 
-}  // namespace vatdesk
+}  // namespace tolvar::shell

@@ -1,6 +1,7 @@
 #pragma once
-// The hash sources of the page's script files, read from the build's manifest in the
-// embedded files: the page script, the PDF library module and its worker module.
+// The hash sources of a page's script files, read from the build's manifest in the
+// embedded files (the page script and any module it loads later, such as a worker),
+// for the program's content security policy: `.csp(policy, script_hash_sources(files))`.
 
 #include "embed/file_table.h"
 #include "native/result.h"
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vatdesk {
+namespace tolvar::shell {
 
 // The manifest the page build writes beside its output (Vite's build manifest).
 inline constexpr std::string_view kBuildManifestPath = "/build-manifest.json";
@@ -19,4 +20,4 @@ inline constexpr std::string_view kBuildManifestPath = "/build-manifest.json";
 // missing or unreadable, or names a script the table does not hold.
 tolvar::Result<std::vector<std::string>> script_hash_sources(const tolvar::embed::FileTable& files);
 
-}  // namespace vatdesk
+}  // namespace tolvar::shell

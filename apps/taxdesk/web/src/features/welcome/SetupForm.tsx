@@ -1,0 +1,106 @@
+// The setup page: company, responsible person, financial year end and tax rate.
+// Open workbook applies them, shows the workbook page at once and saves in the
+// background under the current workbook's id (a new file when it has none).
+import { useId, useState } from 'react';
+import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
+import { TrayButton } from '../../components/TrayButton.tsx';
+import { toAmount } from '../../engine/amounts.ts';
+import type { TaxWorkbook } from '../../engine/workbook.ts';
+import { useTaxWorkbook } from '../../providers/TaxWorkbookProvider.tsx';
+
+export interface SetupDraft {
+  companyName: string;
+  responsiblePerson: string;
+  financialYearEnd: string;
+  taxRate: string;
+}
+
+export interface SetupFormProps {
+  initialDraft: SetupDraft | undefined;
+  onDraftChange: (draft: SetupDraft) => void;
+  onOpenGuide: () => void;
+  onWorkbookOpened: () => void;
+}
+
+const text = (value: unknown) => (typeof value === 'string' ? value : '');
+
+export function draftOf(workbook: TaxWorkbook): SetupDraft {
+  const rate = toAmount(workbook.taxRate);
+  return {
+    companyName: text(workbook.companyName),
+    responsiblePerson: text(workbook.responsiblePerson),
+    financialYearEnd: text(workbook.financialYearEnd),
+    taxRate: rate === 0 && (workbook.taxRate === undefined || workbook.taxRate === null || workbook.taxRate === '') ? '' : String(rate),
+  };
+}
+
+/** The rate is valid when it is a number above 0 and at most 100. */
+export function taxRateIsValid(rate: string): boolean {
+  const trimmed = rate.trim();
+  if (trimmed === '') return false;
+  const value = Number(trimmed);
+  return Number.isFinite(value) && value > 0 && value <= 100;
+}
+
+export function SetupForm({ initialDraft, onDraftChange, onOpenGuide, onWorkbookOpened }: SetupFormProps) {
+  const { currentWorkbook, updateWorkbook, saveWorkbook } = useTaxWorkbook();
+  const [draft, setDraft] = useState<SetupDraft>(() => initialDraft ?? draftOf(currentWorkbook));
+  const ids = useId();
+  const change = (member: keyof SetupDraft, value: string) => {
+    const next = { ...draft, [member]: value };
+    setDraft(next);
+    onDraftChange(next);
+  };
+  const rateValid = taxRateIsValid(draft.taxRate);
+  const ready = draft.companyName.trim() !== '' && draft.responsiblePerson.trim() !== '' && draft.financialYearEnd.trim() !== '' && rateValid;
+
+  const openWorkbook = () => {
+    const setup = {
+      companyName: draft.companyName.trim(),
+      responsiblePerson: draft.responsiblePerson.trim(),
+      financialYearEnd: draft.financialYearEnd,
+      taxRate: Number(draft.taxRate.trim()),
+      disclaimerAccepted: true,
+      setupComplete: true,
+    };
+    updateWorkbook(setup);
+    onWorkbookOpened();
+    saveWorkbook({ ...currentWorkbook, ...setup }).catch((error: unknown) => console.error('Auto-save after setup completion failed', error));
+  };
+
+  return (
+    <section className="tax-panel" data-guide-target="tax-setup" aria-labelledby={`${ids}-heading`}>
+      <div className="tax-heading-row">
+        <h1 id={`${ids}-heading`} className="tax-heading">
+          Set up the workbook
+        </h1>
+        <button type="button" className="tax-button tax-button-small" data-guide-target="tax-guide-entry-setup" onClick={onOpenGuide}>
+          Guide
+        </button>
+      </div>
+      <p className="tax-subline">Company details first — then the tax pages open for this year's return.</p>
+      <div className="tax-fields" data-guide-target="tax-setup-fields">
+        <label className="tax-field" data-guide-target="tax-setup-company">
+          <span>Company name</span>
+          <input type="text" maxLength={50} value={draft.companyName} onChange={(event) => change('companyName', event.target.value)} />
+        </label>
+        <label className="tax-field">
+          <span>Responsible person</span>
+          <input type="text" maxLength={50} value={draft.responsiblePerson} onChange={(event) => change('responsiblePerson', event.target.value)} />
+        </label>
+        <label className="tax-field">
+          <span>Financial year end</span>
+          <LiveDateInput className="tax-date" value={draft.financialYearEnd} onValueChange={(value) => change('financialYearEnd', value)} />
+        </label>
+        <label className="tax-field">
+          <span>Tax rate (%)</span>
+          <input type="number" step="0.01" min={0} max={100} value={draft.taxRate} onChange={(event) => change('taxRate', event.target.value)} />
+          {draft.taxRate.trim() !== '' && !rateValid && <span className="tax-warn-text">Tax rate must be between 1% and 100%</span>}
+        </label>
+      </div>
+      <TrayButton disabled={!ready} onClick={openWorkbook}>
+        Open workbook
+      </TrayButton>
+    </section>
+  );
+}
