@@ -15,6 +15,16 @@ export interface SizeLimits {
 }
 const DEFAULT_LIMITS: SizeLimits = { fileBytes: MAX_WORKBOOK_BYTES, entries: MAX_PACKAGE_ENTRIES, inflatedBytes: MAX_INFLATED_BYTES };
 
+export const UNREADABLE_PACKAGE = 'Could not read Excel file.';
+
+const isZipPackage = (bytes: Uint8Array) => bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4b;
+
+/** The size an entry's header claims; a lie is caught when the entry is inflated. */
+function declaredSize(entry: JSZip.JSZipObject): number {
+  const size = (entry as unknown as { _data?: { uncompressedSize?: number } })._data?.uncompressedSize;
+  return typeof size === 'number' && Number.isFinite(size) ? size : 0;
+}
+
 const mib = (bytes: number) => `${Math.round(bytes / (1024 * 1024))} MiB`;
 
 /** Inflates one entry, adding to `total`; stops as soon as the budget is spent. */
@@ -47,16 +57,20 @@ interface InternalStream {
  */
 export async function workbookSizeRefusal(bytes: Uint8Array, limits: SizeLimits = DEFAULT_LIMITS): Promise<string | null> {
   if (bytes.length > limits.fileBytes) return `${TOO_LARGE_PREFIX}the file is over ${mib(limits.fileBytes)}.`;
+  if (!isZipPackage(bytes)) return null;
   let zip: JSZip;
   try {
     zip = await JSZip.loadAsync(bytes, { checkCRC32: false });
-  } catch {
-    return null;
+  } catch (error) {
+    // A package this reader cannot open is not handed to another unpacker.
+    return error instanceof Error && error.message ? error.message : UNREADABLE_PACKAGE;
   }
   const entries = Object.values(zip.files).filter((entry) => !entry.dir);
   if (Object.keys(zip.files).length > limits.entries) {
     return `${TOO_LARGE_PREFIX}the package holds more than ${limits.entries} entries.`;
   }
+  const declared = entries.reduce((sum, entry) => sum + declaredSize(entry), 0);
+  if (declared > limits.inflatedBytes) return `${TOO_LARGE_PREFIX}it inflates to more than ${mib(limits.inflatedBytes)}.`;
   const total = { bytes: 0 };
   for (const entry of entries) {
     try {
