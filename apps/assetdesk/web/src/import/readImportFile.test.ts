@@ -76,7 +76,7 @@ describe('workbook producers', () => {
     ]);
     expect(readImportWorkbook(bytes, []).parseErrors).toEqual([MOVEMENT_SHEET_NOTICE]);
     const blank = sheetJsWorkbook([{ name: 'Instructions', rows: [['Name']] }]);
-    expect(readImportWorkbook(blank, [])).toEqual({ rows: [], unmappedHeaders: [], parseErrors: [NO_ASSET_ROWS] });
+    expect(readImportWorkbook(blank, [])).toEqual({ rows: [], unmappedHeaders: [], parseErrors: [NO_ASSET_ROWS], allowedCustomClasses: [] });
     expect(readImportWorkbook(new Uint8Array([1, 2, 3, 4]), []).rows).toEqual([]);
   });
 });

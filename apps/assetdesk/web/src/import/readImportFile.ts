@@ -200,7 +200,7 @@ export function readImportWorkbook(
     rows.push(...parseSheetRows(source, assets, context, mode, state, honour, allowed));
   }
   if (rows.length === 0 && parseErrors.length === 0) parseErrors.push(NO_ASSET_ROWS);
-  return { rows: flagBlockedAndDuplicates(rows, mode), unmappedHeaders: [...unmapped], parseErrors };
+  return { rows: flagBlockedAndDuplicates(rows, mode), unmappedHeaders: [...unmapped], parseErrors, allowedCustomClasses: [...allowed] };
 }
 
 /** Refuses oversized packages before any reader unpacks them, then reads the workbook. */

@@ -80,6 +80,8 @@ export interface ImportReadResult {
   rows: StagedRow[];
   unmappedHeaders: string[];
   parseErrors: string[];
+  /** Custom classes the workbook confirmed; kept so an edited row is checked the same way. */
+  allowedCustomClasses?: string[];
 }
 
 export const SHEET_KEY = '__sheet';
