@@ -110,7 +110,9 @@ export default function ImportPage({ navigate }: PageProps) {
   const [includeSupplied, setIncludeSupplied] = useState(false);
   const assets = register?.assets ?? [];
   const fyEndMonth = register?.fyEndMonth ?? null;
-  const context: ValidationContext | null = fyEndMonth ? { fyEndMonth, currentReportingYear: currentFinancialYear(fyEndMonth) } : null;
+  const context: ValidationContext | null = fyEndMonth
+    ? { fyEndMonth, currentReportingYear: currentFinancialYear(fyEndMonth), takeOnTaxDeferralElectedOn: register?.registerSettings.takeOnTaxDeferralElectedOn ?? null }
+    : null;
 
   async function read(file: File) {
     setBanner(null);

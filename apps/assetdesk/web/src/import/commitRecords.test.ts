@@ -57,6 +57,15 @@ describe('commit records', () => {
     expect(needsLeaseholdAttestation([row!], [], [])).toBe(true);
   });
 
+  it('excludes a covered take-on row under a recorded deferral election', () => {
+    const csv = [HEADER, 'D1,Desk,Furniture,2020-01-01,1000,8,2024-02-29,400,,,', 'D2,Chair,Furniture,2020-01-01,500,8,2024-02-29,200,no allowance,,'].join('\n');
+    const [covered, treated] = readImportCsv(csv, [], { ...CONTEXT, takeOnTaxDeferralElectedOn: '2024-03-01' }, 'legacy').rows;
+    expect(covered!.parsed.taxDeferralExcluded).toBe(true);
+    expect(covered!.warnings.at(-1)).toMatch(/^Excluded from deferred tax under the take-on deferral election/);
+    expect(buildImportedAsset(covered!, NOW).taxDeferralExcluded).toBe(true);
+    expect(treated!.parsed.taxDeferralExcluded).toBeUndefined();
+  });
+
   it('patches only what a tax update supplies', () => {
     const laptop: Asset = { code: 'COMP0009', name: 'Laptop', assetClass: 'Computer', cost: 9000, purchaseDate: '2020-01-01', taxUnconfirmed: true };
     const [blank, supplied] = stage([HEADER, 'comp0009,,,,,,,,,,', 'COMP0009,,,,,,,,no allowance,,'].join('\n'), [laptop]);

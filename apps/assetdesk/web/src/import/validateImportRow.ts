@@ -5,6 +5,8 @@ import {
 } from '../model/assetClasses.ts';
 import { amountText, roundCents } from '../model/money.ts';
 import { fyEndDate } from '../engine/fiscalYear.ts';
+import { taxStatusOf, type Asset } from '../model/asset.ts';
+import { coveredByElection } from '../model/register.ts';
 import { clampAccumulatedDepreciation, clampMessage, exceedsBy, CLAMP_TOLERANCE } from './clampAccumulatedDepreciation.ts';
 import { isConfirmedRemainingLifeDecision, isPausedMissingDateDecision } from './decisionCodes.ts';
 import { usefulLifeSeverity } from './depreciationTerms.ts';
@@ -433,6 +435,13 @@ export function validateImportRow(
       f.flag('missing-lease-term');
     } else if (!(Number.isInteger(term) && term! > 0)) {
       f.error('leaseTermYears', 'Lease term (years) is required for Leasehold Improvements and must be a positive whole number.');
+    }
+  }
+  if (context?.takeOnTaxDeferralElectedOn && f.errors.length === 0) {
+    const candidate = { ...parsed, code: parsed.code ?? '' } as unknown as Asset;
+    if (coveredByElection(candidate) && taxStatusOf(candidate) === 'unconfirmed') {
+      parsed = { ...parsed, taxDeferralExcluded: true };
+      f.warn('Excluded from deferred tax under the take-on deferral election already recorded on this register. Supply a tax treatment on the asset to bring it back into scope.');
     }
   }
   const status = f.errors.length ? 'error' : f.legacyFlags.length ? 'review' : 'valid';
