@@ -94,9 +94,10 @@ describe('import templates', () => {
   });
 
   it('returns the native sentence when the write fails', async () => {
-    await host.queueDialogAnswers([join(out, 'missing-folder', 'tax.xlsx')]);
+    // The chosen path is an existing folder, so the write cannot succeed.
+    await host.queueDialogAnswers([out]);
     const outcome = await saveImportTemplate(ACCOUNTING_TEMPLATE, accountingTemplateBytes);
     expect(outcome.kind).toBe('failed');
-    expect(outcome.kind === 'failed' && outcome.message.length).toBeGreaterThan(0);
+    expect(outcome).toEqual({ kind: 'failed', message: 'Cannot write file: Is a directory' });
   });
 });
