@@ -68,7 +68,7 @@ describe('historical import', () => {
 
     await upload(p, 'legacy.csv', Buffer.from(CSV), 'Choose a file to import');
     await p.getByTestId('staging-summary').getByText('1 valid · 3 errors · 4 total rows').waitFor();
-    for (const id of ['ambiguous-dates', 'negative-amounts', 'other-errors', 'missing-tax-info']) await p.getByTestId(`issue-${id}`).waitFor();
+    for (const id of ['ambiguous-dates', 'negative-amounts', 'unknown-category', 'missing-tax-info']) await p.getByTestId(`issue-${id}`).waitFor();
     await shot(p, 'import-staged.png');
 
     await p.getByRole('button', { name: /^Commit Valid Assets/ }).focus();
