@@ -179,7 +179,7 @@ export function withSettingsChanges(
 /** Take-on assets the election can cover: not disposed, tax information unconfirmed,
  * a take-on date, not a WIP transfer, not the superseded leasehold label, and not a
  * Section 12C asset whose new-or-used question is unanswered. */
-function coveredByElection(asset: Asset): boolean {
+export function coveredByElection(asset: Asset): boolean {
   return (
     dateOf(asset.takeOnDate) !== undefined &&
     asset.takeOnSource !== 'wip_transfer' &&

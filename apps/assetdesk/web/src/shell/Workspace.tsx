@@ -8,6 +8,7 @@ import { AppSettingsDialog } from '../picker/AppSettingsDialog.tsx';
 import { evaluateRegisterHealth } from '../health/registerHealth.ts';
 import { HealthStatus } from '../health/HealthStatus.tsx';
 import { ReportingYearProvider } from '../pages/ReportingYearProvider.tsx';
+import { ImportProvider } from '../import/ImportProvider.tsx';
 import { asConvention } from '../engine/bookDepreciation.ts';
 import { currentFinancialYear } from '../engine/fiscalYear.ts';
 import { isWorkInProgress } from '../model/asset.ts';
@@ -25,6 +26,7 @@ const PAGES: Partial<Record<PageKey, ComponentType<PageProps>>> = {
   assets: lazy(() => import('../assets/AssetListPage.tsx')),
   wip: lazy(() => import('../pages/WipPage.tsx')),
   depreciation: lazy(() => import('../pages/DepreciationPage.tsx')),
+  import: lazy(() => import('../import/ImportPage.tsx')),
 };
 const AVAILABLE = new Set(Object.keys(PAGES) as PageKey[]);
 
@@ -77,68 +79,70 @@ export function Workspace() {
   const Page = PAGES[page];
   return (
     <ReportingYearProvider fyEndMonth={fyEndMonth} assets={register.assets}>
-      <div className="adk-app-background flex h-screen overflow-hidden">
-        {!collapsed && (
-          <Sidebar
-            page={page}
-            available={AVAILABLE}
-            onNavigate={setPage}
-            onSwitch={() => void closeRegister()}
-            onRegisterSettings={() => setDialog('register')}
-            onAppSettings={() => setDialog('app')}
-            lockKey={`${activeRegisterPath}#${expansions}`}
-          />
-        )}
-        <div className="flex min-w-0 flex-1 flex-col">
-          <header className="flex h-16 shrink-0 items-center gap-3 border-b border-[var(--adk-line)] bg-[var(--adk-surface)] px-4">
-            <button
-              type="button"
-              className="adk-btn"
-              title={`Menu, ${collapsed ? 'show side menu' : 'hide side menu'}`}
-              aria-label={`Menu, ${collapsed ? 'show side menu' : 'hide side menu'}`}
-              onClick={toggle}
-            >
-              <span aria-hidden="true" className={`inline-block transition-transform duration-[600ms] ${collapsed ? '' : 'rotate-45'}`}>
-                ☰
-              </span>
-              Menu
-            </button>
-            <div className="min-w-0 flex-1">
-              <h1 className="text-lg font-extrabold leading-tight">{PAGE_TITLES[page]}</h1>
-              <p className="adk-muted truncate text-sm" data-testid="header-company">
-                {register.registerSettings.companyName}
-              </p>
-            </div>
-            {health && <HealthStatus result={health} />}
-            <button
-              type="button"
-              aria-current={page === 'wip' ? 'page' : undefined}
-              className={`adk-btn ${wipCount > 0 ? 'font-bold text-amber-700' : ''}`}
-              onClick={() => setPage('wip')}
-            >
-              WIP {wipCount}
-            </button>
-          </header>
-          <main className="min-h-0 flex-1 overflow-auto p-5">
-            <Suspense
-              fallback={
-                <div className="flex h-full items-center justify-center">
-                  <Spinner />
-                </div>
-              }
-            >
-              {Page ? <Page navigate={setPage} /> : null}
-            </Suspense>
-          </main>
-          <footer className="adk-muted border-t border-[var(--adk-line)] bg-[var(--adk-surface)] px-4 py-1.5 text-xs" data-testid="last-backup">
-            Last backup: {lastBackupAt ? `${two(lastBackupAt.getHours())}:${two(lastBackupAt.getMinutes())}` : '—'}
-          </footer>
+      <ImportProvider key={activeRegisterPath}>
+        <div className="adk-app-background flex h-screen overflow-hidden">
+          {!collapsed && (
+            <Sidebar
+              page={page}
+              available={AVAILABLE}
+              onNavigate={setPage}
+              onSwitch={() => void closeRegister()}
+              onRegisterSettings={() => setDialog('register')}
+              onAppSettings={() => setDialog('app')}
+              lockKey={`${activeRegisterPath}#${expansions}`}
+            />
+          )}
+          <div className="flex min-w-0 flex-1 flex-col">
+            <header className="flex h-16 shrink-0 items-center gap-3 border-b border-[var(--adk-line)] bg-[var(--adk-surface)] px-4">
+              <button
+                type="button"
+                className="adk-btn"
+                title={`Menu, ${collapsed ? 'show side menu' : 'hide side menu'}`}
+                aria-label={`Menu, ${collapsed ? 'show side menu' : 'hide side menu'}`}
+                onClick={toggle}
+              >
+                <span aria-hidden="true" className={`inline-block transition-transform duration-[600ms] ${collapsed ? '' : 'rotate-45'}`}>
+                  ☰
+                </span>
+                Menu
+              </button>
+              <div className="min-w-0 flex-1">
+                <h1 className="text-lg font-extrabold leading-tight">{PAGE_TITLES[page]}</h1>
+                <p className="adk-muted truncate text-sm" data-testid="header-company">
+                  {register.registerSettings.companyName}
+                </p>
+              </div>
+              {health && <HealthStatus result={health} />}
+              <button
+                type="button"
+                aria-current={page === 'wip' ? 'page' : undefined}
+                className={`adk-btn ${wipCount > 0 ? 'font-bold text-amber-700' : ''}`}
+                onClick={() => setPage('wip')}
+              >
+                WIP {wipCount}
+              </button>
+            </header>
+            <main className="min-h-0 flex-1 overflow-auto p-5">
+              <Suspense
+                fallback={
+                  <div className="flex h-full items-center justify-center">
+                    <Spinner />
+                  </div>
+                }
+              >
+                {Page ? <Page navigate={setPage} /> : null}
+              </Suspense>
+            </main>
+            <footer className="adk-muted border-t border-[var(--adk-line)] bg-[var(--adk-surface)] px-4 py-1.5 text-xs" data-testid="last-backup">
+              Last backup: {lastBackupAt ? `${two(lastBackupAt.getHours())}:${two(lastBackupAt.getMinutes())}` : '—'}
+            </footer>
+          </div>
         </div>
-      </div>
-      {dialog === 'register' && (
-        <RegisterSettingsDialog register={register} onApply={(request, reason) => applyRegisterSettingsChanges(request, reason)} onClose={() => setDialog(null)} />
-      )}
-      {dialog === 'app' && <AppSettingsDialog onClose={() => setDialog(null)} />}
+        {dialog === 'register' && (
+          <RegisterSettingsDialog register={register} onApply={(request, reason) => applyRegisterSettingsChanges(request, reason)} onClose={() => setDialog(null)} />
+        )}
+        {dialog === 'app' && <AppSettingsDialog onClose={() => setDialog(null)} />}
+      </ImportProvider>
     </ReportingYearProvider>
   );
 }
