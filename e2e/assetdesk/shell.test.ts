@@ -39,6 +39,17 @@ async function open(prepare?: (dataDir: string) => void, init?: string): Promise
 }
 
 const config = () => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8'));
+// The register as stored once `done` holds for it: the page may show a change a moment
+// before its save has reached the disk on a busy machine. After 15 s the last reading is
+// returned and the test's own expectations say what is wrong with it.
+async function storedOnce(file: string, done: (stored: any) => boolean): Promise<any> {
+  const until = Date.now() + 15_000;
+  for (;;) {
+    const stored = JSON.parse(readFileSync(file, 'utf8'));
+    if (done(stored) || Date.now() > until) return stored;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
 
 describe('a new user', () => {
   it('accepts the terms, creates a register and adds, re-estimates and disposes of an asset', async () => {
@@ -95,7 +106,7 @@ describe('a new user', () => {
     await p.getByRole('button', { name: 'Next: Leasing' }).click();
     await p.getByRole('button', { name: 'Save Asset' }).click();
     await p.getByTestId('asset-table').getByText('COMP0001').waitFor();
-    let stored = JSON.parse(readFileSync(file, 'utf8'));
+    let stored = await storedOnce(file, (s) => s.assets?.length > 0);
     expect(stored.assets).toHaveLength(1);
     expect(stored.assets[0]).toMatchObject({ code: 'COMP0001', name: 'Dell Latitude 5540 Laptop', cost: 15000, usefulLife: 3, origin: 'manual' });
     expect(stored.assets[0].changeHistory.map((e: { field: string }) => e.field)).toEqual(['created']);
@@ -121,7 +132,7 @@ describe('a new user', () => {
     await p.keyboard.type('Revised useful lives following the IT refresh policy');
     await p.getByRole('button', { name: 'Confirm change' }).click();
     await p.getByRole('button', { name: 'Add Asset', exact: true }).waitFor();
-    stored = JSON.parse(readFileSync(file, 'utf8'));
+    stored = await storedOnce(file, (s) => s.assets[0].changeHistory.some((e: { field: string }) => e.field === 'estimate_change'));
     const estimate = stored.assets[0].changeHistory.find((e: { field: string }) => e.field === 'estimate_change');
     expect(estimate.reason).toBe('Revised useful lives following the IT refresh policy');
     expect(stored.assets[0].estimateChangeUsefulLifeRemaining).toBe(4);
@@ -145,7 +156,7 @@ describe('a new user', () => {
     await p.getByRole('checkbox').check();
     await p.getByRole('button', { name: 'Confirm Disposal' }).click();
     await p.getByText('No active assets on the register.').waitFor();
-    stored = JSON.parse(readFileSync(file, 'utf8'));
+    stored = await storedOnce(file, (s) => s.assets[0].disposed === true);
     expect(stored.assets[0]).toMatchObject({ disposed: true, disposalDate: today(), proceeds: 1000, disposalReason: 'Replaced by a newer model' });
     const disposal = stored.assets[0].changeHistory.find((e: { field: string }) => e.field === 'disposal');
     expect(disposal.reason).toContain('Replaced by a newer model');
