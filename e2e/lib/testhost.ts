@@ -85,3 +85,25 @@ export async function startTesthost(
     },
   };
 }
+
+// Points the page code of a unit test at a running test host: `window.__TOLVAR__`
+// becomes a bridge whose calls go to `host` (its replies unwrapped as the window's
+// bridge does), so the page's own command wrappers reach the real native side.
+// `onCall` sees each command's name. `releaseTesthostBridge` takes it away again.
+export function bridgeToTesthost(host: Testhost, onCall?: (command: string) => void): void {
+  (globalThis as { window?: unknown }).window = {
+    __TOLVAR__: {
+      kind: 'testhost',
+      async invoke(command: string, args: Record<string, unknown> = {}) {
+        onCall?.(command);
+        const reply = await host.invoke(command, args);
+        if (reply.ok) return reply.value;
+        throw reply.error;
+      },
+    },
+  };
+}
+
+export function releaseTesthostBridge(): void {
+  delete (globalThis as { window?: unknown }).window;
+}

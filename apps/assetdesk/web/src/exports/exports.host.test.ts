@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import * as XLSX from 'xlsx';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../../../../../e2e/lib/paths';
-import { startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
 import { exportAndRemoveRegister, RegisterRemovalCancelled } from './exportAndRemoveRegister.ts';
 import { exportRowsToExcel } from './exportRowsToExcel.ts';
 
@@ -16,20 +16,10 @@ const calls: string[] = [];
 
 beforeAll(async () => {
   host = await startTesthost('assetdesk');
-  (globalThis as { window?: unknown }).window = {
-    __TOLVAR__: {
-      kind: 'testhost',
-      async invoke(command: string, args: Record<string, unknown> = {}) {
-        calls.push(command);
-        const reply = await host.invoke(command, args);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      },
-    },
-  };
+  bridgeToTesthost(host, (command) => calls.push(command));
 });
 afterAll(async () => {
-  delete (globalThis as { window?: unknown }).window;
+  releaseTesthostBridge();
   await host?.stop();
 });
 beforeEach(() => {

@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import * as XLSX from 'xlsx';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../../../../../e2e/lib/paths';
-import { startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
 import type { Asset } from '../model/asset.ts';
 import { ASSET_CLASS_ORDER } from '../model/assetClasses.ts';
 import {
@@ -20,19 +20,10 @@ let host: Testhost;
 let out: string;
 beforeAll(async () => {
   host = await startTesthost('assetdesk');
-  (globalThis as { window?: unknown }).window = {
-    __TOLVAR__: {
-      kind: 'testhost',
-      async invoke(command: string, args: Record<string, unknown> = {}) {
-        const reply = await host.invoke(command, args);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      },
-    },
-  };
+  bridgeToTesthost(host);
 });
 afterAll(async () => {
-  delete (globalThis as { window?: unknown }).window;
+  releaseTesthostBridge();
   await host?.stop();
 });
 beforeEach(() => {

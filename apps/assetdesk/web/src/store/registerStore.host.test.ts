@@ -5,7 +5,7 @@
 import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
 import type { Asset } from '../model/asset.ts';
 import { localToday } from '../model/calendar.ts';
 import { DATES_LOCKED } from '../engine/disposal.ts';
@@ -18,20 +18,10 @@ const calls: string[] = [];
 
 beforeAll(async () => {
   host = await startTesthost('assetdesk');
-  (globalThis as { window?: unknown }).window = {
-    __TOLVAR__: {
-      kind: 'testhost',
-      async invoke(command: string, args: Record<string, unknown> = {}) {
-        calls.push(command);
-        const reply = await host.invoke(command, args);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      },
-    },
-  };
+  bridgeToTesthost(host, (command) => calls.push(command));
 });
 afterAll(async () => {
-  delete (globalThis as { window?: unknown }).window;
+  releaseTesthostBridge();
   await host?.stop();
 });
 beforeEach(() => {

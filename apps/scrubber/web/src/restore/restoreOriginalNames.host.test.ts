@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import ExcelJS from 'exceljs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../../../../../e2e/lib/paths';
-import { startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
 import { createProject } from '../project/projectOperations.ts';
 import { addManualMapping } from '../vault/decisions.ts';
 import { WORKBOOK_READ_ERROR } from '../workbook/loadWorkbook.ts';
@@ -18,20 +18,11 @@ let root: string;
 
 beforeAll(async () => {
   host = await startTesthost('scrubber');
-  (globalThis as { window?: unknown }).window = {
-    __TOLVAR__: {
-      kind: 'testhost',
-      async invoke(command: string, args: Record<string, unknown> = {}) {
-        const reply = await host.invoke(command, args);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      },
-    },
-  };
+  bridgeToTesthost(host);
   root = freshDir('scrubber-restore');
 });
 afterAll(async () => {
-  delete (globalThis as { window?: unknown }).window;
+  releaseTesthostBridge();
   await host?.stop();
   rmSync(root, { recursive: true, force: true });
 });

@@ -8,7 +8,7 @@ import ExcelJS from 'exceljs';
 import * as XLSX from 'xlsx';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../../../../../e2e/lib/paths';
-import { startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
 import { openProject } from '../project/projectOperations.ts';
 import { addSourceWorkbooks, createProject } from '../project/projectOperations.ts';
 import { WORKBOOK_READ_ERROR } from '../workbook/loadWorkbook.ts';
@@ -20,19 +20,10 @@ let root: string;
 
 beforeAll(async () => {
   host = await startTesthost('scrubber');
-  (globalThis as { window?: unknown }).window = {
-    __TOLVAR__: {
-      kind: 'testhost',
-      async invoke(command: string, args: Record<string, unknown> = {}) {
-        const reply = await host.invoke(command, args);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      },
-    },
-  };
+  bridgeToTesthost(host);
 });
 afterAll(async () => {
-  delete (globalThis as { window?: unknown }).window;
+  releaseTesthostBridge();
   await host?.stop();
 });
 beforeEach(() => {

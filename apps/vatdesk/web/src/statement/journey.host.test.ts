@@ -8,7 +8,7 @@ import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import { freshDir } from '../../../../../e2e/lib/paths';
-import { startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
 import { exportVatWorkbook, loadVatWorkbook, saveVatWorkbook } from '../store/calls.ts';
 import { createVatClient, createVatWorkbookStore } from '../store/factories.ts';
 import { acceptVatsaStatement, createVatsaStatement } from './evidence.ts';
@@ -21,19 +21,10 @@ import { createDefaultYearEndControl, evaluateYearEndControl } from './yearEnd.t
 let host: Testhost;
 beforeAll(async () => {
   host = await startTesthost('vatdesk');
-  (globalThis as { window?: unknown }).window = {
-    __TOLVAR__: {
-      kind: 'testhost',
-      async invoke(command: string, args: Record<string, unknown> = {}) {
-        const reply = await host.invoke(command, args);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      },
-    },
-  };
+  bridgeToTesthost(host);
 }, 60_000);
 afterAll(async () => {
-  delete (globalThis as { window?: unknown }).window;
+  releaseTesthostBridge();
   await host?.stop();
 });
 

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import ExcelJS from 'exceljs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../../../../../e2e/lib/paths';
-import { startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
 import { exportVatWorkbook, loadVatWorkbook, saveVatWorkbook, suggestedWorkingPaperName, vat201ImportedNotice } from './calls.ts';
 import { createVatClient } from './factories.ts';
 import { LEGACY_V1_NOTES, LEGACY_V1_SOURCE_FILE_NAME, LEGACY_V1_SOURCE_WARNING, quarantineNote } from './migrateV1.ts';
@@ -18,19 +18,10 @@ let stateFile: string;
 beforeAll(async () => {
   host = await startTesthost('vatdesk');
   stateFile = join(host.dataDir, 'vatdesk-workbook.json');
-  (globalThis as { window?: unknown }).window = {
-    __TOLVAR__: {
-      kind: 'testhost',
-      async invoke(command: string, args: Record<string, unknown> = {}) {
-        const reply = await host.invoke(command, args);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      },
-    },
-  };
+  bridgeToTesthost(host);
 }, 60_000);
 afterAll(async () => {
-  delete (globalThis as { window?: unknown }).window;
+  releaseTesthostBridge();
   await host?.stop();
 });
 
