@@ -287,6 +287,81 @@ describe('the register picker', () => {
   });
 });
 
+describe('the tax step', () => {
+  const farmingSettings = {
+    companyName: 'Karoo Farms',
+    responsiblePerson: '',
+    isFarmingEntity: true,
+    depreciationConvention: 'Monthly',
+    defaultDepreciationMethod: 'StraightLine',
+    financialYearEnd: 2,
+    takeOnTaxDeferralElectedOn: '2025-03-01',
+  };
+  const note = (p: Page, id: string) => p.getByTestId(id).textContent();
+
+  it('marks farming-only treatments on a farming register, with the Para 12 limitation when adding', async () => {
+    const p = await open((dir) => {
+      acceptedConfig(dir);
+      writeRegister(dir, 'karoo', 'Karoo Farms', [], { registerSettings: farmingSettings });
+    });
+    await p.getByRole('button', { name: 'Karoo Farms', exact: true }).click();
+    await p.getByRole('button', { name: 'Assets', exact: true }).click();
+    await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
+    await p.getByLabel('Asset Name').fill('Tractor');
+    await p.getByLabel('Asset Category').selectOption('Farming equipment');
+    await p.getByRole('button', { name: 'Next: Dates' }).click();
+    await p.getByRole('button', { name: 'Next: Financials' }).click();
+    await p.getByLabel('Purchase Cost').fill('450000');
+    await p.getByLabel('Residual Value').fill('50000');
+    await p.getByLabel('Useful Life (years)').fill('8');
+    await p.getByRole('button', { name: 'Next: Tax & Compliance' }).click();
+    const treatment = p.getByLabel('Tax Treatment', { exact: true });
+    const cases: Array<[string, string | null]> = [
+      [
+        'Para 12 First Schedule farming (100%)',
+        'Farming entity only. This treatment is restricted to farming-income registers and will not appear on non-farming schedules. Para 12 First Schedule deductions are subject to the farming-income limitation.',
+      ],
+      ['Section 12B farming (50/30/20)', 'Farming entity only. This treatment is restricted to farming-income registers and will not appear on non-farming schedules.'],
+      ['Section 11(e) wear-and-tear', null],
+    ];
+    for (const [label, text] of cases) {
+      await treatment.selectOption(label);
+      if (text === null) expect(await p.getByTestId('farming-only-note').count()).toBe(0);
+      else expect(await note(p, 'farming-only-note')).toBe(text);
+    }
+    await treatment.selectOption('Para 12 First Schedule farming (100%)');
+    await p.screenshot({ path: shots('tax-step-farming.png') });
+  });
+
+  it('tells that an asset is excluded by the take-on deferral election while it is', async () => {
+    const p = await open((dir) => {
+      acceptedConfig(dir);
+      writeRegister(
+        dir,
+        'karoo',
+        'Karoo Farms',
+        [
+          computer('COMP0001', { taxTreatment: '', taxPeriod: undefined, takeOnDate: '2025-03-01', takeOnAccDepreciation: 4000, taxDeferralExcluded: true }),
+          computer('COMP0002'),
+        ],
+        { registerSettings: farmingSettings },
+      );
+    });
+    await p.getByRole('button', { name: 'Karoo Farms', exact: true }).click();
+    await p.getByRole('button', { name: 'Assets', exact: true }).click();
+    await p.getByRole('button', { name: 'Edit COMP0001' }).click();
+    await p.getByRole('button', { name: /Tax & Compliance/ }).click();
+    expect(await note(p, 'deferral-excluded-note')).toBe(
+      'Excluded from deferred tax by the take-on deferral election. Set a tax treatment or declare that no allowance applies and this asset rejoins deferred tax immediately.',
+    );
+    await p.keyboard.press('Escape');
+    await p.getByRole('button', { name: 'Edit COMP0002' }).click();
+    await p.getByRole('button', { name: /Tax & Compliance/ }).click();
+    await p.getByLabel('Tax Treatment', { exact: true }).waitFor();
+    expect(await p.getByTestId('deferral-excluded-note').count()).toBe(0);
+  });
+});
+
 describe('Register Health', () => {
   it('reads two critical checks and four review rows, and lists each issue in a table', async () => {
     const p = await open((dir) => {

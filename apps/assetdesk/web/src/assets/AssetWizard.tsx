@@ -39,7 +39,7 @@ import { LeaseholdAttestationDialog } from './LeaseholdAttestationDialog.tsx';
 import { AuditTrail } from './AuditTrail.tsx';
 import { AssetLabel } from './QrLabel.tsx';
 import { ReclassifyDialog } from './ReclassifyDialog.tsx';
-import { WIP_CLASS } from '../model/assetClasses.ts';
+import { FARMING_ONLY_TREATMENTS, TAX_TREATMENTS, WIP_CLASS } from '../model/assetClasses.ts';
 
 const STEP_FIELDS: Record<string, (keyof AssetFormValues)[]> = {
   Identity: ['name', 'assetClass', 'location', 'supplier', 'serial'],
@@ -404,6 +404,17 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
             ))}
           </select>
         </Field>
+        {farming && FARMING_ONLY_TREATMENTS.some((key) => TAX_TREATMENTS[key] === values.taxTreatment) && (
+          <p className="text-sm" data-testid="farming-only-note">
+            <strong>Farming entity only.</strong> This treatment is restricted to farming-income registers and will not appear on non-farming schedules.
+            {!editing && values.taxTreatment === TAX_TREATMENTS['5'] && ' Para 12 First Schedule deductions are subject to the farming-income limitation.'}
+          </p>
+        )}
+        {editing && asset.taxDeferralExcluded === true && (
+          <p className="text-sm" data-testid="deferral-excluded-note">
+            <strong>Excluded from deferred tax</strong> by the take-on deferral election. Set a tax treatment or declare that no allowance applies and this asset rejoins deferred tax immediately.
+          </p>
+        )}
         {legacy && (
           <p className="text-sm">
             <strong>Review needed.</strong> This asset's tax treatment is no longer offered for {values.assetClass}. It has not been changed automatically — confirm whether it should be corrected.
