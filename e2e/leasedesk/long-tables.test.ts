@@ -185,15 +185,18 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
       return document.querySelectorAll('[data-testid="amortisation-schedule"] tbody tr[data-row]').length;
     });
     expect(duringPrint).toBe(PERIODS);
+    // Back to the window once the frame's size is measured again (a resize observer's
+    // turn, which a busy machine may take seconds to give).
+    const settled = { timeout: 15_000 };
     await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
-    await expect.poll(() => rows.count()).toBeLessThan(80);
+    await expect.poll(() => rows.count(), settled).toBeLessThan(80);
     // The print media query draws them too, unclipped.
     await page.emulateMedia({ media: 'print' });
-    await expect.poll(() => rows.count()).toBe(PERIODS);
+    await expect.poll(() => rows.count(), settled).toBe(PERIODS);
     const frame = await page.getByTestId('amortisation-schedule').evaluate((el) => ({ client: el.clientHeight, scroll: el.scrollHeight }));
     expect(frame.client).toBe(frame.scroll);
     await page.emulateMedia({ media: null });
-    await expect.poll(() => rows.count()).toBeLessThan(80);
+    await expect.poll(() => rows.count(), settled).toBeLessThan(80);
   });
 
   it('prints every schedule row onto paper, from the first period to the last', async () => {

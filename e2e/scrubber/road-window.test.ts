@@ -283,13 +283,17 @@ describe('scrubber window', () => {
     await stage(record, 'opening');
     // While it opens: the overlay box (panel colour in the middle of the dimmed page)
     // is on the screen in every screenshot, and a key press reaches the page.
-    const painted: boolean[] = [];
+    // A screenshot counts once the page has reported the overlay still up after it was
+    // taken: the last one may fall between the overlay leaving and "opened" arriving.
+    const shots: Array<{ painted: boolean; beatsBefore: number }> = [];
+    const beatCount = () => reports(record).filter((r) => r.stage === 'opening').length;
     let pressed = false;
     for (let i = 0; i < 200 && reports(record).every((r) => r.stage !== 'opened'); i++) {
+      const beatsBefore = beatCount();
       const shot = run.screenshot(`opening-${i}`);
       if (reports(record).some((r) => r.stage === 'opened')) break;
       if (i === 0) keepShot(shot, 'window-unlocking');
-      painted.push(shareNear(shot, centre, [0xfd, 0xfc, 0xf8], 6) > 0.3);
+      shots.push({ painted: shareNear(shot, centre, [0xfd, 0xfc, 0xf8], 6) > 0.3, beatsBefore });
       if (!pressed) {
         xdotool(run.display, 'key', 'F9');
         pressed = true;
@@ -305,6 +309,7 @@ describe('scrubber window', () => {
     const gaps = beats.slice(1).map((beat, i) => (beat.at as number) - (beats[i]!.at as number));
     expect(Math.max(...gaps)).toBeLessThan(1000);
     expect(opened.keys).toBe(1);
+    const painted = shots.filter((shot) => shot.beatsBefore < beats.length).map((shot) => shot.painted);
     expect(painted.length).toBeGreaterThan(2);
     expect(painted.every(Boolean)).toBe(true);
   }, 240_000);
