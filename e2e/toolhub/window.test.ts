@@ -17,16 +17,39 @@ import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type W
 const SCREEN = { width: 1280, height: 800 };
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
-// Pixels of the window close to `rgb` (per channel within 24).
-function pixelsNear(png: string, area: WindowArea, rgb: [number, number, number]): number {
-  const raw = execFileSync('convert', [png, '-crop', `${area.width}x${area.height}+${area.x}+${area.y}`, '+repage', '-depth', '8', 'rgb:-'], {
+function near(raw: Buffer, i: number, rgb: [number, number, number]): boolean {
+  return Math.abs(raw[i]! - rgb[0]) < 24 && Math.abs(raw[i + 1]! - rgb[1]) < 24 && Math.abs(raw[i + 2]! - rgb[2]) < 24;
+}
+
+function cropRgb(png: string, area: WindowArea): Buffer {
+  return execFileSync('convert', [png, '-crop', `${area.width}x${area.height}+${area.x}+${area.y}`, '+repage', '-depth', '8', 'rgb:-'], {
     maxBuffer: 64 * 1024 * 1024,
   });
+}
+
+// Pixels of the window close to `rgb` (per channel within 24).
+function pixelsNear(png: string, area: WindowArea, rgb: [number, number, number]): number {
+  const raw = cropRgb(png, area);
   let count = 0;
-  for (let i = 0; i + 2 < raw.length; i += 3) {
-    if (Math.abs(raw[i]! - rgb[0]) < 24 && Math.abs(raw[i + 1]! - rgb[1]) < 24 && Math.abs(raw[i + 2]! - rgb[2]) < 24) count++;
-  }
+  for (let i = 0; i + 2 < raw.length; i += 3) if (near(raw, i, rgb)) count++;
   return count;
+}
+
+// The longest vertical run of pixels close to `rgb` in any column of the window: the
+// alert's rule is a line down its whole left edge, while the readiness line's amber
+// dot (shown whenever a program is missing) is only a few pixels tall.
+function longestColumnRun(png: string, area: WindowArea, rgb: [number, number, number]): number {
+  const raw = cropRgb(png, area);
+  const rows = Math.floor(raw.length / (3 * area.width));
+  let longest = 0;
+  for (let x = 0; x < area.width; x++) {
+    let run = 0;
+    for (let y = 0; y < rows; y++) {
+      if (near(raw, 3 * (y * area.width + x), rgb)) longest = Math.max(longest, ++run);
+      else run = 0;
+    }
+  }
+  return longest;
 }
 
 const AMBER: [number, number, number] = [0xb4, 0x53, 0x09]; // the alert's rule
@@ -53,7 +76,7 @@ async function waitForScreen(what: string, test: (png: string) => boolean, ms = 
   }
 }
 
-const amber = (png: string) => pixelsNear(png, geometry, AMBER);
+const alertRule = (png: string) => longestColumnRun(png, geometry, AMBER);
 const busy = (png: string) => pixelsNear(png, geometry, DEEP_GREEN) > 40;
 // The left margin beside the column, away from the decoration's shapes: paper
 // normally, dimmed by the chooser's backdrop.
@@ -103,10 +126,10 @@ async function activate(index: number): Promise<void> {
 async function activateForAlert(index: number): Promise<void> {
   await activate(index);
   try {
-    await waitForScreen('the alert', (png) => amber(png) > 60, 12_000);
+    await waitForScreen('the alert', (png) => alertRule(png) >= 30, 12_000);
   } catch {
     await activate(index);
-    await waitForScreen('the alert', (png) => amber(png) > 60);
+    await waitForScreen('the alert', (png) => alertRule(png) >= 30);
   }
 }
 
@@ -161,7 +184,7 @@ describe('toolhub window', () => {
 
   it('shows each tile as the programs beside it say, and starts the available ones', { timeout: 180_000 }, async () => {
     // 1 Assetdesk: present, starts.
-    expect(amber(run!.screenshot('start'))).toBeLessThan(20);
+    expect(alertRule(run!.screenshot('start'))).toBeLessThan(12);
     await activate(1);
     let records = await install.waitForRecords(1, 20_000);
     expect(records.map((r) => r.name)).toEqual(['assetdesk']);
@@ -176,7 +199,7 @@ describe('toolhub window', () => {
     records = await install.waitForRecords(2, 20_000);
     expect(records.map((r) => r.name).sort()).toEqual(['assetdesk', 'taxdesk']);
     await waitUntilIdle();
-    expect(amber(run!.screenshot('no-alert'))).toBeLessThan(20);
+    expect(alertRule(run!.screenshot('no-alert'))).toBeLessThan(12);
 
     // 4 Scrubber: a folder is not a program: the alert again, nothing started.
     await activateForAlert(4);
