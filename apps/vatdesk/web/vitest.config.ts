@@ -10,5 +10,6 @@ export default defineProject({
     // pdf.js reads and workbook writes take seconds when the whole suite shares the
     // machine; a slow run is not a failure.
     testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });

@@ -248,6 +248,8 @@ describe('VAT chooser', () => {
     const launch = vi.fn(() => started.promise);
     setup({ launch });
     await waitFor(() => expect(readiness()).toBe('Launcher ready'));
+    // The started wait runs on the test's clock, so a busy machine cannot end it early.
+    vi.useFakeTimers();
     fireEvent.click(card('launch_vat'));
     fireEvent.click(screen.getByRole('button', { name: /Normal VAT/ }));
     expect(launch).toHaveBeenCalledWith('launch_vat');
@@ -261,7 +263,10 @@ describe('VAT chooser', () => {
     await act(async () => started.resolve('launched'));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(document.querySelector('.th-busy')?.textContent).toBe('Starting Vatdesk…');
-    await waitFor(() => expect(document.querySelector('.th-busy')).toBeNull());
+    await act(async () => {
+      vi.advanceTimersByTime(20);
+    });
+    expect(document.querySelector('.th-busy')).toBeNull();
   });
 
   it('shows fuelbook’s sentence when it is missing and starts nothing; the chooser stays', async () => {

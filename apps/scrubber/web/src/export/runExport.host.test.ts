@@ -69,7 +69,9 @@ const out = (...parts: string[]) => join(root, 'sanitized-output', ...parts);
 const list = (folder: string) => (existsSync(folder) ? readdirSync(folder).sort() : []);
 const options = (more: Partial<ExportOptions> = {}): ExportOptions => ({ ...DEFAULT_EXPORT_OPTIONS, ...more });
 
-describe('exportWithHistory', () => {
+// Each case writes several whole workbooks; on a machine shared with the full suite
+// that takes longer than the unit tests' usual limit.
+describe('exportWithHistory', { timeout: 90_000 }, () => {
   it('writes all four outputs, verified, and seals the detailed report', async () => {
     const session = await project(['in', 'Acme (Pty) Ltd.xlsx', plainBook]);
     const summary = await exportWithHistory(session, options({ csv: true, markdown: true, report: true }));
