@@ -72,10 +72,23 @@ test('a command name that is not UTF-8 comes back as U+FFFD', async () => {
 });
 
 test('an argument object of 100,000 keys is answered in linear time', async () => {
-  const args: Record<string, number> = {};
-  for (let i = 0; i < 100_000; i++) args[`k${i}`] = i;
-  const started = performance.now();
-  const reply = await host.invoke('get_app_config', args);
-  expect(reply.ok).toBe(true);
-  expect(performance.now() - started).toBeLessThan(5_000);
-});
+  // Judged by growth, not by a wall-clock limit: ten times the keys must take about
+  // ten times as long (a reader that compares every key with every other would take
+  // a hundred times as long). The best of three runs of each size sets aside the
+  // moments the machine was busy elsewhere.
+  const fastest = async (keys: number) => {
+    const args: Record<string, number> = {};
+    for (let i = 0; i < keys; i++) args[`k${i}`] = i;
+    let best = Infinity;
+    for (let run = 0; run < 3; run++) {
+      const started = performance.now();
+      const reply = await host.invoke('get_app_config', args);
+      expect(reply.ok).toBe(true);
+      best = Math.min(best, performance.now() - started);
+    }
+    return best;
+  };
+  const small = await fastest(10_000);
+  const large = await fastest(100_000);
+  expect(large / Math.max(small, 1), JSON.stringify({ small, large })).toBeLessThan(35);
+}, 120_000);

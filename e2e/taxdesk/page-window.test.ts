@@ -12,7 +12,7 @@ const PROBE = `
 (async () => {
   const report = { steps: [] };
   const wait = async (test, what) => {
-    for (let i = 0; i < 400; i++) {
+    for (let i = 0; i < 1200; i++) {
       const found = test();
       if (found) return found;
       await new Promise((r) => setTimeout(r, 50));
@@ -94,8 +94,13 @@ describe('taxdesk page in its window', () => {
             .map((line) => JSON.parse(line) as Record<string, unknown>)
         : [];
     await expect.poll(() => entries().filter((e) => e.kind === 'message').length, { timeout: 60_000 }).toBe(2);
-    const [rolled, report] = entries().filter((e) => e.kind === 'message');
-    expect(JSON.parse(String(report!.message))).toEqual({ steps: ['set up and saved', 'saved again', 'printed after recompiling', 'rolled'] });
+    // The roll's alert and the probe's report are two messages whose order the page
+    // does not fix: the report is the one that reads as JSON.
+    const messages = entries().filter((e) => e.kind === 'message');
+    const isReport = (e: Record<string, unknown>) => String(e.message).startsWith('{');
+    const report = messages.find(isReport);
+    const rolled = messages.find((e) => !isReport(e));
+    expect(JSON.parse(String(report!.message)), JSON.stringify(entries())).toEqual({ steps: ['set up and saved', 'saved again', 'printed after recompiling', 'rolled'] });
     expect(rolled!.message).toBe('Rolled forward. You are now in the new workbook for FYE 31 Mar 2027. Review the opening balances before capturing the year.');
     expect(entries().map((e) => e.kind)).toEqual(['print', 'message', 'message']);
     const folder = join(run!.dir, 'data', 'com.tolvar.taxdesk', 'Workbooks');

@@ -59,16 +59,21 @@ describe('autosave and Save', () => {
       await expect.poll(() => saves.length, { timeout: 5000 }).toBe(1);
       const field = page.getByLabel('Add period (CCYYMM)');
       let lastEdit = 0;
+      // A gap of 700 ms or more between two edits (a stalled machine, not the page)
+      // may let one more save through; with every gap shorter there is exactly one.
+      let stalls = 0;
       for (let month = 1; month <= 10; month += 1) {
         await field.fill(`2024${String(month).padStart(2, '0')}`);
         await field.press('Enter');
+        if (lastEdit !== 0 && Date.now() - lastEdit >= 700) stalls += 1;
         lastEdit = Date.now();
         await sleep(100);
       }
-      await expect.poll(() => saves.length, { timeout: 5000 }).toBe(2);
+      await expect.poll(() => saves.length, { timeout: 5000 }).toBeGreaterThanOrEqual(2);
       expect(Date.now() - lastEdit).toBeGreaterThanOrEqual(700);
       await sleep(1200);
-      expect(saves.length).toBe(2);
+      expect(saves.length).toBeGreaterThanOrEqual(2);
+      expect(saves.length).toBeLessThanOrEqual(2 + stalls);
       expect(stored(host).clients[0].periods).toHaveLength(10);
       await page.close();
     }));
