@@ -173,12 +173,18 @@ describe('leasedesk lease editor in the window', () => {
     await tabToButton('Compile');
     await press('Enter', 'Return');
     await page.getByText(`Calculations updated · ${editorLease.leaseNumber} · Current`).waitFor();
-    await sleep(2500);
-    const tabs = run.screenshot(`tabs-${shots++}`);
     const right: WindowArea = { x: area.x + Math.floor(area.width / 2), y: area.y + 60, width: Math.floor(area.width / 2), height: area.height - 60 };
+    // The result panel changes from the placeholder it showed before the compile; a
+    // busy machine may take a while to paint it, so screenshots are taken until it has.
+    const placeholder = colourCount(form, right);
+    let tabs = '';
+    for (let waited = 0; waited < 20_000; waited += 500) {
+      await sleep(500);
+      tabs = run.screenshot(`tabs-${shots++}`);
+      if (colourCount(tabs, right) > placeholder) break;
+    }
     expect(colourCount(tabs, right), `result tabs screenshot ${keep(tabs, 'tabs')}`).toBeGreaterThan(8);
-    // The result panel changed from the placeholder it showed before the compile.
-    expect(colourCount(tabs, right)).toBeGreaterThan(colourCount(form, right));
+    expect(colourCount(tabs, right)).toBeGreaterThan(placeholder);
 
     await tabToButton('Save Lease');
     await press('Enter', 'Return');
