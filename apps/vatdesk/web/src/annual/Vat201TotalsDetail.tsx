@@ -80,7 +80,7 @@ export function Vat201TotalsDetail({ totals }: { totals: AnnualVat201Totals }) {
                   <tr key={key} data-total={key}>
                     <th scope="row">
                       {label}
-                      <span className="block vat-muted vat-small">
+                      <span className="block font-normal vat-muted vat-small">
                         {detail}
                       </span>
                     </th>
