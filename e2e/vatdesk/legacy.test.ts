@@ -66,8 +66,10 @@ describe('a first-version store', () => {
 
       // The migrated store is saved back once, 800 ms after start.
       await expect.poll(() => saves.length, { timeout: 5000 }).toBe(1);
-      const saved = JSON.parse(readFileSync(join(host.dataDir, FILE), 'utf8'));
-      expect(saved.version).toBe(2);
+      // The save is counted when sent: read the file once it has reached the disk.
+      const read = () => JSON.parse(readFileSync(join(host.dataDir, FILE), 'utf8'));
+      await expect.poll(() => read().version, { timeout: 5000 }).toBe(2);
+      const saved = read();
       expect(saved.clients[0]).toMatchObject({ clientName: 'Old Farm CC', periodType: 'custom', financialYear: 2025, financialYearEndMonth: 2 });
       expect(saved.clients[0].legacyMigrationEvidence.quarantinedPeriods).toEqual([V1_STORE.periods[2]]);
 
