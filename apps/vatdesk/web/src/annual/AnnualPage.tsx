@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from 'react';
 import { WorkingPaperStatusPill } from '../components/StatusBadges.tsx';
 import type { AnnualReconciliationResult } from '../engine/annual.ts';
 import { annualItemProblems } from '../engine/annual.ts';
-import { exceedsTolerance } from '../engine/amounts.ts';
+import { exceedsTolerance, listOf } from '../engine/amounts.ts';
 import { withComputation } from '../engine/monthly.ts';
 import { createAnnualReconcilingItem, getAnnualReconciliation, reopenAnnualPreparation } from '../engine/annualRecord.ts';
 import { parseAnnualAmount } from '../lib/amountEntry.ts';
@@ -14,6 +14,7 @@ import type { AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInp
 import { AmountField } from '../monthly/AmountField.tsx';
 import { ANNUAL_INPUTS, COMPARISON_CARDS, STEPS, formatAnnualAmount, stepsComplete, yearEndDateText } from './annualTexts.ts';
 import { AnnualItemEditor } from './AnnualItemEditor.tsx';
+import { Vat201TotalsDetail } from './Vat201TotalsDetail.tsx';
 
 export interface AnnualPageProps {
   client: VatClient;
@@ -202,6 +203,13 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
             </div>
           ))}
         </dl>
+        {client.legacyMigrationEvidence !== undefined && (
+          <p className="vat-text-warn" data-testid="annual-legacy-scope">
+            <strong>Legacy V1 migration scope needs confirmation</strong> V1 did not store a client financial-year configuration or source-PDF
+            provenance. Current periods remain reviewable, and {listOf(client.legacyMigrationEvidence.quarantinedPeriods).length} invalid or ambiguous
+            legacy period(s) remain preserved in migration evidence. Confirm the supported current scope below.
+          </p>
+        )}
         {coverage.missingPeriodCodes.length > 0 && (
           <p className="vat-text-warn">
             <strong>Missing VAT201 periods</strong> {coverage.missingPeriodCodes.join(', ')}
@@ -303,6 +311,8 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
           </div>
         )}
       </section>
+
+      <Vat201TotalsDetail totals={result.totals} />
 
       <section className="vat-section" id="annual-step-2" aria-labelledby="annual-step-2-title">
         <p className="vat-eyebrow">Step 2 of 4 · Annual figures</p>

@@ -7,6 +7,7 @@ import { parseAnnualAmount } from '../lib/amountEntry.ts';
 import { createBooksAdjustment, createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, BooksFigures } from '../store/records.ts';
 import { AmountField } from './AmountField.tsx';
+import { LegacyEvidencePanel } from './LegacyEvidencePanel.tsx';
 import { MonthlySection } from './MonthlySection.tsx';
 import { titleWords } from './monthlyTexts.ts';
 import type { SectionProps } from './Vat201Section.tsx';
@@ -89,6 +90,9 @@ export function BooksSection({ period, update, say }: SectionProps) {
           <p className="vat-muted vat-small">Output VAT less input VAT, after classified books adjustments.</p>
         </div>
       </div>
+      {period.legacyMigrationEvidence !== undefined && (
+        <LegacyEvidencePanel evidence={period.legacyMigrationEvidence} booksNetVat={books.booksNetVat} />
+      )}
       <form
         className="vat-subpanel"
         aria-labelledby="adjustments-title"
