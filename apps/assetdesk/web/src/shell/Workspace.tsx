@@ -20,6 +20,8 @@ import { localStore } from '../picker/recentRegisters.ts';
 
 export interface PageProps {
   navigate(page: PageKey): void;
+  // The pages this build has; a page may offer a way to another only when it exists.
+  available?: ReadonlySet<PageKey>;
 }
 
 const PAGES: Partial<Record<PageKey, ComponentType<PageProps>>> = {
@@ -112,7 +114,7 @@ export function Workspace() {
                   </div>
                 }
               >
-                {Page ? <Page navigate={setPage} /> : null}
+                {Page ? <Page navigate={setPage} available={AVAILABLE} /> : null}
               </Suspense>
             </main>
             <footer className="adk-muted border-t border-[var(--adk-line)] bg-[var(--adk-surface)] px-4 py-1.5 text-xs" data-testid="last-backup">
