@@ -1,12 +1,15 @@
 // assetdesk's real window under Xvfb, worked by key presses through the X server as a
 // person at the keyboard would: from the picker to a new register, an asset added
-// through the wizard and disposed of, and back to the picker. A watcher in the page
+// through the wizard and disposed of, the Import page with a template saved and its
+// guide, and back to the picker. A watcher in the page
 // (probe/windowWatch.js) drives nothing: on F9 it reports the focused control and the
 // page's text, so the test knows where its Tab presses have landed. The register file is
-// checked on disk and the picker and the asset list are photographed and checked.
+// checked on disk and the picker, the asset list and the Import page are photographed and
+// checked.
 import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
+import JSZip from 'jszip';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, xdotool as xdotoolOn, type WindowArea, type WindowRun } from '../lib/window';
@@ -16,6 +19,7 @@ let run: WindowRun | undefined;
 let dir: string;
 let record: string;
 let area: WindowArea;
+let sample: string;
 
 const PAPER: [number, number, number] = [0xf4, 0xf3, 0xec];
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -112,10 +116,11 @@ beforeAll(async () => {
     JSON.stringify({ theme: 'light', totalRegistersCreated: 0, eulaAccepted: true, eulaVersionAccepted: '1.0', defaultCurrency: 'ZAR', storageDirectory: null }),
   );
   record = join(dir, 'record.jsonl');
+  sample = join(dir, 'sample-template.xlsx');
   run = await startWindow('assetdesk', {
     dir,
     screen: { width: 1280, height: 800 },
-    env: { TOLVAR_TEST_PAGE_SCRIPT: resolve(__dirname, 'probe/windowWatch.js'), TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
+    env: { TOLVAR_TEST_PAGE_SCRIPT: resolve(__dirname, 'probe/windowWatch.js'), TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify([sample]) },
   });
   await run.waitForFile(run.readyFile, 60_000);
   area = await windowArea(run.display, 'Tolvar Assetdesk');
@@ -211,6 +216,37 @@ describe('assetdesk window road', () => {
     await tabTo('Confirm Disposal');
     await key('Return');
     await textShown('No active assets on the register.');
+
+    // The Import page by the keyboard: the upload panel and templates drawn, the sample
+    // template saved through the save dialog (answered from the test queue), the guide
+    // opened and closed.
+    await tabTo('Import');
+    await key('Return');
+    await textShown('Drop your completed workbook here');
+    const templatesArea = { x: area.x + 300, y: area.y + 300, width: 900, height: 300 };
+    let importShot = '';
+    let paperInTemplates = 1;
+    for (let attempt = 0; attempt < 30 && paperInTemplates > 0.5; attempt++) {
+      await sleep(200);
+      importShot = run!.screenshot(`import-${attempt}`);
+      paperInTemplates = shareNear(importShot, templatesArea, PAPER, 3);
+    }
+    keep(importShot, 'window-import.png');
+    expect(paperInTemplates).toBeLessThan(0.5);
+    await tabTo('Download sample template');
+    await key('Return');
+    await run!.waitForFile(sample, 30_000);
+    await textShown('Download sample template');
+    const workbook = await JSZip.loadAsync(readFileSync(sample));
+    const sheets = [...(await workbook.file('xl/workbook.xml')!.async('string')).matchAll(/<sheet [^>]*name="([^"]+)"/g)].map((m) => m[1]);
+    expect(sheets[0]).toBe('Instructions');
+    expect(sheets).toHaveLength(20);
+    await tabTo('Full import guide');
+    await key('Return');
+    await textShown('How to import assets');
+    await tabTo('Got it');
+    await key('Return');
+    expect((await look()).text).not.toContain('How to import assets');
 
     // Two presses close the register: the first arms the button.
     await tabTo('Switch register');
