@@ -96,7 +96,7 @@ export function RowEditor({ row, existing, farming, fyEndMonth, onSave, onDiscar
     const firstDay = field === 'takeOnDate' && fyEndMonth !== null && values.takeOnDate !== '' && isFirstDayOfFinancialYear(values.takeOnDate, fyEndMonth);
     return (
       <Field id={id(field)} label={label} required={options.required} help={options.help} advisory={firstDay ? FIRST_DAY_WARNING : undefined} error={errorOf(field)}>
-        <LiveDateInput id={id(field)} className="adk-input" value={values[field]} onValueChange={(date) => update({ [field]: date })} />
+        <LiveDateInput id={id(field)} className="adk-input" aria-invalid={errorOf(field) ? true : undefined} value={values[field]} onValueChange={(date) => update({ [field]: date })} />
       </Field>
     );
   };
