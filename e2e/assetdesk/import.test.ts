@@ -29,10 +29,10 @@ afterEach(async () => {
 
 const shot = (p: Page, name: string) => p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name), fullPage: true });
 
-async function openImport(): Promise<{ p: Page; path: string }> {
+async function openImport(assets: object[] = [computer('COMP0001')]): Promise<{ p: Page; path: string }> {
   host = await startTesthost('assetdesk');
   acceptedConfig(host.dataDir);
-  const path = writeRegister(host.dataDir, 'acme', 'Acme', [computer('COMP0001')]);
+  const path = writeRegister(host.dataDir, 'acme', 'Acme', assets);
   page = await browser.context.newPage();
   await page.setViewportSize({ width: 1400, height: 1000 });
   await page.goto(host.url + '/');
@@ -170,6 +170,23 @@ describe('historical import', () => {
     expect(byCode.V1).toMatchObject({ origin: 'imported' });
     await p.getByRole('button', { name: 'Start another import' }).click();
     await p.getByTestId('drop-zone').waitFor();
+  });
+
+  it('keeps the confirmation, its message and every staged row when the register cannot be saved', async () => {
+    // A stored disposal date the native check refuses makes every save of this register fail.
+    const { p, path } = await openImport([computer('COMP0001', { origin: 'imported', disposed: true, disposalDate: '2024/05/01' })]);
+    const before = readFileSync(path, 'utf8');
+    await upload(p, 'legacy.csv', Buffer.from(CSV), 'Choose a file');
+    await p.getByTestId('staging-summary').getByText('4 total rows', { exact: false }).waitFor();
+    await p.getByRole('button', { name: /^Commit Valid Assets/ }).click();
+    const confirm = p.getByTestId('import-confirm');
+    await confirm.getByRole('button', { name: 'Confirm & Commit to Ledger' }).click();
+    const alert = confirm.getByRole('alert');
+    await alert.waitFor();
+    expect((await alert.textContent())?.trim().length).toBeGreaterThan(0);
+    expect(await p.getByTestId('import-banner').count()).toBe(0);
+    expect(await p.getByTestId('staging-table').locator('tbody tr').count()).toBe(4);
+    expect(readFileSync(path, 'utf8')).toBe(before);
   });
 
   it('opens the import guide over a page that does not scroll, and closes it with Got it', async () => {
