@@ -38,6 +38,13 @@ async function open(prepare?: (dataDir: string) => void, init?: string): Promise
   return page;
 }
 
+// Opens the named list box with a click and clicks the option.
+async function chooseOption(p: Page, name: string, option: string): Promise<void> {
+  await p.getByRole('combobox', { name }).click();
+  await p.getByRole('option', { name: option, exact: true }).click();
+  expect((await p.getByRole('combobox', { name }).textContent())?.trim()).toBe(option);
+}
+
 const config = () => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8'));
 // The register as stored once `done` holds for it: the page may show a change a moment
 // before its save has reached the disk on a busy machine. After 15 s the last reading is
@@ -92,7 +99,15 @@ describe('a new user', () => {
     await p.getByRole('button', { name: 'Assets', exact: true }).click();
     await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
     await p.getByLabel('Asset Name').fill('Dell Latitude 5540 Laptop');
-    await p.getByLabel('Asset Category').selectOption('Computer');
+    // The class list box by the keyboard: open, type ahead, choose.
+    const category = p.getByRole('combobox', { name: 'Asset Category' });
+    await category.focus();
+    await p.keyboard.press('ArrowDown');
+    expect(await p.getByRole('listbox').isVisible()).toBe(true);
+    await p.keyboard.type('Com');
+    await p.keyboard.press('Enter');
+    expect(await category.getAttribute('aria-expanded')).toBe('false');
+    expect((await category.textContent())?.trim()).toBe('Computer');
     await p.getByRole('button', { name: 'Next: Dates' }).click();
     expect(await p.getByLabel('Purchase Date').inputValue()).toBe(today());
     await p.getByRole('button', { name: 'Next: Financials' }).click();
@@ -102,7 +117,7 @@ describe('a new user', () => {
     await p.getByLabel('Residual Value').fill('0');
     await p.getByLabel('Useful Life (years)').fill('3');
     await p.getByRole('button', { name: 'Next: Tax & Compliance' }).click();
-    expect(await p.getByLabel('Tax Treatment', { exact: true }).inputValue()).toBe('Section 11(e) wear-and-tear');
+    expect((await p.getByRole('combobox', { name: 'Tax Treatment' }).textContent())?.trim()).toBe('Section 11(e) wear-and-tear');
     await p.getByRole('button', { name: 'Next: Leasing' }).click();
     await p.getByRole('button', { name: 'Save Asset' }).click();
     await p.getByTestId('asset-table').getByText('COMP0001').waitFor();
@@ -308,14 +323,13 @@ describe('the tax step', () => {
     await p.getByRole('button', { name: 'Assets', exact: true }).click();
     await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
     await p.getByLabel('Asset Name').fill('Tractor');
-    await p.getByLabel('Asset Category').selectOption('Farming equipment');
+    await chooseOption(p, 'Asset Category', 'Farming equipment');
     await p.getByRole('button', { name: 'Next: Dates' }).click();
     await p.getByRole('button', { name: 'Next: Financials' }).click();
     await p.getByLabel('Purchase Cost').fill('450000');
     await p.getByLabel('Residual Value').fill('50000');
     await p.getByLabel('Useful Life (years)').fill('8');
     await p.getByRole('button', { name: 'Next: Tax & Compliance' }).click();
-    const treatment = p.getByLabel('Tax Treatment', { exact: true });
     const cases: Array<[string, string | null]> = [
       [
         'Para 12 First Schedule farming (100%)',
@@ -325,11 +339,11 @@ describe('the tax step', () => {
       ['Section 11(e) wear-and-tear', null],
     ];
     for (const [label, text] of cases) {
-      await treatment.selectOption(label);
+      await chooseOption(p, 'Tax Treatment', label);
       if (text === null) expect(await p.getByTestId('farming-only-note').count()).toBe(0);
       else expect(await note(p, 'farming-only-note')).toBe(text);
     }
-    await treatment.selectOption('Para 12 First Schedule farming (100%)');
+    await chooseOption(p, 'Tax Treatment', 'Para 12 First Schedule farming (100%)');
     await p.screenshot({ path: shots('tax-step-farming.png') });
   });
 
@@ -410,7 +424,7 @@ describe('a failing store action', () => {
     await p.getByRole('button', { name: 'Assets', exact: true }).click();
     await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
     await p.getByLabel('Asset Name').fill('Desk');
-    await p.getByLabel('Asset Category').selectOption('Furniture & fittings');
+    await chooseOption(p, 'Asset Category', 'Furniture & fittings');
     await p.getByRole('button', { name: 'Next: Dates' }).click();
     await p.getByRole('button', { name: 'Next: Financials' }).click();
     await p.getByLabel('Purchase Cost').fill('2500');

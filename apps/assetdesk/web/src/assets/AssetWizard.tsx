@@ -39,6 +39,8 @@ import { LeaseholdAttestationDialog } from './LeaseholdAttestationDialog.tsx';
 import { AuditTrail } from './AuditTrail.tsx';
 import { AssetLabel } from './QrLabel.tsx';
 import { ReclassifyDialog } from './ReclassifyDialog.tsx';
+import { ListBoxSelect } from './ListBoxSelect.tsx';
+import { ClassIcon } from './classIcons.tsx';
 import { FARMING_ONLY_TREATMENTS, TAX_TREATMENTS, WIP_CLASS } from '../model/assetClasses.ts';
 
 const STEP_FIELDS: Record<string, (keyof AssetFormValues)[]> = {
@@ -207,14 +209,15 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
         {textField('supplier', 'Supplier', 'e.g. Incredible Connection')}
         {!asset && (
           <Field id={id('assetClass')} label="Asset Category" required error={errors.assetClass}>
-            <select id={id('assetClass')} className="adk-input" value={values.assetClass} disabled={busy} onChange={(e) => setValues((v) => chooseClass(v, e.target.value, farming))}>
-              <option value="">— Select category —</option>
-              {classes.map((name) => (
-                <option key={name} value={name}>
-                  {name}
-                </option>
-              ))}
-            </select>
+            <ListBoxSelect
+              id={id('assetClass')}
+              value={values.assetClass}
+              placeholder="— Select category —"
+              options={classes.map((name) => ({ value: name, label: name, icon: <ClassIcon assetClass={name} /> }))}
+              disabled={busy}
+              invalid={errors.assetClass !== undefined}
+              onChange={(next) => setValues((v) => chooseClass(v, next, farming))}
+            />
           </Field>
         )}
         {textField('serial', 'Serial / Asset Tag', 'Optional')}
@@ -388,21 +391,19 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
     body = (
       <>
         <Field id={id('taxTreatment')} label="Tax Treatment" error={errors.taxTreatment}>
-          <select
+          <ListBoxSelect
             id={id('taxTreatment')}
-            className="adk-input"
             value={values.taxTreatment}
+            placeholder="— None / not applicable —"
+            options={[
+              { value: '', label: '— None / not applicable —' },
+              ...(legacy ? [{ value: legacy, label: `${legacy} (legacy — no longer offered for this class)` }] : []),
+              ...offered.map((label) => ({ value: label, label })),
+            ]}
             disabled={busy || values.declaresNoAllowance}
-            onChange={(e) => setValues((v) => chooseTreatmentIn(v, e.target.value, farming))}
-          >
-            <option value="">— None / not applicable —</option>
-            {legacy && <option value={legacy}>{legacy} (legacy — no longer offered for this class)</option>}
-            {offered.map((label) => (
-              <option key={label} value={label}>
-                {label}
-              </option>
-            ))}
-          </select>
+            invalid={errors.taxTreatment !== undefined}
+            onChange={(next) => setValues((v) => chooseTreatmentIn(v, next, farming))}
+          />
         </Field>
         {farming && FARMING_ONLY_TREATMENTS.some((key) => TAX_TREATMENTS[key] === values.taxTreatment) && (
           <p className="text-sm" data-testid="farming-only-note">

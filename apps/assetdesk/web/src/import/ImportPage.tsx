@@ -1,5 +1,6 @@
 // The Historical Import page: choose a file, see every row checked in the staging
-// area, exclude or discard what cannot go in, and commit the rest to the register.
+// area, fix, exclude or discard what cannot go in, and commit the rest to the register
+// after a confirmation.
 import { useRef, useState, type DragEvent } from 'react';
 import { errorText } from '@tolvar/web/bridge';
 import { LeaseholdAttestationDialog } from '../assets/LeaseholdAttestationDialog.tsx';
@@ -7,13 +8,17 @@ import { currentFinancialYear } from '../engine/fiscalYear.ts';
 import { formatMoney } from '../model/money.ts';
 import type { PageProps } from '../shell/Workspace.tsx';
 import { useAssetActions, useAssetState } from '../store/AssetProvider.tsx';
-import { buildImportedAsset, needsLeaseholdAttestation, taxUpdatePatch } from './commitRecords.ts';
+import { buildImportedAsset, LEGACY_IMPORT_CONFIRMATION, needsLeaseholdAttestation, taxUpdatePatch } from './commitRecords.ts';
+import { completionLines, confirmLines, type CommitCounts } from './commitTexts.ts';
+import { ImportGuideDialog } from './ImportGuideDialog.tsx';
+import { RowEditor } from './RowEditor.tsx';
 import { possibleBalanceColumns } from './flagBlockedAndDuplicates.ts';
 import { importIssueGroups, type IssueGroup } from './importIssueGroups.ts';
 import { ACCOUNTING_TEMPLATE, accountingTemplateBytes, COMPLETE_TEMPLATE, completeTemplateBytes, TAX_TEMPLATE, taxTemplateBytes, taxTemplateHasWork } from './importTemplates.ts';
 import { useImportActions, useImportState } from './ImportProvider.tsx';
 import { isSupportedImportFile, readImportCsv, readImportWorkbookSafely, unsupportedFileMessage } from './readImportFile.ts';
 import { saveImportTemplate, type TemplateSaveOutcome } from './saveImportTemplate.ts';
+import { TemplatesTable, type TemplateKind } from './TemplatesTable.tsx';
 import type { StagedRow, ValidationContext } from './stagedRow.ts';
 
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
@@ -97,25 +102,33 @@ function Issues({ row }: { row: StagedRow }) {
   );
 }
 
-export default function ImportPage({ navigate }: PageProps) {
+export default function ImportPage({ navigate, available }: PageProps) {
   const { register, isSaving } = useAssetState();
   const { bulkImportAssets } = useAssetActions();
   const state = useImportState();
   const actions = useImportActions();
   const chooser = useRef<HTMLInputElement>(null);
   const [dragging, setDragging] = useState(false);
-  const [banner, setBanner] = useState<string | null>(null);
+  const [banner, setBanner] = useState<string[] | null>(null);
   const [templateError, setTemplateError] = useState<string | null>(null);
+  const [saving, setSaving] = useState<TemplateKind | null>(null);
+  const [confirming, setConfirming] = useState(false);
   const [attesting, setAttesting] = useState(false);
   const [includeSupplied, setIncludeSupplied] = useState(false);
+  const [editing, setEditing] = useState<string | null>(null);
+  const [guide, setGuide] = useState(false);
+  const [commitError, setCommitError] = useState<string | null>(null);
   const assets = register?.assets ?? [];
+  const farming = register?.registerSettings.isFarmingEntity === true;
   const fyEndMonth = register?.fyEndMonth ?? null;
   const context: ValidationContext | null = fyEndMonth
     ? { fyEndMonth, currentReportingYear: currentFinancialYear(fyEndMonth), takeOnTaxDeferralElectedOn: register?.registerSettings.takeOnTaxDeferralElectedOn ?? null }
     : null;
+  const smartImport = available?.has('smartImport') === true;
 
   async function read(file: File) {
     setBanner(null);
+    setConfirming(false);
     setTemplateError(null);
     if (!isSupportedImportFile(file.name)) {
       actions.setStagingRows([], file.name, [], [unsupportedFileMessage(file.name)], context);
@@ -133,9 +146,15 @@ export default function ImportPage({ navigate }: PageProps) {
     if (file) void read(file);
   }
 
-  async function template(outcome: Promise<TemplateSaveOutcome>) {
+  async function template(kind: TemplateKind) {
     setTemplateError(null);
+    setSaving(kind);
+    let outcome: Promise<TemplateSaveOutcome>;
+    if (kind === 'accounting') outcome = saveImportTemplate(ACCOUNTING_TEMPLATE, accountingTemplateBytes);
+    else if (kind === 'complete') outcome = saveImportTemplate(COMPLETE_TEMPLATE, completeTemplateBytes);
+    else outcome = saveImportTemplate(TAX_TEMPLATE, () => taxTemplateBytes(assets, register?.registerSettings.takeOnTaxDeferralElectedOn ?? null, includeSupplied));
     const result = await outcome;
+    setSaving(null);
     if (result.kind === 'failed') setTemplateError(result.message);
   }
 
@@ -148,46 +167,58 @@ export default function ImportPage({ navigate }: PageProps) {
   const newRows = rows.filter((r) => (r.status === 'valid' || r.status === 'review') && !r.isUpdate);
   const updateRows = rows.filter((r) => r.status === 'tax_update');
   const committable = rows.some(isCommittable);
+  const counts: CommitCounts = {
+    imported: newRows.filter((r) => !r.userEdited).length,
+    resolved: newRows.filter((r) => r.userEdited).length,
+    review: newRows.filter((r) => r.status === 'review').length,
+    updates: updateRows.length,
+    errors,
+  };
+  const editedRow = editing ? rows.find((r) => r.id === editing) : undefined;
 
   async function commit(attested: boolean) {
-    setAttesting(false);
+    if (!newRows.length && !updateRows.length) return;
+    setCommitError(null);
     try {
       const merges = updateRows.map((row) => ({ code: row.existingCode!, taxFields: taxUpdatePatch(row) })).filter((m) => Object.keys(m.taxFields).length > 0);
       await bulkImportAssets(newRows.map((row) => buildImportedAsset(row)), merges, attested ? { recordLeaseholdTaxAttestation: true } : undefined);
-      const done = new Set([...newRows, ...updateRows].map((r) => r.id));
-      actions.removeRows([...done]);
-      const left = rows.length - done.size;
-      setBanner(`${plural(newRows.length, 'asset', 'assets')} imported${updates ? `, ${plural(updates, 'update', 'updates')} merged` : ''}.${left ? ` ${plural(left, 'row remains', 'rows remain')} staged.` : ''}`);
     } catch (error) {
-      setBanner(errorText(error, 'The import could not be saved.'));
+      // The panel and every staged row stay; the store's message is shown in the panel.
+      setCommitError(errorText(error, 'The import could not be saved.'));
+      return;
     }
+    const done = new Set([...newRows, ...updateRows].map((r) => r.id));
+    const remaining = rows.length - done.size;
+    if (errors === 0) actions.clear();
+    else actions.removeRows([...done]);
+    setAttesting(false);
+    setConfirming(false);
+    setBanner(completionLines({ added: newRows.length, updated: updateRows.length, review: counts.review, remaining }));
   }
 
-  function startCommit() {
+  function confirmCommit() {
+    if (!committable) return;
     if (needsLeaseholdAttestation(newRows, updateRows, assets)) setAttesting(true);
     else void commit(false);
+  }
+
+  function startOver() {
+    actions.clear();
+    setBanner(null);
+    setConfirming(false);
+    setEditing(null);
   }
 
   function onGroupAction(group: IssueGroup, action: string) {
     if (action === 'enable-legacy-mode') actions.setImportMode('legacy');
     else if (action === 'exclude-rows') actions.removeRows(group.rowIds);
-    else if (action === 'clear-import') actions.clear();
+    else if (action === 'clear-import') startOver();
   }
 
-  const hasTaxWork = taxTemplateHasWork(assets, includeSupplied);
   const dropZone = (
     <div
-      role="button"
-      tabIndex={0}
-      aria-label="Choose a file to import"
-      className={`adk-card flex cursor-pointer flex-col items-center gap-2 border-2 border-dashed p-8 text-center ${dragging ? 'border-blue-500 bg-blue-50' : ''}`}
-      onClick={() => chooser.current?.click()}
-      onKeyDown={(e) => {
-        if (e.key === 'Enter' || e.key === ' ') {
-          e.preventDefault();
-          chooser.current?.click();
-        }
-      }}
+      className={`adk-card flex flex-col items-center gap-2 border-2 border-dashed p-8 text-center ${dragging ? 'border-[var(--adk-focus)] bg-[var(--adk-hover)]' : ''}`}
+      data-testid="drop-zone"
       onDragOver={(e: DragEvent) => {
         e.preventDefault();
         setDragging(true);
@@ -199,35 +230,81 @@ export default function ImportPage({ navigate }: PageProps) {
         choose(e.dataTransfer.files);
       }}
     >
-      <p className="font-semibold">Drop an .xlsx or .csv file here, or click to choose one</p>
-      <p className="adk-muted text-sm">Rows are checked in a staging area — a quarantine zone before touching the main ledger.</p>
+      <p className="font-semibold">Drop your completed workbook here</p>
+      <p className="adk-muted text-sm">.xlsx (multi-tab), .csv or .txt · each worksheet tab becomes the asset class</p>
+      <button type="button" className="adk-btn-primary" onClick={() => chooser.current?.click()}>
+        Choose a file
+      </button>
     </div>
   );
+  const warnings = <Warnings parseErrors={state.parseErrors} unmapped={state.unmappedHeaders} templateError={templateError} />;
 
   return (
     <div className="space-y-4">
       <input ref={chooser} type="file" accept=".xlsx,.csv,.txt" className="hidden" data-testid="import-file" onChange={(e) => choose(e.target.files)} />
-      <div className="flex flex-wrap items-center gap-2">
-        <button type="button" className="adk-btn" onClick={() => void template(saveImportTemplate(ACCOUNTING_TEMPLATE, accountingTemplateBytes))}>Accounting Template</button>
-        <button type="button" className="adk-btn" disabled={!hasTaxWork} onClick={() => void template(saveImportTemplate(TAX_TEMPLATE, () => taxTemplateBytes(assets, register?.registerSettings.takeOnTaxDeferralElectedOn ?? null, includeSupplied)))}>
-          Tax Template
-        </button>
-        <label className="flex items-center gap-1 text-sm">
-          <input type="checkbox" checked={includeSupplied} onChange={(e) => setIncludeSupplied(e.target.checked)} />
-          Include assets that already have tax data
-        </label>
-        <button type="button" className="adk-btn" onClick={() => void template(saveImportTemplate(COMPLETE_TEMPLATE, completeTemplateBytes))}>Complete Template</button>
+      <div className="flex flex-wrap items-start gap-3">
+        <p className="adk-muted max-w-3xl flex-1 text-sm">
+          Import historical assets from a multi-tab Excel workbook or CSV export. Each row is validated in a quarantine zone before touching the main ledger.
+        </p>
+        {rows.length > 0 && (
+          <button type="button" className="adk-btn" onClick={startOver}>
+            Clear &amp; start over
+          </button>
+        )}
       </div>
-      {banner && <p className="adk-card" role="status" data-testid="import-banner">{banner}</p>}
-      <Warnings parseErrors={state.parseErrors} unmapped={state.unmappedHeaders} templateError={templateError} />
+      {smartImport && (
+        <section className="adk-card flex flex-wrap items-center gap-3" aria-label="Smart Import Assistant">
+          <div className="flex-1">
+            <h2 className="font-bold">Smart Import Assistant</h2>
+            <p className="adk-muted text-sm">Convert an Excel register into a clean Tolvar import template.</p>
+          </div>
+          <button type="button" className="adk-btn" onClick={() => navigate('smartImport')}>
+            Open Smart Import Assistant
+          </button>
+        </section>
+      )}
+      {banner && (
+        <section className="adk-card space-y-1" role="status" data-testid="import-banner">
+          <p className="font-bold">Import complete.</p>
+          {banner.map((line) => (
+            <p key={line} className="text-sm">
+              {line}
+            </p>
+          ))}
+          <div className="flex gap-2 pt-2">
+            <button type="button" className="adk-btn-primary" onClick={() => navigate('assets')}>
+              Return to register
+            </button>
+            <button type="button" className="adk-btn" onClick={startOver}>
+              Start another import
+            </button>
+          </div>
+        </section>
+      )}
       {rows.length === 0 ? (
-        dropZone
+        <>
+          {warnings}
+          {dropZone}
+          <TemplatesTable
+            hasAssets={assets.length > 0}
+            hasTaxWork={taxTemplateHasWork(assets, includeSupplied)}
+            includeSupplied={includeSupplied}
+            onIncludeSupplied={setIncludeSupplied}
+            saving={saving}
+            onSave={(kind) => void template(kind)}
+            onOpenGuide={() => setGuide(true)}
+            onOpenSmartImport={smartImport ? () => navigate('smartImport') : undefined}
+          />
+        </>
       ) : (
         <>
           <div className="adk-card flex items-center gap-2">
             <span className="font-semibold">{state.filename}</span> · <span>{plural(rows.length, 'row parsed', 'rows parsed')}</span>
-            <button type="button" className="adk-btn ml-auto" onClick={() => chooser.current?.click()}>Upload different file</button>
+            <button type="button" className="adk-btn ml-auto" onClick={() => chooser.current?.click()}>
+              Upload different file
+            </button>
           </div>
+          {warnings}
           <section className="adk-card" aria-label="Staging summary" data-testid="staging-summary">
             <h2 className="font-bold">Staging summary</h2>
             <p>
@@ -242,48 +319,126 @@ export default function ImportPage({ navigate }: PageProps) {
                 Discard All {errors} Error {errors === 1 ? 'Row' : 'Rows'}
               </button>
             )}
-            {committable && !attesting && (
-              <button type="button" className="adk-btn-primary" disabled={isSaving} onClick={startCommit}>
+            {committable && !confirming && (
+              <button
+                type="button"
+                className="adk-btn-primary"
+                disabled={isSaving}
+                onClick={() => {
+                  setCommitError(null);
+                  setConfirming(true);
+                }}
+              >
                 Commit Valid Assets{reviews > 0 && ` (+ ${reviews} flagged for review)`}
                 {updates > 0 && ` (+ ${updates} ${updates === 1 ? 'Update' : 'Updates'})`}
               </button>
             )}
             {!committable && errors > 0 && <p className="adk-muted">Fix or discard all errors before committing.</p>}
-            <button type="button" className="adk-btn" onClick={() => navigate('assets')}>Go to assets</button>
           </div>
+          {confirming && committable && (
+            <section className="adk-card space-y-2 border-[var(--adk-btn-primary-border)]" aria-label="Confirm import" data-testid="import-confirm">
+              <h2 className="font-bold">{reviews > 0 ? 'Confirm Legacy Take-on Import' : 'Confirm Import'}</h2>
+              {reviews > 0 && <p className="rounded-lg bg-amber-50 p-2 text-sm text-amber-900" data-testid="legacy-confirmation">{LEGACY_IMPORT_CONFIRMATION}</p>}
+              <ul className="space-y-0.5 text-sm">
+                {confirmLines(counts).map((line) => (
+                  <li key={line.key}>
+                    {line.before}
+                    {line.emphasis && <em>{line.emphasis}</em>}
+                    {line.after}
+                  </li>
+                ))}
+              </ul>
+              {commitError && (
+                <p className="adk-alert" role="alert">
+                  {commitError}
+                </p>
+              )}
+              <div className="flex flex-wrap gap-2 pt-1">
+                <button type="button" className="adk-btn" disabled={isSaving} onClick={() => setConfirming(false)}>
+                  Go back and fix
+                </button>
+                <button type="button" className="adk-btn-primary" disabled={isSaving} onClick={confirmCommit}>
+                  {isSaving ? 'Saving…' : reviews > 0 ? 'Import as legacy register and flag issues' : 'Confirm & Commit to Ledger'}
+                </button>
+              </div>
+            </section>
+          )}
           <div className="adk-card overflow-x-auto p-0">
             <table className="adk-table" data-testid="staging-table">
               <thead>
                 <tr>
-                  {['#', 'Status', 'Name', 'Category', 'Date', 'Cost', 'Useful Life', 'Residual', 'Tax Treatment', 'Issues', ''].map((h) => <th key={h}>{h}</th>)}
+                  {['#', 'Status', 'Name', 'Category', 'Date', 'Cost', 'Useful Life', 'Residual', 'Tax Treatment', 'Issues'].map((h) => (
+                    <th key={h}>{h}</th>
+                  ))}
+                  <th>
+                    <span className="sr-only">Row actions</span>
+                  </th>
                 </tr>
               </thead>
               <tbody>
-                {rows.map((row) => (
-                  <tr key={row.id}>
-                    <td>{row.rowNumber}</td>
-                    <td><StatusBadge row={row} /></td>
-                    <td>
-                      {row.parsed.name ?? <em>missing</em>}
-                      <span className="adk-muted block text-xs">{row.isUpdate ? `→ merging into ${row.existingCode}` : row.parsed.code}</span>
-                    </td>
-                    <td>{row.parsed.assetClass ?? '—'}</td>
-                    <td>{shownDate(row.parsed.purchaseDate)}</td>
-                    <td className="text-right">{money(row.parsed.cost)}</td>
-                    <td>{typeof row.parsed.usefulLife === 'number' ? `${row.parsed.usefulLife} yrs` : '—'}</td>
-                    <td className="text-right">{money(row.parsed.residualValue)}</td>
-                    <td>{row.parsed.taxTreatment ?? 'None'}</td>
-                    <td><Issues row={row} /></td>
-                    <td>
-                      <button type="button" className="adk-btn text-xs" onClick={() => actions.discardRow(row.id)}>Discard row</button>
-                    </td>
-                  </tr>
-                ))}
+                {rows.map((row) => {
+                  const fixable = row.status === 'error' || row.status === 'review';
+                  return (
+                    <tr
+                      key={row.id}
+                      className={fixable ? 'cursor-pointer hover:bg-[var(--adk-hover)]' : undefined}
+                      title={row.status === 'error' ? 'Click to fix this row' : row.status === 'review' ? 'Click to review this row' : undefined}
+                      onClick={(e) => {
+                        if (fixable && !(e.target as HTMLElement).closest('button')) setEditing(row.id);
+                      }}
+                    >
+                      <td>{row.rowNumber}</td>
+                      <td>
+                        <StatusBadge row={row} />
+                      </td>
+                      <td>
+                        {row.parsed.name ?? <em>missing</em>}
+                        <span className="adk-muted block text-xs">{row.isUpdate ? `→ merging into ${row.existingCode}` : row.parsed.code}</span>
+                      </td>
+                      <td>{row.parsed.assetClass ?? '—'}</td>
+                      <td>{shownDate(row.parsed.purchaseDate)}</td>
+                      <td className="text-right">{money(row.parsed.cost)}</td>
+                      <td>{typeof row.parsed.usefulLife === 'number' ? `${row.parsed.usefulLife} yrs` : '—'}</td>
+                      <td className="text-right">{money(row.parsed.residualValue)}</td>
+                      <td>{row.parsed.taxTreatment ?? 'None'}</td>
+                      <td>
+                        <Issues row={row} />
+                      </td>
+                      <td className="whitespace-nowrap">
+                        <button type="button" className="adk-btn text-xs" aria-label={`Edit row ${row.rowNumber}`} onClick={() => setEditing(row.id)}>
+                          Edit row
+                        </button>{' '}
+                        <button type="button" className="adk-btn text-xs" aria-label={`Discard row ${row.rowNumber}`} onClick={() => actions.discardRow(row.id)}>
+                          Discard row
+                        </button>
+                      </td>
+                    </tr>
+                  );
+                })}
               </tbody>
             </table>
           </div>
         </>
       )}
+      {editedRow && (
+        <RowEditor
+          key={editedRow.id}
+          row={editedRow}
+          existing={editedRow.existingCode ? assets.find((a) => a.code.toLowerCase() === editedRow.existingCode!.toLowerCase()) : undefined}
+          farming={farming}
+          fyEndMonth={fyEndMonth}
+          onSave={(row) => {
+            actions.updateRow(row);
+            setEditing(null);
+          }}
+          onDiscard={() => {
+            actions.discardRow(editedRow.id);
+            setEditing(null);
+          }}
+          onCancel={() => setEditing(null)}
+        />
+      )}
+      {guide && <ImportGuideDialog onClose={() => setGuide(false)} />}
       {attesting && <LeaseholdAttestationDialog busy={isSaving} onCancel={() => setAttesting(false)} onConfirm={() => void commit(true)} />}
     </div>
   );

@@ -70,3 +70,8 @@ export function rawValue(raw: Record<string, string>, field: string): string {
   }
   return '';
 }
+
+/** True when `header` is one of the field's aliases (what `rawValue` reads for it). */
+export function isHeaderOf(header: string, field: string): boolean {
+  return header !== SHEET_KEY && field !== 'code' && (ALIAS_KEYS.get(field)?.includes(headerKey(header)) ?? false);
+}

@@ -14,11 +14,14 @@ import { currentFinancialYear } from '../engine/fiscalYear.ts';
 import { isWorkInProgress } from '../model/asset.ts';
 import { Spinner } from './controls.tsx';
 import { Sidebar } from './Sidebar.tsx';
+import { Header } from './Header.tsx';
 import { PAGE_TITLES, readSidebarCollapsed, writeSidebarCollapsed, type PageKey } from './pages.ts';
 import { localStore } from '../picker/recentRegisters.ts';
 
 export interface PageProps {
   navigate(page: PageKey): void;
+  // The pages this build has; a page may offer a way to another only when it exists.
+  available?: ReadonlySet<PageKey>;
 }
 
 const PAGES: Partial<Record<PageKey, ComponentType<PageProps>>> = {
@@ -93,35 +96,16 @@ export function Workspace() {
             />
           )}
           <div className="flex min-w-0 flex-1 flex-col">
-            <header className="flex h-16 shrink-0 items-center gap-3 border-b border-[var(--adk-line)] bg-[var(--adk-surface)] px-4">
-              <button
-                type="button"
-                className="adk-btn"
-                title={`Menu, ${collapsed ? 'show side menu' : 'hide side menu'}`}
-                aria-label={`Menu, ${collapsed ? 'show side menu' : 'hide side menu'}`}
-                onClick={toggle}
-              >
-                <span aria-hidden="true" className={`inline-block transition-transform duration-[600ms] ${collapsed ? '' : 'rotate-45'}`}>
-                  ☰
-                </span>
-                Menu
-              </button>
-              <div className="min-w-0 flex-1">
-                <h1 className="text-lg font-extrabold leading-tight">{PAGE_TITLES[page]}</h1>
-                <p className="adk-muted truncate text-sm" data-testid="header-company">
-                  {register.registerSettings.companyName}
-                </p>
-              </div>
-              {health && <HealthStatus result={health} />}
-              <button
-                type="button"
-                aria-current={page === 'wip' ? 'page' : undefined}
-                className={`adk-btn ${wipCount > 0 ? 'font-bold text-amber-700' : ''}`}
-                onClick={() => setPage('wip')}
-              >
-                WIP {wipCount}
-              </button>
-            </header>
+            <Header
+              title={PAGE_TITLES[page]}
+              companyName={register.registerSettings.companyName}
+              health={health && <HealthStatus result={health} />}
+              wipCount={wipCount}
+              wipCurrent={page === 'wip'}
+              onOpenWip={() => setPage('wip')}
+              sidebarCollapsed={collapsed}
+              onToggleSidebar={toggle}
+            />
             <main className="min-h-0 flex-1 overflow-auto p-5">
               <Suspense
                 fallback={
@@ -130,7 +114,7 @@ export function Workspace() {
                   </div>
                 }
               >
-                {Page ? <Page navigate={setPage} /> : null}
+                {Page ? <Page navigate={setPage} available={AVAILABLE} /> : null}
               </Suspense>
             </main>
             <footer className="adk-muted border-t border-[var(--adk-line)] bg-[var(--adk-surface)] px-4 py-1.5 text-xs" data-testid="last-backup">
