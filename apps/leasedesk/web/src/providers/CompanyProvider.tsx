@@ -5,6 +5,7 @@ import { errorText } from '@tolvar/web/bridge';
 import { call, commandUnavailableMessage, isDesktopShell, type LeasedeskCommand } from '../commands.ts';
 import type { AccountingFramework, CompanyProfile, WorkspaceState } from '../records.ts';
 import { createEmptyWorkspace, maxCompanyProfiles } from '../lib/leaseDefaults.ts';
+import { startupCall } from '../startupCalls.ts';
 
 export interface CompanyContextValue {
   store: WorkspaceState;
@@ -40,7 +41,7 @@ export function CompanyProvider({ children, onActiveCompanyChange }: { children:
       setIsLoading(false);
       return;
     }
-    call('get_companies')
+    startupCall('get_companies')
       .then((reply) => live && setStore(reply))
       .catch((e: unknown) => live && setError(errorText(e)))
       .finally(() => live && setIsLoading(false));
