@@ -97,11 +97,18 @@ describe('leasedesk page: one user session', () => {
   it('lists the leases saved through the native commands with their badges', async () => {
     await value('save_lease', { request: { id: null, activeCompanyId: defaultId, input: leaseInputFor('HO-2025-01') } });
     await value('save_lease', { request: { id: null, activeCompanyId: defaultId, input: leaseInputFor('ST-2025-02', 'expensed') } });
+    // The register is read once at the start; opening the entity that is already active
+    // keeps that reply, and choosing another entity reads the register again.
+    const registerReads: string[] = [];
+    page.on('request', (request) => {
+      if (request.url().endsWith('/invoke/get_leases')) registerReads.push(request.url());
+    });
     await page.reload();
     await enterRegister(page, 'Default Entity');
     const rows = page.locator('[data-guide-target="register-table"] tbody tr');
     await rows.first().waitFor();
     await expect(rows.count()).resolves.toBe(2);
+    expect(registerReads).toHaveLength(1);
     const texts = await rows.allTextContents();
     expect(texts[0]).toContain('HO-2025-01');
     expect(texts[0]).toContain('01/01/2025');
@@ -122,6 +129,7 @@ describe('leasedesk page: one user session', () => {
     await page.getByText('No leases in the register yet.').waitFor();
     await page.getByLabel('Select company').selectOption(defaultId);
     await rows.first().waitFor();
+    expect(registerReads).toHaveLength(3);
   });
 
   it('shows the register totals and the combined disclosure from the snapshot of the chosen year-end', async () => {

@@ -1,6 +1,6 @@
-// leasedesk's page entry: the crash screen, then the configuration, the register,
-// the session's year-end choice, the company provider and the page root, with the
-// start-up recovery prompt above it.
+// leasedesk's page entry: the start-up calls sent at once, then the crash screen, the
+// configuration, the register, the session's year-end choice, the company provider and
+// the page root, with the start-up recovery prompt above it.
 import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import '@tolvar/web/fonts-outfit.css';
@@ -10,7 +10,9 @@ import { StoreRecoveryPrompt } from './features/recovery/StoreRecoveryPrompt.tsx
 import { AppConfigProvider } from './providers/AppConfigProvider.tsx';
 import { LeaseRegisterProvider } from './providers/LeaseRegisterProvider.tsx';
 import { YearEndChoiceProvider } from './providers/YearEndChoiceProvider.tsx';
+import { sendStartupCalls } from './startupCalls.ts';
 
+sendStartupCalls();
 mountProgram(
   'leasedesk',
   <AppConfigProvider>

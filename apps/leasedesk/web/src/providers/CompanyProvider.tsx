@@ -5,6 +5,7 @@ import { errorText } from '@tolvar/web/bridge';
 import { call, commandUnavailableMessage, isDesktopShell, type LeasedeskCommand } from '../commands.ts';
 import type { AccountingFramework, CompanyProfile, WorkspaceState } from '../records.ts';
 import { createEmptyWorkspace, maxCompanyProfiles } from '../lib/leaseDefaults.ts';
+import { startupCall } from '../startupCalls.ts';
 
 export interface CompanyContextValue {
   store: WorkspaceState;
@@ -29,6 +30,9 @@ export function CompanyProvider({ children, onActiveCompanyChange }: { children:
   const isDesktop = isDesktopShell();
   const changed = useRef(onActiveCompanyChange);
   changed.current = onActiveCompanyChange;
+  // The active company as last replied, read by a change that has to know what it was.
+  const activeId = useRef(store.activeCompanyId);
+  activeId.current = store.activeCompanyId;
 
   useEffect(() => {
     let live = true;
@@ -37,7 +41,7 @@ export function CompanyProvider({ children, onActiveCompanyChange }: { children:
       setIsLoading(false);
       return;
     }
-    call('get_companies')
+    startupCall('get_companies')
       .then((reply) => live && setStore(reply))
       .catch((e: unknown) => live && setError(errorText(e)))
       .finally(() => live && setIsLoading(false));
@@ -52,21 +56,32 @@ export function CompanyProvider({ children, onActiveCompanyChange }: { children:
   }, []);
 
   // Runs one change: clears the error first, keeps the failure text as the error and
-  // passes the same failure on to the caller.
-  const change = useCallback(async (command: LeasedeskCommand, run: () => Promise<void>) => {
+  // passes the same failure on to the caller. Afterwards the register is read again,
+  // unless the change says it left the active company as it was.
+  const change = useCallback(async (command: LeasedeskCommand, run: () => Promise<void | 'unchanged'>) => {
     if (!isDesktopShell()) throw commandUnavailableMessage(command);
     setError(null);
+    let outcome: void | 'unchanged';
     try {
-      await run();
+      outcome = await run();
     } catch (e) {
       setError(errorText(e));
       throw e;
     }
-    changed.current?.();
+    if (outcome !== 'unchanged') changed.current?.();
   }, []);
 
+  // Opening the company that is already active (the entity landing's usual case) keeps
+  // the register the page holds: it is that company's, and reading it again would only
+  // make the register wait for a second copy of itself.
   const setActiveCompany = useCallback(
-    (id: string) => change('set_active_company', async () => setStore(await call('set_active_company', { id }))),
+    (id: string) =>
+      change('set_active_company', async () => {
+        const before = activeId.current;
+        const reply = await call('set_active_company', { id });
+        setStore(reply);
+        return before !== '' && reply.activeCompanyId === before ? 'unchanged' : undefined;
+      }),
     [change],
   );
   const createCompany = useCallback(

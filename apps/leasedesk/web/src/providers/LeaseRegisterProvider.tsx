@@ -5,6 +5,7 @@ import { errorText } from '@tolvar/web/bridge';
 import { call } from '../commands.ts';
 import type { LeaseInput, LeaseModificationPayload, LeasePortfolioView, LeaseRecordView } from '../records.ts';
 import { createEmptyPortfolioView } from '../lib/leaseDefaults.ts';
+import { startupCall } from '../startupCalls.ts';
 
 export interface LeaseRegisterContextValue {
   portfolio: LeasePortfolioView;
@@ -30,16 +31,12 @@ export function LeaseRegisterProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     live.current = true;
-    // Asked after the configuration and the companies, whose providers ask in the same
-    // round of effects: the register can be large, and commands are answered in order,
-    // so the entity landing does not wait for it.
-    queueMicrotask(() => {
-      if (!live.current) return;
-      call('get_leases')
-        .then((reply) => live.current && setPortfolio(reply))
-        .catch(() => {})
-        .finally(() => live.current && setIsLoading(false));
-    });
+    // Sent at the start after the configuration and the companies (startupCalls.ts): the
+    // register can be large, so the entity landing does not wait for it.
+    startupCall('get_leases')
+      .then((reply) => live.current && setPortfolio(reply))
+      .catch(() => {})
+      .finally(() => live.current && setIsLoading(false));
     return () => {
       live.current = false;
     };

@@ -6,6 +6,7 @@ import { errorText } from '@tolvar/web/bridge';
 import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useEffect, useRef, useState } from 'react';
 import { call, type StoreProblem } from '../../commands.ts';
+import { startupCall } from '../../startupCalls.ts';
 import { restoreLabel, storeFileTitle } from './storeRecoveryText.ts';
 
 export function StoreRecoveryPrompt({ reload = () => window.location.reload() }: { reload?: () => void }) {
@@ -17,7 +18,7 @@ export function StoreRecoveryPrompt({ reload = () => window.location.reload() }:
 
   useEffect(() => {
     let live = true;
-    call('get_store_recovery', {})
+    startupCall('get_store_recovery')
       .then((reply) => live && setProblems(reply.problems))
       // Outside the desktop program there is nothing to recover.
       .catch(() => undefined);
