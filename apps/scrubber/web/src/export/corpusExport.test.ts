@@ -19,7 +19,7 @@ import { loadWorkbook } from '../workbook/loadWorkbook.ts';
 import { inspectWorkbook, inspectWorkbookForExport, splitFindings } from './inspect.ts';
 import { buildReplacer, type Replacer } from './replacer.ts';
 import { sanitizedCopy } from './sanitizedCopy.ts';
-import { sanitizeWorkbook } from './sanitizeWorkbook.ts';
+import { sanitizeInPlace, sanitizeWorkbook } from './sanitizeWorkbook.ts';
 import { readSheetValues } from './textExports.ts';
 import { exportCanaries, joinedTexts, verifyXlsx } from './verify.ts';
 
@@ -141,11 +141,16 @@ async function edgeWorkbook(company: string, person: string): Promise<Uint8Array
   return new Uint8Array(await workbook.xlsx.writeBuffer());
 }
 
-/** The export of one workbook as it was done with three loads: inspect, sanitize and write, read the written copy's values. */
+/**
+ * The export of one workbook as it was done with three loads: inspect; sanitize and
+ * write at ExcelJS's default compression; read the written copy's values.
+ */
 async function threeLoads(bytes: Uint8Array, name: string, replacer: Replacer) {
   const findings = await inspectWorkbookForExport(bytes, name, replacer);
-  const sanitized = await sanitizeWorkbook(bytes, name, replacer);
-  return { findings, sanitized, values: await readSheetValues(sanitized.data) };
+  const workbook = await loadWorkbook(bytes);
+  const { replaced, warnings } = sanitizeInPlace(workbook, name, replacer);
+  const data = new Uint8Array((await workbook.xlsx.writeBuffer()) as ArrayBuffer);
+  return { findings, sanitized: { data, replaced, warnings }, values: await readSheetValues(data) };
 }
 
 describe('one load per workbook', () => {
@@ -166,8 +171,8 @@ describe('one load per workbook', () => {
       if (name === 'edges.xlsx') expect(copy.warnings.filter((w) => w.code === 'formula-flattened').map((w) => w.cell)).toEqual(['A4']);
       const [now, then] = [await parts(copy.data), await parts(before.sanitized.data)];
       expect([...now.keys()].sort(), name).toEqual([...then.keys()].sort());
-      // The package's modified time is the time of writing when the source had none.
-      const stamp = (xml: Buffer) => xml.toString('utf8').replace(/<dcterms:modified[^>]*>[^<]*<\/dcterms:modified>/, '');
+      // The package's created and modified times are the time of writing when the source had none.
+      const stamp = (xml: Buffer) => xml.toString('utf8').replace(/<dcterms:(created|modified)\b[^>]*>[^<]*<\/dcterms:\1>/g, '');
       for (const [part, content] of now) {
         if (part === 'docProps/core.xml') expect(stamp(content), `${name} ${part}`).toBe(stamp(then.get(part)!));
         else expect(content.equals(then.get(part)!), `${name} ${part}`).toBe(true);
