@@ -14,9 +14,13 @@ import { scanWorkbook } from '../scan/scanWorkbook.ts';
 import { addManualMapping, approveEntry } from '../vault/decisions.ts';
 import { ingestDetections, newMappingVault, type MappingVault } from '../vault/mappingVault.ts';
 import { replacementRules } from '../vault/vaultStats.ts';
-import { inspectWorkbookForExport, splitFindings } from './inspect.ts';
-import { buildReplacer } from './replacer.ts';
-import { sanitizeWorkbook } from './sanitizeWorkbook.ts';
+import ExcelJS from 'exceljs';
+import { loadWorkbook } from '../workbook/loadWorkbook.ts';
+import { inspectWorkbook, inspectWorkbookForExport, splitFindings } from './inspect.ts';
+import { buildReplacer, type Replacer } from './replacer.ts';
+import { sanitizedCopy } from './sanitizedCopy.ts';
+import { sanitizeInPlace, sanitizeWorkbook } from './sanitizeWorkbook.ts';
+import { readSheetValues } from './textExports.ts';
 import { exportCanaries, joinedTexts, verifyXlsx } from './verify.ts';
 
 let folder: string;
@@ -93,5 +97,87 @@ describe('corpus export', () => {
         }
       }
     }
+  }, 120_000);
+});
+
+/** Every part of a package by name, as bytes. */
+async function parts(bytes: Uint8Array): Promise<Map<string, Buffer>> {
+  const zip = await JSZip.loadAsync(bytes);
+  const found = new Map<string, Buffer>();
+  for (const entry of Object.values(zip.files)) if (!entry.dir) found.set(entry.name, Buffer.from(await entry.async('uint8array')));
+  return found;
+}
+
+/**
+ * A workbook with what the sanitizing writer changes most and the value reader might
+ * read differently from memory than from the written copy: merged cells, a shared
+ * formula whose first cell is flattened, rich text split across runs, a formatted
+ * note, hyperlinks, gaps of empty rows and columns, empty text, line breaks, a hidden
+ * sheet and a formula with a date result.
+ */
+async function edgeWorkbook(company: string, person: string): Promise<Uint8Array> {
+  const workbook = new ExcelJS.Workbook();
+  const s = workbook.addWorksheet('Edges');
+  s.getCell('A1').value = `Paid ${company}`;
+  s.mergeCells('A1:C2');
+  s.getCell('A4').value = { formula: 'B4&""', result: company };
+  s.getCell('A5').value = { sharedFormula: 'A4', result: 'y' } as ExcelJS.CellSharedFormulaValue;
+  s.getCell('B4').value = company;
+  s.getCell('B5').value = 'y';
+  const half = Math.floor(company.length / 2);
+  s.getCell('D7').value = { richText: [{ text: company.slice(0, half), font: { bold: true } }, { text: company.slice(half) }] };
+  s.getCell('D8').note = { texts: [{ text: person, font: { italic: true } }, { text: ' signed' }] } as ExcelJS.Comment;
+  s.getCell('D8').value = 'see note';
+  s.getCell('E9').value = { text: person, hyperlink: 'https://example.com/a' };
+  s.getCell('E10').value = { text: 'Statement', hyperlink: `mailto:${person.replace(/\s+/g, '.')}@example.com` };
+  s.getCell('F12').value = '';
+  s.getCell('G14').value = `line one\r\nline two ${person}\nthree`;
+  s.getCell('H16').value = { formula: 'TODAY()', result: new Date(Date.UTC(2026, 11, 15)) };
+  s.getCell('H16').numFmt = 'yyyy-mm-dd';
+  s.getCell('I18').value = true;
+  s.getCell('J20').value = 1234.5678;
+  const hidden = workbook.addWorksheet('Hidden', { state: 'hidden' });
+  hidden.getCell('B3').value = person;
+  return new Uint8Array(await workbook.xlsx.writeBuffer());
+}
+
+/**
+ * The export of one workbook as it was done with three loads: inspect; sanitize and
+ * write at ExcelJS's default compression; read the written copy's values.
+ */
+async function threeLoads(bytes: Uint8Array, name: string, replacer: Replacer) {
+  const findings = await inspectWorkbookForExport(bytes, name, replacer);
+  const workbook = await loadWorkbook(bytes);
+  const { replaced, warnings } = sanitizeInPlace(workbook, name, replacer);
+  const data = new Uint8Array((await workbook.xlsx.writeBuffer()) as ArrayBuffer);
+  return { findings, sanitized: { data, replaced, warnings }, values: await readSheetValues(data) };
+}
+
+describe('one load per workbook', () => {
+  it('gives the findings, the sanitized package part for part and the values that three loads gave', async () => {
+    const replacer = buildReplacer(replacementRules(vault));
+    const company = corpus.truths.find((t) => t.kind === 'Company')!.value;
+    const person = corpus.truths.find((t) => t.kind === 'Person')!.value;
+    const sources = [...corpus.paths.map((path) => ({ name: basename(path), bytes: new Uint8Array(readFileSync(path)) })), { name: 'edges.xlsx', bytes: await edgeWorkbook(company, person) }];
+    for (const { name, bytes } of sources) {
+      const before = await threeLoads(bytes, name, replacer);
+      const workbook = await loadWorkbook(bytes);
+      const findings = inspectWorkbook(workbook, name, replacer);
+      const copy = await sanitizedCopy(workbook, name, replacer, true);
+      expect(findings, name).toEqual(before.findings);
+      expect(copy.replaced, name).toBe(before.sanitized.replaced);
+      expect(copy.warnings, name).toEqual(before.sanitized.warnings);
+      expect(copy.values, name).toEqual(before.values);
+      if (name === 'edges.xlsx') expect(copy.warnings.filter((w) => w.code === 'formula-flattened').map((w) => w.cell)).toEqual(['A4']);
+      const [now, then] = [await parts(copy.data), await parts(before.sanitized.data)];
+      expect([...now.keys()].sort(), name).toEqual([...then.keys()].sort());
+      // The package's created and modified times are the time of writing when the source had none.
+      const stamp = (xml: Buffer) => xml.toString('utf8').replace(/<dcterms:(created|modified)\b[^>]*>[^<]*<\/dcterms:\1>/g, '');
+      for (const [part, content] of now) {
+        if (part === 'docProps/core.xml') expect(stamp(content), `${name} ${part}`).toBe(stamp(then.get(part)!));
+        else expect(content.equals(then.get(part)!), `${name} ${part}`).toBe(true);
+      }
+    }
+    expect(sources.length).toBeGreaterThan(3);
   }, 120_000);
 });

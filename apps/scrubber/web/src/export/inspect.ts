@@ -1,6 +1,7 @@
 // What an export must know about a source workbook before it writes anything:
 // locations the writer cannot sanitise (hard blockers) and the formula cells it will
 // flatten.
+import type ExcelJS from 'exceljs';
 import type { ProjectSession } from '../project/projectOperations.ts';
 import { readFileBytes } from '../lib/nativeCommands.ts';
 import { replacementRules } from '../vault/vaultStats.ts';
@@ -46,7 +47,11 @@ function formulaResultText(result: unknown): string {
 }
 
 export async function inspectWorkbookForExport(bytes: Uint8Array, file: string, replacer: Replacer): Promise<ExportFinding[]> {
-  const workbook = await loadWorkbook(bytes);
+  return inspectWorkbook(await loadWorkbook(bytes), file, replacer);
+}
+
+/** The findings of a loaded workbook, read before anything in it changes; reads only. */
+export function inspectWorkbook(workbook: ExcelJS.Workbook, file: string, replacer: Replacer): ExportFinding[] {
   const findings: ExportFinding[] = [];
   for (const sheet of workbook.worksheets) {
     if (replacer.containsSensitive(sheet.name)) {

@@ -5,7 +5,7 @@
 import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import ExcelJS from 'exceljs';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshDir } from '../../../../../e2e/lib/paths';
 import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
 import { vaultOpen } from '../lib/nativeCommands.ts';
@@ -14,6 +14,7 @@ import type { EntityType } from '../vault/entityTypes.ts';
 import type { MappingEntry } from '../vault/mappingVault.ts';
 import { isExternalFormula } from './inspect.ts';
 import { DEFAULT_EXPORT_OPTIONS, exportWithHistory, type ExportOptions } from './runExport.ts';
+import { TEXT_ROW_LIMIT } from './textExports.ts';
 
 const PASSPHRASE = 'correct horse';
 let host: Testhost;
@@ -150,6 +151,52 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
     expect(replaced.xlsxFiles).toEqual(['Book.sanitized.xlsx', 'Book.sanitized (5).xlsx']);
     expect(readFileSync(out('xlsx', 'Book.sanitized.xlsx')).subarray(0, 2).toString()).toBe('PK');
     expect(list(out('xlsx'))).toEqual([...before, 'Book.sanitized (5).xlsx'].sort());
+  });
+
+  it('names every blocker of every workbook, and writes nothing when only a later workbook is blocked', async () => {
+    const sheetNamed = (name: string) => (w: ExcelJS.Workbook) => {
+      w.addWorksheet(name).getCell('A1').value = 1;
+    };
+    const session = await project(['in', 'Clean.xlsx', plainBook], ['in', 'Late.xlsx', sheetNamed('Acme (Pty) Ltd')], ['in', 'Later.xlsx', sheetNamed('ACME PTY LTD')]);
+    const failure = exportWithHistory(session, options({ csv: true, markdown: true, report: true }));
+    await expect(failure).rejects.toThrow('Sanitized export is blocked by 2 unsupported sensitive workbook location(s): Late.xlsx: sheet name');
+    await expect(failure).rejects.toThrow(' | Later.xlsx: sheet name "ACME PTY LTD"');
+    expect(existsSync(out())).toBe(false);
+    expect(readdirSync(join(root, '.tolvar-sanitizer', 'runs'))).toEqual([]);
+  });
+
+  it('seals a second detailed report of the same second beside the first, as " (2)"', async () => {
+    const session = await project(['in', 'Book.xlsx', plainBook]);
+    vi.useFakeTimers({ toFake: ['Date'] });
+    try {
+      vi.setSystemTime(new Date(2026, 11, 15, 9, 30, 5));
+      await exportWithHistory(session, options({ report: true }));
+      const second = await exportWithHistory(session, options({ report: true }));
+      expect(second.reportFiles).toEqual(['run-20261215-093005-report (2).json']);
+    } finally {
+      vi.useRealTimers();
+    }
+    const runsDir = join(root, '.tolvar-sanitizer', 'runs');
+    const runs = readdirSync(runsDir).sort();
+    // " (n)" goes before the last extension, as for every versioned name.
+    expect(runs).toEqual(['run-20261215-093005-detailed-report.enc (2).json', 'run-20261215-093005-detailed-report.enc.json']);
+    for (const name of runs) {
+      expect(JSON.parse(await vaultOpen(PASSPHRASE, readFileSync(join(runsDir, name), 'utf8'))).reportKind, name).toBe('detailed');
+    }
+  });
+
+  it('warns on the Summary when a sheet is cut at the CSV row limit', async () => {
+    const session = await project(['in', 'Long.xlsx', (w) => {
+      const s = w.addWorksheet('Journal');
+      for (let r = 1; r <= TEXT_ROW_LIMIT + 1; r++) s.getCell(r, 1).value = r;
+      s.getCell(2, 2).value = 'Acme (Pty) Ltd';
+    }], ['in', 'Short.xlsx', plainBook]);
+    const summary = await exportWithHistory(session, options({ xlsx: false, csv: true }));
+    expect(summary.csvFiles).toEqual(['Long - Journal.csv', 'Short - Ledger.csv']);
+    expect(summary.warnings.filter((w) => w.includes('truncated'))).toEqual(['Long - Journal.csv: sheet truncated in CSV export.']);
+    const lines = readFileSync(out('csv', 'Long - Journal.csv'), 'utf8').split('\r\n');
+    expect(lines).toHaveLength(TEXT_ROW_LIMIT);
+    expect([lines[1], lines.at(-1)]).toEqual(['2,Company-0001', `${TEXT_ROW_LIMIT},`]);
   });
 
   it('exports workbooks whose formulas refer to tables of their own', async () => {

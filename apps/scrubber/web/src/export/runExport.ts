@@ -8,14 +8,15 @@ import { baseName, joinPath } from '../project/paths.ts';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { saveProject, type ProjectSession } from '../project/projectOperations.ts';
 import { nowIso } from '../vault/mappingVault.ts';
+import { loadWorkbook } from '../workbook/loadWorkbook.ts';
 import { replacementRules, requireExportAllowed } from '../vault/vaultStats.ts';
 import { resolveCollision, type CollisionPolicy } from './collisions.ts';
-import { inspectWorkbookForExport, splitFindings } from './inspect.ts';
+import { inspectWorkbook, splitFindings, type ExportFinding } from './inspect.ts';
 import { outputFileName, SANITIZED_SUFFIX } from './outputNames.ts';
 import { buildReplacer } from './replacer.ts';
 import { buildDetailedReport, buildSafeReport, DISCLAIMERS, type ReportFile } from './reports.ts';
-import { sanitizeWorkbook } from './sanitizeWorkbook.ts';
-import { buildCsvFiles, buildMarkdown, readSheetValues } from './textExports.ts';
+import { sanitizedCopy } from './sanitizedCopy.ts';
+import { buildCsvFiles, buildMarkdown } from './textExports.ts';
 import { combineResults, exportCanaries, requireVerified, verifyText, verifyXlsx, type VerificationResult } from './verify.ts';
 
 export interface ExportOptions {
@@ -88,10 +89,58 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
     verification: { outputsChecked: 0, canariesChecked: canaries.length },
   };
 
+  // Each workbook is loaded once: inspected untouched, then (while no workbook so far
+  // is blocked) sanitized where it stands, written, and its values read for the text
+  // exports. Every workbook is inspected, so the blockers named are all of them.
   const readable = project.files.filter((file) => file.status !== 'error');
-  const sources = await Promise.all(readable.map(async (file) => ({ file, bytes: await readFileBytes(file.path) })));
-  const findings = (await Promise.all(sources.map(({ file, bytes }) => inspectWorkbookForExport(bytes, file.fileName, replacer)))).flat();
-  const { hardBlockers } = splitFindings(findings);
+  const hardBlockers: ExportFinding[] = [];
+  let failure: unknown;
+  const outputs: Output[] = [];
+  const add = (output: Omit<Output, 'finalPath'>) => outputs.push({ ...output, finalPath: output.desiredPath });
+  const files: ReportFile[] = [];
+  for (const [position, file] of readable.entries()) {
+    const workbook = await loadWorkbook(await readFileBytes(file.path));
+    hardBlockers.push(...splitFindings(inspectWorkbook(workbook, file.fileName, replacer)).hardBlockers);
+    if (hardBlockers.length > 0 || failure !== undefined) continue;
+    try {
+      const sanitized = await sanitizedCopy(workbook, file.fileName, replacer, options.csv || options.markdown);
+      const name = outputFileName(file.fileName, replacer, position);
+      const warnings: ScanWarning[] = [...sanitized.warnings];
+      if (name.warning) warnings.push(name.warning);
+      const stem = name.fileName.slice(0, -SANITIZED_SUFFIX.length);
+      if (options.xlsx) add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes: sanitized.data });
+      if (sanitized.values) {
+        const values = sanitized.values;
+        warnings.push(...values.warnings.map((w) => ({ ...w, fileName: file.fileName })));
+        if (options.csv) {
+          for (const csv of buildCsvFiles(values.sheets, stem, replacer)) {
+            add({ format: 'csv', group: 'csv', desiredPath: joinPath(paths.outputCsv, csv.fileName), text: csv.content });
+            if (csv.truncated) summary.warnings.push(`${csv.fileName}: sheet truncated in CSV export.`);
+          }
+        }
+        if (options.markdown) {
+          const markdownWarnings = [...file.warnings, ...warnings]
+            .filter((w) => w.code !== undefined && MARKDOWN_CODES.has(w.code))
+            .map((w) => replacer.apply(w.message).text);
+          const text = buildMarkdown({
+            projectName: project.meta.projectName,
+            workbookLabel: stem,
+            runAt,
+            appVersion: project.appVersion,
+            sheets: values.sheets,
+            warnings: markdownWarnings,
+            replacer,
+          });
+          add({ format: 'markdown', group: 'ai', desiredPath: joinPath(paths.outputAi, `${stem}.md`), text });
+        }
+      }
+      summary.totalReplacements += sanitized.replaced;
+      files.push({ originalFileName: file.fileName, sanitizedFileName: name.fileName, replacements: sanitized.replaced, warnings: [...file.warnings, ...warnings] });
+    } catch (error) {
+      // A blocker in a later workbook is the first thing the user must mend.
+      failure = error;
+    }
+  }
   if (hardBlockers.length > 0) {
     throw new Error(
       `Sanitized export is blocked by ${hardBlockers.length} unsupported sensitive workbook location(s): ${hardBlockers
@@ -100,45 +149,7 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
         .join(' | ')}`,
     );
   }
-
-  const outputs: Output[] = [];
-  const add = (output: Omit<Output, 'finalPath'>) => outputs.push({ ...output, finalPath: output.desiredPath });
-  const files: ReportFile[] = [];
-  for (const [position, { file, bytes }] of sources.entries()) {
-    const sanitized = await sanitizeWorkbook(bytes, file.fileName, replacer);
-    const name = outputFileName(file.fileName, replacer, position);
-    const warnings: ScanWarning[] = [...sanitized.warnings];
-    if (name.warning) warnings.push(name.warning);
-    const stem = name.fileName.slice(0, -SANITIZED_SUFFIX.length);
-    if (options.xlsx) add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes: sanitized.data });
-    if (options.csv || options.markdown) {
-      const values = await readSheetValues(sanitized.data);
-      warnings.push(...values.warnings.map((w) => ({ ...w, fileName: file.fileName })));
-      if (options.csv) {
-        for (const csv of buildCsvFiles(values.sheets, stem, replacer)) {
-          add({ format: 'csv', group: 'csv', desiredPath: joinPath(paths.outputCsv, csv.fileName), text: csv.content });
-          if (csv.truncated) summary.warnings.push(`${csv.fileName}: sheet truncated in CSV export.`);
-        }
-      }
-      if (options.markdown) {
-        const markdownWarnings = [...file.warnings, ...warnings]
-          .filter((w) => w.code !== undefined && MARKDOWN_CODES.has(w.code))
-          .map((w) => replacer.apply(w.message).text);
-        const text = buildMarkdown({
-          projectName: project.meta.projectName,
-          workbookLabel: stem,
-          runAt,
-          appVersion: project.appVersion,
-          sheets: values.sheets,
-          warnings: markdownWarnings,
-          replacer,
-        });
-        add({ format: 'markdown', group: 'ai', desiredPath: joinPath(paths.outputAi, `${stem}.md`), text });
-      }
-    }
-    summary.totalReplacements += sanitized.replaced;
-    files.push({ originalFileName: file.fileName, sanitizedFileName: name.fileName, replacements: sanitized.replaced, warnings: [...file.warnings, ...warnings] });
-  }
+  if (failure !== undefined) throw failure;
 
   const taken = new Set<string>();
   const listOf: Record<Group, string[]> = { xlsx: summary.xlsxFiles, csv: summary.csvFiles, ai: summary.aiFiles, report: summary.reportFiles };

@@ -1,5 +1,5 @@
 // The values of a sanitized workbook read for the text exports, and the CSV and
-// Markdown forms of them. Cell values come from the already sanitized bytes; sheet
+// Markdown forms of them. Cell values come from the already sanitized workbook; sheet
 // names, the project name and warnings still pass through the Replacer.
 import type ExcelJS from 'exceljs';
 import type { ScanWarning } from '../project/projectFile.ts';
@@ -29,8 +29,21 @@ const pad = (n: number, width = 2) => String(n).padStart(width, '0');
 const localDate = (date: Date) => `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
 const isEmpty = (value: ExcelJS.CellValue) => value === null || value === undefined || value === '';
 
-export async function readSheetValues(bytes: Uint8Array): Promise<{ sheets: SheetValues[]; warnings: ScanWarning[] }> {
-  const workbook = await loadWorkbook(bytes);
+export interface WorkbookValues {
+  sheets: SheetValues[];
+  warnings: ScanWarning[];
+}
+
+/** The values of the workbook in the bytes. */
+export async function readSheetValues(bytes: Uint8Array): Promise<WorkbookValues> {
+  return sheetValues(await loadWorkbook(bytes));
+}
+
+/**
+ * The values of a loaded workbook. Reading adds empty rows and cells to the sheets
+ * (ExcelJS makes them on request), so a workbook still to be written is read after.
+ */
+export function sheetValues(workbook: ExcelJS.Workbook): WorkbookValues {
   const warnings: ScanWarning[] = [];
   const sheets = workbook.worksheets.map((sheet) => {
     let usedRows = 0;

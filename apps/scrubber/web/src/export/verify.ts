@@ -4,6 +4,7 @@
 // the runs of a value split across formatting).
 import JSZip from 'jszip';
 import type { MappingVault } from '../vault/mappingVault.ts';
+import { canaryMatcher } from './canaryMatcher.ts';
 import { activeEntries } from '../vault/vaultStats.ts';
 
 export interface VerificationFinding {
@@ -30,28 +31,6 @@ export function exportCanaries(vault: MappingVault): string[] {
   return [...seen].sort((a, b) => b.length - a.length);
 }
 
-const isDigit = (c: string | undefined) => c !== undefined && c >= '0' && c <= '9';
-const isAlnum = (c: string | undefined) => c !== undefined && /[\p{L}\p{N}]/u.test(c);
-
-/**
- * Whether the canary stands in the text (both already in lower case). A digit-only
- * canary counts only where no digit touches it, one of five characters or fewer only
- * where no letter or digit does: short values otherwise turn up inside markup and
- * inside longer numbers that were rightly kept.
- */
-export function containsCanary(haystack: string, canary: string): boolean {
-  const digitsOnly = /^\d+$/.test(canary);
-  const short = canary.length <= 5;
-  if (!digitsOnly && !short) return haystack.includes(canary);
-  const touches = digitsOnly ? isDigit : isAlnum;
-  let at = haystack.indexOf(canary);
-  while (at >= 0) {
-    if (!touches(haystack[at - 1]) && !touches(haystack[at + canary.length])) return true;
-    at = haystack.indexOf(canary, at + 1);
-  }
-  return false;
-}
-
 const xmlEscape = (text: string) =>
   text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;').replace(/'/g, '&apos;');
 
@@ -75,21 +54,22 @@ export function joinedTexts(xml: string): string[] {
   return texts;
 }
 
-function searchText(file: string, location: string, text: string, canaries: readonly string[], findings: VerificationFinding[]): void {
-  const lower = text.toLocaleLowerCase();
-  for (const canary of canaries) {
-    const plain = canary.toLocaleLowerCase();
-    const escaped = xmlEscape(canary).toLocaleLowerCase();
-    if (containsCanary(lower, plain) || (escaped !== plain && containsCanary(lower, escaped))) findings.push({ file, location });
-  }
+/**
+ * The canaries searched for, in lower case: in generated text as they are; in a
+ * package part also XML-escaped (a finding per canary either way).
+ */
+function matchers(canaries: readonly string[]) {
+  const plain = canaries.map((canary, index) => ({ text: canary.toLocaleLowerCase(), canary: index }));
+  const escaped = canaries
+    .map((canary, index) => ({ text: xmlEscape(canary).toLocaleLowerCase(), canary: index }))
+    .filter((pattern) => pattern.text !== plain[pattern.canary]!.text);
+  return { plain: canaryMatcher(plain), withEscaped: canaryMatcher([...plain, ...escaped]) };
 }
 
 export function verifyText(_format: string, file: string, text: string, canaries: readonly string[]): VerificationResult {
-  const findings: VerificationFinding[] = [];
-  const lower = text.toLocaleLowerCase();
-  for (const canary of canaries) {
-    if (containsCanary(lower, canary.toLocaleLowerCase())) findings.push({ file, location: 'generated text' });
-  }
+  const findings = matchers(canaries)
+    .plain.found(text.toLocaleLowerCase())
+    .map(() => ({ file, location: 'generated text' }));
   return { verified: findings.length === 0, outputsChecked: 1, canariesChecked: canaries.length, findings };
 }
 
@@ -100,6 +80,7 @@ export async function verifyXlsx(file: string, bytes: Uint8Array, canaries: read
   } catch {
     throw new Error(`${file}: independent verification could not open the generated XLSX.`);
   }
+  const { plain, withEscaped } = matchers(canaries);
   const findings: VerificationFinding[] = [];
   // Every part, whatever its name ends in: a value can be carried through in any of them.
   for (const entry of Object.values(zip.files)) {
@@ -110,17 +91,12 @@ export async function verifyXlsx(file: string, bytes: Uint8Array, canaries: read
     } catch {
       throw new Error(`${file}: independent verification could not read XLSX part ${entry.name}.`);
     }
-    const before = findings.length;
-    searchText(file, entry.name, text, canaries, findings);
-    if (findings.length === before) {
+    let found = withEscaped.found(text.toLocaleLowerCase());
+    if (found.length === 0) {
       const joined = joinedTexts(text).join('\n');
-      if (joined !== '') {
-        const lower = joined.toLocaleLowerCase();
-        for (const canary of canaries) {
-          if (containsCanary(lower, canary.toLocaleLowerCase())) findings.push({ file, location: entry.name });
-        }
-      }
+      if (joined !== '') found = plain.found(joined.toLocaleLowerCase());
     }
+    for (const _ of found) findings.push({ file, location: entry.name });
   }
   return { verified: findings.length === 0, outputsChecked: 1, canariesChecked: canaries.length, findings };
 }
