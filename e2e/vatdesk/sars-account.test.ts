@@ -129,6 +129,7 @@ describe('SARS Account page', () => {
         'VATSA corrected.pdf · Ready For User Review',
         'VATSA March 2024.pdf · Superseded',
       ]);
+      expect(await sars.getByLabel('Replacement statement').locator('option').allTextContents()).toEqual(['Select replacement', 'VATSA March 2024.pdf']);
 
       // Filters and the validation panel of the replacement.
       const table = sars.getByRole('table', { name: 'Transaction table' });
@@ -235,8 +236,12 @@ describe('SARS Account page', () => {
       await settled(() => stored().clients[0].sarsAccountEvidence.statements[0].reviewEvents.length === 2);
       expect(stored().clients[0].sarsAccountEvidence.statements[0].reviewStatus).toBe('ready_for_user_review');
 
-      // A rejection by the reviewer locks every action.
+      // Supersession without a replacement is refused by the review operation.
       await typeInto(sars.getByLabel('Review reason and evidence'), 'Duplicate of the paper statement');
+      expect(await sars.getByLabel('Replacement statement').getAttribute('placeholder')).toBe('Replacement statement ID');
+      await sars.getByRole('button', { name: 'Supersede statement' }).press('Enter');
+      await expect.poll(() => message(sars).textContent()).toContain('Replacement statement ID is required.');
+      // A rejection by the reviewer locks every action.
       await sars.getByRole('button', { name: 'Reject statement' }).press('Enter');
       await expect.poll(() => message(sars).textContent()).toContain('Statement rejected. Its source and review history were retained.');
       for (const name of ['Confirm classification', 'Accept evidence set', 'Reject statement', 'Supersede statement']) {
