@@ -286,5 +286,6 @@ describe('SARS Account page', () => {
       expect(evidence.statements[0].reviewStatus).toBe('superseded');
       expect(evidence.activeStatementId).toBe(evidence.statements[1].id);
       expect(await sars.getByLabel('Import VATSA PDF').isDisabled()).toBe(false);
+      await page.context().unroute(/pdf\.worker/);
     }));
 });
