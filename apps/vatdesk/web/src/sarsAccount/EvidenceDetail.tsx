@@ -159,7 +159,7 @@ export function ValidationPanel({ statement }: { statement: VatsaStatement }) {
       <p data-testid="validation-counts">
         {count('pass')} passed · {count('manual')} manual · {count('fail')} failed
       </p>
-      <dl className="vat-tiles">
+      <dl className="vat-tiles sars-tiles">
         {CONTROL_TILES.map(([type, label]) => {
           const present = statement.model.controls.filter((control) => control.controlType === type).length;
           return (

@@ -117,7 +117,7 @@ export function PositionSummary({ statement, result, reportingDateSet }: { state
       <p className="vat-muted">
         {reportingDateSet ? `Reporting-date view at ${result.reportingDate}.` : 'Statement closing controls are shown until a reporting date is set.'}
       </p>
-      <dl className="vat-tiles">
+      <dl className="vat-tiles sars-tiles">
         <MoneyTile label="SARS-reported VAT balance" cents={reportingDateSet ? result.vatStreamBalanceCents : lastControlBalance(model, 'vat_balance')} />
         <MoneyTile label="Diesel balance" cents={reportingDateSet ? result.dieselStreamBalanceCents : lastControlBalance(model, 'diesel_balance')} />
         <MoneyTile label="Penalties" cents={reportingDateSet ? result.includedPenaltyMovementCents : lastControlBalance(model, 'closing_balance', 'penalty')} />

@@ -122,7 +122,7 @@ export function YearEndControlSection({
       </button>
       {control.preparedAt !== null && <p className="vat-muted vat-small">Recorded {formatLocalDateTime(control.preparedAt, control.preparedAt)}</p>}
 
-      <dl className="vat-tiles" data-testid="year-end-figures">
+      <dl className="vat-tiles sars-tiles" data-testid="year-end-figures">
         <MoneyTile label="SARS account balance at reporting date" cents={result.sarsAccountBalanceAtReportingDateCents} />
         <MoneyTile label="VAT stream balance" cents={result.vatStreamBalanceCents} />
         <MoneyTile label="Diesel stream balance" cents={result.dieselStreamBalanceCents} />
@@ -167,7 +167,7 @@ export function YearEndControlSection({
         )}
       </div>
 
-      <dl className="vat-tiles">
+      <dl className="vat-tiles sars-tiles">
         <MoneyTile label="Adjusted SARS position" cents={result.adjustedSarsPositionCents} />
         <MoneyTile label="Comparable books balance" cents={result.comparableBooksBalanceCents} />
         <MoneyTile label="Unexplained difference" cents={result.unexplainedDifferenceCents} />
