@@ -195,6 +195,31 @@ describe('SARS Account page', () => {
       await sars.getByText('The financial reporting date is invalid.').waitFor();
       await sars.getByText('Statement closing controls are shown until a reporting date is set.').waitFor();
       await settled(() => stored().clients[0].sarsAccountEvidence.yearEndControls[0].preparedAt === null);
+
+      // A manual reconciling item: refused while incomplete, recorded with its preparer, removed.
+      const addItem = sars.getByRole('button', { name: 'Add reconciling item' });
+      await typeInto(sars.getByLabel('Description'), 'Payment in transit');
+      await typeInto(sars.getByLabel('Signed amount'), '-20.00');
+      await addItem.press('Enter');
+      await expect
+        .poll(() => message(sars).textContent())
+        .toContain('Complete the signed amount, description, reason, evidence reference and preparer before adding a year-end item.');
+      await typeInto(sars.getByLabel('Reason', { exact: true }), 'Paid 30 April, allocated 2 May');
+      await typeInto(sars.getByLabel('Evidence reference'), 'Bank statement 04/2024');
+      await addItem.press('Enter');
+      await expect.poll(() => message(sars).textContent()).toContain('Manual year-end reconciling item recorded with audit evidence.');
+      expect(await sars.getByLabel('Description').inputValue()).toBe('');
+      await settled(() => stored().clients[0].sarsAccountEvidence.yearEndControls[0].reconcilingItems.length === 1);
+      expect(stored().clients[0].sarsAccountEvidence.yearEndControls[0].reconcilingItems[0]).toMatchObject({
+        description: 'Payment in transit',
+        amountCents: -2000,
+        reason: 'Paid 30 April, allocated 2 May',
+        evidenceReference: 'Bank statement 04/2024',
+        actionBy: 'Thandi Mokoena',
+      });
+      await sars.getByRole('button', { name: 'Remove item' }).press('Enter');
+      await expect.poll(() => message(sars).textContent()).toContain('Manual year-end reconciling item removed.');
+      await settled(() => stored().clients[0].sarsAccountEvidence.yearEndControls[0].reconcilingItems.length === 0);
     }));
 
   it('keeps a statement a correction broke open to another review, and locks one a reviewer rejected', () =>
