@@ -77,6 +77,10 @@ async function settled(check: () => boolean) {
   await expect.poll(check, { timeout: 10_000 }).toBe(true);
 }
 
+// Each test imports several PDFs through pdf.js in the page; a machine shared with other
+// builds can take minutes, which is slowness, not failure.
+const LONG = 180_000;
+
 describe('SARS Account page', () => {
   it('imports with a named preparer, refuses a duplicate, replaces with a reason, and completes the year-end control', () =>
     withSarsPage(async ({ page, sars, stored }) => {
@@ -220,7 +224,7 @@ describe('SARS Account page', () => {
       await sars.getByRole('button', { name: 'Remove item' }).press('Enter');
       await expect.poll(() => message(sars).textContent()).toContain('Manual year-end reconciling item removed.');
       await settled(() => stored().clients[0].sarsAccountEvidence.yearEndControls[0].reconcilingItems.length === 0);
-    }));
+    }), LONG);
 
   it('keeps a statement a correction broke open to another review, and locks one a reviewer rejected', () =>
     withSarsPage(async ({ page, sars, stored }) => {
@@ -275,7 +279,7 @@ describe('SARS Account page', () => {
       await sars.getByText('Supersession is unavailable for this statement status.').waitFor();
       await settled(() => stored().clients[0].sarsAccountEvidence.activeStatementId === null);
       await shot(page, 'rejected');
-    }));
+    }), LONG);
 
   it('applies an import whose read ends after a change on the page to the evidence as it stands then', () =>
     withSarsPage(async ({ page, sars, stored }) => {
@@ -312,5 +316,5 @@ describe('SARS Account page', () => {
       expect(evidence.activeStatementId).toBe(evidence.statements[1].id);
       expect(await sars.getByLabel('Import VATSA PDF').isDisabled()).toBe(false);
       await page.context().unroute(/pdf\.worker/);
-    }));
+    }), LONG);
 });
