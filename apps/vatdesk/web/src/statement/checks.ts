@@ -29,9 +29,9 @@ export interface StreamGroupSummary {
 
 type Draft = Partial<Omit<VatsaCheck, 'id' | 'code' | 'result' | 'message'>>;
 
-const effectiveType = (t: VatsaTransaction) => t.confirmedType ?? t.proposedType;
-const effectiveStream = (t: VatsaTransaction) => t.confirmedStream ?? t.proposedStream;
-const effectiveTaxPeriod = (t: VatsaTransaction) => t.confirmedTaxPeriod ?? t.proposedTaxPeriod;
+export const effectiveType = (t: VatsaTransaction) => t.confirmedType ?? t.proposedType;
+export const effectiveStream = (t: VatsaTransaction) => t.confirmedStream ?? t.proposedStream;
+export const effectiveTaxPeriod = (t: VatsaTransaction) => t.confirmedTaxPeriod ?? t.proposedTaxPeriod;
 const isPeriodControl = (c: VatsaControl) => c.controlType === 'vat_balance' || c.controlType === 'diesel_balance';
 const rowKey = (page: number, row: number | null) => `${page}:${row}`;
 const distinct = (values: readonly string[]) => new Set(values).size === values.length;
