@@ -37,8 +37,9 @@ async function main() {
   try {
     const created = await host.invoke('create_tax_workbook', { request: { entityName: SAMPLE_ENTITY, workbook: createGuideSampleWorkbook() } });
     if (!created.ok) throw new Error(`the sample workbook was not saved: ${String(created.error)}`);
-    // One unreadable file, so the startup list shows its notice.
-    writeFileSync(join(host.dataDir, 'Workbooks', 'damaged-sample.taxworkbook.json'), '{ not a workbook');
+    // One unreadable file while the startup list is captured, so that it shows its notice.
+    const damaged = join(host.dataDir, 'Workbooks', 'damaged-sample.taxworkbook.json');
+    writeFileSync(damaged, '{ not a workbook');
     const context = await browser.newContext(captureContextOptions());
     for (const shot of taxGuideShots()) {
       const page = await context.newPage();
@@ -61,6 +62,7 @@ async function main() {
         log(`${shot.id}: not captured: ${(e as Error).message.split('\n')[0]}`);
       } finally {
         await page.close();
+        if (shot.id === 'startup-saved') rmSync(damaged, { force: true });
       }
     }
   } finally {
