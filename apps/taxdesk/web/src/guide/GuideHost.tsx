@@ -136,7 +136,8 @@ export function GuideFrame({ host, children }: { host: GuideHost; children: Reac
   const { overlay } = host;
   const pagesRef = useRef<HTMLDivElement>(null);
   const open = overlay?.status === 'open';
-  useEffect(() => {
+  // Before the host's layout effect gives the focus back, which an inert page would refuse.
+  useLayoutEffect(() => {
     pagesRef.current?.toggleAttribute('inert', open);
   }, [open]);
   return (
