@@ -49,5 +49,10 @@ export function createGuideSampleWorkbook(): TaxWorkbook {
     closingTaxBase: null,
   });
   workbook.deferredTax!.schedule = schedule;
+  // A review row still waiting for its prior financial statements figure.
+  workbook.deferredTax!.priorYearReview = [
+    ...(workbook.deferredTax!.priorYearReview ?? []),
+    { id: 'tax-guide-review-consumables', item: 'Consumable stores', priorPerSchedule: -54_000, priorPerFS: null, source: '' },
+  ];
   return workbook;
 }

@@ -19,9 +19,13 @@ export interface Scene {
 
 const ACCEPTED = 'tolvar-taxdesk.disclaimerAccepted.v1';
 
+// Clicks the element, or the first button inside it when it is a panel.
 async function clickIfThere(page: Page, selector: string): Promise<void> {
   const el = page.locator(selector).first();
-  if ((await el.count()) > 0 && (await el.isVisible())) await el.click();
+  if ((await el.count()) === 0 || !(await el.isVisible())) return;
+  const isButton = await el.evaluate((e) => e.tagName === 'BUTTON');
+  const inner = el.locator('button').first();
+  await (isButton || (await inner.count()) === 0 ? el : inner).click();
 }
 
 async function menu(page: Page, item?: string): Promise<void> {
@@ -85,8 +89,8 @@ export const scenes: Record<string, Scene> = {
   'cgt-warnings': current('tax-cgt-warnings', 'tax-cgt-open'),
   'farming-workpaper': current('tax-farming-workpaper', 'tax-farming-open'),
   'current-balance': current('tax-current-balance'),
-  'prior-year-agrees': deferred(undefined, 'tax-prior-year-review'),
-  'prior-year-investigate': deferred(undefined, 'tax-prior-year-investigate'),
+  'prior-year-agrees': { tab: 'Deferred Tax', open: 'tax-prior-year-review-prompt', scrollTo: 'tax-prior-year-agrees' },
+  'prior-year-investigate': { tab: 'Deferred Tax', open: 'tax-prior-year-review-prompt', scrollTo: 'tax-prior-year-investigate' },
   'deferred-overview': deferred(undefined, 'tax-deferred-overview'),
   'deferred-measured': deferred(MEASURED_ROW),
   'deferred-manual': deferred(MANUAL_ROW),
