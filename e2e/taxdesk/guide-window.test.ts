@@ -101,7 +101,7 @@ describe('taxdesk guide in its window', () => {
     expect(report.image).toEqual([2560, 1440, './guide/tax/startup-saved.webp']);
     // A flat image (a blank or failed decode) has a spread near 0.
     expect(report.spread as number).toBeGreaterThan(10);
-    const shot = run!.screenshot('taxdesk-guide-window');
-    expect(centreSpread(shot)).toBeGreaterThan(0.05);
+    // The window itself shows the slide once it has painted, which a loaded machine delays.
+    await expect.poll(() => centreSpread(run!.screenshot('taxdesk-guide-window')), { timeout: 30_000, interval: 1_000 }).toBeGreaterThan(0.05);
   });
 });
