@@ -2,14 +2,15 @@
 import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { trapTab } from '../dialog/dialogFocus.ts';
-import { GuideStage, type StageState } from './GuideStage.tsx';
-import type { GuideSlide } from './guideContent.ts';
-import type { GuideManifest } from './guideManifest.ts';
+import { GuideStage, type GuideStageOptions, type StageState } from './GuideStage.tsx';
+import type { GuideStageSlide } from './guideContent.ts';
+import type { GuideStageManifest } from './guideManifest.ts';
 import type { Pan } from './stageView.ts';
 
 interface Props {
   title: string;
-  stage: StageState & { slide: GuideSlide; altText: string | undefined; folder: string; manifest: GuideManifest | null; manifestError: string | null };
+  stage: StageState &
+    GuideStageOptions & { slide: GuideStageSlide; altText: string | undefined; folder: string; manifest: GuideStageManifest | null; manifestError: string | null };
   onClose: () => void;
 }
 

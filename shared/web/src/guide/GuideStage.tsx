@@ -1,9 +1,9 @@
 // The zoomable screenshot of a slide with its callout regions and numbered markers.
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
 import { layoutCalloutMarkers } from './calloutLayout.ts';
-import type { GuideSlide } from './guideContent.ts';
-import type { GuideManifest } from './guideManifest.ts';
-import { clampPan, panAfterZoom, panForKey, regionStyle, stepZoom, type Pan } from './stageView.ts';
+import type { GuideStageSlide } from './guideContent.ts';
+import type { GuideStageManifest } from './guideManifest.ts';
+import { clampPan, MAX_ZOOM, MIN_ZOOM, panAfterZoom, panForKey, regionStyle, stepZoom, type Pan } from './stageView.ts';
 
 export interface StageState {
   zoom: number;
@@ -14,11 +14,39 @@ export interface StageState {
   setActiveCallout: (id: string) => void;
 }
 
-interface Props extends StageState {
-  slide: GuideSlide;
+/** The stage's own words; a program passes its texts, leasedesk's are the defaults. */
+export interface GuideStageTexts {
+  loadingManifest: string;
+  manifestFailed: (error: string) => string;
+  missingImage: (title: string) => string;
+  stageLabel: string;
+  zoomLabel?: string;
+  imageLoading: string;
+  imageFailed: string;
+  footnote: (width: number, height: number) => string;
+}
+
+export const LEASE_STAGE_TEXTS: GuideStageTexts = {
+  loadingManifest: 'Loading screenshot manifest…',
+  manifestFailed: () => 'The offline screenshot manifest could not be loaded. The complete written steps and callout explanations remain available.',
+  missingImage: (title) => `The guide asset for “${title}” is missing. You can still use the complete written steps on this slide.`,
+  stageLabel: 'Zoomable guide screenshot. Use the arrow keys to pan after zooming.',
+  imageLoading: 'Loading high-resolution guide image…',
+  imageFailed: 'Image could not load',
+  footnote: (w, h) => `${w} × ${h} offline guide image. Use zoom, then drag to pan. Numbered explanations below remain complete without the hotspots.`,
+};
+
+export interface GuideStageOptions {
+  texts?: GuideStageTexts;
+  /** Disables "Zoom out" at the smallest zoom and "Zoom in" at the largest. */
+  boundedZoomButtons?: boolean;
+}
+
+interface Props extends StageState, GuideStageOptions {
+  slide: GuideStageSlide;
   altText: string | undefined;
   folder: string;
-  manifest: GuideManifest | null;
+  manifest: GuideStageManifest | null;
   manifestError: string | null;
   onFullImage?: () => void;
 }
@@ -34,6 +62,7 @@ const unavailable = (text: string) => (
 
 export function GuideStage(props: Props) {
   const { slide, manifest, manifestError, zoom, pan, setZoom, setPan } = props;
+  const texts = props.texts ?? LEASE_STAGE_TEXTS;
   const entry = manifest?.screenshots.find((s) => s.id === slide.screenshotId);
   const frameRef = useRef<HTMLDivElement>(null);
   const [frame, setFrame] = useState({ width: 0, height: 0 });
@@ -63,12 +92,10 @@ export function GuideStage(props: Props) {
   }, [frame, zoom, pan, setPan]);
 
   if (!manifest) {
-    return manifestError
-      ? unavailable('The offline screenshot manifest could not be loaded. The complete written steps and callout explanations remain available.')
-      : <p role="status">Loading screenshot manifest…</p>;
+    return manifestError ? unavailable(texts.manifestFailed(manifestError)) : <p role="status">{texts.loadingManifest}</p>;
   }
   if (!entry) {
-    return unavailable(`The guide asset for “${slide.title}” is missing. You can still use the complete written steps on this slide.`);
+    return unavailable(texts.missingImage(slide.title));
   }
 
   const targets = new Map(entry.targets.map((t) => [t.targetId, t]));
@@ -111,11 +138,25 @@ export function GuideStage(props: Props) {
   return (
     <div className="flex flex-col gap-2">
       <div className="flex items-center gap-2 text-sm">
-        <button type="button" aria-label="Zoom out" onClick={() => changeZoom(-1)} className="rounded border border-line px-2">
+        <button
+          type="button"
+          aria-label="Zoom out"
+          disabled={props.boundedZoomButtons && zoom <= MIN_ZOOM}
+          onClick={() => changeZoom(-1)}
+          className="rounded border border-line px-2 disabled:opacity-50"
+        >
           −
         </button>
-        <span data-testid="guide-zoom">{Math.round(zoom * 100)}%</span>
-        <button type="button" aria-label="Zoom in" onClick={() => changeZoom(1)} className="rounded border border-line px-2">
+        <span data-testid="guide-zoom" aria-label={texts.zoomLabel}>
+          {Math.round(zoom * 100)}%
+        </span>
+        <button
+          type="button"
+          aria-label="Zoom in"
+          disabled={props.boundedZoomButtons && zoom >= MAX_ZOOM}
+          onClick={() => changeZoom(1)}
+          className="rounded border border-line px-2 disabled:opacity-50"
+        >
           +
         </button>
         <button type="button" onClick={() => { setZoom(1); setPan({ x: 0, y: 0 }); }} className="rounded border border-line px-2">
@@ -130,10 +171,10 @@ export function GuideStage(props: Props) {
       <div
         tabIndex={0}
         role="group"
-        aria-label="Zoomable guide screenshot. Use the arrow keys to pan after zooming."
+        aria-label={texts.stageLabel}
         data-testid="guide-stage"
         className="relative w-full overflow-hidden rounded border border-line bg-surface"
-        style={{ aspectRatio: '16 / 9', cursor: zoom > 1 ? 'grab' : 'default', touchAction: zoom > 1 ? 'none' : 'auto' }}
+        style={{ aspectRatio: `${entry.appWidth} / ${entry.appHeight}`, cursor: zoom > 1 ? 'grab' : 'default', touchAction: zoom > 1 ? 'none' : 'auto' }}
         onKeyDown={onKeyDown}
         onPointerDown={onPointerDown}
         onPointerMove={onPointerMove}
@@ -213,21 +254,19 @@ export function GuideStage(props: Props) {
         </div>
         {imageState === 'loading' && (
           <div role="status" className="absolute inset-0 flex items-center justify-center bg-surface/80">
-            Loading high-resolution guide image…
+            {texts.imageLoading}
           </div>
         )}
         {imageState === 'failed' && (
           <div role="alert" className="absolute inset-0 flex flex-col items-center justify-center gap-2 bg-surface">
-            <p>Image could not load</p>
+            <p>{texts.imageFailed}</p>
             <button type="button" className="rounded border border-line px-2" onClick={() => { setImageState('loading'); setAttempt((a) => a + 1); }}>
               Try again
             </button>
           </div>
         )}
       </div>
-      <p className="text-xs text-muted">
-        {entry.appWidth} × {entry.appHeight} offline guide image. Use zoom, then drag to pan. Numbered explanations below remain complete without the hotspots.
-      </p>
+      <p className="text-xs text-muted">{texts.footnote(entry.appWidth, entry.appHeight)}</p>
     </div>
   );
 }

@@ -11,8 +11,10 @@ export const TOP_RAIL_TARGETS = new Set([
   'guide-close',
 ]);
 
-export function defaultMarkerPlacement(targetId: string): MarkerPlacement {
-  return TOP_RAIL_TARGETS.has(targetId) ? 'top-rail' : 'side-rail';
+/** Where a callout without an explicit placement stands: on the top rail when its target is
+ *  one of the program's top-rail targets (the common set unless a program names its own). */
+export function defaultMarkerPlacement(targetId: string, topRailTargets: ReadonlySet<string> = TOP_RAIL_TARGETS): MarkerPlacement {
+  return topRailTargets.has(targetId) ? 'top-rail' : 'side-rail';
 }
 
 export interface MarkerRequest {

@@ -59,6 +59,9 @@ export interface GuideSlide extends Omit<GuideSlideInput, 'callouts'> {
   callouts: GuideCallout[];
 }
 
+/** What the screenshot stage reads of a slide. */
+export type GuideStageSlide = Pick<GuideSlide, 'screenshotId' | 'title' | 'callouts'>;
+
 export interface GuideTroubleshootingEntry {
   id: string;
   question: string;
@@ -120,7 +123,7 @@ function withCallouts(slide: GuideSlideInput, topRail: ReadonlySet<string> | und
     ...slide,
     callouts: slide.callouts.map((c, i) => ({
       ...c,
-      markerPlacement: c.markerPlacement ?? (topRail ? (topRail.has(c.targetId) ? 'top-rail' : 'side-rail') : defaultMarkerPlacement(c.targetId)),
+      markerPlacement: c.markerPlacement ?? defaultMarkerPlacement(c.targetId, topRail),
       id: `${slide.id}-callout-${i + 1}`,
       number: i + 1,
     })),

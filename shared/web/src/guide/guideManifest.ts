@@ -25,6 +25,11 @@ export interface GuideManifestScreenshot {
   targets: GuideTargetRect[];
 }
 
+/** What the screenshot stage reads of a manifest; every program's manifest has at least this. */
+export interface GuideStageManifest {
+  screenshots: Pick<GuideManifestScreenshot, 'id' | 'appFilename' | 'appWidth' | 'appHeight' | 'targets'>[];
+}
+
 export interface GuideManifestCapture {
   viewportWidth: number;
   viewportHeight: number;

@@ -1,6 +1,6 @@
 // The page rule: the disclaimer until it is accepted on this computer; the workbook
 // page once the open workbook is set up; before that the startup list or the setup form.
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 import { ReconciliationReviewPage } from '../features/outputs/ReconciliationReviewPage.tsx';
 import { TaxDisclosuresPage } from '../features/outputs/TaxDisclosuresPage.tsx';
 import { TaxJournalsPage } from '../features/outputs/TaxJournalsPage.tsx';
@@ -10,6 +10,9 @@ import { StartupWorkbookList } from '../features/welcome/StartupWorkbookList.tsx
 import { WelcomeLayout } from '../features/welcome/WelcomeLayout.tsx';
 import { WorkbookPage, type WorkbookTab } from '../features/workbook/WorkbookPage.tsx';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
+import { GuideFrame, useGuideHost } from '../guide/GuideHost.tsx';
+import type { GuidePage } from '../guide/taxGuideTypes.ts';
+import { openGuideAt } from '../guideEntry.ts';
 
 export const DISCLAIMER_KEY = 'tolvar-taxdesk.disclaimerAccepted.v1';
 
@@ -35,11 +38,16 @@ export function TaxdeskApp() {
   const [mode, setMode] = useState<'choose' | 'setup'>('choose');
   const [tab, setTab] = useState<WorkbookTab>('current');
   const [draft, setDraft] = useState<SetupDraft>();
-  // The guide centre is not part of this page yet; its entry buttons do nothing.
-  const openGuide = () => undefined;
+  // A page the guide has moved the shell to, shown instead of the page rule's.
+  const [surface, setSurface] = useState<GuidePage | null>(null);
+  const rulePage: GuidePage = !accepted ? 'disclaimer' : currentWorkbook.setupComplete === true ? 'workbook' : mode === 'setup' ? 'setup' : 'startup';
+  const page = surface ?? rulePage;
+  const guide = useGuideHost({ page, rulePage, tab, setSurface, setMode, setTab });
+  const openGuide = () => openGuideAt('');
+  const framed = (body: ReactNode) => <GuideFrame host={guide}>{body}</GuideFrame>;
 
-  if (!accepted) {
-    return (
+  if (page === 'disclaimer') {
+    return framed(
       <WelcomeLayout>
         <DisclaimerPanel
           onAccepted={() => {
@@ -49,13 +57,14 @@ export function TaxdeskApp() {
               // The disclaimer then shows again next time.
             }
             setAccepted(true);
+            setSurface(null);
           }}
         />
-      </WelcomeLayout>
+      </WelcomeLayout>,
     );
   }
-  if (currentWorkbook.setupComplete === true) {
-    return (
+  if (page === 'workbook') {
+    return framed(
       <WorkbookPage
         tab={tab}
         onTabChange={setTab}
@@ -71,23 +80,24 @@ export function TaxdeskApp() {
           journals: <TaxJournalsPage />,
           disclosure: <TaxDisclosuresPage />,
         }}
-      />
+      />,
     );
   }
-  return (
+  return framed(
     <WelcomeLayout>
-      {mode === 'setup' ? (
+      {page === 'setup' ? (
         <SetupForm initialDraft={draft} onDraftChange={setDraft} onOpenGuide={openGuide} onWorkbookOpened={() => setDraft(undefined)} />
       ) : (
         <StartupWorkbookList
           onNewEntity={() => {
             setDraft(undefined);
             startNewWorkbook();
+            setSurface(null);
             setMode('setup');
           }}
-          onWorkbookOpened={() => undefined}
+          onWorkbookOpened={() => setSurface(null)}
         />
       )}
-    </WelcomeLayout>
+    </WelcomeLayout>,
   );
 }

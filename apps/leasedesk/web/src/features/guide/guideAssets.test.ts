@@ -5,24 +5,11 @@ import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { checkGuideManifest, type GuideManifest } from '@tolvar/web/guide/guideManifest.ts';
+import { webpSize } from '../../../../../../tools/guide-capture/webpSize.ts';
 import { guideContentVersion, guideScreenshots, leaseGuideContent } from './leaseGuideContent.ts';
 
 const folder = resolve(import.meta.dirname, '../../../public/guide/lease');
 const raw = JSON.parse(readFileSync(join(folder, 'manifest.json'), 'utf8'));
-
-// Width and height of a WebP file from its header (lossy VP8, lossless VP8L or extended VP8X).
-function webpSize(bytes: Buffer): { width: number; height: number } {
-  expect(bytes.toString('ascii', 0, 4)).toBe('RIFF');
-  expect(bytes.toString('ascii', 8, 12)).toBe('WEBP');
-  const chunk = bytes.toString('ascii', 12, 16);
-  if (chunk === 'VP8X') return { width: 1 + bytes.readUIntLE(24, 3), height: 1 + bytes.readUIntLE(27, 3) };
-  if (chunk === 'VP8L') {
-    const bits = bytes.readUInt32LE(21);
-    return { width: 1 + (bits & 0x3fff), height: 1 + ((bits >> 14) & 0x3fff) };
-  }
-  expect(chunk).toBe('VP8 ');
-  return { width: bytes.readUInt16LE(26) & 0x3fff, height: bytes.readUInt16LE(28) & 0x3fff };
-}
 
 describe('lease guide screenshots', () => {
   const check = checkGuideManifest(raw, guideContentVersion);
