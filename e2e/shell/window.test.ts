@@ -1,11 +1,12 @@
 // The shell fixture in its real window under Xvfb: the embedded page loads, runs
 // its checks of the bridge, the content security policy, module workers and
 // WebAssembly, reports them through a command, and is drawn on screen.
-import { readFileSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
-import { freshDir } from '../lib/paths';
-import { centreSpread, startWindow, type WindowRun } from '../lib/window';
+import { freshDir, programPath } from '../lib/paths';
+import { centreSpread, startWindow, xdotool, type WindowRun } from '../lib/window';
 
 type Check = { name: string; ok: boolean; detail: string };
 
@@ -85,6 +86,21 @@ describe('shell window', () => {
       spread = centreSpread(run.screenshot(`shot-${attempt}`));
     }
     expect(spread).toBeGreaterThan(0.05);
+  });
+
+  it('closes at once, asking nothing, when the window manager closes a page without an unload handler', async () => {
+    const dir = freshDir('shell-window-close');
+    cleanup.push(dir);
+    const record = join(dir, 'record.jsonl');
+    run = await startWindow('shell-fixture', { env: { TOLVAR_TEST_DIALOGS: '[true]', TOLVAR_TEST_RECORD: record } });
+    await run.waitForFile(join(run.dir, 'data', 'com.tolvar.shell-fixture', 'report.json'));
+    const id = xdotool(run.display, 'search', '--name', '^Tolvar Shell Fixture$').trim().split('\n')[0]!;
+    execFileSync(programPath('close-window'), [id], { env: { ...process.env, DISPLAY: run.display } });
+    const exited = new Promise((resolve) => (run!.process.exitCode !== null ? resolve(null) : run!.process.once('exit', resolve)));
+    await Promise.race([exited, new Promise((r) => setTimeout(r, 20_000))]);
+    expect(run.process.exitCode).toBe(0);
+    const questions = existsSync(record) ? readFileSync(record, 'utf8').split('\n').filter((line) => line.includes('Leave this page?')) : [];
+    expect(questions).toEqual([]);
   });
 
   it('keeps local storage across restarts in the app data folder', async () => {

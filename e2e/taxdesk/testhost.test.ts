@@ -93,16 +93,16 @@ describe('workbook commands', () => {
 describe('export_tax_workbook', () => {
   it('shows no dialog for empty bytes, answers null on a cancel and writes where chosen', async () => {
     const target = join(freshDir('taxdesk-export'), 'missing', 'folder', 'Acme.xlsx');
-    expect(await host.invoke('export_tax_workbook', { bytes: [], suggestedName: 'Acme' })).toEqual({ ok: false, error: 'Export produced no data.' });
+    expect(await host.invoke('export_tax_workbook', { bytesBase64: '', suggestedName: 'Acme' })).toEqual({ ok: false, error: 'Export produced no data.' });
     expect((await host.opened()).filter((entry) => entry.kind === 'save_dialog')).toEqual([]);
 
     await host.queueDialogAnswers([null]);
-    expect(await host.invoke('export_tax_workbook', { bytes: [1, 2], suggestedName: 'Acme' })).toEqual({ ok: true, value: null });
+    expect(await host.invoke('export_tax_workbook', { bytesBase64: 'AQI=', suggestedName: 'Acme' })).toEqual({ ok: true, value: null });
     expect(existsSync(target)).toBe(false);
 
     const bytes = Array.from({ length: 256 }, (_, i) => i);
     await host.queueDialogAnswers([target]);
-    expect(await host.invoke('export_tax_workbook', { bytes, suggestedName: 'Acme/Farms: 2026_TaxWorkbook_2026.xlsx' })).toEqual({ ok: true, value: target });
+    expect(await host.invoke('export_tax_workbook', { bytesBase64: Buffer.from(bytes).toString('base64'), suggestedName: 'Acme/Farms: 2026_TaxWorkbook_2026.xlsx' })).toEqual({ ok: true, value: target });
     expect([...readFileSync(target)]).toEqual(bytes);
     expect((await host.opened()).filter((entry) => entry.kind === 'save_dialog')).toEqual([
       { kind: 'save_dialog', title: 'Export tax computation to Excel', defaultPath: 'Acme.xlsx', answer: null },

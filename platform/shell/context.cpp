@@ -43,6 +43,14 @@ Result<std::optional<std::vector<fs::path>>> Context::open_dialog(const OpenDial
   return platform_.dialogs->open(options);
 }
 
+Result<std::optional<std::vector<fs::path>>> Context::choose_file_input(const FileInputRequest& request) {
+  if (auto ok = require(Service::FileInputs, "file inputs"); !ok) return fail(ok.error());
+  auto chosen = platform_.dialogs->open(file_input_dialog(request));
+  if (chosen && chosen->empty()) return std::optional<std::vector<fs::path>>();
+  if (chosen && !request.multiple) chosen->resize(1);
+  return chosen;
+}
+
 Status Context::message_dialog(const MessageOptions& options) {
   if (auto ok = require(Service::MessageDialog, "message dialogs"); !ok) return ok;
   platform_.dialogs->message(options);

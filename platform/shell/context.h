@@ -5,6 +5,7 @@
 
 #include "native/clock.h"
 #include "native/save_targets.h"
+#include "shell/file_input.h"
 #include "shell/program.h"
 #include "shell/services.h"
 
@@ -75,6 +76,9 @@ class Context {
   const DialogChoices& dialog_choices() const { return dialog_choices_; }
   DialogChoices& dialog_choices() { return dialog_choices_; }
   Result<std::optional<std::vector<std::filesystem::path>>> open_dialog(const OpenDialogOptions& options);
+  // The page's <input type=file> (declared FileInputs), answered by the open dialog:
+  // the chosen paths, or nullopt when the user cancels.
+  Result<std::optional<std::vector<std::filesystem::path>>> choose_file_input(const FileInputRequest& request);
   Status message_dialog(const MessageOptions& options);
   Result<bool> confirm_dialog(const MessageOptions& options);
   // Opener (declared Opener): http, https, mailto and tel addresses only.

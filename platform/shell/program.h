@@ -41,6 +41,7 @@ enum class Service : unsigned {
   ProcessStart = 1u << 7,    // detached process start
   Downloads = 1u << 8,       // <a download> of Blob and data addresses, saved where the user chooses
   Printing = 1u << 9,        // the page's print() with the native print dialog
+  FileInputs = 1u << 10,     // the page's <input type=file> picks through the open dialog
 };
 
 struct WindowConfig {

@@ -16,6 +16,7 @@ namespace tolvar::shell {
 struct FileFilter {
   std::string name;                     // "Excel Workbook"
   std::vector<std::string> extensions;  // {"xlsx"}, without dots
+  std::vector<std::string> mime_types = {};  // {"application/pdf", "image/*"}
 };
 
 struct SaveDialogOptions {

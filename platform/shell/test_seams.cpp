@@ -42,7 +42,15 @@ std::optional<fs::path> QueuedDialogs::save(const SaveDialogOptions& options) {
 
 std::optional<std::vector<fs::path>> QueuedDialogs::open(const OpenDialogOptions& options) {
   const OrderedJson answer = next();
-  recorder_.add({{"kind", options.directory ? "folder_dialog" : "open_dialog"}, {"title", options.title}, {"answer", answer}});
+  OrderedJson filters = OrderedJson::array();
+  for (const auto& f : options.filters) {
+    filters.push_back({{"name", f.name}, {"extensions", f.extensions}, {"mimeTypes", f.mime_types}});
+  }
+  recorder_.add({{"kind", options.directory ? "folder_dialog" : "open_dialog"},
+                 {"title", options.title},
+                 {"filters", std::move(filters)},
+                 {"multiple", options.multiple},
+                 {"answer", answer}});
   if (answer.is_string()) return std::vector<fs::path>{answer.get<std::string>()};
   if (answer.is_array()) {
     std::vector<fs::path> paths;

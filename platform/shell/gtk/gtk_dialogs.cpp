@@ -57,6 +57,7 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
       gtk_file_filter_add_pattern(filter, (std::string("*.") + upper).c_str());
       g_free(upper);
     }
+    for (const auto& type : f.mime_types) gtk_file_filter_add_mime_type(filter, type.c_str());
     gtk_file_chooser_add_filter(chooser, filter);
   }
 }

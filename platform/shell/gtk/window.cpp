@@ -20,7 +20,6 @@
 #include <webkit2/webkit2.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -39,6 +38,8 @@ const char* env(const char* name) {
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+constexpr std::string_view kLeavePageQuestion = "Leave this page? Changes you have not saved will be lost.";
+
 struct WindowApp {
   Program program;
   GtkWindow* window = nullptr;
@@ -52,6 +53,8 @@ struct WindowApp {
   std::unique_ptr<Bridge> bridge;
   bool loaded_once = false;
   bool replied_once = false;
+  // Set while a close the user asked for waits for the page's unload handlers.
+  bool closing = false;
 
   explicit WindowApp(Program p) : program(std::move(p)) {}
 };
@@ -180,7 +183,63 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer d
     webkit_script_dialog_confirm_set_confirmed(dialog, app->dialogs->confirm(options) ? TRUE : FALSE);
     return TRUE;
   }
+  if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    // The page has unsaved work (its unload handler cancelled the unload); WebKit's
+    // own text is generic, so the question is the shell's.
+    options.message = std::string(kLeavePageQuestion);
+    options.kind = MessageKind::Warning;
+    const bool leave = app->dialogs->confirm(options);
+    if (!leave) app->closing = false;
+    webkit_script_dialog_confirm_set_confirmed(dialog, leave ? TRUE : FALSE);
+    return TRUE;
+  }
   return FALSE;
+}
+
+// Closing the window (its close button, the window manager's WM_DELETE_WINDOW) asks
+// the page first: WebKit runs its unload handlers, with their question, and emits
+// "close" once the page may go. A page without such a handler closes at once.
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  // A web process that has stopped answering cannot be asked: the window closes.
+  if (!webkit_web_view_get_is_web_process_responsive(app->view)) return FALSE;
+  app->closing = true;
+  webkit_web_view_try_close(app->view);
+  return TRUE;
+}
+
+// Only a close the user asked for ends the window: a script's window.close() does not.
+void on_view_close(WebKitWebView*, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  if (app->closing) gtk_widget_destroy(GTK_WIDGET(app->window));
+}
+
+// The page's <input type=file>, answered by the open dialog (declared FileInputs);
+// refused (as a cancel) otherwise. WebKit reports the MIME types of the input's
+// accept list (its file name extensions it leaves out).
+std::vector<std::string> accepted_types(WebKitFileChooserRequest* request) {
+  std::vector<std::string> accept;
+  if (const gchar* const* types = webkit_file_chooser_request_get_mime_types(request)) {
+    for (auto* t = types; *t != nullptr; ++t) accept.emplace_back(*t);
+  }
+  return accept;
+}
+
+gboolean on_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  const FileInputRequest input{accepted_types(request), webkit_file_chooser_request_get_select_multiple(request) != FALSE};
+  auto chosen = app->context->choose_file_input(input);
+  if (!chosen || !*chosen) {
+    webkit_file_chooser_request_cancel(request);
+    return TRUE;
+  }
+  std::vector<std::string> paths;
+  for (const auto& p : **chosen) paths.push_back(p.string());
+  std::vector<const gchar*> list;
+  for (const auto& p : paths) list.push_back(p.c_str());
+  list.push_back(nullptr);
+  webkit_file_chooser_request_select_files(request, list.data());
+  return TRUE;
 }
 
 gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer data) {
@@ -287,6 +346,8 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
   g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), &app);
   g_signal_connect(view, "print", G_CALLBACK(on_print), &app);
+  g_signal_connect(view, "close", G_CALLBACK(on_view_close), &app);
+  g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_file_chooser), &app);
   return view;
 }
 
@@ -324,6 +385,7 @@ int run_window(int argc, char** argv) {
   app->window = create_window(app->program.window());
   app->view = create_view(*app, *data_dir);
   gtk_container_add(GTK_CONTAINER(app->window), GTK_WIDGET(app->view));
+  g_signal_connect(app->window, "delete-event", G_CALLBACK(on_delete), app.get());
   // Loading first starts WebKit's helper processes while the window is realised.
   webkit_web_view_load_uri(app->view, (std::string(kAppOrigin) + app->program.window().page).c_str());
   gtk_widget_show_all(GTK_WIDGET(app->window));
@@ -333,11 +395,12 @@ int run_window(int argc, char** argv) {
   if (const auto& hook = app->program.start_up()) {
     if (auto started = hook(*app->context); !started) fail_start_up(started.error());
   }
-  // SIGTERM and SIGINT close the window the way the user would.
+  // SIGTERM and SIGINT close the window at once: nobody is there to answer the
+  // page's unload question.
   for (int sig : {SIGTERM, SIGINT}) {
     g_unix_signal_add(sig, +[](gpointer window) -> gboolean {
-      gtk_window_close(GTK_WINDOW(window));
-      return G_SOURCE_CONTINUE;
+      gtk_widget_destroy(GTK_WIDGET(window));
+      return G_SOURCE_REMOVE;
     }, app->window);
   }
   gtk_main();

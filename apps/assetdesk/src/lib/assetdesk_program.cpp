@@ -35,10 +35,11 @@ tolvar::shell::Program describe_assetdesk() {
                .min_height = 600})
       .csp(std::string(kContentSecurityPolicy))
       .files(tolvar::embedded::assetdesk_files())
-      // Exports and imports ask where to save or what to open, the settings ask for a
-      // storage folder, the asset label is printed, and links open outside.
+      // Exports and imports ask where to save or what to open (the import page's file
+      // input too), the settings ask for a storage folder, the asset label is printed,
+      // and links open outside.
       .uses({Service::SaveDialog, Service::OpenDialog, Service::FolderDialog, Service::MessageDialog,
-             Service::Opener, Service::Printing})
+             Service::Opener, Service::Printing, Service::FileInputs})
       .command("get_app_config", get_app_config)
       .command("save_app_config", save_app_config, "config")
       .command("set_storage_directory", set_storage_directory, "path")

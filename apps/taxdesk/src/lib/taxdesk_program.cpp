@@ -50,7 +50,7 @@ tolvar::shell::Program describe_taxdesk() {
       .command("load_tax_workbook", load_tax_workbook, "id")
       .command("save_tax_workbook", save_tax_workbook, "request")
       .command("delete_tax_workbook", delete_tax_workbook, "id")
-      .async_command("export_tax_workbook", export_tax_workbook, "bytes", "suggestedName");
+      .async_command("export_tax_workbook", export_tax_workbook, "bytesBase64", "suggestedName");
   program.permission_set(std::string(kPermissionSetName), page_commands());
   return program;
 }

@@ -10,7 +10,7 @@ export const COMMANDS = {
   load_tax_workbook: { run: 'sync', keys: ['id'] },
   save_tax_workbook: { run: 'sync', keys: ['request'] },
   delete_tax_workbook: { run: 'sync', keys: ['id'] },
-  export_tax_workbook: { run: 'async', keys: ['bytes', 'suggestedName'] },
+  export_tax_workbook: { run: 'async', keys: ['bytesBase64', 'suggestedName'] },
 } as const satisfies CommandTable;
 
 export interface TaxdeskCommands {
@@ -19,7 +19,7 @@ export interface TaxdeskCommands {
   load_tax_workbook: { args: { id: string }; reply: TaxWorkbookFile };
   save_tax_workbook: { args: { request: SaveTaxWorkbookRequest }; reply: TaxWorkbookFile };
   delete_tax_workbook: { args: { id: string }; reply: null };
-  export_tax_workbook: { args: { bytes: number[]; suggestedName: string }; reply: string | null };
+  export_tax_workbook: { args: { bytesBase64: string; suggestedName: string }; reply: string | null };
 }
 
 export type TaxdeskContractHolds = AssertTrue<MapMatchesTable<typeof COMMANDS, TaxdeskCommands>>;

@@ -42,8 +42,9 @@ tolvar::shell::Program describe_vatdesk() {
       .csp(std::string(kContentSecurityPolicy), std::move(hashes).value())
       .files(files)
       .serve_page_for_unknown_paths()
-      // The save dialog serves the export command; the page itself calls no service.
-      .uses({Service::SaveDialog})
+      // The save dialog serves the export command, the open dialog the page's PDF file
+      // inputs; the page itself calls no service.
+      .uses({Service::SaveDialog, Service::FileInputs})
       .keep_services_native()
       .on_start_up([](Context& ctx) -> tolvar::Status {
         ctx.manage_new<StorageLock>();

@@ -1,9 +1,9 @@
 // The page's thin layer over the native commands: one wrapper per command, bytes as
 // standard Base64, and every failure as an Error whose message the screens show
 // word for word (the native side's one sentence, as it stands).
+import { base64ToBytes, bytesToBase64 } from '@tolvar/web/base64.ts';
 import { errorText, isDesktopShell as shellPresent } from '@tolvar/web/bridge';
 import { call, type RecoverableText, type ScrubberCommands } from '../commands.ts';
-import { base64ToBytes, bytesToBase64 } from './base64.ts';
 
 /** True when the page runs inside the desktop shell (or its test host). */
 export function isDesktopShell(): boolean {

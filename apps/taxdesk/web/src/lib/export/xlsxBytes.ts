@@ -20,6 +20,9 @@ export function buildXlsxBytes(model: readonly ExportSheet[]): Uint8Array {
     }
     XLSX.utils.book_append_sheet(book, worksheet, cleanSheetName(sheet.name, index + 1));
   });
-  const written: ArrayBuffer = XLSX.write(book, { type: 'array', bookType: 'xlsx' });
-  return new Uint8Array(written);
+  // 'buffer' hands back the package's bytes as they are (a Uint8Array in the page, a
+  // Buffer under Node); 'array' copies them through a text of one character per byte,
+  // which took most of the export's time.
+  const written: Uint8Array = XLSX.write(book, { type: 'buffer', bookType: 'xlsx' });
+  return new Uint8Array(written.buffer, written.byteOffset, written.byteLength);
 }

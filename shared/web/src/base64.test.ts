@@ -8,7 +8,15 @@ describe('Base64 transport', () => {
     expect(Array.from(base64ToBytes('AP8='))).toEqual([0, 255]);
   });
 
-  it('carries more bytes than one conversion slice', () => {
+  it('pads every length as Node does', () => {
+    for (let length = 0; length <= 7; length++) {
+      const bytes = new Uint8Array(length).map((_, i) => 250 - i * 37);
+      expect(bytesToBase64(bytes), `${length} bytes`).toBe(Buffer.from(bytes).toString('base64'));
+      expect(base64ToBytes(bytesToBase64(bytes))).toEqual(bytes);
+    }
+  });
+
+  it('carries a large file', () => {
     const bytes = new Uint8Array(40_003).map((_, i) => (i * 7) % 256);
     const text = bytesToBase64(bytes);
     expect(text).toBe(Buffer.from(bytes).toString('base64'));
