@@ -102,7 +102,9 @@ describe('taxdesk page in its window', () => {
     const rolled = messages.find((e) => !isReport(e));
     expect(JSON.parse(String(report!.message)), JSON.stringify(entries())).toEqual({ steps: ['set up and saved', 'saved again', 'printed after recompiling', 'rolled'] });
     expect(rolled!.message).toBe('Rolled forward. You are now in the new workbook for FYE 31 Mar 2027. Review the opening balances before capturing the year.');
-    expect(entries().map((e) => e.kind)).toEqual(['print', 'message', 'message']);
+    // The print is recorded by the shell as the page asks for it, which on a busy
+    // machine may come after the probe's last alert.
+    await expect.poll(() => entries().map((e) => e.kind).sort(), { timeout: 20_000 }).toEqual(['message', 'message', 'print']);
     const folder = join(run!.dir, 'data', 'com.tolvar.taxdesk', 'Workbooks');
     const files = readdirSync(folder).filter((name) => name.endsWith('.taxworkbook.json'));
     expect(files).toHaveLength(2);
