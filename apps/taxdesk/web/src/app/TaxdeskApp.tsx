@@ -10,6 +10,9 @@ import { StartupWorkbookList } from '../features/welcome/StartupWorkbookList.tsx
 import { WelcomeLayout } from '../features/welcome/WelcomeLayout.tsx';
 import { WorkbookPage, type WorkbookTab } from '../features/workbook/WorkbookPage.tsx';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
+import { CurrentTaxPage, type WorksheetHelper } from '../current/CurrentTaxPage.tsx';
+import { DeferredTaxPage } from '../deferred/DeferredTaxPage.tsx';
+import { openGuideAt } from '../guideEntry.ts';
 
 export const DISCLAIMER_KEY = 'tolvar-taxdesk.disclaimerAccepted.v1';
 
@@ -21,22 +24,17 @@ function readAccepted(): boolean {
   }
 }
 
-function TitleOnly({ title }: { title: string }) {
-  return (
-    <section className="tax-panel">
-      <h2 className="tax-heading">{title}</h2>
-    </section>
-  );
-}
-
 export function TaxdeskApp() {
   const { currentWorkbook, startNewWorkbook } = useTaxWorkbook();
   const [accepted, setAccepted] = useState(readAccepted);
   const [mode, setMode] = useState<'choose' | 'setup'>('choose');
   const [tab, setTab] = useState<WorkbookTab>('current');
   const [draft, setDraft] = useState<SetupDraft>();
-  // The guide centre is not part of this page yet; its entry buttons do nothing.
-  const openGuide = () => undefined;
+  // The worksheet and the schedule workspace open on the tabs, so a return to the tab
+  // shows them again.
+  const [helper, setHelper] = useState<WorksheetHelper | null>(null);
+  const [expanded, setExpanded] = useState(false);
+  const openGuide = () => openGuideAt('workbook');
 
   if (!accepted) {
     return (
@@ -65,8 +63,14 @@ export function TaxdeskApp() {
           setMode('setup');
         }}
         pages={{
-          current: <TitleOnly title="Current Tax" />,
-          deferred: <TitleOnly title="Deferred Tax" />,
+          current: <CurrentTaxPage initialHelper={helper ?? undefined} onHelperChange={setHelper} onOpenGuide={(section) => openGuideAt(`current/${section}`)} />,
+          deferred: (
+            <DeferredTaxPage
+              initialExpanded={expanded}
+              onExpandedChange={setExpanded}
+              onOpenGuide={(rowId) => openGuideAt(rowId === undefined ? 'deferred' : `deferred/row/${rowId}`)}
+            />
+          ),
           reconciliation: <ReconciliationReviewPage />,
           journals: <TaxJournalsPage />,
           disclosure: <TaxDisclosuresPage />,
