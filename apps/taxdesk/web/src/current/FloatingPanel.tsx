@@ -54,7 +54,7 @@ export function FloatingPanel({ anchor, open, onClose, closeLabel, preferredMaxH
           top: place?.top,
           bottom: place?.bottom,
           maxHeight: place?.maxHeight ?? preferredMaxHeight,
-          visibility: place ? undefined : 'hidden',
+          opacity: place ? undefined : 0,
         }}
         {...rest}
       >
