@@ -1,9 +1,9 @@
 // The current tax tab: accounting profit, tax attributes, tax rules, the permanent and
 // temporary differences, the worksheets, taxable income and the tax balance. Every
 // input that current tax rests on recompiles the workbook right after it changes.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { toAmount } from '../engine/amounts.ts';
-import type { AdjustmentRow } from '../engine/workbook.ts';
+import type { AdjustmentRow, TaxWorkbook } from '../engine/workbook.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
 import { formatWholeRand, formatWholeRandSigned } from '../lib/formatRand.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
@@ -19,6 +19,7 @@ import { PERMANENT_ITEM_OPTIONS, TEMPORARY_ITEM_OPTIONS } from './differenceCata
 import { differenceLinkGroups, newDifferenceRow, sumRowAmounts, type DifferenceList } from './differenceRows.ts';
 import { DifferenceTable } from './DifferenceTable.tsx';
 import { SummaryLine } from './SummaryLine.tsx';
+import { useChangeCount } from './useChangeCount.ts';
 
 export type WorksheetHelper = 'cgt' | 'farming';
 export type GuideSection = 'assessed-loss' | 'cgt' | 'farming';
@@ -29,6 +30,14 @@ export interface CurrentTaxPageProps {
   onHelperChange?: (helper: WorksheetHelper | null) => void;
   onOpenGuide?: (section: GuideSection) => void;
   suppressInitialCompile?: boolean;
+}
+
+function tableActions(list: DifferenceList, writeRows: (list: DifferenceList, edit: (rows: AdjustmentRow[]) => AdjustmentRow[]) => void) {
+  return {
+    onAdd: () => writeRows(list, (rows) => [...rows, newDifferenceRow(list)]),
+    onUpdate: (id: string, change: Partial<AdjustmentRow>) => writeRows(list, (rows) => rows.map((row) => (row.id === id ? { ...row, ...change } : row))),
+    onDelete: (id: string) => writeRows(list, (rows) => rows.filter((row) => row.id !== id)),
+  };
 }
 
 const LEGACY_PARAGRAPH_12_WARNING = 'Ignored while the Farming worksheet applies';
@@ -61,49 +70,59 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
   }, [helperRequest, onHelperChange]);
 
   // Recompile right after any input of current tax changes, and once on the first visit.
-  const compileKey = useMemo(
-    () =>
-      JSON.stringify([
-        inputs.accountingProfit,
-        inputs.permanentDifferences,
-        inputs.temporaryDifferences,
-        inputs.assessedLossBroughtForward,
-        inputs.assessedLossDeferredTax,
-        development.openingBalance,
-        development.currentYearAdditions,
-        development.utilisedCurrentYear,
-        inputs.cgt,
-        development.farmingLimit,
-        balance.withholdingTax,
-        balance.provisional1,
-        balance.provisional2,
-        balance.priorYearUnderProvision,
-      ]),
-    [inputs, development, balance],
-  );
-  const compiledKey = useRef<string | undefined>(suppressInitialCompile ? compileKey : undefined);
+  // The store replaces only the records along an edited path, so a changed reference
+  // is a changed input.
+  const compileInputs = [
+    inputs.accountingProfit,
+    inputs.permanentDifferences,
+    inputs.temporaryDifferences,
+    inputs.assessedLossBroughtForward,
+    inputs.assessedLossDeferredTax,
+    development.openingBalance,
+    development.currentYearAdditions,
+    development.utilisedCurrentYear,
+    inputs.cgt,
+    development.farmingLimit,
+    balance.withholdingTax,
+    balance.provisional1,
+    balance.provisional2,
+    balance.priorYearUnderProvision,
+  ];
+  const compileKey = useChangeCount(compileInputs);
+  const compiledKey = useRef<number | undefined>(suppressInitialCompile ? compileKey : undefined);
   useEffect(() => {
     if (compiledKey.current === compileKey) return;
     compiledKey.current = compileKey;
     compileWorkbook();
   }, [compileKey, compileWorkbook]);
 
-  const rows = (list: DifferenceList): AdjustmentRow[] => (Array.isArray(inputs[list]) ? (inputs[list] as AdjustmentRow[]) : []);
-  const writeRows = (list: DifferenceList, next: AdjustmentRow[]) => {
-    if (list === 'temporaryDifferences') {
-      const schedule = autoPullDeferredRows(rows(list), next, currentWorkbook.deferredTax?.schedule ?? []);
-      if (schedule) {
-        updateWorkbook({ currentTax: { temporaryDifferences: next }, deferredTax: { schedule } });
-        return;
-      }
-    }
-    updateWorkbook({ currentTax: { [list]: next } });
+  // The handlers read the latest workbook, so the rows (which keep them between
+  // renders) never act on an older list.
+  const latest = useRef(currentWorkbook);
+  latest.current = currentWorkbook;
+  const rowsOf = (workbook: TaxWorkbook, list: DifferenceList): AdjustmentRow[] => {
+    const stored = workbook.currentTax?.[list];
+    return Array.isArray(stored) ? stored : [];
   };
-  const tableActions = (list: DifferenceList) => ({
-    onAdd: () => writeRows(list, [...rows(list), newDifferenceRow(list)]),
-    onUpdate: (id: string, change: Partial<AdjustmentRow>) => writeRows(list, rows(list).map((row) => (row.id === id ? { ...row, ...change } : row))),
-    onDelete: (id: string) => writeRows(list, rows(list).filter((row) => row.id !== id)),
-  });
+  const rows = (list: DifferenceList) => rowsOf(currentWorkbook, list);
+  const writeRows = useCallback(
+    (list: DifferenceList, edit: (rows: AdjustmentRow[]) => AdjustmentRow[]) => {
+      const workbook = latest.current;
+      const before = rowsOf(workbook, list);
+      const next = edit(before);
+      if (list === 'temporaryDifferences') {
+        const schedule = autoPullDeferredRows(before, next, workbook.deferredTax?.schedule ?? []);
+        if (schedule) {
+          updateWorkbook({ currentTax: { temporaryDifferences: next }, deferredTax: { schedule } });
+          return;
+        }
+      }
+      updateWorkbook({ currentTax: { [list]: next } });
+    },
+    [updateWorkbook],
+  );
+  const permanentActions = useMemo(() => tableActions('permanentDifferences', writeRows), [writeRows]);
+  const temporaryActions = useMemo(() => tableActions('temporaryDifferences', writeRows), [writeRows]);
   const linkGroups = useMemo(() => differenceLinkGroups(currentWorkbook.deferredTax?.schedule ?? [], rows('temporaryDifferences')), [currentWorkbook.deferredTax?.schedule, inputs.temporaryDifferences]);
 
   const accountingProfit = toAmount(inputs.accountingProfit);
@@ -219,7 +238,7 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
         total={permanentTotal}
         totalLabel="Total permanent differences"
         addLabel="+ Add permanent difference"
-        {...tableActions('permanentDifferences')}
+        {...permanentActions}
       />
       <DifferenceTable
         targetId="tax-temporary-differences"
@@ -231,7 +250,7 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
         totalLabel="Total temporary differences"
         addLabel="+ Add temporary difference"
         linkGroups={linkGroups}
-        {...tableActions('temporaryDifferences')}
+        {...temporaryActions}
       />
 
       <details className="tax-panel tax-collapsible" data-guide-target="tax-cgt-disclosure">

@@ -1,6 +1,6 @@
 // One difference row: the catalogue item (or a manual description), the Act reference,
 // the treatment, the amount, and the sign check of what is on screen.
-import { useMemo } from 'react';
+import { memo, useMemo } from 'react';
 import { toAmount } from '../engine/amounts.ts';
 import { NO_DEFERRED_LINK, deferredLinkKeyOf, signWarningFor } from '../engine/differences.ts';
 import type { AdjustmentRow } from '../engine/workbook.ts';
@@ -51,7 +51,7 @@ export function chosenEntryOf(row: AdjustmentRow, options: readonly DifferenceCa
 
 const cut = (notes: string) => (notes.length > 80 ? `${notes.slice(0, 80)}…` : notes);
 
-export function DifferenceRow({ row, options, onChange, onRemove, linkGroup }: DifferenceRowProps) {
+function DifferenceRowView({ row, options, onChange, onRemove, linkGroup }: DifferenceRowProps) {
   const pickerOptions = useMemo(() => pickerOptionsOf(options), [options]);
   const { entry, manual } = chosenEntryOf(row, options);
   const amount = toAmount(row.amount);
@@ -144,3 +144,15 @@ export function DifferenceRow({ row, options, onChange, onRemove, linkGroup }: D
     </>
   );
 }
+
+// A long list re-renders only the rows that changed. The callbacks are left out of the
+// comparison: the table makes new ones on every render, and they only pass the row's
+// id on to the page's handlers, which always work on the latest rows.
+export const DifferenceRow = memo(
+  DifferenceRowView,
+  (before, after) =>
+    before.row === after.row &&
+    before.options === after.options &&
+    before.linkGroup?.deferredRowDescription === after.linkGroup?.deferredRowDescription &&
+    before.linkGroup?.groupSize === after.linkGroup?.groupSize,
+);

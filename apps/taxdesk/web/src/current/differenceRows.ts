@@ -1,7 +1,7 @@
 // Difference rows as the screens handle them: a new row, the suggested rows a new
 // workbook starts with, a list's total, and which rows share a deferred tax row.
 import { toAmount } from '../engine/amounts.ts';
-import { linkedTemporaryGroup } from '../engine/differences.ts';
+import { indexTemporaryRows } from '../engine/differences.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { createAdjustmentRow } from '../model/rows.ts';
 
@@ -38,9 +38,10 @@ export interface LinkGroupNote {
 /** For each temporary row in a linked group of two or more: the schedule row it feeds and the group's size. */
 export function differenceLinkGroups(schedule: readonly DeferredTaxScheduleRow[], temporary: readonly AdjustmentRow[]): Map<string, LinkGroupNote> {
   const notes = new Map<string, LinkGroupNote>();
+  const index = indexTemporaryRows(temporary);
   for (const row of schedule) {
     if (typeof row.deferredLinkKey !== 'string' || row.deferredLinkKey === '') continue;
-    const { members } = linkedTemporaryGroup(row.deferredLinkKey, temporary);
+    const { members } = index.groupOf(row.deferredLinkKey);
     if (members.length < 2) continue;
     const description = typeof row.description === 'string' && row.description.trim() !== '' ? row.description : 'the linked deferred tax row';
     for (const member of members) {

@@ -1,13 +1,14 @@
 // One linked schedule row against the tax effect of its linked temporary differences.
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
+import { indexTemporaryRows, type TemporaryLinkIndex } from '../engine/differences.ts';
 import { toAmount } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { formatWholeRand } from '../lib/formatRand.ts';
 import { consistencyCheck } from './scheduleFigures.ts';
 
-export function ConsistencyCheckRow({ row, temporary, rate }: { row: DeferredTaxScheduleRow; temporary: readonly AdjustmentRow[]; rate: number }) {
+export function ConsistencyCheckRow({ row, temporary, rate, index }: { row: DeferredTaxScheduleRow; temporary: readonly AdjustmentRow[]; rate: number; index?: TemporaryLinkIndex<AdjustmentRow> }) {
   const [open, setOpen] = useState(false);
-  const check = consistencyCheck(row, temporary, rate);
+  const check = consistencyCheck(row, temporary, rate, index);
   const description = (typeof row.description === 'string' && row.description) || '(untitled row)';
   return (
     <>
@@ -45,6 +46,7 @@ export function ConsistencyCheckRow({ row, temporary, rate }: { row: DeferredTax
 }
 
 export function ConsistencyCheckTable({ rows, temporary, rate }: { rows: readonly DeferredTaxScheduleRow[]; temporary: readonly AdjustmentRow[]; rate: number }) {
+  const index = useMemo(() => indexTemporaryRows(temporary), [temporary]);
   return (
     <table className="tax-table">
       <thead>
@@ -57,8 +59,8 @@ export function ConsistencyCheckTable({ rows, temporary, rate }: { rows: readonl
         </tr>
       </thead>
       <tbody>
-        {rows.map((row, index) => (
-          <ConsistencyCheckRow key={typeof row.id === 'string' ? row.id : index} row={row} temporary={temporary} rate={rate} />
+        {rows.map((row, at) => (
+          <ConsistencyCheckRow key={typeof row.id === 'string' ? row.id : at} row={row} temporary={temporary} rate={rate} index={index} />
         ))}
       </tbody>
     </table>

@@ -1,11 +1,13 @@
 // The deferred tax schedule: manual rows with an explicit position and balances, and
 // IAS 12 measured rows whose position and balances come from carrying amounts and tax
 // bases. Texts and selects are written on every change, amounts on commit.
+import { useMemo } from 'react';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { toAmount } from '../engine/amounts.ts';
 import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
 import { AmountInput } from '../current/AmountInput.tsx';
 import { formatWholeRand } from '../lib/formatRand.ts';
+import { LinkSelect } from './LinkSelect.tsx';
 import { isMeasuredMode, linkChoices, measuredPositionText, rowFigures } from './scheduleFigures.ts';
 
 export type BalanceErrors = Readonly<Record<string, string>>;
@@ -23,7 +25,7 @@ export interface DeferredScheduleTableProps {
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
 
 export function DeferredScheduleTable({ rows, temporary, rate, errors, onChange, onRemove, onManualBalance }: DeferredScheduleTableProps) {
-  const choices = linkChoices(temporary);
+  const choices = useMemo(() => linkChoices(temporary), [temporary]);
   const figures = rows.map((row) => rowFigures(row, rate));
   const firstIndex = (test: (row: DeferredTaxScheduleRow, index: number) => boolean) => rows.findIndex(test);
   const firstIncomplete = firstIndex((row, i) => isMeasuredMode(row) && figures[i]!.evaluated.incompleteInputs);
@@ -71,7 +73,6 @@ export function DeferredScheduleTable({ rows, temporary, rate, errors, onChange,
             const name = text(row.description) || 'untitled row';
             const rowTarget = index === firstIncomplete ? 'tax-incomplete-row' : index === firstMeasured ? 'tax-measured-row' : index === firstManual ? 'tax-manual-row' : undefined;
             const linkKey = text(row.deferredLinkKey);
-            const knownLink = linkKey === '' || choices.groups.some((c) => c.value === linkKey) || choices.lines.some((c) => c.value === linkKey);
             const amountCell = (field: 'openingCarryingAmount' | 'openingTaxBase' | 'closingCarryingAmount' | 'closingTaxBase', label: string, guide?: string) => (
               <td className="tax-num">
                 <AmountInput value={toAmount(row[field])} ariaLabel={`${label} for ${name}`} guideTarget={guide} onCommit={(value) => onChange(id, { [field]: value })} />
@@ -141,33 +142,13 @@ export function DeferredScheduleTable({ rows, temporary, rate, errors, onChange,
                   )}
                 </td>
                 <td>
-                  <select
-                    aria-label={`Linked difference for ${name}`}
+                  <LinkSelect
+                    ariaLabel={`Linked difference for ${name}`}
                     value={linkKey}
-                    data-guide-target={index === firstLinked ? 'tax-linked-difference' : undefined}
-                    onChange={(event) => onChange(id, { deferredLinkKey: event.target.value })}
-                  >
-                    <option value="">— unlinked —</option>
-                    {!knownLink && <option value={linkKey}>(link no longer exists)</option>}
-                    {choices.groups.length > 0 && (
-                      <optgroup label="Groups (all lines net together)">
-                        {choices.groups.map((choice) => (
-                          <option key={choice.value} value={choice.value}>
-                            {choice.label}
-                          </option>
-                        ))}
-                      </optgroup>
-                    )}
-                    {choices.lines.length > 0 && (
-                      <optgroup label="Single lines">
-                        {choices.lines.map((choice) => (
-                          <option key={choice.value} value={choice.value}>
-                            {choice.label}
-                          </option>
-                        ))}
-                      </optgroup>
-                    )}
-                  </select>
+                    choices={choices}
+                    guideTarget={index === firstLinked ? 'tax-linked-difference' : undefined}
+                    onChange={(value) => onChange(id, { deferredLinkKey: value })}
+                  />
                 </td>
                 {amountCell('openingCarryingAmount', 'Opening carrying amount')}
                 {amountCell('openingTaxBase', 'Opening tax base')}

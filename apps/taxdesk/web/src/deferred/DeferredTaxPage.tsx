@@ -5,6 +5,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { newId } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow, PriorYearReviewRow } from '../engine/workbook.ts';
+import { useChangeCount } from '../current/useChangeCount.ts';
 import { formatWholeRand } from '../lib/formatRand.ts';
 import { priorYearRowsOf } from '../lib/reviewWarnings.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
@@ -49,8 +50,8 @@ export function DeferredTaxPage({ initialExpanded = false, workspaceRequest, onE
   }, [workspaceRequest]);
 
   // Recompile right after the schedule or the rate changes, and once on the first visit.
-  const compileKey = JSON.stringify([currentWorkbook.deferredTax?.schedule ?? null, currentWorkbook.taxRate ?? null]);
-  const compiledKey = useRef<string | undefined>(suppressInitialCompile ? compileKey : undefined);
+  const compileKey = useChangeCount([currentWorkbook.deferredTax?.schedule, currentWorkbook.taxRate]);
+  const compiledKey = useRef<number | undefined>(suppressInitialCompile ? compileKey : undefined);
   useEffect(() => {
     if (compiledKey.current === compileKey) return;
     compiledKey.current = compileKey;

@@ -2,7 +2,7 @@
 // workbook's rate, its position text, the choices of its link select, the consistency
 // check against its linked temporary differences, and the totals line.
 import { readFigure, toAmount } from '../engine/amounts.ts';
-import { DEFERRED_LINK_CATALOGUE, deferredLinkKeyOf, linkedTemporaryGroup } from '../engine/differences.ts';
+import { DEFERRED_LINK_CATALOGUE, deferredLinkKeyOf, indexTemporaryRows, type TemporaryLinkIndex } from '../engine/differences.ts';
 import { evaluateScheduleRow, plMovementOf, type EvaluatedScheduleRow } from '../engine/scheduleRows.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 
@@ -85,8 +85,13 @@ export interface ConsistencyCheck {
 }
 
 /** A linked row's P&L effect against −(sum of linked differences) × rate, within one rand. */
-export function consistencyCheck(row: DeferredTaxScheduleRow, temporary: readonly AdjustmentRow[], rate: number): ConsistencyCheck {
-  const group = linkedTemporaryGroup(text(row.deferredLinkKey), temporary);
+export function consistencyCheck(
+  row: DeferredTaxScheduleRow,
+  temporary: readonly AdjustmentRow[],
+  rate: number,
+  index: TemporaryLinkIndex<AdjustmentRow> = indexTemporaryRows(temporary),
+): ConsistencyCheck {
+  const group = index.groupOf(text(row.deferredLinkKey));
   const figures = rowFigures(row, rate);
   const tempAmount = group.members.reduce((sum, member) => sum + toAmount(member.amount), 0);
   const expected = (-tempAmount * rate) / 100;
