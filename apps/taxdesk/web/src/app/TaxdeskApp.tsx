@@ -12,6 +12,8 @@ import { WorkbookPage, type WorkbookTab } from '../features/workbook/WorkbookPag
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { GuideFrame, useGuideHost } from '../guide/GuideHost.tsx';
 import type { GuidePage } from '../guide/taxGuideTypes.ts';
+import { CurrentTaxPage, type WorksheetHelper } from '../current/CurrentTaxPage.tsx';
+import { DeferredTaxPage } from '../deferred/DeferredTaxPage.tsx';
 import { openGuideAt } from '../guideEntry.ts';
 
 export const DISCLAIMER_KEY = 'tolvar-taxdesk.disclaimerAccepted.v1';
@@ -22,14 +24,6 @@ function readAccepted(): boolean {
   } catch {
     return false;
   }
-}
-
-function TitleOnly({ title }: { title: string }) {
-  return (
-    <section className="tax-panel">
-      <h2 className="tax-heading">{title}</h2>
-    </section>
-  );
 }
 
 export function TaxdeskApp() {
@@ -45,6 +39,11 @@ export function TaxdeskApp() {
   const guide = useGuideHost({ page, rulePage, tab, setSurface, setMode, setTab });
   const openGuide = () => openGuideAt('');
   const framed = (body: ReactNode) => <GuideFrame host={guide}>{body}</GuideFrame>;
+  // The worksheet and the schedule workspace open on the tabs, so a return to the tab
+  // shows them again.
+  const [helper, setHelper] = useState<WorksheetHelper | null>(null);
+  const [expanded, setExpanded] = useState(false);
+  const requests = guide.requests;
 
   if (page === 'disclaimer') {
     return framed(
@@ -74,8 +73,30 @@ export function TaxdeskApp() {
           setMode('setup');
         }}
         pages={{
-          current: <TitleOnly title="Current Tax" />,
-          deferred: <TitleOnly title="Deferred Tax" />,
+          current: (
+            <CurrentTaxPage
+              initialHelper={helper ?? undefined}
+              helperRequest={requests.helperRequest ?? undefined}
+              suppressInitialCompile={requests.suppressInitialCompile}
+              onHelperChange={(next) => {
+                setHelper(next);
+                requests.onHelperChange(next);
+              }}
+              onOpenGuide={(section) => openGuideAt(section)}
+            />
+          ),
+          deferred: (
+            <DeferredTaxPage
+              initialExpanded={expanded}
+              workspaceRequest={requests.workspaceRequest ?? undefined}
+              suppressInitialCompile={requests.suppressInitialCompile}
+              onExpandedChange={(next) => {
+                setExpanded(next);
+                requests.onExpandedChange(next);
+              }}
+              onOpenGuide={(rowId) => openGuideAt(rowId ?? '')}
+            />
+          ),
           reconciliation: <ReconciliationReviewPage />,
           journals: <TaxJournalsPage />,
           disclosure: <TaxDisclosuresPage />,

@@ -1,0 +1,347 @@
+// The current tax tab: accounting profit, tax attributes, tax rules, the permanent and
+// temporary differences, the worksheets, taxable income and the tax balance. Every
+// input that current tax rests on recompiles the workbook right after it changes.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { toAmount } from '../engine/amounts.ts';
+import type { AdjustmentRow, TaxWorkbook } from '../engine/workbook.ts';
+import { MetricCard } from '../components/MetricCard.tsx';
+import { formatWholeRand, formatWholeRandSigned } from '../lib/formatRand.ts';
+import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
+import { AssessedLossWorksheet } from '../worksheets/AssessedLossWorksheet.tsx';
+import { CgtWorksheet } from '../worksheets/CgtWorksheet.tsx';
+import { FarmingWorksheet } from '../worksheets/FarmingWorksheet.tsx';
+import { generatedLineAmount } from '../worksheets/GeneratedLinesTable.tsx';
+import { TaxRulesPanel } from '../worksheets/TaxRulesPanel.tsx';
+import { WorksheetDialog } from '../worksheets/WorksheetDialog.tsx';
+import { AmountInput } from './AmountInput.tsx';
+import { autoPullDeferredRows } from './autoPullDeferredRows.ts';
+import { PERMANENT_ITEM_OPTIONS, TEMPORARY_ITEM_OPTIONS } from './differenceCatalogue.ts';
+import { differenceLinkGroups, newDifferenceRow, sumRowAmounts, type DifferenceList } from './differenceRows.ts';
+import { DifferenceTable } from './DifferenceTable.tsx';
+import { SummaryLine } from './SummaryLine.tsx';
+import { useChangeCount } from './useChangeCount.ts';
+
+export type WorksheetHelper = 'cgt' | 'farming';
+export type GuideSection = 'assessed-loss' | 'cgt' | 'farming';
+
+export interface CurrentTaxPageProps {
+  initialHelper?: string;
+  helperRequest?: { helper: string | null };
+  onHelperChange?: (helper: WorksheetHelper | null) => void;
+  onOpenGuide?: (section: GuideSection) => void;
+  suppressInitialCompile?: boolean;
+}
+
+function tableActions(list: DifferenceList, writeRows: (list: DifferenceList, edit: (rows: AdjustmentRow[]) => AdjustmentRow[]) => void) {
+  return {
+    onAdd: () => writeRows(list, (rows) => [...rows, newDifferenceRow(list)]),
+    onUpdate: (id: string, change: Partial<AdjustmentRow>) => writeRows(list, (rows) => rows.map((row) => (row.id === id ? { ...row, ...change } : row))),
+    onDelete: (id: string) => writeRows(list, (rows) => rows.filter((row) => row.id !== id)),
+  };
+}
+
+const LEGACY_PARAGRAPH_12_WARNING = 'Ignored while the Farming worksheet applies';
+
+export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, onOpenGuide, suppressInitialCompile = false }: CurrentTaxPageProps) {
+  const { currentWorkbook, compiledOutput, updateWorkbook, compileWorkbook } = useTaxWorkbook();
+  const [helper, setHelper] = useState<WorksheetHelper | null>(initialHelper === 'cgt' || initialHelper === 'farming' ? initialHelper : null);
+  const [summaryHidden, setSummaryHidden] = useState(false);
+  const assessedLossHeading = useRef<HTMLDivElement>(null);
+  const inputs = currentWorkbook.currentTax ?? {};
+  const balance = inputs.taxBalance ?? {};
+  const development = inputs.capitalDevelopment ?? {};
+  const compiled = compiledOutput.currentTax;
+  const farming = compiled.capitalDevelopment.farmingLimit;
+
+  const openHelper = (next: WorksheetHelper | null) => {
+    setHelper(next);
+    onHelperChange?.(next);
+  };
+
+  // A request from the shell: open the worksheet it names, or none.
+  const lastRequest = useRef(helperRequest);
+  useLayoutEffect(() => {
+    if (!helperRequest || helperRequest === lastRequest.current) return;
+    lastRequest.current = helperRequest;
+    const next = helperRequest.helper === 'cgt' || helperRequest.helper === 'farming' ? helperRequest.helper : null;
+    setHelper(next);
+    onHelperChange?.(helperRequest.helper as WorksheetHelper | null);
+    if (helperRequest.helper === 'assessed-loss') requestAnimationFrame(() => assessedLossHeading.current?.scrollIntoView({ block: 'start' }));
+  }, [helperRequest, onHelperChange]);
+
+  // Recompile right after any input of current tax changes, and once on the first visit.
+  // The store replaces only the records along an edited path, so a changed reference
+  // is a changed input.
+  const compileInputs = [
+    inputs.accountingProfit,
+    inputs.permanentDifferences,
+    inputs.temporaryDifferences,
+    inputs.assessedLossBroughtForward,
+    inputs.assessedLossDeferredTax,
+    development.openingBalance,
+    development.currentYearAdditions,
+    development.utilisedCurrentYear,
+    inputs.cgt,
+    development.farmingLimit,
+    balance.withholdingTax,
+    balance.provisional1,
+    balance.provisional2,
+    balance.priorYearUnderProvision,
+  ];
+  const compileKey = useChangeCount(compileInputs);
+  const compiledKey = useRef<number | undefined>(suppressInitialCompile ? compileKey : undefined);
+  useEffect(() => {
+    if (compiledKey.current === compileKey) return;
+    compiledKey.current = compileKey;
+    compileWorkbook();
+  }, [compileKey, compileWorkbook]);
+
+  // The handlers read the latest workbook, so the rows (which keep them between
+  // renders) never act on an older list.
+  const latest = useRef(currentWorkbook);
+  latest.current = currentWorkbook;
+  const rowsOf = (workbook: TaxWorkbook, list: DifferenceList): AdjustmentRow[] => {
+    const stored = workbook.currentTax?.[list];
+    return Array.isArray(stored) ? stored : [];
+  };
+  const rows = (list: DifferenceList) => rowsOf(currentWorkbook, list);
+  const writeRows = useCallback(
+    (list: DifferenceList, edit: (rows: AdjustmentRow[]) => AdjustmentRow[]) => {
+      const workbook = latest.current;
+      const before = rowsOf(workbook, list);
+      const next = edit(before);
+      if (list === 'temporaryDifferences') {
+        const schedule = autoPullDeferredRows(before, next, workbook.deferredTax?.schedule ?? []);
+        if (schedule) {
+          updateWorkbook({ currentTax: { temporaryDifferences: next }, deferredTax: { schedule } });
+          return;
+        }
+      }
+      updateWorkbook({ currentTax: { [list]: next } });
+    },
+    [updateWorkbook],
+  );
+  const permanentActions = useMemo(() => tableActions('permanentDifferences', writeRows), [writeRows]);
+  const temporaryActions = useMemo(() => tableActions('temporaryDifferences', writeRows), [writeRows]);
+  const linkGroups = useMemo(() => differenceLinkGroups(currentWorkbook.deferredTax?.schedule ?? [], rows('temporaryDifferences')), [currentWorkbook.deferredTax?.schedule, inputs.temporaryDifferences]);
+
+  const accountingProfit = toAmount(inputs.accountingProfit);
+  const permanentTotal = sumRowAmounts(rows('permanentDifferences'));
+  const beforeLoss = accountingProfit + permanentTotal + compiled.temporaryTotal + compiled.cgt.adjustmentTotal + farming.adjustmentTotal;
+  const closingDevelopment = toAmount(development.openingBalance) + toAmount(development.currentYearAdditions) - toAmount(development.utilisedCurrentYear);
+  const totalExpense = compiled.currentTax + toAmount(balance.priorYearUnderProvision) + toAmount(balance.withholdingTax);
+  const rateText = `${String(currentWorkbook.taxRate ?? '')}%`;
+  const legacyIgnored = compiled.temporaryDifferences.some((row) => row.warning.startsWith(LEGACY_PARAGRAPH_12_WARNING));
+
+  const amountField = (label: string, ariaLabel: string, value: unknown, write: (value: number) => void, guideTarget?: string) => (
+    <label className="tax-field">
+      <span>{label}</span>
+      <AmountInput value={toAmount(value)} ariaLabel={ariaLabel} onCommit={write} guideTarget={guideTarget} />
+    </label>
+  );
+  const writeDevelopment = (field: string) => (value: number) => updateWorkbook({ currentTax: { capitalDevelopment: { [field]: value } } });
+  const writeBalance = (field: string) => (value: number) => updateWorkbook({ currentTax: { taxBalance: { [field]: value } } });
+
+  return (
+    <div className="tax-page tax-current">
+      <section className="tax-summary-strip" data-guide-target="tax-current-summary" aria-label="Current tax summary">
+        <button type="button" className="tax-button tax-button-small" onClick={() => setSummaryHidden((was) => !was)}>
+          {summaryHidden ? 'Show summary' : 'Hide summary'}
+        </button>
+        {!summaryHidden && (
+          <div className="tax-metrics">
+            <MetricCard label="Accounting profit" value={formatWholeRand(accountingProfit)} />
+            <MetricCard label="Permanent differences" value={formatWholeRand(permanentTotal)} />
+            <MetricCard label="Temporary differences" value={formatWholeRand(compiled.temporaryTotal)} />
+            <MetricCard label="Taxable income before assessed loss" value={formatWholeRand(beforeLoss)} />
+            <MetricCard label="Tax rate" value={rateText} />
+            <MetricCard label="Current tax" value={formatWholeRand(compiled.currentTax)} />
+          </div>
+        )}
+      </section>
+
+      {!compiled.taxRateValidation.valid && (
+        <p role="alert" className="tax-alert">
+          {compiled.taxRateValidation.message}
+        </p>
+      )}
+
+      <section className="tax-panel" data-guide-target="tax-accounting-profit">
+        <label className="tax-field">
+          <span>Net profit before tax (per income statement)</span>
+          <AmountInput value={accountingProfit} ariaLabel="Net profit before tax" guideTarget="tax-current-profit" onCommit={(value) => updateWorkbook({ currentTax: { accountingProfit: value } })} />
+          <span className="tax-muted tax-small">Enter the accounting profit or loss before income tax.</span>
+          {accountingProfit < 0 && <span className="tax-warn-text">Negative value — loss-making entity.</span>}
+        </label>
+      </section>
+
+      <section className="tax-panel" aria-label="Tax attributes">
+        <h3 className="tax-panel-title">Tax attributes</h3>
+        <label className="tax-field">
+          <span>Opening assessed loss (prior year closing)</span>
+          <AmountInput value={toAmount(inputs.assessedLossBroughtForward)} ariaLabel="Opening assessed loss" onCommit={(value) => updateWorkbook({ currentTax: { assessedLossBroughtForward: value } })} />
+        </label>
+        <details className="tax-collapsible" data-guide-target="tax-capital-development-disclosure">
+          <summary>
+            Capital development <span className="tax-muted">Opening, additions, utilised — closing {formatWholeRand(closingDevelopment)}.</span>
+          </summary>
+          <div className="tax-fields">
+            <label className="tax-field">
+              <span>Capital development — opening balance</span>
+              <AmountInput value={toAmount(development.openingBalance)} ariaLabel="Capital development opening balance" onCommit={writeDevelopment('openingBalance')} />
+            </label>
+            <label className="tax-field">
+              <span>Capital development — additions this year</span>
+              <AmountInput value={toAmount(development.currentYearAdditions)} ariaLabel="Capital development additions this year" onCommit={writeDevelopment('currentYearAdditions')} />
+            </label>
+            <label className="tax-field">
+              <span>Capital development — utilised this year</span>
+              <AmountInput value={toAmount(development.utilisedCurrentYear)} ariaLabel="Capital development utilised this year" onCommit={writeDevelopment('utilisedCurrentYear')} />
+            </label>
+            <div className="tax-field">
+              <span>Capital development — closing balance</span>
+              <span className="tax-figure">{formatWholeRand(closingDevelopment)}</span>
+            </div>
+          </div>
+        </details>
+        <details className="tax-collapsible" data-guide-target="tax-farming-disclosure">
+          <summary>
+            Farming profit limit <span className="tax-muted">First Schedule paragraph 12 worksheet.</span>
+          </summary>
+          <button type="button" className="tax-button" data-guide-target="tax-farming-open" onClick={() => openHelper('farming')}>
+            Work out farming profit limit
+          </button>
+        </details>
+        {farming.useAllowedDeduction && Math.abs(farming.adjustmentTotal) > 0.5 && (
+          <div className="tax-note" role="note">
+            <strong>Farming worksheet is driving the capital development deduction.</strong>{' '}
+            Limited capital development (First Schedule paragraph 12) of {formatWholeRand(farming.allowedLimitedCapitalDevelopmentDeduction)} is deducted in the taxable income computation below. Qualifying
+            balance carried forward: {formatWholeRand(farming.capitalDevelopmentQualifyingBalanceCarriedForward)}.
+          </div>
+        )}
+        {legacyIgnored && (
+          <div className="tax-warn-box" role="note">
+            <strong>Legacy Paragraph 12 row ignored</strong> The Farming worksheet already applies this deduction. The visible legacy manual row is excluded from taxable income; remove it to avoid future
+            duplicate entry.
+          </div>
+        )}
+      </section>
+
+      <TaxRulesPanel />
+
+      <DifferenceTable
+        targetId="tax-permanent-differences"
+        title="Permanent differences"
+        subtext="Items that are never deductible or taxable — they do not reverse."
+        rows={rows('permanentDifferences')}
+        options={PERMANENT_ITEM_OPTIONS}
+        total={permanentTotal}
+        totalLabel="Total permanent differences"
+        addLabel="+ Add permanent difference"
+        {...permanentActions}
+      />
+      <DifferenceTable
+        targetId="tax-temporary-differences"
+        title="Temporary differences"
+        subtext="Items that reverse in a future period — give rise to deferred tax."
+        rows={rows('temporaryDifferences')}
+        options={TEMPORARY_ITEM_OPTIONS}
+        total={compiled.temporaryTotal}
+        totalLabel="Total temporary differences"
+        addLabel="+ Add temporary difference"
+        linkGroups={linkGroups}
+        {...temporaryActions}
+      />
+
+      <details className="tax-panel tax-collapsible" data-guide-target="tax-cgt-disclosure">
+        <summary>
+          <span className="tax-panel-title">Capital gains tax</span> <span className="tax-muted">Worksheet-owned adjustments to taxable income.</span>
+        </summary>
+        <button type="button" className="tax-button" data-guide-target="tax-cgt-open" onClick={() => openHelper('cgt')}>
+          Work out capital gains tax
+        </button>
+      </details>
+
+      <section className="tax-panel" data-guide-target="tax-current-balance" aria-label="Taxable income">
+        <h3 className="tax-panel-title">Taxable income</h3>
+        <SummaryLine label="Accounting profit" value={formatWholeRand(accountingProfit)} />
+        <SummaryLine label="Add: permanent differences" value={formatWholeRand(permanentTotal)} />
+        <SummaryLine label="Add: temporary differences" value={formatWholeRand(compiled.temporaryTotal)} />
+        {compiled.cgt.generatedLines.length > 0 ? (
+          <div className="tax-generated" data-guide-target="tax-cgt-generated-lines">
+            {compiled.cgt.generatedLines.map((line, index) => (
+              <SummaryLine key={index} label={line.description} value={formatWholeRandSigned(generatedLineAmount(line))} />
+            ))}
+            <button type="button" className="tax-link-button" onClick={() => openHelper('cgt')}>
+              Open CGT worksheet
+            </button>
+          </div>
+        ) : (
+          Math.abs(compiled.cgt.adjustmentTotal) > 0.5 && <SummaryLine label="Capital gains tax adjustments" value={formatWholeRandSigned(compiled.cgt.adjustmentTotal)} muted />
+        )}
+        {farming.generatedLines.length > 0 ? (
+          <div className="tax-generated" data-guide-target="tax-farming-generated-lines">
+            {farming.generatedLines.map((line, index) => (
+              <SummaryLine key={index} label={line.description} value={formatWholeRandSigned(generatedLineAmount(line))} />
+            ))}
+            <button type="button" className="tax-link-button" onClick={() => openHelper('farming')}>
+              Open farming worksheet
+            </button>
+          </div>
+        ) : (
+          Math.abs(farming.adjustmentTotal) > 0.5 && <SummaryLine label="Less: limited capital development (para 12)" value={formatWholeRandSigned(farming.adjustmentTotal)} muted />
+        )}
+        <SummaryLine label="Taxable income before loss" value={formatWholeRand(beforeLoss)} bold divider />
+        <SummaryLine label="Less: assessed loss utilised" value={`(${formatWholeRand(Math.abs(compiled.assessedLossUtilised))})`} muted />
+        <SummaryLine label="Taxable income / (assessed loss)" value={formatWholeRandSigned(compiled.taxableIncomeAfterLoss)} bold final />
+      </section>
+
+      <section className="tax-panel" data-guide-target="tax-current-presentation" aria-label="Current tax presentation">
+        <h3 className="tax-panel-title">Current tax presentation</h3>
+        <SummaryLine label={`Current tax at ${rateText}`} value={formatWholeRand(compiled.currentTax)} />
+        <div className="tax-summary-input">
+          {amountField('Prior year under/(over) provision', 'Prior year under or over provision', balance.priorYearUnderProvision, writeBalance('priorYearUnderProvision'))}
+          <span className="tax-muted tax-small">Through tax expense — enter an over-provision as a negative</span>
+        </div>
+        <div className="tax-summary-input">{amountField('STC / withholding tax (if any)', 'STC or withholding tax', balance.withholdingTax, writeBalance('withholdingTax'))}</div>
+        <SummaryLine label="Total current tax expense" value={formatWholeRand(totalExpense)} bold final />
+        <div className="tax-summary-input">{amountField('Less: first provisional tax payment', 'First provisional tax payment', balance.provisional1, writeBalance('provisional1'))}</div>
+        <div className="tax-summary-input">{amountField('Less: second provisional tax payment', 'Second provisional tax payment', balance.provisional2, writeBalance('provisional2'))}</div>
+        <SummaryLine label="Tax payable / (refundable)" value={formatWholeRandSigned(compiled.closingTaxBalance)} bold final />
+      </section>
+
+      <section className="tax-panel" aria-label="Assessed Loss">
+        <div ref={assessedLossHeading} className="tax-heading-row" data-guide-target="tax-assessed-loss-open">
+          <h3 className="tax-panel-title">Assessed Loss</h3>
+          {onOpenGuide && (
+            <button type="button" className="tax-button tax-button-small" onClick={() => onOpenGuide('assessed-loss')}>
+              Guide
+            </button>
+          )}
+        </div>
+        <AssessedLossWorksheet />
+      </section>
+
+      {helper === 'cgt' && (
+        <WorksheetDialog title="Capital Gains Tax" targetId="tax-cgt-workpaper" onOpenGuide={onOpenGuide && (() => onOpenGuide('cgt'))} onClose={() => openHelper(null)}>
+          <CgtWorksheet />
+        </WorksheetDialog>
+      )}
+      {helper === 'farming' && (
+        <WorksheetDialog title="Farming — Paragraph 12 capital development" targetId="tax-farming-workpaper" onOpenGuide={onOpenGuide && (() => onOpenGuide('farming'))} onClose={() => openHelper(null)}>
+          <FarmingWorksheet />
+        </WorksheetDialog>
+      )}
+
+      <div className="tax-sticky-total" role="status" aria-label="Current tax totals" data-guide-target="tax-current-sticky-total">
+        <strong>Current Tax</strong>
+        <span>
+          Current tax: <span className="tax-figure">{formatWholeRand(compiled.currentTax)}</span>
+        </span>
+        <span>
+          Tax payable / (refundable): <span className="tax-figure">{formatWholeRandSigned(compiled.closingTaxBalance)}</span>
+        </span>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,158 @@
+// One difference row: the catalogue item (or a manual description), the Act reference,
+// the treatment, the amount, and the sign check of what is on screen.
+import { memo, useMemo } from 'react';
+import { toAmount } from '../engine/amounts.ts';
+import { NO_DEFERRED_LINK, deferredLinkKeyOf, signWarningFor } from '../engine/differences.ts';
+import type { AdjustmentRow } from '../engine/workbook.ts';
+import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
+import { AmountInput } from './AmountInput.tsx';
+import type { DifferenceCatalogueEntry } from './differenceCatalogue.ts';
+import type { LinkGroupNote } from './differenceRows.ts';
+import type { PickerOption } from './itemFilter.ts';
+import { ItemPicker } from './ItemPicker.tsx';
+import { LinkedDifferenceBadge } from './LinkedDifferenceBadge.tsx';
+
+export const MANUAL_ITEM = '__manual__';
+
+export interface DifferenceRowProps {
+  row: AdjustmentRow;
+  options: readonly DifferenceCatalogueEntry[];
+  onChange: (change: Partial<AdjustmentRow>) => void;
+  onRemove: () => void;
+  linkGroup?: LinkGroupNote;
+}
+
+/** The picker's options: catalogue entries by subcategory, in order of first appearance, then the manual entry. */
+export function pickerOptionsOf(options: readonly DifferenceCatalogueEntry[]): PickerOption[] {
+  const groups: string[] = [];
+  const byGroup = new Map<string, DifferenceCatalogueEntry[]>();
+  for (const item of options) {
+    const group = item.subcategory || 'General';
+    if (!byGroup.has(group)) {
+      groups.push(group);
+      byGroup.set(group, []);
+    }
+    byGroup.get(group)!.push(item);
+  }
+  const listed = groups.flatMap((group) => byGroup.get(group)!.map((item) => ({ value: item.label, label: item.label, group, keywords: item.act_reference })));
+  return [...listed, { value: MANUAL_ITEM, label: 'Other / manual entry', group: 'Other' }];
+}
+
+const text = (value: unknown) => (typeof value === 'string' ? value : '');
+
+/** The catalogue entry a row shows, and whether it is a manual row. */
+export function chosenEntryOf(row: AdjustmentRow, options: readonly DifferenceCatalogueEntry[]): { entry?: DifferenceCatalogueEntry; manual: boolean } {
+  const optionLabel = text(row.optionLabel);
+  if (optionLabel === MANUAL_ITEM) return { manual: true };
+  const name = optionLabel !== '' ? optionLabel : text(row.description);
+  const entry = options.find((item) => item.label === name);
+  return { entry, manual: optionLabel === '' && text(row.description) !== '' && entry === undefined };
+}
+
+const cut = (notes: string) => (notes.length > 80 ? `${notes.slice(0, 80)}…` : notes);
+
+function DifferenceRowView({ row, options, onChange, onRemove, linkGroup }: DifferenceRowProps) {
+  const pickerOptions = useMemo(() => pickerOptionsOf(options), [options]);
+  const { entry, manual } = chosenEntryOf(row, options);
+  const amount = toAmount(row.amount);
+  const warning = signWarningFor(
+    {
+      optionLabel: entry ? entry.label : row.optionLabel === MANUAL_ITEM ? '' : row.optionLabel,
+      description: entry ? entry.label : row.description,
+      direction: entry ? entry.direction : row.direction,
+    },
+    amount,
+  );
+
+  const choose = (value: string) => {
+    if (value === MANUAL_ITEM) {
+      onChange({ optionLabel: MANUAL_ITEM, actReference: '', treatment: '', notes: '', reason: '', direction: '', isCustom: true });
+      return;
+    }
+    const item = options.find((candidate) => candidate.label === value);
+    if (!item) return;
+    onChange({
+      optionLabel: item.label,
+      description: item.label,
+      actReference: item.act_reference ?? '',
+      treatment: item.treatment ?? '',
+      notes: item.notes ?? '',
+      reason: item.reason ?? '',
+      direction: item.direction ?? '',
+      deferredLinkKey: deferredLinkKeyOf(item),
+      isCustom: true,
+    });
+  };
+
+  return (
+    <>
+      <tr data-row-id={row.id}>
+        <td className="tax-diff-item">
+          <ItemPicker value={manual ? MANUAL_ITEM : (entry?.label ?? '')} options={pickerOptions} placeholder="— select item —" ariaLabel="Item" onChange={choose} />
+          {manual && (
+            <input
+              type="text"
+              className="tax-text-input"
+              placeholder="Describe the item…"
+              aria-label="Manual item description"
+              value={text(row.description)}
+              onChange={(event) => onChange({ description: event.target.value })}
+            />
+          )}
+          {(entry || linkGroup) && (
+            <div className="tax-chips">
+              {entry && entry.notes !== '' && (
+                <span className="tax-chip" title={entry.notes}>
+                  {cut(entry.notes)}
+                </span>
+              )}
+              {entry && entry.examples && entry.examples.length > 0 && (
+                <span className="tax-chip" title={entry.examples.join('; ')}>
+                  e.g. {entry.examples[0]}
+                </span>
+              )}
+              {linkGroup && (
+                <LinkedDifferenceBadge
+                  deferredRowDescription={linkGroup.deferredRowDescription}
+                  groupSize={linkGroup.groupSize}
+                  onBreakOut={() => onChange({ deferredLinkKey: NO_DEFERRED_LINK })}
+                />
+              )}
+            </div>
+          )}
+        </td>
+        <td>
+          <input type="text" className="tax-text-input" placeholder="e.g. s11(a)" aria-label="Act reference" value={text(row.actReference)} onChange={(event) => onChange({ actReference: event.target.value })} />
+        </td>
+        <td>
+          <input type="text" className="tax-text-input" placeholder="e.g. Add back" aria-label="Treatment" value={text(row.treatment)} onChange={(event) => onChange({ treatment: event.target.value })} />
+        </td>
+        <td className="tax-num">
+          <AmountInput value={amount} onCommit={(value) => onChange({ amount: value })} ariaLabel={`Amount for ${text(row.description) || 'new item'}`} placeholder="0" align="right" />
+        </td>
+        <td>
+          <QuietDeleteButton label="Remove" aria-label="Remove row" onClick={onRemove} />
+        </td>
+      </tr>
+      {warning !== '' && (
+        <tr className="tax-row-warning">
+          <td colSpan={5} role="note">
+            {warning}
+          </td>
+        </tr>
+      )}
+    </>
+  );
+}
+
+// A long list re-renders only the rows that changed. The callbacks are left out of the
+// comparison: the table makes new ones on every render, and they only pass the row's
+// id on to the page's handlers, which always work on the latest rows.
+export const DifferenceRow = memo(
+  DifferenceRowView,
+  (before, after) =>
+    before.row === after.row &&
+    before.options === after.options &&
+    before.linkGroup?.deferredRowDescription === after.linkGroup?.deferredRowDescription &&
+    before.linkGroup?.groupSize === after.linkGroup?.groupSize,
+);

@@ -1,0 +1,112 @@
+// One table of permanent or temporary differences: search, the rows, the suggested
+// item rows behind a toggle, the add button and the total.
+import { useState } from 'react';
+import type { AdjustmentRow } from '../engine/workbook.ts';
+import { formatWholeRand } from '../lib/formatRand.ts';
+import type { DifferenceCatalogueEntry } from './differenceCatalogue.ts';
+import { isSuggestedRow, type LinkGroupNote } from './differenceRows.ts';
+import { DifferenceRow } from './DifferenceRow.tsx';
+
+export interface DifferenceTableProps {
+  targetId: string;
+  title: string;
+  subtext: string;
+  rows: readonly AdjustmentRow[];
+  options: readonly DifferenceCatalogueEntry[];
+  total: number;
+  totalLabel: string;
+  addLabel: string;
+  onAdd: () => void;
+  onUpdate: (id: string, change: Partial<AdjustmentRow>) => void;
+  onDelete: (id: string) => void;
+  linkGroups?: ReadonlyMap<string, LinkGroupNote>;
+}
+
+export function WipeAddButton({ label, onClick }: { label: string; onClick: () => void }) {
+  return (
+    <button type="button" className="tax-wipe-add" onClick={onClick}>
+      {label}
+    </button>
+  );
+}
+
+const text = (value: unknown) => (typeof value === 'string' ? value : '');
+
+function matches(row: AdjustmentRow, query: string): boolean {
+  return [row.description, row.optionLabel, row.actReference, row.treatment, row.notes].some((value) => text(value).toLowerCase().includes(query));
+}
+
+export function DifferenceTable({ targetId, title, subtext, rows, options, total, totalLabel, addLabel, onAdd, onUpdate, onDelete, linkGroups }: DifferenceTableProps) {
+  const [query, setQuery] = useState('');
+  const [showSuggested, setShowSuggested] = useState(false);
+  const q = query.trim().toLowerCase();
+  const suggestedCount = rows.filter(isSuggestedRow).length;
+  const shown = rows.filter((row) => (q !== '' ? matches(row, q) : showSuggested || !isSuggestedRow(row)));
+
+  let empty = '';
+  if (shown.length === 0) {
+    if (q !== '') empty = `No items match “${query.trim()}”.`;
+    else if (suggestedCount === 0) empty = 'No rows yet. Add a difference below.';
+    else empty = 'No amounts entered yet. Use Add below, or show suggested items.';
+  }
+
+  return (
+    <section className="tax-panel" data-guide-target={targetId} aria-label={title}>
+      <div className="tax-panel-header">
+        <div>
+          <h3 className="tax-panel-title">{title}</h3>
+          <p className="tax-muted">{subtext}</p>
+        </div>
+        <label className="tax-search">
+          <span>Find an item</span>
+          <input type="search" placeholder="Description, reference, treatment" aria-label={`Search ${title.toLowerCase()}`} value={query} onChange={(event) => setQuery(event.target.value)} />
+        </label>
+      </div>
+      <table className="tax-table tax-diff-table">
+        <thead>
+          <tr>
+            <th scope="col">Item</th>
+            <th scope="col">Act reference</th>
+            <th scope="col">Treatment</th>
+            <th scope="col" className="tax-num">
+              Amount (R)
+            </th>
+            <th scope="col">
+              <span className="sr-only">Actions</span>
+            </th>
+          </tr>
+        </thead>
+        <tbody>
+          {shown.map((row) => (
+            <DifferenceRow
+              key={row.id}
+              row={row}
+              options={options}
+              linkGroup={typeof row.id === 'string' ? linkGroups?.get(row.id) : undefined}
+              onChange={(change) => typeof row.id === 'string' && onUpdate(row.id, change)}
+              onRemove={() => typeof row.id === 'string' && onDelete(row.id)}
+            />
+          ))}
+          {empty !== '' && (
+            <tr>
+              <td colSpan={5} className="tax-muted">
+                {empty}
+              </td>
+            </tr>
+          )}
+        </tbody>
+      </table>
+      <div className="tax-table-foot">
+        <WipeAddButton label={addLabel} onClick={onAdd} />
+        {suggestedCount > 0 && (
+          <button type="button" className="tax-link-button" data-guide-target={`${targetId}-suggested-toggle`} aria-pressed={showSuggested} onClick={() => setShowSuggested((was) => !was)}>
+            {showSuggested ? 'Hide suggested items' : `Show suggested items (${suggestedCount})`}
+          </button>
+        )}
+        <span className="tax-total">
+          {totalLabel}: {formatWholeRand(total)}
+        </span>
+      </div>
+    </section>
+  );
+}
