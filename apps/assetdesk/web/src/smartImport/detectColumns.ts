@@ -12,17 +12,20 @@ const NOT_DESCRIPTION = new Set(NOT_A_DESCRIPTION.map(norm));
 
 export function detectColumns(headers: readonly string[]): Detection {
   const detection = emptyDetection();
-  detection.assetId = lookupHeader(headers, ASSET_ID);
-  detection.classColumn = lookupHeader(headers, CLASS_COLUMN);
-  detection.weakClassCandidate = lookupHeader(headers, WEAK_CLASS_COLUMN);
-  const description = lookupHeader(headers, DESCRIPTION);
+  const normalised = headers.map(norm);
+  detection.assetId = lookupHeader(headers, ASSET_ID, normalised);
+  detection.classColumn = lookupHeader(headers, CLASS_COLUMN, normalised);
+  detection.weakClassCandidate = lookupHeader(headers, WEAK_CLASS_COLUMN, normalised);
+  const description = lookupHeader(headers, DESCRIPTION, normalised);
   detection.description = description !== null && !NOT_DESCRIPTION.has(norm(description)) ? description : null;
+  const taxHeaders = new Set(headers.filter(isTaxHeader));
+  const amountHeaders = new Set(headers.filter(isDepreciationAmountHeader));
   for (const [field, keywords] of FIELD_KEYWORDS) {
     if (detection[field] !== null) continue;
-    let candidates = field === 'taxTreatment' || field === 'accTaxAllowanceAtTakeOn' ? [...headers] : headers.filter((header) => !isTaxHeader(header));
+    let candidates = field === 'taxTreatment' || field === 'accTaxAllowanceAtTakeOn' ? [...headers] : headers.filter((header) => !taxHeaders.has(header));
     if (field === 'usefulLife' || field === 'depreciationRate') {
       candidates = candidates.filter((header) =>
-        header !== detection.accumulatedDepreciation && header !== detection.carryingAmount && !isDepreciationAmountHeader(header));
+        header !== detection.accumulatedDepreciation && header !== detection.carryingAmount && !amountHeaders.has(header));
     }
     if (field === 'purchaseDate') candidates = candidates.filter((header) => !isDisposalDateHeader(header));
     detection[field] = lookupHeader(candidates, keywords);

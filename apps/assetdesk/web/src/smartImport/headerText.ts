@@ -11,17 +11,29 @@ export function hasWords(text: string, phrase: string): boolean {
 }
 export const hasAny = (text: string, phrases: readonly string[]): boolean => phrases.some((phrase) => hasWords(text, phrase));
 
-/** Exact keyword matches in list order first, then substrings of keywords longer than two characters. */
-export function lookupHeader(headers: readonly string[], keywords: readonly string[]): string | null {
-  const normalised = headers.map(norm);
-  for (const keyword of keywords) {
-    const index = normalised.indexOf(norm(keyword));
+const keywordCache = new WeakMap<readonly string[], string[]>();
+const normalisedKeywords = (keywords: readonly string[]): string[] => {
+  let found = keywordCache.get(keywords);
+  if (!found) {
+    found = keywords.map(norm);
+    keywordCache.set(keywords, found);
+  }
+  return found;
+};
+
+/**
+ * Exact keyword matches in list order first, then substrings of keywords longer
+ * than two characters. `normalised` may carry the headers already normalised.
+ */
+export function lookupHeader(headers: readonly string[], keywords: readonly string[], normalised: readonly string[] = headers.map(norm)): string | null {
+  const wanted = normalisedKeywords(keywords);
+  for (const keyword of wanted) {
+    const index = normalised.indexOf(keyword);
     if (index >= 0) return headers[index];
   }
-  for (const keyword of keywords) {
-    const wanted = norm(keyword);
-    if (wanted.length <= 2) continue;
-    const index = normalised.findIndex((text) => text.includes(wanted));
+  for (const keyword of wanted) {
+    if (keyword.length <= 2) continue;
+    const index = normalised.findIndex((text) => text.includes(keyword));
     if (index >= 0) return headers[index];
   }
   return null;
