@@ -108,3 +108,24 @@ describe('user column guides', () => {
       'Description column was not detected.', 'Cost column was not detected.', 'Purchase/acquisition date column was not detected.']);
   });
 });
+
+describe('inputs stay as they were', () => {
+  const deepFreeze = <T>(value: T): T => {
+    if (value && typeof value === 'object') {
+      Object.values(value).forEach(deepFreeze);
+      Object.freeze(value);
+    }
+    return value;
+  };
+  it('mapping a frozen sheet with frozen guides neither throws nor changes them', () => {
+    const rows = deepFreeze([
+      ['', 'Cost', '', 'Accumulated depreciation'],
+      ['Description', '2023-02-28', '2024-02-29', '2024-02-29'],
+      ['Desk', 100, 100, 40],
+    ]);
+    const guides = deepFreeze([{ sheetName: 'FAR', columnIndex: 1, field: 'cost', userAssigned: true }]);
+    const copy = JSON.stringify([rows, guides]);
+    expect(mapSheet('FAR', rows, guides).mapping.columns.cost).toBe(1);
+    expect(JSON.stringify([rows, guides])).toBe(copy);
+  });
+});
