@@ -1,5 +1,6 @@
 // One sheet's rows to its mapping: header row, merged headers, detection, the
 // user's guides, then the mapping with its warnings.
+import { depreciationChargeBand } from './depreciationChargeBand.ts';
 import { detectColumns } from './detectColumns.ts';
 import { findHeaderRow, mergedHeaders } from './headerRow.ts';
 import type { Detection } from './headerKeywords.ts';
@@ -24,5 +25,7 @@ export function mapSheet(sheetName: string, rows: readonly (readonly unknown[])[
   const detection = applyColumnGuides(sheetName, headers, refined, columnGuides);
   const userAssignedCost = columnGuides.some((guide) => guide.sheetName === sheetName && guide.userAssigned && guide.field === 'cost');
   const mapping = buildSheetMapping(sheetName, headerIndex + 1, headers, detection, rows.slice(headerIndex + 1), { userAssignedCost, columnGuides });
+  const band = depreciationChargeBand(rows, headerIndex);
+  if (band) mapping.periodicDepreciationChargeBand = band;
   return { headerIndex, headers, detection, mapping };
 }

@@ -7,6 +7,7 @@ import { termUnitOfHeader, type TermUnit } from '../import/depreciationTerms.ts'
 import { matchAssetClass } from '../import/matchAssetClass.ts';
 import { bestBalanceHeaders } from './balanceColumns.ts';
 import { COST_MARGIN, scoreCostColumns, type CostCandidate } from './costScoring.ts';
+import type { DepreciationChargeBand } from './depreciationChargeBand.ts';
 import type { Detection } from './headerKeywords.ts';
 import { periodFamilies } from './periodColumns.ts';
 import type { ColumnGuide } from './sheetGuide.ts';
@@ -26,6 +27,7 @@ export interface SheetMapping {
   costAmbiguity: { candidates: CostCandidate[]; warning: string } | null;
   depreciationTermUnit: Exclude<TermUnit, 'unknown'> | null;
   periodColumnMeta: { hasMultiYearPeriodHeaders: boolean; selectedPeriodYear: number | null; latestPeriodYear: number | null };
+  periodicDepreciationChargeBand?: DepreciationChargeBand;
 }
 
 const SAMPLE_ROWS = 11;
