@@ -51,35 +51,57 @@ interface InternalStream {
   pause(): InternalStream;
 }
 
+/** What the guard learnt about a package: its refusal, and each part's inflated size. */
+export interface PackageMeasure {
+  /** Null when the bytes are safe to hand to a reader, else the refusal sentence. */
+  refusal: string | null;
+  /** Whether the bytes are a zip package at all. */
+  isPackage: boolean;
+  /** Bytes each part actually inflated to (counted, never the header's claim); complete only when `refusal` is null. */
+  partSizes: Map<string, number>;
+}
+
 /**
- * Null when the workbook bytes are safe to hand to a reader, else the refusal
- * sentence. Bytes that are not a zip package are left for the reader to judge.
+ * Inflates every part once, counting what each produces. Bytes that are not a
+ * zip package are left for the reader to judge.
  */
-export async function workbookSizeRefusal(bytes: Uint8Array, limits: SizeLimits = DEFAULT_LIMITS): Promise<string | null> {
-  if (bytes.length > limits.fileBytes) return `${TOO_LARGE_PREFIX}the file is over ${mib(limits.fileBytes)}.`;
-  if (!isZipPackage(bytes)) return null;
+export async function measureWorkbookPackage(bytes: Uint8Array, limits: SizeLimits = DEFAULT_LIMITS): Promise<PackageMeasure> {
+  const partSizes = new Map<string, number>();
+  const refuse = (refusal: string, isPackage = true): PackageMeasure => ({ refusal, isPackage, partSizes });
+  if (bytes.length > limits.fileBytes) return refuse(`${TOO_LARGE_PREFIX}the file is over ${mib(limits.fileBytes)}.`, isZipPackage(bytes));
+  if (!isZipPackage(bytes)) return { refusal: null, isPackage: false, partSizes };
   let zip: JSZip;
   try {
     zip = await JSZip.loadAsync(bytes, { checkCRC32: false });
   } catch (error) {
     // A package this reader cannot open is not handed to another unpacker.
-    return error instanceof Error && error.message ? error.message : UNREADABLE_PACKAGE;
+    return refuse(error instanceof Error && error.message ? error.message : UNREADABLE_PACKAGE);
   }
   const entries = Object.values(zip.files).filter((entry) => !entry.dir);
   if (Object.keys(zip.files).length > limits.entries) {
-    return `${TOO_LARGE_PREFIX}the package holds more than ${limits.entries} entries.`;
+    return refuse(`${TOO_LARGE_PREFIX}the package holds more than ${limits.entries} entries.`);
   }
   const declared = entries.reduce((sum, entry) => sum + declaredSize(entry), 0);
-  if (declared > limits.inflatedBytes) return `${TOO_LARGE_PREFIX}it inflates to more than ${mib(limits.inflatedBytes)}.`;
+  if (declared > limits.inflatedBytes) return refuse(`${TOO_LARGE_PREFIX}it inflates to more than ${mib(limits.inflatedBytes)}.`);
   const total = { bytes: 0 };
   for (const entry of entries) {
+    const before = total.bytes;
     try {
       if (!(await drain(entry, total, limits.inflatedBytes))) {
-        return `${TOO_LARGE_PREFIX}it inflates to more than ${mib(limits.inflatedBytes)}.`;
+        return refuse(`${TOO_LARGE_PREFIX}it inflates to more than ${mib(limits.inflatedBytes)}.`);
       }
     } catch {
-      return null;
+      // A damaged part is the reader's to report; its size stays what was counted.
     }
+    partSizes.set(entry.name, total.bytes - before);
   }
-  return null;
+  return { refusal: null, isPackage: true, partSizes };
+}
+
+/**
+ * Null when the workbook bytes are safe to hand to a reader, else the refusal
+ * sentence. Bytes that are not a zip package are left for the reader to judge.
+ */
+export async function workbookSizeRefusal(bytes: Uint8Array, limits: SizeLimits = DEFAULT_LIMITS): Promise<string | null> {
+  return (await measureWorkbookPackage(bytes, limits)).refusal;
 }
