@@ -12,6 +12,8 @@ import { buildDisposalRows, type DisposalRow } from './disposalsReport.ts';
 import { DISPOSALS_SHEET_NAME, disposalsWorksheet } from './disposalsSheet.ts';
 import { PPE_AMOUNT_KEYS, type PpeNote, type PpeNoteAmounts } from './ppeNote.ts';
 import { guardRegisterText, yearEndLabel } from './reportText.ts';
+import { UNCONFIRMED_EXPLANATION, type TaxRundown } from './taxRundown.ts';
+import type { LeasedAssetRow } from './leasedAssets.ts';
 
 /** What every export of one register and year needs to know. */
 export interface ReportContext {
@@ -127,4 +129,61 @@ export async function saveReportExport(built: ReportExport): Promise<boolean> {
   if (path === null || path === undefined) return false;
   await writeBytes(path, bytes);
   return true;
+}
+
+export const TAX_RUNDOWN_HEADERS = [
+  'Tax Section',
+  'Asset Code',
+  'Asset Name',
+  'Original Cost',
+  'Opening Accumulated Tax Allowance',
+  'Current Year Tax Allowance',
+  'Closing Tax Value',
+  'S8(4)(a) Recoupment',
+  'S11(o) Scrapping Allowance',
+  'Disposed in FY',
+];
+
+export function taxRundownExport(rundown: TaxRundown, context: ReportContext): ReportExport {
+  const rows = rundown.sections.flatMap((section) =>
+    section.rows.map((row) => ({
+      'Tax Section': section.sectionLabel,
+      'Asset Code': guardRegisterText(row.code),
+      'Asset Name': guardRegisterText(row.name),
+      'Original Cost': row.cost,
+      'Opening Accumulated Tax Allowance': row.openingAccumTax,
+      'Current Year Tax Allowance': row.currentYearAllowance,
+      'Closing Tax Value': row.closingTaxValue,
+      'S8(4)(a) Recoupment': row.recoupment,
+      'S11(o) Scrapping Allowance': row.scrappingAllowance,
+      'Disposed in FY': row.disposedInFy ? 'Yes' : 'No',
+    })),
+  );
+  const extraSheets: ExtraSheet[] =
+    rundown.unconfirmed.length === 0
+      ? []
+      : [
+          explainedSheet(
+            'Unconfirmed Tax Positions',
+            UNCONFIRMED_EXPLANATION,
+            ['Asset Code', 'Asset Name', 'Asset Class', 'Original Cost', 'Reason'],
+            rundown.unconfirmed.map((r) => [guardRegisterText(r.code), guardRegisterText(r.name), guardRegisterText(r.assetClass), r.cost, r.reason]),
+          ),
+        ];
+  const workbook = rowsWorkbook(rows, { sheetName: 'Tax Rundown', headers: TAX_RUNDOWN_HEADERS, ...disclaimed(context), extraSheets });
+  return { ok: true, workbook, fileName: reportFileName('Tax_Rundown', context.companyName, context.year), title: 'Save tax rundown export' };
+}
+
+export const LEASED_ASSETS_HEADERS = ['Asset Code', 'Asset Name', 'Original Cost', 'Accumulated Depreciation', 'Carrying Value'];
+
+export function leasedAssetsExport(rows: readonly LeasedAssetRow[], context: ReportContext): ReportExport {
+  const records = rows.map((row) => ({
+    'Asset Code': guardRegisterText(row.code),
+    'Asset Name': guardRegisterText(row.name),
+    'Original Cost': row.cost,
+    'Accumulated Depreciation': row.accumDepreciation,
+    'Carrying Value': row.carryingValue,
+  }));
+  const workbook = rowsWorkbook(records, { sheetName: 'Leased Assets', headers: LEASED_ASSETS_HEADERS, ...disclaimed(context) });
+  return { ok: true, workbook, fileName: reportFileName('Leased_Assets', context.companyName, context.year), title: 'Save leased assets export' };
 }

@@ -9,6 +9,9 @@ import { buildDisposalRows, disposalTotals, filterDisposalRows } from './disposa
 import { DISPOSALS_HEADERS, DISPOSALS_MONEY_FORMAT } from './disposalsSheet.ts';
 import { buildPpeNote } from './ppeNote.ts';
 import { deferredTaxExport, disposalsExport, ppeNoteExport, ppeNoteHeaders, saveReportExport, type ReportContext, type ReportExport } from './reportExports.ts';
+import { buildLeasedAssets, leasedTotals } from './leasedAssets.ts';
+import { buildTaxRundown } from './taxRundown.ts';
+import { leasedAssetsExport, taxRundownExport } from './reportExports.ts';
 import { guardRegisterText, projectionDisclaimer, yearEndLabel } from './reportText.ts';
 
 const FEB = 2;
@@ -214,6 +217,45 @@ describe('deferred tax export', () => {
   });
 });
 
+describe('tax rundown and leased assets', () => {
+  const withUnconfirmed = [
+    ...REGISTER,
+    asset('COMP0009', { name: '-spare', purchaseDate: '2025-04-01', taxTreatment: undefined, taxUnconfirmed: true }),
+    asset('MV0009', { name: 'Leased car', assetClass: 'Motor vehicles', cost: 250000, usefulLife: 5, purchaseDate: '2025-03-01', isLeased: true, taxPeriod: 4 }),
+  ];
+
+  it('groups confirmed positions by section and lists the unconfirmed apart', () => {
+    const rundown = buildTaxRundown(withUnconfirmed, FEB, 2026);
+    expect(rundown.sections.map((s) => s.sectionLabel)).toEqual(['Section 11(e) Wear and Tear']);
+    const codes = rundown.sections[0]!.rows.map((r) => r.code);
+    expect(codes).toEqual(['COMP0001', 'COMP0002', 'COMP0003', 'MV0001', 'MV0002', 'MV0009']);
+    for (const row of rundown.sections[0]!.rows) {
+      const boughtInYear = ['COMP0002', 'MV0009'].includes(row.code);
+      expect(row.openingTaxBase).toBeCloseTo(boughtInYear ? 0 : row.cost - row.openingAccumTax, 2);
+      if (!row.disposedInFy) expect(row.closingTaxValue).toBeCloseTo(row.cost - row.openingAccumTax - row.currentYearAllowance, 2);
+    }
+    expect(rundown.unconfirmed).toEqual([
+      { code: 'COMP0009', name: '-spare', assetClass: 'Computer', cost: 6000, reason: 'Tax treatment marked as unconfirmed' },
+    ]);
+    const book = readBack(taxRundownExport(rundown, CONTEXT));
+    expect(book.SheetNames).toEqual(['Tax Rundown', 'Unconfirmed Tax Positions']);
+    const unconfirmed = grid(book.Sheets['Unconfirmed Tax Positions']!);
+    expect(unconfirmed[2]!.slice(0, 2)).toEqual(['COMP0009', "'-spare"]);
+    const rows = grid(book.Sheets['Tax Rundown']!);
+    expect(rows.slice(1).map((r) => r[9])).toEqual(['No', 'No', 'Yes', 'No', 'Yes', 'No']);
+  });
+
+  it('lists leased assets held at the year end at cost less depreciation', () => {
+    const rows = buildLeasedAssets(withUnconfirmed, FEB, 2026);
+    expect(rows.map((r) => r.code)).toEqual(['MV0009']);
+    // Five years from March 2025: twelve months of 50 000.
+    expect(rows[0]).toMatchObject({ cost: 250000, accumDepreciation: 50000, carryingValue: 200000 });
+    expect(leasedTotals(rows)).toEqual({ cost: 250000, accumDepreciation: 50000, carryingValue: 200000 });
+    const cells = grid(readBack(leasedAssetsExport(rows, CONTEXT)).Sheets['Leased Assets']!);
+    expect(cells[1]).toEqual(['MV0009', 'Leased car', 250000, 50000, 200000]);
+  });
+});
+
 describe('projection years', () => {
   it('carry the projection line on every export', () => {
     const projected: ReportContext = { ...CONTEXT, disclaimer: projectionDisclaimer(2026, true)! };
@@ -225,5 +267,9 @@ describe('projection years', () => {
     expect(filled(grid(disposals.Sheets['Disposed Assets']!)[3])).toEqual([line]);
     const deferred = readBack(deferredTaxExport(buildDeferredTaxReport(REGISTER, FEB, 2026, 27), projected));
     expect(filled(grid(deferred.Sheets['Deferred Tax']!)[0])).toEqual([line]);
+    const tax = readBack(taxRundownExport(buildTaxRundown(REGISTER, FEB, 2026), projected));
+    expect(filled(grid(tax.Sheets['Tax Rundown']!)[0])).toEqual([line]);
+    const leased = readBack(leasedAssetsExport(buildLeasedAssets(REGISTER, FEB, 2026), projected));
+    expect(filled(grid(leased.Sheets['Leased Assets']!)[0])).toEqual([line]);
   });
 });
