@@ -1,4 +1,4 @@
-// Texts every report shares: the year-end labels, the projection line and the guard
+// Texts every report shares: the year-end label and the guard
 // that keeps a register text from being read as a formula by a spreadsheet.
 import { MONTH_NAMES, fyEndParts } from '../engine/fiscalYear.ts';
 
@@ -6,11 +6,6 @@ import { MONTH_NAMES, fyEndParts } from '../engine/fiscalYear.ts';
 export function yearEndLabel(year: number, fyEndMonth: number): string {
   const end = fyEndParts(year, fyEndMonth);
   return `${end.d} ${MONTH_NAMES[end.m - 1]} ${end.y}`;
-}
-
-/** "DRAFT: PROJECTION FOR FY {year}" in a projection year, else undefined. */
-export function projectionDisclaimer(year: number, isProjection: boolean): string | undefined {
-  return isProjection ? `DRAFT: PROJECTION FOR FY ${year}` : undefined;
 }
 
 /** A register text as a cell holds it: with a leading apostrophe when it begins (after

@@ -12,7 +12,8 @@ import { deferredTaxExport, disposalsExport, ppeNoteExport, ppeNoteHeaders, save
 import { buildLeasedAssets, leasedTotals } from './leasedAssets.ts';
 import { buildTaxRundown } from './taxRundown.ts';
 import { leasedAssetsExport, taxRundownExport } from './reportExports.ts';
-import { guardRegisterText, projectionDisclaimer, yearEndLabel } from './reportText.ts';
+import { projectionDisclaimer } from '../pages/reportingYear.ts';
+import { guardRegisterText, yearEndLabel } from './reportText.ts';
 
 const FEB = 2;
 const W_AND_T = TAX_TREATMENTS['1'];
@@ -82,11 +83,9 @@ describe('report texts', () => {
   ])('guards %j as %j', (text, guarded) => {
     expect(guardRegisterText(text)).toBe(guarded);
   });
-  it('writes the year end out and the projection line only in a projection year', () => {
+  it('writes the year end out', () => {
     expect(yearEndLabel(2026, 2)).toBe('28 February 2026');
     expect(yearEndLabel(2024, 2)).toBe('29 February 2024');
-    expect(projectionDisclaimer(2027, true)).toBe('DRAFT: PROJECTION FOR FY 2027');
-    expect(projectionDisclaimer(2026, false)).toBeUndefined();
   });
 });
 
@@ -258,7 +257,7 @@ describe('tax rundown and leased assets', () => {
 
 describe('projection years', () => {
   it('carry the projection line on every export', () => {
-    const projected: ReportContext = { ...CONTEXT, disclaimer: projectionDisclaimer(2026, true)! };
+    const projected: ReportContext = { ...CONTEXT, disclaimer: projectionDisclaimer(2026) };
     const line = 'DRAFT: PROJECTION FOR FY 2026';
     const ppe = readBack(ppeNoteExport(buildPpeNote(REGISTER, FEB, 2026), REGISTER, projected));
     expect(filled(grid(ppe.Sheets['PPE Note']!)[0])).toEqual([line]);
