@@ -4,6 +4,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
+import ExcelJS from 'exceljs';
 import * as XLSX from 'xlsx';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
@@ -72,6 +73,14 @@ describe('reports', () => {
     expect(rows[1]![0]).toBe('Acme & Sons (Pty) Ltd');
     expect(rows[5]!.slice(0, 2)).toEqual(['COMP0002', "'=cmd|calc"]);
     expect(rows[6]![0]).toBe('Totals');
+
+    const pack = join(host!.dataDir, 'pack.xlsx');
+    await host!.queueDialogAnswers([pack]);
+    await p.getByRole('button', { name: 'Export the full register to Excel for the auditors' }).click();
+    await fileOf(pack);
+    const workbook = new ExcelJS.Workbook();
+    await workbook.xlsx.load(readFileSync(pack) as unknown as ArrayBuffer);
+    expect(workbook.worksheets.map((s) => s.name).slice(0, 4)).toEqual(['Cover', 'Register Summary', 'Computer', 'Depreciation Calculations']);
 
     await table.getByRole('button', { name: 'Reverse Disposal' }).click();
     const dialog = p.getByTestId('reverse-disposal-dialog');

@@ -2,11 +2,14 @@
 // reversing a disposal and resolving the tax positions that hold deferred tax back.
 import { useMemo, useState, type ReactNode } from 'react';
 import { errorText } from '@tolvar/web/bridge';
+import { buildAuditPackData } from '../auditPack/auditPackData.ts';
+import { saveAuditPackWorkbook } from '../auditPack/saveAuditPack.ts';
 import { asConvention } from '../engine/bookDepreciation.ts';
 import { formatMoney } from '../model/money.ts';
 import { projectionDisclaimer } from '../pages/reportingYear.ts';
 import { useReportingYear } from '../pages/ReportingYearProvider.tsx';
 import { YearSelector } from '../pages/YearSelector.tsx';
+import { PROGRAM_VERSION } from '../shell/pages.ts';
 import type { PageProps } from '../shell/Workspace.tsx';
 import { useAssetActions, useAssetState } from '../store/AssetProvider.tsx';
 import { buildDeferredTaxReport } from './deferredTaxReport.ts';
@@ -59,6 +62,8 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
   const [reversing, setReversing] = useState<DisposalRow | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
+  const [packing, setPacking] = useState(false);
+  const [packError, setPackError] = useState<string | null>(null);
   const fyEndMonth = register?.fyEndMonth ?? null;
   const assets = register?.assets ?? [];
   const settings = register?.registerSettings;
@@ -94,6 +99,17 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
       setBusy(false);
     }
   };
+  const exportFullRegister = async () => {
+    setPacking(true);
+    setPackError(null);
+    try {
+      await saveAuditPackWorkbook(buildAuditPackData(register, year, { appVersion: PROGRAM_VERSION, projectionDisclaimer: disclaimer ?? null }));
+    } catch (failure) {
+      setPackError(errorText(failure) || 'The register could not be exported. Please try again.');
+    } finally {
+      setPacking(false);
+    }
+  };
   const resolve = async (change: () => Promise<void>) => {
     setError(null);
     try {
@@ -122,7 +138,15 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
     <div className="space-y-4">
       <div className="flex flex-wrap items-start justify-between gap-3">
         <YearSelector fyEndMonth={fyEndMonth} />
+        <button type="button" className="adk-btn-primary" aria-label="Export the full register to Excel for the auditors" disabled={packing} onClick={() => void exportFullRegister()}>
+          {packing ? 'Preparing…' : 'Export Full Register'}
+        </button>
       </div>
+      {packError && (
+        <p className="adk-alert" role="alert">
+          {packError}
+        </p>
+      )}
       {disclaimer && (
         <p className="adk-alert" data-testid="reports-projection-line">
           {disclaimer}
