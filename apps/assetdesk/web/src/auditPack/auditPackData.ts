@@ -9,6 +9,7 @@ import type { AssetRegister } from '../model/register.ts';
 import { roundCents } from '../model/money.ts';
 import { buildDeferredTaxReport, type DeferredTaxReport } from '../reports/deferredTaxReport.ts';
 import { buildDisposalRows, type DisposalRow } from '../reports/disposalsReport.ts';
+import { buildIas8Rows, type Ias8Row } from '../reports/ias8Disclosure.ts';
 import { buildLeasedAssets, type LeasedAssetRow } from '../reports/leasedAssets.ts';
 import { buildPpeNote, type PpeNote } from '../reports/ppeNote.ts';
 import { yearEndLabel } from '../reports/reportText.ts';
@@ -93,6 +94,7 @@ export interface AuditPackData {
   taxRundown: TaxRundown;
   deferredTax: DeferredTaxReport;
   leased: LeasedAssetRow[];
+  ias8: Ias8Row[];
   registerAuditLog: LogRow[];
   assetChangeLog: LogRow[];
 }
@@ -229,6 +231,7 @@ export function buildAuditPackData(register: AssetRegister, year: number, option
     taxRundown: buildTaxRundown(assets, fyEndMonth, year),
     deferredTax: buildDeferredTaxReport(assets, fyEndMonth, year, register.taxRate, settings.takeOnTaxDeferralElectedOn),
     leased: buildLeasedAssets(assets, fyEndMonth, year, convention),
+    ias8: buildIas8Rows(assets, fyEndMonth, year, convention),
     registerAuditLog: (register.registerAuditLog ?? []).map((entry) => ({
       timestamp: logText(entry.timestamp),
       field: logText(entry.field),

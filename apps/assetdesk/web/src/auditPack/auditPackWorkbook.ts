@@ -261,8 +261,11 @@ export function auditPackWorkbook(data: AuditPackData): ExcelJS.Workbook {
   w.titleBlock('IAS 8 — Changes in Accounting Estimate', subtitleWith(data, `${company} — estimate changes applied during the year ended ${end}, accounted for prospectively.`));
   w.table(
     [col('Asset code', 16), col('Description', 32), col('Change applied', 46), m('Depreciation on previous estimate', 26), m('Depreciation on revised estimate', 26), m('Effect on the current year', 24), m('Effect on future periods', 24)],
-    [],
-    { empty: 'No changes in accounting estimate were applied during this financial year.' },
+    data.ias8.map((r) => [text(r.code), text(r.name), r.changeDescription, r.oldDepreciation, r.newDepreciation, r.currentYearImpact, r.futurePeriodsImpact]),
+    {
+      total: ['Total', null, null, ...(['oldDepreciation', 'newDepreciation', 'currentYearImpact', 'futurePeriodsImpact'] as const).map((k) => Math.round(data.ias8.reduce((t, r) => t + r[k], 0) * 100) / 100)],
+      empty: 'No changes in accounting estimate were applied during this financial year.',
+    },
   );
 
   w = newSheet(workbook, data, 'Register Audit Log');

@@ -14,14 +14,15 @@ import type { PageProps } from '../shell/Workspace.tsx';
 import { useAssetActions, useAssetState } from '../store/AssetProvider.tsx';
 import { buildDeferredTaxReport } from './deferredTaxReport.ts';
 import { buildDisposalRows, disposalTotals, filterDisposalRows, type DisposalFilters, type DisposalRow } from './disposalsReport.ts';
+import { buildIas8Rows } from './ias8Disclosure.ts';
 import { buildLeasedAssets, leasedTotals } from './leasedAssets.ts';
 import { buildPpeNote } from './ppeNote.ts';
-import { deferredTaxExport, disposalsExport, leasedAssetsExport, ppeNoteExport, saveReportExport, taxRundownExport, type ReportContext, type ReportExport } from './reportExports.ts';
+import { deferredTaxExport, disposalsExport, ias8Export, leasedAssetsExport, ppeNoteExport, saveReportExport, taxRundownExport, type ReportContext, type ReportExport } from './reportExports.ts';
 import { yearEndLabel } from './reportText.ts';
 import { ReverseDisposalDialog } from './ReverseDisposalDialog.tsx';
 import { buildTaxRundown, UNCONFIRMED_EXPLANATION } from './taxRundown.ts';
 
-export type ReportTab = 'ppe' | 'disposed' | 'tax' | 'deferred' | 'leased';
+export type ReportTab = 'ppe' | 'disposed' | 'tax' | 'deferred' | 'leased' | 'ias8';
 
 const TABS: readonly [ReportTab, string][] = [
   ['ppe', 'PPE Note'],
@@ -29,6 +30,7 @@ const TABS: readonly [ReportTab, string][] = [
   ['tax', 'Tax Rundown'],
   ['deferred', 'Deferred Tax'],
   ['leased', 'Leased Assets'],
+  ['ias8', 'IAS 8 Disclosure'],
 ];
 
 const amount = (n: number) => (n === 0 ? '—' : formatMoney(n));
@@ -77,6 +79,8 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
     [ready, assets, fyEndMonth, year, register?.taxRate, settings?.takeOnTaxDeferralElectedOn],
   );
   const leased = useMemo(() => (ready ? buildLeasedAssets(assets, fyEndMonth, year, convention) : []), [ready, assets, fyEndMonth, year, convention]);
+
+  const ias8 = useMemo(() => (ready ? buildIas8Rows(assets, fyEndMonth, year, convention) : []), [ready, assets, fyEndMonth, year, convention]);
 
   if (!register) return null;
   if (!fyEndMonth) return <p className="adk-card">Configure the financial year-end month in Setup to generate reports.</p>;
@@ -370,6 +374,35 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
                     <td className="adk-mono text-right">{amount(r.cost)}</td>
                     <td className="adk-mono text-right">{amount(r.accumDepreciation)}</td>
                     <td className="adk-mono text-right">{amount(r.carryingValue)}</td>
+                  </tr>
+                ))}
+              </Table>
+            )}
+          </>
+        )}
+        {tab === 'ias8' && (
+          <>
+            <div className="flex items-start justify-between gap-3">
+              <div>
+                <h2 className="text-base font-extrabold">IAS 8 — Change in Accounting Estimate</h2>
+                <p className="adk-help">Prospective application — impact on current and future depreciation expense</p>
+              </div>
+              {exportButton(ias8.length === 0, () => ias8Export(ias8, context))}
+            </div>
+            {ias8.length === 0 ? (
+              <p className="adk-card">No accounting estimate changes recorded in this financial year.</p>
+            ) : (
+              <Table testId="ias8" head={['Asset', 'Nature of Change', 'Old Depreciation', 'New Depreciation', 'Current Year Impact', 'Future Periods Impact']}>
+                {ias8.map((r) => (
+                  <tr key={r.code}>
+                    <td>
+                      <span className="adk-mono">{r.code}</span> {r.name}
+                    </td>
+                    <td className="text-right">{r.changeDescription}</td>
+                    <td className="adk-mono text-right">{amount(r.oldDepreciation)}</td>
+                    <td className="adk-mono text-right">{amount(r.newDepreciation)}</td>
+                    <td className="adk-mono text-right">{r.currentYearImpact > 0 ? `+${formatMoney(r.currentYearImpact)}` : amount(r.currentYearImpact)}</td>
+                    <td className="adk-mono text-right">{r.futurePeriodsImpact > 0 ? `+${formatMoney(r.futurePeriodsImpact)}` : amount(r.futurePeriodsImpact)}</td>
                   </tr>
                 ))}
               </Table>

@@ -14,6 +14,7 @@ import { PPE_AMOUNT_KEYS, type PpeNote, type PpeNoteAmounts } from './ppeNote.ts
 import { guardRegisterText, yearEndLabel } from './reportText.ts';
 import { UNCONFIRMED_EXPLANATION, type TaxRundown } from './taxRundown.ts';
 import type { LeasedAssetRow } from './leasedAssets.ts';
+import type { Ias8Row } from './ias8Disclosure.ts';
 
 /** What every export of one register and year needs to know. */
 export interface ReportContext {
@@ -186,4 +187,20 @@ export function leasedAssetsExport(rows: readonly LeasedAssetRow[], context: Rep
   }));
   const workbook = rowsWorkbook(records, { sheetName: 'Leased Assets', headers: LEASED_ASSETS_HEADERS, ...disclaimed(context) });
   return { ok: true, workbook, fileName: reportFileName('Leased_Assets', context.companyName, context.year), title: 'Save leased assets export' };
+}
+
+export const IAS8_HEADERS = ['Asset Code', 'Asset Name', 'Nature of Change', 'Old Depreciation', 'New Depreciation', 'Current Year Impact', 'Future Periods Impact'];
+
+export function ias8Export(rows: readonly Ias8Row[], context: ReportContext): ReportExport {
+  const records = rows.map((row) => ({
+    'Asset Code': guardRegisterText(row.code),
+    'Asset Name': guardRegisterText(row.name),
+    'Nature of Change': row.changeDescription,
+    'Old Depreciation': row.oldDepreciation,
+    'New Depreciation': row.newDepreciation,
+    'Current Year Impact': row.currentYearImpact,
+    'Future Periods Impact': row.futurePeriodsImpact,
+  }));
+  const workbook = rowsWorkbook(records, { sheetName: 'IAS 8 Disclosure', headers: IAS8_HEADERS, ...disclaimed(context) });
+  return { ok: true, workbook, fileName: reportFileName('IAS8_Disclosure', context.companyName, context.year), title: 'Save IAS 8 disclosure export' };
 }

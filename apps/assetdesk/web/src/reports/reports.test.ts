@@ -11,6 +11,9 @@ import { buildPpeNote } from './ppeNote.ts';
 import { deferredTaxExport, disposalsExport, ppeNoteExport, ppeNoteHeaders, saveReportExport, type ReportContext, type ReportExport } from './reportExports.ts';
 import { buildLeasedAssets, leasedTotals } from './leasedAssets.ts';
 import { buildTaxRundown } from './taxRundown.ts';
+import { buildIas8Rows } from './ias8Disclosure.ts';
+import { carryingAmountAtDate } from '../engine/bookDepreciation.ts';
+import { ias8Export } from './reportExports.ts';
 import { leasedAssetsExport, taxRundownExport } from './reportExports.ts';
 import { projectionDisclaimer } from '../pages/reportingYear.ts';
 import { guardRegisterText, yearEndLabel } from './reportText.ts';
@@ -252,6 +255,37 @@ describe('tax rundown and leased assets', () => {
     expect(leasedTotals(rows)).toEqual({ cost: 250000, accumDepreciation: 50000, carryingValue: 200000 });
     const cells = grid(readBack(leasedAssetsExport(rows, CONTEXT)).Sheets['Leased Assets']!);
     expect(cells[1]).toEqual(['MV0009', 'Leased car', 250000, 50000, 200000]);
+  });
+});
+
+describe('IAS 8 disclosure', () => {
+  // Cost 6 000 over 3 years from March 2024: 2 000 a year. From 1 September 2025 the
+  // carrying amount is spread over 4 more years instead.
+  const start = asset('COMP0100', { name: 'Desktop', purchaseDate: '2024-03-01', residualValue: 0 });
+  const changed: Asset = {
+    ...start,
+    estimateChangeDate: '2025-09-01',
+    estimateChangeCarryingAmount: carryingAmountAtDate(start, '2025-09-01', FEB),
+    estimateChangeResidualValue: 0,
+    estimateChangeUsefulLifeRemaining: 4,
+    estimateChangeMethod: 'Straight-line',
+    changeHistory: [
+      { timestamp: '2025-09-01T08:00:00Z', field: 'estimate_change', oldValue: { usefulLifeRemaining: null, residualValue: 0 }, newValue: { usefulLifeRemaining: 4, residualValue: 0 }, reason: 'Review' },
+    ],
+  };
+
+  it('compares the year charge on the previous and the revised estimate', () => {
+    const rows = buildIas8Rows([...REGISTER, changed], FEB, 2026);
+    expect(rows.map((r) => r.code)).toEqual(['COMP0100']);
+    const row = rows[0]!;
+    expect(row.oldDepreciation).toBe(2000);
+    expect(row.newDepreciation).toBeLessThan(2000);
+    expect(row.currentYearImpact).toBeCloseTo(row.newDepreciation - row.oldDepreciation, 2);
+    expect(row.futurePeriodsImpact).toBe(-row.currentYearImpact);
+    expect(row.changeDescription).toBe('Useful life changed from 3 to 4 years');
+    expect(buildIas8Rows([changed], FEB, 2027)).toEqual([]);
+    const cells = grid(readBack(ias8Export(rows, CONTEXT)).Sheets['IAS 8 Disclosure']!);
+    expect(cells[1]!.slice(0, 4)).toEqual(['COMP0100', 'Desktop', 'Useful life changed from 3 to 4 years', 2000]);
   });
 });
 
