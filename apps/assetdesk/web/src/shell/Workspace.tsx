@@ -29,6 +29,7 @@ const PAGES: Partial<Record<PageKey, ComponentType<PageProps>>> = {
   assets: lazy(() => import('../assets/AssetListPage.tsx')),
   wip: lazy(() => import('../pages/WipPage.tsx')),
   depreciation: lazy(() => import('../pages/DepreciationPage.tsx')),
+  reports: lazy(() => import('../reports/ReportsPage.tsx')),
   import: lazy(() => import('../import/ImportPage.tsx')),
 };
 const AVAILABLE = new Set(Object.keys(PAGES) as PageKey[]);

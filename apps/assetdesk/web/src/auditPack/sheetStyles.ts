@@ -1,0 +1,154 @@
+// The row styles of assetdesk's styled workbooks: the title block, tables with a header,
+// body and total row, key-value blocks, callouts and section headings. A writer keeps
+// the next free row of its sheet.
+import type ExcelJS from 'exceljs';
+import { guardRegisterText } from '../reports/reportText.ts';
+import { DATE_FORMAT, PALETTE } from './palette.ts';
+
+export type CellValue = string | number | Date | null | undefined;
+
+const fill = (argb: string): ExcelJS.Fill => ({ type: 'pattern', pattern: 'solid', fgColor: { argb } });
+const thin = (argb: string = PALETTE.border): Partial<ExcelJS.Border> => ({ style: 'thin', color: { argb } });
+
+/** A register text as a cell holds it: guarded against formulas, empty when empty. */
+export function registerText(value: unknown): string | null {
+  const text = guardRegisterText(value);
+  return text === '' ? null : text;
+}
+
+/** Amounts only when finite. */
+export const amountCell = (value: unknown): number | null => (typeof value === 'number' && Number.isFinite(value) ? value : null);
+
+export interface Column {
+  header: string;
+  width: number;
+  format?: string;
+}
+
+export class SheetWriter {
+  row = 1;
+
+  constructor(readonly sheet: ExcelJS.Worksheet, readonly span = 8) {}
+
+  titleBlock(title: string, subtitle: string): void {
+    const s = this.sheet;
+    s.mergeCells(1, 1, 1, this.span);
+    const head = s.getCell(1, 1);
+    head.value = title;
+    head.font = { bold: true, size: 14, color: { argb: PALETTE.white } };
+    head.fill = fill(PALETTE.navy);
+    s.getRow(1).height = 26;
+    s.mergeCells(2, 1, 2, this.span);
+    const sub = s.getCell(2, 1);
+    sub.value = subtitle;
+    sub.font = { italic: true, size: 10, color: { argb: PALETTE.muted } };
+    sub.alignment = { wrapText: true, vertical: 'top' };
+    s.getRow(2).height = 30;
+    this.row = 4;
+  }
+
+  heading(text: string): void {
+    const row = this.sheet.getRow(this.row++);
+    row.getCell(1).value = text;
+    row.getCell(1).font = { bold: true, size: 11, color: { argb: PALETTE.text } };
+    row.height = 22;
+  }
+
+  callout(label: string, text: string, argb: string, columns = this.span): void {
+    const s = this.sheet;
+    const row = s.getRow(this.row);
+    row.getCell(1).value = label;
+    row.getCell(1).font = { bold: true };
+    row.getCell(1).fill = fill(argb);
+    s.mergeCells(this.row, 2, this.row, columns);
+    row.getCell(2).value = text;
+    row.getCell(2).fill = fill(argb);
+    row.getCell(2).alignment = { wrapText: true, vertical: 'top' };
+    row.height = 30;
+    this.row += 2;
+  }
+
+  keyValues(pairs: readonly [string, CellValue][], columns: number): void {
+    for (const [key, value] of pairs) {
+      const row = this.sheet.getRow(this.row);
+      row.getCell(1).value = key;
+      row.getCell(1).font = { bold: true };
+      this.sheet.mergeCells(this.row, 2, this.row, columns);
+      row.getCell(2).value = value ?? null;
+      row.getCell(2).alignment = { wrapText: true };
+      for (let c = 1; c <= columns; c++) row.getCell(c).border = { bottom: { style: 'hair', color: { argb: PALETTE.border } } };
+      this.row++;
+    }
+    this.row++;
+  }
+
+  /** Header row, body (or the empty message) and, with rows, the total row. */
+  table(columns: readonly Column[], rows: readonly CellValue[][], options: { total?: CellValue[]; empty?: string; filter?: boolean } = {}): void {
+    const s = this.sheet;
+    const headerRow = s.getRow(this.row);
+    columns.forEach((column, i) => {
+      const cell = headerRow.getCell(i + 1);
+      cell.value = column.header;
+      cell.font = { bold: true, size: 10, color: { argb: PALETTE.white } };
+      cell.fill = fill(PALETTE.navy);
+      cell.alignment = { wrapText: true, vertical: 'middle' };
+      cell.border = { top: thin(), left: thin(), bottom: thin(), right: thin() };
+      const col = s.getColumn(i + 1);
+      col.width = Math.max(col.width ?? 0, column.width);
+    });
+    headerRow.height = 30;
+    const headerIndex = this.row++;
+    if (rows.length === 0) {
+      const cell = s.getRow(this.row++).getCell(1);
+      cell.value = options.empty ?? 'No records in this scope.';
+      cell.font = { italic: true, size: 10, color: { argb: PALETTE.muted } };
+      this.row++;
+      return;
+    }
+    for (const values of rows) {
+      const row = s.getRow(this.row++);
+      values.forEach((value, i) => {
+        const cell = row.getCell(i + 1);
+        cell.value = value ?? null;
+        if (value instanceof Date) cell.numFmt = DATE_FORMAT;
+        else if (columns[i]?.format) cell.numFmt = columns[i]!.format!;
+        cell.font = { size: 10, color: { argb: PALETTE.text } };
+        cell.alignment = typeof value === 'number' ? { horizontal: 'right', vertical: 'top' } : { wrapText: true, vertical: 'top' };
+        cell.border = { bottom: { style: 'hair', color: { argb: PALETTE.border } } };
+      });
+    }
+    const lastBody = this.row - 1;
+    if (options.total) {
+      const row = s.getRow(this.row++);
+      options.total.forEach((value, i) => {
+        const cell = row.getCell(i + 1);
+        cell.value = value ?? null;
+        if (columns[i]?.format) cell.numFmt = columns[i]!.format!;
+        cell.font = { bold: true };
+        cell.fill = fill(PALETTE.warm);
+        cell.border = { top: thin(PALETTE.navy), bottom: { style: 'double', color: { argb: PALETTE.navy } } };
+      });
+      row.height = 20;
+    }
+    if (options.filter !== false) {
+      s.autoFilter = { from: { row: headerIndex, column: 1 }, to: { row: lastBody, column: columns.length } };
+      s.views = [{ state: 'frozen', ySplit: headerIndex, showGridLines: false }];
+    }
+    this.row++;
+  }
+}
+
+/** Landscape A4, one page wide, with the footer naming the sheet's scope. */
+export function pageSetup(sheet: ExcelJS.Worksheet, footerLeft: string): void {
+  sheet.properties.defaultRowHeight = 18;
+  sheet.pageSetup = {
+    ...sheet.pageSetup,
+    orientation: 'landscape',
+    fitToPage: true,
+    fitToWidth: 1,
+    fitToHeight: 0,
+    paperSize: 9,
+    margins: { left: 0.25, right: 0.25, top: 0.5, bottom: 0.5, header: 0.2, footer: 0.2 },
+  };
+  sheet.headerFooter = { oddFooter: `&L&9${footerLeft.replace(/&/g, '&&')}&C&9Page &P of &N&R&9Tolvar Assetdesk` };
+}

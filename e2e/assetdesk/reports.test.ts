@@ -1,0 +1,107 @@
+// The Reports page in Chromium against the test host: the disposals schedule saved to a
+// chosen path with a formula-like description kept as text, a disposal reversed into
+// the register file, and deferred tax held back while a tax position is unconfirmed.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import ExcelJS from 'exceljs';
+import * as XLSX from 'xlsx';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { startTesthost, type Testhost } from '../lib/testhost';
+import { acceptedConfig, computer, writeRegister } from './fixtures';
+
+let browser: Browser;
+let host: Testhost | undefined;
+let page: Page | undefined;
+
+beforeAll(async () => {
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+});
+afterEach(async () => {
+  await page?.close();
+  await host?.stop();
+  page = undefined;
+  host = undefined;
+});
+
+async function openReports(assets: object[]): Promise<{ p: Page; path: string }> {
+  host = await startTesthost('assetdesk');
+  acceptedConfig(host.dataDir);
+  const path = writeRegister(host.dataDir, 'acme', 'Acme & Sons (Pty) Ltd', assets);
+  page = await browser.context.newPage();
+  await page.setViewportSize({ width: 1280, height: 900 });
+  await page.goto(host.url + '/');
+  await page.getByRole('button', { name: 'Acme & Sons (Pty) Ltd', exact: true }).click();
+  await page.getByTestId('header-company').waitFor();
+  await page.getByRole('button', { name: 'Reports', exact: true }).click();
+  return { p: page, path };
+}
+
+const fileOf = async (target: string) => {
+  await expect
+    .poll(() => {
+      try {
+        return readFileSync(target).length > 0;
+      } catch {
+        return false;
+      }
+    })
+    .toBe(true);
+  return XLSX.read(readFileSync(target));
+};
+
+describe('reports', () => {
+  it('exports the disposals with guarded texts and reverses a disposal into the register file', async () => {
+    const disposedOn = `${new Date().getFullYear()}-${String(new Date().getMonth() + 1).padStart(2, '0')}-01`;
+    const { p, path } = await openReports([
+      computer('COMP0001'),
+      computer('COMP0002', { name: '=cmd|calc', disposed: true, disposalDate: disposedOn, proceeds: 1000, disposalType: 'sold' }),
+    ]);
+    await p.getByTestId('ppe-note').getByText('Computer').waitFor();
+    await p.getByRole('tab', { name: 'Disposed Assets' }).click();
+    const table = p.getByTestId('disposals');
+    await table.getByText('=cmd|calc').waitFor();
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-disposals.png') });
+    const target = join(host!.dataDir, 'disposals.xlsx');
+    await host!.queueDialogAnswers([target]);
+    await p.getByRole('button', { name: 'Export to Excel' }).click();
+    const rows = XLSX.utils.sheet_to_json<unknown[]>((await fileOf(target)).Sheets['Disposed Assets']!, { header: 1, blankrows: true });
+    expect(rows[1]![0]).toBe('Acme & Sons (Pty) Ltd');
+    expect(rows[5]!.slice(0, 2)).toEqual(['COMP0002', "'=cmd|calc"]);
+    expect(rows[6]![0]).toBe('Totals');
+
+    const pack = join(host!.dataDir, 'pack.xlsx');
+    await host!.queueDialogAnswers([pack]);
+    await p.getByRole('button', { name: 'Export the full register to Excel for the auditors' }).click();
+    await fileOf(pack);
+    const workbook = new ExcelJS.Workbook();
+    await workbook.xlsx.load(readFileSync(pack) as unknown as ArrayBuffer);
+    expect(workbook.worksheets.map((s) => s.name).slice(0, 4)).toEqual(['Cover', 'Register Summary', 'Computer', 'Depreciation Calculations']);
+
+    await table.getByRole('button', { name: 'Reverse Disposal' }).click();
+    const dialog = p.getByTestId('reverse-disposal-dialog');
+    await dialog.getByRole('button', { name: 'Reverse Disposal' }).click();
+    await dialog.getByText('A reason is required to reverse a disposal.').waitFor();
+    await dialog.getByLabel('Reason').fill('Sale fell through');
+    await dialog.getByRole('button', { name: 'Reverse Disposal' }).click();
+    await p.getByText('No disposed assets were recorded in this financial year.').waitFor();
+    await expect
+      .poll(() => (JSON.parse(readFileSync(path, 'utf8')) as { assets: { code: string; disposed?: boolean }[] }).assets.find((a) => a.code === 'COMP0002')?.disposed)
+      .toBeFalsy();
+  });
+
+  it('holds deferred tax back while a position is unconfirmed and releases it once declared', async () => {
+    const { p } = await openReports([computer('COMP0001'), computer('COMP0003', { taxTreatment: undefined, taxPeriod: undefined, taxUnconfirmed: true })]);
+    await p.getByRole('tab', { name: 'Deferred Tax' }).click();
+    const gate = p.getByTestId('deferred-gate');
+    await gate.getByText('1 asset to resolve', { exact: false }).waitFor();
+    expect(await p.getByRole('button', { name: 'Export to Excel' }).isDisabled()).toBe(true);
+    await gate.getByRole('button', { name: 'No allowance' }).click();
+    await p.getByTestId('deferred-tax').getByText('COMP0001').waitFor();
+    expect(await p.getByRole('button', { name: 'Export to Excel' }).isDisabled()).toBe(false);
+  });
+});
