@@ -2,8 +2,11 @@
 // "Upload VAT201 PDF" file input. The window answers the input's file chooser with
 // its open dialog, here from TOLVAR_TEST_DIALOGS (a cancel first, then the PDF); the
 // PDF is read by pdf.js in the real web view and the import reaches the state file.
+// Then "Export Excel" writes the working paper through the save dialog: pdf.js's
+// worker and ExcelJS ran under the program's policy without a single violation.
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import ExcelJS from 'exceljs';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { textPdf, vat201Lines } from '../lib/vatdesk';
@@ -29,8 +32,21 @@ const PROBE = `
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
     input.dispatchEvent(new Event('input', { bubbles: true }));
   };
+  let violations = 0;
+  document.addEventListener('securitypolicyviolation', () => violations++);
+  // F8 and F9 put the focus on the upload and export buttons for the test's Return;
+  // F10 writes the count of policy violations into the period's review note, which
+  // autosave carries to the state file where the test reads it.
   document.addEventListener('keydown', (event) => {
     if (event.key === 'F8') button('Upload VAT201 PDF')?.focus();
+    if (event.key === 'F9') button('Export Excel')?.focus();
+    if (event.key === 'F10') {
+      const note = [...document.querySelectorAll('label')].find((l) => l.querySelector('span')?.textContent === 'Period review note')?.querySelector('textarea');
+      if (note) {
+        Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(note, 'policy violations: ' + violations);
+        note.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+    }
   });
   await click('Start new client');
   type(await wait(() => field('Client name'), 'client name'), 'Window Farming (Pty) Ltd');
@@ -59,10 +75,11 @@ describe('vatdesk window', () => {
     writeFileSync(probe, PROBE);
     const record = join(dir, 'record.jsonl');
     const pdf = await textPdf(vat201Lines('202501'), 'vat201-202501.pdf');
+    const paper = join(dir, 'working-paper.xlsx');
     run = await startWindow('vatdesk', {
       dir,
       screen: { width: 1280, height: 900 },
-      env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify([null, pdf]) },
+      env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify([null, pdf, paper]) },
     });
     await run.waitForFile(run.readyFile, 60_000);
     const state = join(dir, 'data', 'com.tolvar.vatdesk', 'vatdesk-workbook.json');
@@ -98,5 +115,22 @@ describe('vatdesk window', () => {
     // Read by pdf.js in the web view, imported from the review panel, saved.
     await expect.poll(() => readFileSync(state, 'utf8').includes('vat201-202501.pdf'), { timeout: 60_000 }).toBe(true);
     run.screenshot('vatdesk-upload-window');
+
+    // Export Excel by the keyboard: the save dialog's answer receives the nine sheets,
+    // and the monthly sheet carries the imported period.
+    xdotool(run.display, 'key', 'F9');
+    await new Promise((r) => setTimeout(r, 300));
+    xdotool(run.display, 'key', 'Return');
+    await expect.poll(() => asked().filter((e) => e.kind === 'save_dialog').length, { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => existsSync(paper), { timeout: 60_000 }).toBe(true);
+    const book = new ExcelJS.Workbook();
+    await book.xlsx.readFile(paper);
+    expect(book.worksheets).toHaveLength(9);
+    const cells: string[] = [];
+    for (const sheet of book.worksheets) sheet.eachRow((row) => row.eachCell((cell) => cells.push(String(cell.text))));
+    expect(cells.some((text) => text.includes('202501'))).toBe(true);
+
+    xdotool(run.display, 'key', 'F10');
+    await expect.poll(() => /policy violations: \d+/.exec(readFileSync(state, 'utf8'))?.[0], { timeout: 20_000 }).toBe('policy violations: 0');
   }, 180_000);
 });
