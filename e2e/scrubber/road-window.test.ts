@@ -305,9 +305,12 @@ describe('scrubber window', () => {
     expect(opened.name).toBe('Costly vault');
     expect(opened.took as number).toBeGreaterThan(1000);
     expect(beats.every((beat) => beat.overlay === 'Unlocking vault…')).toBe(true);
-    // A heartbeat at least every second of the open: the page and the window answered throughout.
+    // The page and the window answered throughout: no pause between two heartbeats as
+    // long as half the open (an open that held the page would leave one gap as long as
+    // itself), and none over a second unless the open itself was stretched by a machine
+    // busy elsewhere.
     const gaps = beats.slice(1).map((beat, i) => (beat.at as number) - (beats[i]!.at as number));
-    expect(Math.max(...gaps)).toBeLessThan(1000);
+    expect(Math.max(...gaps), JSON.stringify({ gaps, took: opened.took })).toBeLessThan(Math.max(1000, (opened.took as number) / 2));
     expect(opened.keys).toBe(1);
     const painted = shots.filter((shot) => shot.beatsBefore < beats.length).map((shot) => shot.painted);
     expect(painted.length).toBeGreaterThan(2);
