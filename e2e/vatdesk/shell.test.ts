@@ -69,11 +69,14 @@ describe('autosave and Save', () => {
         lastEdit = Date.now();
         await sleep(100);
       }
-      await expect.poll(() => saves.length, { timeout: 5000 }).toBeGreaterThanOrEqual(2);
+      // Before the last edit: the setup's save, and one more per stalled gap at most.
+      const before = saves.length;
+      expect(before).toBeLessThanOrEqual(1 + stalls);
+      // After it: exactly one save, 800 ms later, then nothing more.
+      await expect.poll(() => saves.length, { timeout: 5000 }).toBe(before + 1);
       expect(Date.now() - lastEdit).toBeGreaterThanOrEqual(700);
       await sleep(1200);
-      expect(saves.length).toBeGreaterThanOrEqual(2);
-      expect(saves.length).toBeLessThanOrEqual(2 + stalls);
+      expect(saves.length).toBe(before + 1);
       expect(stored(host).clients[0].periods).toHaveLength(10);
       await page.close();
     }));
