@@ -1,6 +1,6 @@
 // One table of permanent or temporary differences: search, the rows, the suggested
 // item rows behind a toggle, the add button and the total.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import type { AdjustmentRow } from '../engine/workbook.ts';
 import { formatWholeRand } from '../lib/formatRand.ts';
 import type { DifferenceCatalogueEntry } from './differenceCatalogue.ts';
@@ -36,7 +36,7 @@ function matches(row: AdjustmentRow, query: string): boolean {
   return [row.description, row.optionLabel, row.actReference, row.treatment, row.notes].some((value) => text(value).toLowerCase().includes(query));
 }
 
-export function DifferenceTable({ targetId, title, subtext, rows, options, total, totalLabel, addLabel, onAdd, onUpdate, onDelete, linkGroups }: DifferenceTableProps) {
+function DifferenceTableView({ targetId, title, subtext, rows, options, total, totalLabel, addLabel, onAdd, onUpdate, onDelete, linkGroups }: DifferenceTableProps) {
   const [query, setQuery] = useState('');
   const [showSuggested, setShowSuggested] = useState(false);
   const q = query.trim().toLowerCase();
@@ -110,3 +110,7 @@ export function DifferenceTable({ targetId, title, subtext, rows, options, total
     </section>
   );
 }
+
+// Memoised: an edit elsewhere on the page (a worksheet field, the other table) leaves a
+// long table alone while its rows, total and handlers keep their identity.
+export const DifferenceTable = memo(DifferenceTableView);

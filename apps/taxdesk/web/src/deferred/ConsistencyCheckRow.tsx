@@ -1,12 +1,12 @@
 // One linked schedule row against the tax effect of its linked temporary differences.
-import { useMemo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import { indexTemporaryRows, type TemporaryLinkIndex } from '../engine/differences.ts';
 import { toAmount } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { formatWholeRand } from '../lib/formatRand.ts';
 import { consistencyCheck } from './scheduleFigures.ts';
 
-export function ConsistencyCheckRow({ row, temporary, rate, index }: { row: DeferredTaxScheduleRow; temporary: readonly AdjustmentRow[]; rate: number; index?: TemporaryLinkIndex<AdjustmentRow> }) {
+function ConsistencyCheckRowView({ row, temporary, rate, index }: { row: DeferredTaxScheduleRow; temporary: readonly AdjustmentRow[]; rate: number; index?: TemporaryLinkIndex<AdjustmentRow> }) {
   const [open, setOpen] = useState(false);
   const check = consistencyCheck(row, temporary, rate, index);
   const description = (typeof row.description === 'string' && row.description) || '(untitled row)';
@@ -44,6 +44,9 @@ export function ConsistencyCheckRow({ row, temporary, rate, index }: { row: Defe
     </>
   );
 }
+
+// Memoised: a change of one schedule row checks that row again, not every linked row.
+export const ConsistencyCheckRow = memo(ConsistencyCheckRowView);
 
 export function ConsistencyCheckTable({ rows, temporary, rate }: { rows: readonly DeferredTaxScheduleRow[]; temporary: readonly AdjustmentRow[]; rate: number }) {
   const index = useMemo(() => indexTemporaryRows(temporary), [temporary]);

@@ -2,7 +2,7 @@
 // warnings, the optional prior-year review, the rate reconciliation and the
 // consistency check of linked rows. Every change is written at once; changes of the
 // schedule or the rate recompile the workbook right after.
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { newId } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow, PriorYearReviewRow } from '../engine/workbook.ts';
 import { useChangeCount } from '../current/useChangeCount.ts';
@@ -58,30 +58,40 @@ export function DeferredTaxPage({ initialExpanded = false, workspaceRequest, onE
     compileWorkbook();
   }, [compileKey, compileWorkbook]);
 
-  const writeSchedule = (next: DeferredTaxScheduleRow[]) => updateWorkbook({ deferredTax: { schedule: next } });
-  const changeRow = (id: string, change: Partial<DeferredTaxScheduleRow>) =>
-    writeSchedule(
-      schedule.map((row) => {
-        if (row.id !== id) return row;
-        const merged: DeferredTaxScheduleRow = { ...row, ...change };
-        if (merged.autoPulled) delete merged.autoPulled;
-        return merged;
-      }),
-    );
-  const removeRow = (id: string) => writeSchedule(schedule.filter((row) => row.id !== id));
-  const manualBalance = (row: DeferredTaxScheduleRow, field: 'openingBalance' | 'closingBalance', value: number, displayed: string) => {
-    const key = `${String(row.id)}-${field}`;
-    if (value < 0) {
-      setErrors((was) => ({ ...was, [key]: MANUAL_BALANCE_MESSAGE }));
-      return;
-    }
-    setErrors((was) => {
-      const next = { ...was };
-      delete next[key];
-      return next;
-    });
-    changeRow(String(row.id), { [field]: value, position: displayed === 'liability' ? 'liability' : 'asset' });
-  };
+  // The handlers keep their identity between renders, so the memoised schedule rows are
+  // drawn again only when their own record changes; they read the latest schedule.
+  const latestSchedule = useRef(schedule);
+  latestSchedule.current = schedule;
+  const writeSchedule = useCallback((next: DeferredTaxScheduleRow[]) => updateWorkbook({ deferredTax: { schedule: next } }), [updateWorkbook]);
+  const changeRow = useCallback(
+    (id: string, change: Partial<DeferredTaxScheduleRow>) =>
+      writeSchedule(
+        latestSchedule.current.map((row) => {
+          if (row.id !== id) return row;
+          const merged: DeferredTaxScheduleRow = { ...row, ...change };
+          if (merged.autoPulled) delete merged.autoPulled;
+          return merged;
+        }),
+      ),
+    [writeSchedule],
+  );
+  const removeRow = useCallback((id: string) => writeSchedule(latestSchedule.current.filter((row) => row.id !== id)), [writeSchedule]);
+  const manualBalance = useCallback(
+    (row: DeferredTaxScheduleRow, field: 'openingBalance' | 'closingBalance', value: number, displayed: string) => {
+      const key = `${String(row.id)}-${field}`;
+      if (value < 0) {
+        setErrors((was) => ({ ...was, [key]: MANUAL_BALANCE_MESSAGE }));
+        return;
+      }
+      setErrors((was) => {
+        const next = { ...was };
+        delete next[key];
+        return next;
+      });
+      changeRow(String(row.id), { [field]: value, position: displayed === 'liability' ? 'liability' : 'asset' });
+    },
+    [changeRow],
+  );
   const addManual = () => writeSchedule([...schedule, { id: newId(), description: '', deferredLinkKey: '', position: 'asset', openingBalance: 0, closingBalance: 0, inputMode: 'manual' }]);
   const addMeasured = () => writeSchedule([...schedule, { id: newId(), description: '', deferredLinkKey: '', inputMode: 'measured', openingBalance: 0, closingBalance: 0 }]);
 
