@@ -45,21 +45,6 @@ async function settled(page: Page): Promise<void> {
   await page.getByText('Compiled figures updating').first().waitFor({ state: 'detached', timeout: 15_000 }).catch(() => undefined);
 }
 
-// Scrolls the element into the view; at the top it goes just below the bars that stay
-// there (the top bar and the sticky summary), as the guide's own navigation would show it.
-function bringIntoView(e: Element, block: 'start' | 'center'): void {
-  e.scrollIntoView({ block });
-  if (block !== 'start') return;
-  const covered = Array.from(document.querySelectorAll('body *'))
-    .filter((other) => !other.contains(e) && /sticky|fixed/.test(getComputedStyle(other).position))
-    .map((other) => other.getBoundingClientRect())
-    .filter((r) => r.height > 0 && r.top < 1 + window.innerHeight / 3 && r.bottom < window.innerHeight / 2)
-    .reduce((bottom, r) => Math.max(bottom, r.bottom), 0);
-  let scroller: Element | null = e.parentElement;
-  while (scroller && !(scroller.scrollHeight > scroller.clientHeight && /auto|scroll/.test(getComputedStyle(scroller).overflowY))) scroller = scroller.parentElement;
-  (scroller ?? document.scrollingElement)?.scrollBy(0, e.getBoundingClientRect().top - covered - 12);
-}
-
 export async function playScene(page: Page, url: string, scene: Scene): Promise<void> {
   if (scene.before !== 'disclaimer') await page.addInitScript((key) => window.localStorage.setItem(key, 'true'), ACCEPTED);
   await page.goto(url + '/');
@@ -89,7 +74,21 @@ export async function playScene(page: Page, url: string, scene: Scene): Promise<
   const into = scene.row ? `[data-guide-deferred-row-id="${scene.row}"]` : scene.scrollTo ? `[data-guide-target="${scene.scrollTo}"]` : '';
   if (into) {
     const el = page.locator(into).first();
-    if ((await el.count()) > 0) await el.evaluate((e, block) => bringIntoView(e, block), scene.block ?? 'center');
+    // At the top, the element goes just below the bars that stay there (the top bar and the
+    // sticky summary), as the guide's own navigation shows it.
+    if ((await el.count()) > 0)
+      await el.evaluate((e, block) => {
+        e.scrollIntoView({ block });
+        if (block !== 'start') return;
+        const covered = Array.from(document.querySelectorAll('body *'))
+          .filter((other) => !other.contains(e) && /sticky|fixed/.test(getComputedStyle(other).position))
+          .map((other) => other.getBoundingClientRect())
+          .filter((r) => r.height > 0 && r.top < 1 + window.innerHeight / 3 && r.bottom < window.innerHeight / 2)
+          .reduce((bottom, r) => Math.max(bottom, r.bottom), 0);
+        let scroller: Element | null = e.parentElement;
+        while (scroller && !(scroller.scrollHeight > scroller.clientHeight && /auto|scroll/.test(getComputedStyle(scroller).overflowY))) scroller = scroller.parentElement;
+        (scroller ?? document.scrollingElement)?.scrollBy(0, e.getBoundingClientRect().top - covered - 12);
+      }, scene.block ?? 'center');
   }
 }
 
