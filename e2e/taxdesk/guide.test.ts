@@ -1,7 +1,7 @@
 // taxdesk's Guide Centre in Chromium against the test host, from a new entity: opened from
 // the top bar on its landing page, the complete walkthrough over the shipped screenshots,
 // the arrow keys (not while typing in the search), the stored place, parking on a slide's
-// live page and coming back, closing with the focus back on the Guide button, and a missing
+// live page and coming back (also from the CGT worksheet's Guide button), closing with the focus back on the Guide button, and a missing
 // manifest that leaves the written steps.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -90,6 +90,35 @@ describe('taxdesk guide', { timeout: 180_000 }, () => {
     await page.getByRole('heading', { name: 'Explain total tax expense from the statutory rate' }).waitFor();
     await page.keyboard.press('Escape');
     await page.getByRole('navigation', { name: 'Tax workpapers' }).waitFor();
+  });
+
+  it('opens at the CGT slide from the worksheet, parks on the worksheet and comes back to the slide', async () => {
+    const cgtSlide = page.getByRole('heading', { name: 'Enter disposal and capital-gain facts from the CGT work' });
+    const worksheet = page.locator('[data-guide-target="tax-cgt-workpaper"]');
+    await page.getByRole('navigation', { name: 'Tax workpapers' }).getByRole('button', { name: 'Current Tax' }).click();
+    await page.locator('[data-guide-target="tax-cgt-disclosure"] summary').click();
+    await page.getByRole('button', { name: 'Work out capital gains tax' }).click();
+    await worksheet.waitFor();
+    await worksheet.getByRole('button', { name: 'Guide', exact: true }).click();
+    await cgtSlide.waitFor();
+    expect(await worksheet.isHidden()).toBe(true);
+
+    await page.getByRole('button', { name: 'Open this page in the app' }).click();
+    const bar = page.locator('[data-guide-target="tax-guide-return"]');
+    await bar.getByText('Guide parked — review this live page, then return to the walkthrough.').waitFor();
+    await worksheet.waitFor();
+    expect(await worksheet.locator('[data-guide-target="tax-cgt-workpaper-content"]').isVisible()).toBe(true);
+    expect(await cgtSlide.count()).toBe(0);
+
+    await bar.getByRole('button', { name: 'Back to guide' }).click();
+    await cgtSlide.waitFor();
+    expect(await bar.count()).toBe(0);
+    // Closing the guide goes back to where it was opened from: the worksheet, still open.
+    await page.getByRole('button', { name: 'Close guide' }).click();
+    await worksheet.waitFor();
+    expect(await cgtSlide.count()).toBe(0);
+    await worksheet.getByRole('button', { name: 'Close worksheet' }).click();
+    await worksheet.waitFor({ state: 'detached' });
   });
 
   it('shows "Screenshot unavailable" without its manifest and keeps the written steps', async () => {

@@ -1,5 +1,5 @@
 // The fictional workbook the tax guide's screenshots show: the demo farming company renamed
-// as an obvious sample, with CGT, farming, provisional payment and prior-year review facts,
+// as an obvious sample, with assessed loss, CGT, farming, provisional payment and prior-year review facts,
 // and three deferred tax schedule rows whose ids the guide's slides lead to.
 import { createDemoWorkbook } from '../../apps/taxdesk/web/src/model/demo';
 import type { DeferredTaxScheduleRow, TaxWorkbook } from '../../apps/taxdesk/web/src/engine/workbook';
@@ -16,6 +16,8 @@ export function createGuideSampleWorkbook(): TaxWorkbook {
   workbook.companyName = SAMPLE_ENTITY;
   workbook.responsiblePerson = 'A. Sample (fictional preparer)';
   const current = workbook.currentTax!;
+  // A loss brought forward larger than this year's limit, so that the set-off is capped.
+  current.assessedLossBroughtForward = 2_000_000;
   current.cgt = { accountingProfitOnDisposal: 120_000, accountingLossOnDisposal: 0, netCapitalGain: 100_000, netCapitalLoss: 0, inclusionRate: 80, assessedCapitalLossBroughtForward: 0 };
   current.capitalDevelopment = {
     openingBalance: 0,

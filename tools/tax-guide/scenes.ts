@@ -14,15 +14,22 @@ export interface Scene {
   open?: string;
   row?: string;
   scrollTo?: string;
+  /** Where the row or target is brought to in the view: the middle unless told. */
+  block?: 'start' | 'center';
   act?: (page: Page) => Promise<void>;
 }
 
 const ACCEPTED = 'tolvar-taxdesk.disclaimerAccepted.v1';
 
-// Clicks the element, or the first button inside it when it is a panel.
+// Clicks the element, or the first button inside it when it is a panel. A button inside a
+// folded section is shown first, as a user would unfold it.
 async function clickIfThere(page: Page, selector: string): Promise<void> {
   const el = page.locator(selector).first();
-  if ((await el.count()) === 0 || !(await el.isVisible())) return;
+  if ((await el.count()) === 0) return;
+  await el.evaluate((e) => {
+    for (let d = e.closest('details'); d; d = d.parentElement?.closest('details') ?? null) d.open = true;
+  });
+  if (!(await el.isVisible())) return;
   const isButton = await el.evaluate((e) => e.tagName === 'BUTTON');
   const inner = el.locator('button').first();
   await (isButton || (await inner.count()) === 0 ? el : inner).click();
@@ -67,7 +74,21 @@ export async function playScene(page: Page, url: string, scene: Scene): Promise<
   const into = scene.row ? `[data-guide-deferred-row-id="${scene.row}"]` : scene.scrollTo ? `[data-guide-target="${scene.scrollTo}"]` : '';
   if (into) {
     const el = page.locator(into).first();
-    if ((await el.count()) > 0) await el.evaluate((e) => e.scrollIntoView({ block: 'center' }));
+    // At the top, the element goes just below the bars that stay there (the top bar and the
+    // sticky summary), as the guide's own navigation shows it.
+    if ((await el.count()) > 0)
+      await el.evaluate((e, block) => {
+        e.scrollIntoView({ block });
+        if (block !== 'start') return;
+        const covered = Array.from(document.querySelectorAll('body *'))
+          .filter((other) => !other.contains(e) && /sticky|fixed/.test(getComputedStyle(other).position))
+          .map((other) => other.getBoundingClientRect())
+          .filter((r) => r.height > 0 && r.top < 1 + window.innerHeight / 3 && r.bottom < window.innerHeight / 2)
+          .reduce((bottom, r) => Math.max(bottom, r.bottom), 0);
+        let scroller: Element | null = e.parentElement;
+        while (scroller && !(scroller.scrollHeight > scroller.clientHeight && /auto|scroll/.test(getComputedStyle(scroller).overflowY))) scroller = scroller.parentElement;
+        (scroller ?? document.scrollingElement)?.scrollBy(0, e.getBoundingClientRect().top - covered - 12);
+      }, scene.block ?? 'center');
   }
 }
 
@@ -82,13 +103,26 @@ export const scenes: Record<string, Scene> = {
   'current-summary': current('tax-current-summary'),
   'permanent-differences': current('tax-permanent-differences'),
   'temporary-differences': current('tax-temporary-differences'),
-  'deferred-linked': { ...deferred(undefined, 'tax-linked-difference'), row: MEASURED_ROW },
-  'assessed-loss-calculation': current('tax-assessed-loss-results', 'tax-assessed-loss-open'),
-  'assessed-loss-recognition': current('tax-assessed-loss-recognition', 'tax-assessed-loss-open'),
+  // The slide's page opens the workspace at the row, whose footer carries the consistency check.
+  'deferred-linked': deferred(MEASURED_ROW),
+  // The assessed loss is worked on the page itself; its heading row goes to the top, as the
+  // guide's own navigation leaves it.
+  'assessed-loss-calculation': { ...current('tax-assessed-loss-open'), block: 'start' },
+  'assessed-loss-recognition': current('tax-assessed-loss-recognition'),
   'cgt-workpaper': current('tax-cgt-workpaper', 'tax-cgt-open'),
   'cgt-warnings': current('tax-cgt-warnings', 'tax-cgt-open'),
   'farming-workpaper': current('tax-farming-workpaper', 'tax-farming-open'),
-  'current-balance': current('tax-current-balance'),
+  // Taxable income and the presentation under it, down to the closing balance above the totals bar.
+  'current-balance': {
+    tab: 'Current Tax',
+    act: (page) =>
+      page.locator('[data-guide-target="tax-current-presentation"]').evaluate((e) => {
+        e.scrollIntoView({ block: 'end' });
+        let scroller: Element | null = e.parentElement;
+        while (scroller && !(scroller.scrollHeight > scroller.clientHeight && /auto|scroll/.test(getComputedStyle(scroller).overflowY))) scroller = scroller.parentElement;
+        (scroller ?? document.scrollingElement)?.scrollBy(0, 40);
+      }),
+  },
   'prior-year-agrees': { tab: 'Deferred Tax', open: 'tax-prior-year-review-prompt', scrollTo: 'tax-prior-year-agrees' },
   'prior-year-investigate': { tab: 'Deferred Tax', open: 'tax-prior-year-review-prompt', scrollTo: 'tax-prior-year-investigate' },
   'deferred-overview': deferred(undefined, 'tax-deferred-overview'),
@@ -131,7 +165,17 @@ export const scenes: Record<string, Scene> = {
       await page.getByText('FYE 28 Feb 2027').first().waitFor();
     },
   },
-  'reconciliation-clean': { tab: 'Reconciliation / Review', scrollTo: 'tax-reconciliation-detail' },
+  // Every review warning marked Noted, the panel under the reconciliation detail.
+  'reconciliation-clean': {
+    tab: 'Reconciliation / Review',
+    scrollTo: 'tax-reconciliation-warnings',
+    block: 'end',
+    act: async (page) => {
+      const noted = page.getByRole('button', { name: /^Noted: / });
+      while ((await noted.count()) > 0) await noted.first().click();
+      await page.getByText('All current review warnings have been noted.').waitFor();
+    },
+  },
   'guide-troubleshooting': {
     tab: 'Reconciliation / Review',
     act: async (page) => {

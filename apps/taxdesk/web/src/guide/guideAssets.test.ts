@@ -12,38 +12,10 @@ const folder = resolve(import.meta.dirname, '../../public/guide/tax');
 const raw: unknown = JSON.parse(readFileSync(join(folder, 'manifest.json'), 'utf8'));
 const manifest = isValidTaxGuideManifest(raw) ? raw : { screenshots: [] };
 
-// Targets of the Current Tax and Deferred Tax screens, which these screenshots cannot show
-// until those screens carry them; a new capture after they do must empty this list.
-const NOT_YET_ON_SCREEN = new Set<string>([
-  'accounting-profit:tax-accounting-profit',
-  'accounting-profit:tax-current-summary',
-  'current-summary:tax-current-summary',
-  'permanent-differences:tax-permanent-differences',
-  'temporary-differences:tax-temporary-differences',
-  'deferred-linked:tax-linked-difference',
-  'deferred-linked:tax-deferred-consistency',
-  'assessed-loss-calculation:tax-assessed-loss-results',
-  'assessed-loss-calculation:tax-assessed-loss-open',
-  'assessed-loss-recognition:tax-assessed-loss-recognition',
-  'assessed-loss-recognition:tax-assessed-loss-opening',
-  'cgt-workpaper:tax-cgt-workpaper',
-  'cgt-warnings:tax-cgt-warnings',
-  'farming-workpaper:tax-farming-workpaper',
-  'current-balance:tax-current-balance',
-  'current-balance:tax-current-presentation',
-  'prior-year-agrees:tax-prior-year-review',
-  'prior-year-investigate:tax-prior-year-investigate',
-  'prior-year-investigate:tax-prior-year-review',
-  'prior-year-investigate:tax-prior-year-incomplete',
-  'deferred-overview:tax-deferred-overview',
-  'deferred-overview:tax-deferred-expand',
-  'deferred-measured:tax-measured-row',
-  'deferred-measured:tax-deferred-workspace',
-  'deferred-manual:tax-manual-row',
-  'deferred-incomplete:tax-incomplete-warning',
-  'deferred-incomplete:tax-incomplete-row',
-  'rolled-workbook:tax-current-summary',
-]);
+// Callout targets that no screenshot can show. The review's rows are rebuilt from the
+// schedule each time it opens and always carry an item text, so no row is ever
+// "Incomplete" on the screen.
+const NOT_YET_ON_SCREEN = new Set<string>(['prior-year-investigate:tax-prior-year-incomplete']);
 
 describe('tax guide screenshots', () => {
   it('has a manifest the guide accepts, with an entry for every screenshot of the slides and no stray file', () => {
