@@ -159,4 +159,29 @@ describe('reports', () => {
     await expect.poll(() => stored().assets.filter((a) => a.taxDeferralExcluded).map((a) => a.code)).toEqual(['COMP0004']);
     expect(stored().registerSettings.takeOnTaxDeferralElectedOn).toMatch(/^\d{4}-\d{2}-\d{2}$/);
   });
+
+  it('prints the PPE note alone in its print layout', async () => {
+    const { p } = await openReports([computer('COMP0001')]);
+    await p.getByTestId('ppe-note').getByText('Computer').waitFor();
+    // Hold the print layout as it stood when the page asked to print.
+    await p.evaluate(() => {
+      const w = window as unknown as { print: () => void; printed?: { bodyClass: string; pageRule: string } };
+      w.print = () => {
+        w.printed = { bodyClass: document.body.className, pageRule: [...document.querySelectorAll('style')].map((s) => s.textContent ?? '').join('\n') };
+      };
+    });
+    await p.getByRole('button', { name: 'Print / Save as PDF' }).click();
+    const printed = await p.evaluate(() => (window as unknown as { printed?: { bodyClass: string; pageRule: string } }).printed);
+    expect(printed?.bodyClass).toContain('printing-ppe-note');
+    expect(printed?.pageRule).toContain('@page { size: A4 landscape; margin: 1.5cm; }');
+
+    await p.evaluate(() => document.body.classList.add('printing-ppe-note'));
+    await p.emulateMedia({ media: 'print' });
+    const layout = p.getByTestId('ppe-print');
+    await layout.getByText('Cost and carrying-amount movements').waitFor();
+    expect(await layout.getByText('Accumulated depreciation and closing carrying amount').isVisible()).toBe(true);
+    expect(await p.getByRole('navigation', { name: 'Register pages' }).isVisible()).toBe(false);
+    expect(await p.getByRole('button', { name: 'Export to Excel' }).isVisible()).toBe(false);
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-ppe-print.png') });
+  });
 });

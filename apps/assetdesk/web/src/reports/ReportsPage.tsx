@@ -21,6 +21,8 @@ import { buildPpeNote } from './ppeNote.ts';
 import { deferredTaxExport, disposalsExport, ias8Export, leasedAssetsExport, ppeNoteExport, saveReportExport, taxRundownExport, type ReportContext, type ReportExport } from './reportExports.ts';
 import { yearEndLabel } from './reportText.ts';
 import { DeferredTaxGate } from './DeferredTaxGate.tsx';
+import { printPpeNote } from './ppePrint.ts';
+import { PpePrintLayout } from './PpePrintLayout.tsx';
 import { ReverseDisposalDialog } from './ReverseDisposalDialog.tsx';
 import { buildTaxRundown, UNCONFIRMED_EXPLANATION } from './taxRundown.ts';
 
@@ -140,7 +142,8 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
   );
 
   return (
-    <div className="space-y-4">
+    <>
+    <div className="adk-ppe-screen space-y-4">
       <div className="flex flex-wrap items-start justify-between gap-3">
         <YearSelector fyEndMonth={fyEndMonth} />
         <button type="button" className="adk-btn-primary" aria-label="Export the full register to Excel for the auditors" disabled={packing} onClick={() => void exportFullRegister()}>
@@ -178,7 +181,12 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
                 <h2 className="text-base font-extrabold">Property, Plant &amp; Equipment — Carrying Value Reconciliation</h2>
                 <p className="adk-help">For the year ended {closing}</p>
               </div>
-              {exportButton(note.rows.length === 0, () => ppeNoteExport(note, assets, context))}
+              <div className="flex gap-2">
+                <button type="button" className="adk-btn" disabled={note.rows.length === 0} onClick={printPpeNote}>
+                  Print / Save as PDF
+                </button>
+                {exportButton(note.rows.length === 0, () => ppeNoteExport(note, assets, context))}
+              </div>
             </div>
             {note.rows.length === 0 ? (
               <p className="adk-card">No asset data recorded for this financial year.</p>
@@ -386,5 +394,9 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
       </div>
       {reversing && <ReverseDisposalDialog row={reversing} onClose={() => setReversing(null)} />}
     </div>
+    {tab === 'ppe' && note.rows.length > 0 && (
+      <PpePrintLayout note={note} companyName={settings?.companyName ?? ''} year={year} fyEndMonth={fyEndMonth} {...(disclaimer ? { disclaimer } : {})} />
+    )}
+    </>
   );
 }

@@ -17,6 +17,8 @@ import { ias8Export } from './reportExports.ts';
 import { leasedAssetsExport, taxRundownExport } from './reportExports.ts';
 import { projectionDisclaimer } from '../pages/reportingYear.ts';
 import { guardRegisterText, yearEndLabel } from './reportText.ts';
+import { printAmount } from './ppePrint.ts';
+import { formatMoney } from '../model/money.ts';
 
 const FEB = 2;
 const W_AND_T = TAX_TREATMENTS['1'];
@@ -320,5 +322,17 @@ describe('projection years', () => {
     expect(filled(grid(tax.Sheets['Tax Rundown']!)[0])).toEqual([line]);
     const leased = await readBack(leasedAssetsExport(buildLeasedAssets(REGISTER, FEB, 2026), projected));
     expect(filled(grid(leased.Sheets['Leased Assets']!)[0])).toEqual([line]);
+  });
+});
+
+describe('printed PPE amounts', () => {
+  it.each([
+    [1234.5, false, formatMoney(1234.5)],
+    [1234.5, true, `(${formatMoney(1234.5)})`],
+    [-99, false, `(${formatMoney(99)})`],
+    [-99, true, `(${formatMoney(99)})`],
+    [0, true, '—'],
+  ])('%s (deduction %s) prints as %s', (value, deduction, expected) => {
+    expect(printAmount(value, deduction)).toBe(expected);
   });
 });
