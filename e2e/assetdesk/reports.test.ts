@@ -1,6 +1,7 @@
 // The Reports page in Chromium against the test host: the disposals schedule saved to a
 // chosen path with a formula-like description kept as text, a disposal reversed into
-// the register file, and deferred tax held back while a tax position is unconfirmed.
+// the register file, and deferred tax held back while a tax position is unconfirmed until
+// it is resolved per asset, per class or by the take-on deferral election.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -100,8 +101,87 @@ describe('reports', () => {
     const gate = p.getByTestId('deferred-gate');
     await gate.getByText('1 asset to resolve', { exact: false }).waitFor();
     expect(await p.getByRole('button', { name: 'Export to Excel' }).isDisabled()).toBe(true);
-    await gate.getByRole('button', { name: 'No allowance' }).click();
+    await gate.getByRole('button', { name: 'No allowance', exact: true }).click();
     await p.getByTestId('deferred-tax').getByText('COMP0001').waitFor();
     expect(await p.getByRole('button', { name: 'Export to Excel' }).isDisabled()).toBe(false);
+  });
+
+  it('resolves a blocked deferred tax report by class and writes the treatment to the register file', async () => {
+    const plant = (code: string) => ({
+      ...computer(code, { name: `Press ${code}`, assetClass: 'Manufacturing plant', usefulLife: 10, taxUnconfirmed: true }),
+      taxTreatment: undefined,
+      taxPeriod: undefined,
+    });
+    const { p, path } = await openReports([computer('COMP0001'), plant('MANU0001'), plant('MANU0002')]);
+    await p.getByRole('tab', { name: 'Deferred Tax' }).click();
+    const gate = p.getByTestId('deferred-gate');
+    await gate.getByText('2 assets to resolve', { exact: false }).waitFor();
+    const group = gate.getByRole('region', { name: 'Manufacturing plant' });
+    expect(await group.getByRole('button', { name: 'Apply to all 2' }).isDisabled()).toBe(true);
+    await group.getByLabel('Tax treatment for Manufacturing plant').selectOption({ label: 'Section 12C manufacturing plant — used' });
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-deferred-gate.png') });
+    await group.getByRole('button', { name: 'Apply to all 2' }).click();
+    await p.getByTestId('deferred-tax').getByText('MANU0002').waitFor();
+    expect(await p.getByRole('button', { name: 'Export to Excel' }).isDisabled()).toBe(false);
+
+    type Stored = { code: string; taxTreatment?: string; s12cNewOrUnused?: boolean; taxUnconfirmed?: boolean; changeHistory?: { field: string; reason: string }[] };
+    const plants = () => (JSON.parse(readFileSync(path, 'utf8')) as { assets: Stored[] }).assets.filter((a) => a.code.startsWith('MANU'));
+    await expect.poll(() => plants().map((a) => [a.code, a.taxTreatment, a.s12cNewOrUnused, a.taxUnconfirmed])).toEqual([
+      ['MANU0001', 'Section 12C manufacturing plant', false, undefined],
+      ['MANU0002', 'Section 12C manufacturing plant', false, undefined],
+    ]);
+    for (const a of plants()) {
+      expect(a.changeHistory?.find((e) => e.field === 'taxTreatment')?.reason).toBe('Tax treatment set for all unconfirmed Manufacturing plant assets');
+    }
+  });
+
+  it('records the take-on deferral election for the covered assets only', async () => {
+    const { p, path } = await openReports([
+      computer('COMP0001'),
+      computer('COMP0004', { takeOnDate: '2024-03-01', takeOnAccDepreciation: 2000, takeOnSource: 'imported_opening_balance' }),
+      computer('COMP0005', { taxTreatment: undefined, taxPeriod: undefined, taxUnconfirmed: true }),
+    ]);
+    await p.getByRole('tab', { name: 'Deferred Tax' }).click();
+    const gate = p.getByTestId('deferred-gate');
+    await gate.getByText('2 assets to resolve', { exact: false }).waitFor();
+    await gate.getByRole('button', { name: 'Exclude take-on assets by election…' }).click();
+    const panel = p.getByTestId('take-on-election');
+    await panel.getByText('This election covers 1 take-on asset.').waitFor();
+    await panel.getByText('COMP0005', { exact: false }).waitFor();
+    const record = panel.getByRole('button', { name: 'Record this election' });
+    expect(await record.isDisabled()).toBe(true);
+    await panel.getByLabel('I have read the consequences above and I am recording this election for this register.').check();
+    await record.click();
+    await gate.getByText('1 asset to resolve', { exact: false }).waitFor();
+    await p.getByTestId('election-note').getByText('(1 asset)', { exact: false }).waitFor();
+    type Stored = { registerSettings: { takeOnTaxDeferralElectedOn?: string }; assets: { code: string; taxDeferralExcluded?: boolean }[] };
+    const stored = () => JSON.parse(readFileSync(path, 'utf8')) as Stored;
+    await expect.poll(() => stored().assets.filter((a) => a.taxDeferralExcluded).map((a) => a.code)).toEqual(['COMP0004']);
+    expect(stored().registerSettings.takeOnTaxDeferralElectedOn).toMatch(/^\d{4}-\d{2}-\d{2}$/);
+  });
+
+  it('prints the PPE note alone in its print layout', async () => {
+    const { p } = await openReports([computer('COMP0001')]);
+    await p.getByTestId('ppe-note').getByText('Computer').waitFor();
+    // Hold the print layout as it stood when the page asked to print.
+    await p.evaluate(() => {
+      const w = window as unknown as { print: () => void; printed?: { bodyClass: string; pageRule: string } };
+      w.print = () => {
+        w.printed = { bodyClass: document.body.className, pageRule: [...document.querySelectorAll('style')].map((s) => s.textContent ?? '').join('\n') };
+      };
+    });
+    await p.getByRole('button', { name: 'Print / Save as PDF' }).click();
+    const printed = await p.evaluate(() => (window as unknown as { printed?: { bodyClass: string; pageRule: string } }).printed);
+    expect(printed?.bodyClass).toContain('printing-ppe-note');
+    expect(printed?.pageRule).toContain('@page { size: A4 landscape; margin: 1.5cm; }');
+
+    await p.evaluate(() => document.body.classList.add('printing-ppe-note'));
+    await p.emulateMedia({ media: 'print' });
+    const layout = p.getByTestId('ppe-print');
+    await layout.getByText('Cost and carrying-amount movements').waitFor();
+    expect(await layout.getByText('Accumulated depreciation and closing carrying amount').isVisible()).toBe(true);
+    expect(await p.getByRole('navigation', { name: 'Register pages' }).isVisible()).toBe(false);
+    expect(await p.getByRole('button', { name: 'Export to Excel' }).isVisible()).toBe(false);
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-ppe-print.png') });
   });
 });

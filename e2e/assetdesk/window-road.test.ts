@@ -1,7 +1,7 @@
 // assetdesk's real window under Xvfb, worked by key presses through the X server as a
 // person at the keyboard would: from the picker to a new register, an asset added
 // through the wizard and disposed of, the Import page with a template saved and its
-// guide, and back to the picker. A watcher in the page
+// guide, the Reports page with the disposal on its tab, and back to the picker. A watcher in the page
 // (probe/windowWatch.js) drives nothing: on F9 it reports the focused control and the
 // page's text, so the test knows where its Tab presses have landed. The register file is
 // checked on disk and the picker, the asset list and the Import page are photographed and
@@ -247,6 +247,19 @@ describe('assetdesk window road', () => {
     await tabTo('Got it');
     await key('Return');
     expect((await look()).text).not.toContain('How to import assets');
+
+    // The Reports page by the keyboard: the PPE note of the year and the disposal on
+    // its own tab, with its reverse action.
+    await tabTo('Reports');
+    await key('Return');
+    await textShown('Property, Plant & Equipment — Carrying Value Reconciliation');
+    await tabTo('Disposed Assets');
+    await key('Return');
+    await textShown('Reverse Disposal');
+    expect((await look()).text).toContain('COMP0001');
+    await tabTo('Reverse Disposal');
+    await sleep(600);
+    keep(run!.screenshot('reports'), 'window-reports.png');
 
     // Two presses close the register: the first arms the button.
     await tabTo('Switch register');

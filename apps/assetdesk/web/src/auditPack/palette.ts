@@ -11,6 +11,8 @@ export const PALETTE = {
   amber: 'FFFEF3C7',
   red: 'FFFEE2E2',
   green: 'FFDCFCE7',
+  /** The header band of the report schedules. */
+  schedule: 'FF1E3A5F',
 } as const;
 
 export const MONEY_FORMAT = '#,##0.00;[Red](#,##0.00);"-"';

@@ -7,7 +7,7 @@ import { DATE_FORMAT, PALETTE } from './palette.ts';
 
 export type CellValue = string | number | Date | null | undefined;
 
-const fill = (argb: string): ExcelJS.Fill => ({ type: 'pattern', pattern: 'solid', fgColor: { argb } });
+export const fill = (argb: string): ExcelJS.Fill => ({ type: 'pattern', pattern: 'solid', fgColor: { argb } });
 const thin = (argb: string = PALETTE.border): Partial<ExcelJS.Border> => ({ style: 'thin', color: { argb } });
 
 /** A register text as a cell holds it: guarded against formulas, empty when empty. */

@@ -200,13 +200,16 @@ export function takeOnElectionSummary(assets: readonly Asset[]): TakeOnElectionS
   return { coveredCount: candidates.length - notCovered.length, notCoveredCount: notCovered.length, notCovered };
 }
 
-export const TAKE_ON_ELECTION_REASON = [
+/** What the election does, one sentence each; the election panel lists them. */
+export const TAKE_ON_ELECTION_CONSEQUENCES: readonly string[] = [
   'The take-on assets covered by this election are excluded from deferred tax. Tolvar will not calculate or report a deferred tax position for them.',
   'Wear and tear for those assets stays exactly where it is today — maintained outside Tolvar, in your existing schedule.',
   'Every new asset added from here gets full tax treatment from day one, with no gaps.',
   "At year-end you combine Tolvar's tax output for new assets with your existing manual workings for the old ones.",
   'As the old assets write off over the years, the register migrates itself. Nothing needs to be redone later.',
-].join(' ');
+];
+
+export const TAKE_ON_ELECTION_REASON = TAKE_ON_ELECTION_CONSEQUENCES.join(' ');
 
 export function withTakeOnElection(register: AssetRegister, electedOn: string, timestamp: Date = new Date()): AssetRegister {
   const covered = new Set(

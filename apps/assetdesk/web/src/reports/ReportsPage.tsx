@@ -5,13 +5,14 @@ import { errorText } from '@tolvar/web/bridge';
 import { buildAuditPackData } from '../auditPack/auditPackData.ts';
 import { saveAuditPackWorkbook } from '../auditPack/saveAuditPack.ts';
 import { asConvention } from '../engine/bookDepreciation.ts';
+import { electionNote } from '../engine/deferredTax.ts';
 import { formatMoney } from '../model/money.ts';
 import { projectionDisclaimer } from '../pages/reportingYear.ts';
 import { useReportingYear } from '../pages/ReportingYearProvider.tsx';
 import { YearSelector } from '../pages/YearSelector.tsx';
 import { PROGRAM_VERSION } from '../shell/pages.ts';
 import type { PageProps } from '../shell/Workspace.tsx';
-import { useAssetActions, useAssetState } from '../store/AssetProvider.tsx';
+import { useAssetState } from '../store/AssetProvider.tsx';
 import { buildDeferredTaxReport } from './deferredTaxReport.ts';
 import { buildDisposalRows, disposalTotals, filterDisposalRows, type DisposalFilters, type DisposalRow } from './disposalsReport.ts';
 import { buildIas8Rows } from './ias8Disclosure.ts';
@@ -19,6 +20,9 @@ import { buildLeasedAssets, leasedTotals } from './leasedAssets.ts';
 import { buildPpeNote } from './ppeNote.ts';
 import { deferredTaxExport, disposalsExport, ias8Export, leasedAssetsExport, ppeNoteExport, saveReportExport, taxRundownExport, type ReportContext, type ReportExport } from './reportExports.ts';
 import { yearEndLabel } from './reportText.ts';
+import { DeferredTaxGate } from './DeferredTaxGate.tsx';
+import { printPpeNote } from './ppePrint.ts';
+import { PpePrintLayout } from './PpePrintLayout.tsx';
 import { ReverseDisposalDialog } from './ReverseDisposalDialog.tsx';
 import { buildTaxRundown, UNCONFIRMED_EXPLANATION } from './taxRundown.ts';
 
@@ -57,7 +61,6 @@ function Table({ head, children, testId }: { head: string[]; children: ReactNode
 
 export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initialTab?: ReportTab }) {
   const { register } = useAssetState();
-  const actions = useAssetActions();
   const { targetReportingYear: year, isProjectionView } = useReportingYear();
   const [tab, setTab] = useState<ReportTab>(initialTab);
   const [filters, setFilters] = useState<DisposalFilters>({});
@@ -139,7 +142,8 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
   );
 
   return (
-    <div className="space-y-4">
+    <>
+    <div className="adk-ppe-screen space-y-4">
       <div className="flex flex-wrap items-start justify-between gap-3">
         <YearSelector fyEndMonth={fyEndMonth} />
         <button type="button" className="adk-btn-primary" aria-label="Export the full register to Excel for the auditors" disabled={packing} onClick={() => void exportFullRegister()}>
@@ -177,7 +181,12 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
                 <h2 className="text-base font-extrabold">Property, Plant &amp; Equipment — Carrying Value Reconciliation</h2>
                 <p className="adk-help">For the year ended {closing}</p>
               </div>
-              {exportButton(note.rows.length === 0, () => ppeNoteExport(note, assets, context))}
+              <div className="flex gap-2">
+                <button type="button" className="adk-btn" disabled={note.rows.length === 0} onClick={printPpeNote}>
+                  Print / Save as PDF
+                </button>
+                {exportButton(note.rows.length === 0, () => ppeNoteExport(note, assets, context))}
+              </div>
             </div>
             {note.rows.length === 0 ? (
               <p className="adk-card">No asset data recorded for this financial year.</p>
@@ -307,36 +316,9 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
               <h2 className="text-base font-extrabold">Deferred Tax — Temporary Differences (IAS 12)</h2>
               {exportButton(deferred.gate.blocked || deferred.rows.length === 0, () => deferredTaxExport(deferred, context))}
             </div>
+            {deferred.gate.election && <p className="text-sm font-semibold" data-testid="election-note">{electionNote(deferred.gate.election)}</p>}
             {deferred.gate.blocked ? (
-              <div className="adk-card space-y-2" data-testid="deferred-gate">
-                <h3 className="font-extrabold">
-                  Deferred tax is not available yet — {deferred.missingTaxInfoRows.length} {deferred.missingTaxInfoRows.length === 1 ? 'asset' : 'assets'} to resolve
-                </h3>
-                <ul className="space-y-1 text-sm">
-                  {deferred.missingTaxInfoRows.map((r) => (
-                    <li key={r.code} className="flex items-center justify-between gap-2">
-                      <span>
-                        <span className="adk-mono">{r.code}</span> {r.name} · {r.assetClass} · {r.reason}
-                      </span>
-                      <button
-                        type="button"
-                        className="adk-btn"
-                        onClick={() =>
-                          void resolve(() =>
-                            actions.updateAssetsBulk(
-                              [r.code],
-                              { noAllowanceDeclared: true, taxUnconfirmed: false, taxTreatment: undefined, taxPeriod: undefined, s12cNewOrUnused: undefined },
-                              'No tax allowance declared from the deferred tax review',
-                            ),
-                          )
-                        }
-                      >
-                        No allowance
-                      </button>
-                    </li>
-                  ))}
-                </ul>
-              </div>
+              <DeferredTaxGate gate={deferred.gate} isFarmingEntity={settings?.isFarmingEntity === true} resolve={resolve} />
             ) : deferred.rows.length === 0 ? (
               <p className="adk-card">No asset produces deferred tax for this financial year.</p>
             ) : (
@@ -412,5 +394,9 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
       </div>
       {reversing && <ReverseDisposalDialog row={reversing} onClose={() => setReversing(null)} />}
     </div>
+    {tab === 'ppe' && note.rows.length > 0 && (
+      <PpePrintLayout note={note} companyName={settings?.companyName ?? ''} year={year} fyEndMonth={fyEndMonth} {...(disclaimer ? { disclaimer } : {})} />
+    )}
+    </>
   );
 }

@@ -1,6 +1,9 @@
 // The "Disposed Assets" worksheet: title lines, the 27 columns of every disposal's book
-// and tax outcome, and a totals row.
-import * as XLSX from 'xlsx';
+// and tax outcome, and a totals row, written with ExcelJS for its header style and frozen
+// panes.
+import type ExcelJS from 'exceljs';
+import { PALETTE } from '../auditPack/palette.ts';
+import { fill } from '../auditPack/sheetStyles.ts';
 import { disposalTotals, type DisposalRow } from './disposalsReport.ts';
 import { guardRegisterText } from './reportText.ts';
 
@@ -54,8 +57,15 @@ function columnWidth(header: string, kind: Kind): number {
   return Math.min(Math.max(header.length + 2, least), 44);
 }
 
-/** The worksheet; `disclaimer` (a projection year) takes the otherwise empty fourth row. */
-export function disposalsWorksheet(rows: readonly DisposalRow[], companyName: string, periodLabel: string, disclaimer?: string): XLSX.WorkSheet {
+/** Adds the worksheet to `workbook`; `disclaimer` (a projection year) takes the otherwise
+ * empty fourth row. */
+export function addDisposalsSheet(
+  workbook: ExcelJS.Workbook,
+  rows: readonly DisposalRow[],
+  companyName: string,
+  periodLabel: string,
+  disclaimer?: string,
+): ExcelJS.Worksheet {
   const totals = disposalTotals(rows);
   const totalsRow: (string | number | null)[] = COLUMNS.map(() => null);
   const put = (header: string, value: string | number) => (totalsRow[DISPOSALS_HEADERS.indexOf(header)] = value);
@@ -69,7 +79,9 @@ export function disposalsWorksheet(rows: readonly DisposalRow[], companyName: st
   put('Scrapping Allowance', totals.scrappingAllowances);
   put('Tax Status', `${totals.unresolvedTaxCases} unresolved`);
 
-  const sheet = XLSX.utils.aoa_to_sheet([
+  const sheet = workbook.addWorksheet(DISPOSALS_SHEET_NAME, { views: [{ state: 'frozen', xSplit: 0, ySplit: HEADER_ROW }] });
+  sheet.columns = COLUMNS.map(([header, kind]) => ({ width: columnWidth(header, kind) }));
+  const lines: (string | number | null)[][] = [
     [DISPOSALS_SHEET_NAME],
     [companyName.trim() === '' ? null : guardRegisterText(companyName)],
     [periodLabel],
@@ -77,16 +89,28 @@ export function disposalsWorksheet(rows: readonly DisposalRow[], companyName: st
     [...DISPOSALS_HEADERS],
     ...rows.map((row) => COLUMNS.map(([, kind, value]) => cellValue(kind, value(row)))),
     totalsRow,
-  ]);
+  ];
+  lines.forEach((values, r) => {
+    const row = sheet.getRow(r + 1);
+    values.forEach((value, c) => {
+      if (value !== null) row.getCell(c + 1).value = value;
+    });
+  });
+  [24, 20, 20, 10, 54].forEach((height, r) => (sheet.getRow(r + 1).height = height));
+  const header = sheet.getRow(HEADER_ROW);
+  for (let c = 1; c <= COLUMNS.length; c++) {
+    const cell = header.getCell(c);
+    cell.font = { bold: true, color: { argb: PALETTE.white } };
+    cell.fill = fill(PALETTE.schedule);
+    cell.alignment = { wrapText: true, vertical: 'middle' };
+  }
   const lastRow = HEADER_ROW + rows.length + 1;
   COLUMNS.forEach(([, kind], c) => {
     if (kind !== 'money') return;
-    for (let r = HEADER_ROW; r < lastRow; r++) {
-      const cell = sheet[XLSX.utils.encode_cell({ r, c })] as XLSX.CellObject | undefined;
-      if (cell && cell.t === 'n') cell.z = DISPOSALS_MONEY_FORMAT;
+    for (let r = HEADER_ROW + 1; r <= lastRow; r++) {
+      const cell = sheet.getRow(r).getCell(c + 1);
+      if (typeof cell.value === 'number') cell.numFmt = DISPOSALS_MONEY_FORMAT;
     }
   });
-  sheet['!cols'] = COLUMNS.map(([header, kind]) => ({ wch: columnWidth(header, kind) }));
-  sheet['!rows'] = [24, 20, 20, 10, 54].map((hpt) => ({ hpt }));
   return sheet;
 }

@@ -1,5 +1,6 @@
 // The Reports screen's Excel exports: each schedule as records under its column headers,
 // saved through the one-sheet export, and the disposals worksheet on its own.
+import ExcelJS from 'exceljs';
 import * as XLSX from 'xlsx';
 import { rowsWorkbook, type ExtraSheet, type Row } from '../exports/exportRowsToExcel.ts';
 import { EXCEL_FILTER, saveFileDialog } from '../exports/fileDialogs.ts';
@@ -9,7 +10,7 @@ import type { Convention } from '../engine/bookDepreciation.ts';
 import type { Asset } from '../model/asset.ts';
 import { DEFERRED_TAX_EXPORT_BLOCKED, EXCLUDED_AT_TAKE_ON_EXPLANATION, NO_ALLOWANCE_EXPLANATION, type DeferredTaxReport } from './deferredTaxReport.ts';
 import { buildDisposalRows, type DisposalRow } from './disposalsReport.ts';
-import { DISPOSALS_SHEET_NAME, disposalsWorksheet } from './disposalsSheet.ts';
+import { addDisposalsSheet } from './disposalsSheet.ts';
 import { PPE_AMOUNT_KEYS, type PpeNote, type PpeNoteAmounts } from './ppeNote.ts';
 import { guardRegisterText, yearEndLabel } from './reportText.ts';
 import { UNCONFIRMED_EXPLANATION, type TaxRundown } from './taxRundown.ts';
@@ -26,10 +27,16 @@ export interface ReportContext {
   disclaimer?: string;
 }
 
-/** A built export: the workbook and how to offer it, or why it cannot be built. */
+/** A built export: how to write its bytes and how to offer it, or why it cannot be built. */
 export type ReportExport =
-  | { ok: true; workbook: XLSX.WorkBook; fileName: string; title: string }
+  | { ok: true; bytes: () => Promise<Uint8Array>; fileName: string; title: string }
   | { ok: false; message: string };
+
+const sheetJsBytes = (workbook: XLSX.WorkBook) => () => Promise.resolve(writeWorkbookBytes(workbook));
+
+async function excelJsBytes(workbook: ExcelJS.Workbook): Promise<Uint8Array> {
+  return new Uint8Array((await workbook.xlsx.writeBuffer()) as ArrayBuffer);
+}
 
 export function ppeNoteHeaders(context: ReportContext): string[] {
   return [
@@ -61,21 +68,26 @@ const disclaimed = (context: ReportContext) => (context.disclaimer !== undefined
 export function ppeNoteExport(note: PpeNote, assets: readonly Asset[], context: ReportContext): ReportExport {
   const disposals = buildDisposalRows(assets, context.fyEndMonth, context.year, context.convention);
   const period = `Financial year ended ${yearEndLabel(context.year, context.fyEndMonth)}`;
-  const workbook = rowsWorkbook(ppeNoteRecords(note, context), {
-    sheetName: 'PPE Note',
-    headers: ppeNoteHeaders(context),
-    ...disclaimed(context),
-    extraSheets: [{ sheetName: DISPOSALS_SHEET_NAME, worksheet: disposalsWorksheet(disposals, context.companyName, period, context.disclaimer) }],
-  });
-  return { ok: true, workbook, fileName: reportFileName('PPE_Note', context.companyName, context.year), title: 'Save PPE note export' };
+  const noteBook = rowsWorkbook(ppeNoteRecords(note, context), { sheetName: 'PPE Note', headers: ppeNoteHeaders(context), ...disclaimed(context) });
+  // The note comes from the one-sheet export; the styled disposals sheet is added to it.
+  const bytes = async () => {
+    const workbook = new ExcelJS.Workbook();
+    await workbook.xlsx.load(writeWorkbookBytes(noteBook) as unknown as ArrayBuffer);
+    addDisposalsSheet(workbook, disposals, context.companyName, period, context.disclaimer);
+    return excelJsBytes(workbook);
+  };
+  return { ok: true, bytes, fileName: reportFileName('PPE_Note', context.companyName, context.year), title: 'Save PPE note export' };
 }
 
 /** The disposals worksheet alone, of the rows that pass the screen's filters. */
 export function disposalsExport(rows: readonly DisposalRow[], context: ReportContext): ReportExport {
-  const workbook = XLSX.utils.book_new();
   const period = `Financial year ended ${yearEndLabel(context.year, context.fyEndMonth)}`;
-  XLSX.utils.book_append_sheet(workbook, disposalsWorksheet(rows, context.companyName, period, context.disclaimer), DISPOSALS_SHEET_NAME);
-  return { ok: true, workbook, fileName: reportFileName('Disposed_Assets', context.companyName, context.year), title: 'Save Disposed Assets schedule' };
+  const bytes = () => {
+    const workbook = new ExcelJS.Workbook();
+    addDisposalsSheet(workbook, rows, context.companyName, period, context.disclaimer);
+    return excelJsBytes(workbook);
+  };
+  return { ok: true, bytes, fileName: reportFileName('Disposed_Assets', context.companyName, context.year), title: 'Save Disposed Assets schedule' };
 }
 
 export const DEFERRED_TAX_HEADERS = ['Asset Code', 'Asset Name', 'Accounting NBV', 'Tax Base', 'Temporary Difference', 'Deferred Tax Balance', 'Tax Rate (%)'];
@@ -118,14 +130,14 @@ export function deferredTaxExport(report: DeferredTaxReport, context: ReportCont
     );
   }
   const workbook = rowsWorkbook(rows, { sheetName: 'Deferred Tax', headers: DEFERRED_TAX_HEADERS, ...disclaimed(context), extraSheets });
-  return { ok: true, workbook, fileName: reportFileName('Deferred_Tax', context.companyName, context.year), title: 'Save deferred tax export' };
+  return { ok: true, bytes: sheetJsBytes(workbook), fileName: reportFileName('Deferred_Tax', context.companyName, context.year), title: 'Save deferred tax export' };
 }
 
 /** Asks for a path and writes the workbook: true when written, false when the dialog
  * was cancelled; rejects with the refusal or the native error sentence. */
 export async function saveReportExport(built: ReportExport): Promise<boolean> {
   if (!built.ok) throw new Error(built.message);
-  const bytes = writeWorkbookBytes(built.workbook);
+  const bytes = await built.bytes();
   const path = await saveFileDialog({ defaultPath: built.fileName, title: built.title, filters: [EXCEL_FILTER] });
   if (path === null || path === undefined) return false;
   await writeBytes(path, bytes);
@@ -172,7 +184,7 @@ export function taxRundownExport(rundown: TaxRundown, context: ReportContext): R
           ),
         ];
   const workbook = rowsWorkbook(rows, { sheetName: 'Tax Rundown', headers: TAX_RUNDOWN_HEADERS, ...disclaimed(context), extraSheets });
-  return { ok: true, workbook, fileName: reportFileName('Tax_Rundown', context.companyName, context.year), title: 'Save tax rundown export' };
+  return { ok: true, bytes: sheetJsBytes(workbook), fileName: reportFileName('Tax_Rundown', context.companyName, context.year), title: 'Save tax rundown export' };
 }
 
 export const LEASED_ASSETS_HEADERS = ['Asset Code', 'Asset Name', 'Original Cost', 'Accumulated Depreciation', 'Carrying Value'];
@@ -186,7 +198,7 @@ export function leasedAssetsExport(rows: readonly LeasedAssetRow[], context: Rep
     'Carrying Value': row.carryingValue,
   }));
   const workbook = rowsWorkbook(records, { sheetName: 'Leased Assets', headers: LEASED_ASSETS_HEADERS, ...disclaimed(context) });
-  return { ok: true, workbook, fileName: reportFileName('Leased_Assets', context.companyName, context.year), title: 'Save leased assets export' };
+  return { ok: true, bytes: sheetJsBytes(workbook), fileName: reportFileName('Leased_Assets', context.companyName, context.year), title: 'Save leased assets export' };
 }
 
 export const IAS8_HEADERS = ['Asset Code', 'Asset Name', 'Nature of Change', 'Old Depreciation', 'New Depreciation', 'Current Year Impact', 'Future Periods Impact'];
@@ -202,5 +214,5 @@ export function ias8Export(rows: readonly Ias8Row[], context: ReportContext): Re
     'Future Periods Impact': row.futurePeriodsImpact,
   }));
   const workbook = rowsWorkbook(records, { sheetName: 'IAS 8 Disclosure', headers: IAS8_HEADERS, ...disclaimed(context) });
-  return { ok: true, workbook, fileName: reportFileName('IAS8_Disclosure', context.companyName, context.year), title: 'Save IAS 8 disclosure export' };
+  return { ok: true, bytes: sheetJsBytes(workbook), fileName: reportFileName('IAS8_Disclosure', context.companyName, context.year), title: 'Save IAS 8 disclosure export' };
 }

@@ -1,9 +1,9 @@
+import ExcelJS from 'exceljs';
 import * as XLSX from 'xlsx';
 import { describe, expect, it } from 'vitest';
 import { buildDepreciationSchedule } from '../engine/depreciationSchedule.ts';
 import type { Asset } from '../model/asset.ts';
 import { TAX_TREATMENTS } from '../model/assetClasses.ts';
-import { writeWorkbookBytes } from '../exports/workbookBytes.ts';
 import { buildDeferredTaxReport, DEFERRED_TAX_EXPORT_BLOCKED } from './deferredTaxReport.ts';
 import { buildDisposalRows, disposalTotals, filterDisposalRows } from './disposalsReport.ts';
 import { DISPOSALS_HEADERS, DISPOSALS_MONEY_FORMAT } from './disposalsSheet.ts';
@@ -17,6 +17,8 @@ import { ias8Export } from './reportExports.ts';
 import { leasedAssetsExport, taxRundownExport } from './reportExports.ts';
 import { projectionDisclaimer } from '../pages/reportingYear.ts';
 import { guardRegisterText, yearEndLabel } from './reportText.ts';
+import { printAmount } from './ppePrint.ts';
+import { formatMoney } from '../model/money.ts';
 
 const FEB = 2;
 const W_AND_T = TAX_TREATMENTS['1'];
@@ -62,9 +64,9 @@ const REGISTER: Asset[] = [
 
 const CONTEXT: ReportContext = { companyName: 'Acme & Sons (Pty) Ltd', fyEndMonth: FEB, year: 2026, convention: 'Monthly' };
 
-const readBack = (built: ReportExport) => {
+const readBack = async (built: ReportExport) => {
   if (!built.ok) throw new Error(built.message);
-  return XLSX.read(writeWorkbookBytes(built.workbook), { type: 'array', cellNF: true, cellStyles: true });
+  return XLSX.read(await built.bytes(), { type: 'array', cellNF: true, cellStyles: true });
 };
 const grid = (sheet: XLSX.WorkSheet) => XLSX.utils.sheet_to_json<unknown[]>(sheet, { header: 1, blankrows: true, defval: null });
 /** A row without its trailing empty cells. */
@@ -118,10 +120,10 @@ describe('PPE note', () => {
     expect(note.totals.openAccum).toBe(schedule.totals.openingAccumDep);
   });
 
-  it('exports the note as shown, with a Total row and the disposals sheet, under the company file name', () => {
+  it('exports the note as shown, with a Total row and the disposals sheet, under the company file name', async () => {
     const built = ppeNoteExport(note, REGISTER, CONTEXT);
     expect(built.ok && built.fileName).toBe('PPE_Note_Acme_Sons_Pty_Ltd_FY2026.xlsx');
-    const book = readBack(built);
+    const book = await readBack(built);
     expect(book.SheetNames).toEqual(['PPE Note', 'Disposed Assets']);
     const rows = grid(book.Sheets['PPE Note']!);
     expect(rows[0]).toEqual(ppeNoteHeaders(CONTEXT));
@@ -156,8 +158,8 @@ describe('disposals', () => {
     expect(totals.netGainLoss).toBeCloseTo(totals.grossGains - totals.grossLosses, 2);
   });
 
-  it('writes the worksheet layout, guarded texts and totals', () => {
-    const book = readBack(disposalsExport(rows, CONTEXT));
+  it('writes the worksheet layout, guarded texts and totals', async () => {
+    const book = await readBack(disposalsExport(rows, CONTEXT));
     const sheet = book.Sheets['Disposed Assets']!;
     const cells = grid(sheet);
     expect(cells.slice(0, 4).map(filled)).toEqual([['Disposed Assets'], ['Acme & Sons (Pty) Ltd'], ['Financial year ended 28 February 2026'], []]);
@@ -180,18 +182,34 @@ describe('disposals', () => {
     expect(totals[col('Tax Status')]).toBe('0 unresolved');
     expect(totals[col('Tax Cost')]).toBeNull();
     expect(sheet[XLSX.utils.encode_cell({ r: 5, c: col('Original Cost') })].z).toBe(DISPOSALS_MONEY_FORMAT);
-    expect(sheet['!cols']!.map((c) => c.wch)).toEqual(
+
+    // Widths, heights, the header style and the frozen panes as the file stores them.
+    const built = disposalsExport(rows, CONTEXT);
+    if (!built.ok) throw new Error(built.message);
+    const styled = new ExcelJS.Workbook();
+    await styled.xlsx.load((await built.bytes()) as unknown as ArrayBuffer);
+    const ws = styled.getWorksheet('Disposed Assets')!;
+    expect(DISPOSALS_HEADERS.map((_, i) => ws.getColumn(i + 1).width)).toEqual(
       DISPOSALS_HEADERS.map((h, i) => {
         const least = [9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24].includes(i) ? 18 : [3, 4, 5].includes(i) ? 14 : 16;
         return Math.min(Math.max(h.length + 2, least), 44);
       }),
     );
-    expect(sheet['!rows']!.slice(0, 5).map((r) => r.hpt)).toEqual([24, 20, 20, 10, 54]);
+    expect([1, 2, 3, 4, 5].map((r) => ws.getRow(r).height)).toEqual([24, 20, 20, 10, 54]);
+    expect(ws.views[0]).toMatchObject({ state: 'frozen', ySplit: 5 });
+    for (let c = 1; c <= 27; c++) {
+      const cell = ws.getRow(5).getCell(c);
+      expect(cell.font).toMatchObject({ bold: true, color: { argb: 'FFFFFFFF' } });
+      expect(cell.fill).toMatchObject({ type: 'pattern', pattern: 'solid', fgColor: { argb: 'FF1E3A5F' } });
+      expect(cell.alignment).toMatchObject({ wrapText: true, vertical: 'middle' });
+    }
+    expect(ws.getRow(6).getCell(1).font?.bold).toBeFalsy();
+    expect(ws.getRow(8).getCell(col('Proceeds') + 1).numFmt).toBe(DISPOSALS_MONEY_FORMAT);
   });
 
-  it('exports only the filtered rows, with their own totals', () => {
+  it('exports only the filtered rows, with their own totals', async () => {
     const vehicles = filterDisposalRows(rows, { assetClass: 'Motor vehicles' });
-    const cells = grid(readBack(disposalsExport(vehicles, CONTEXT)).Sheets['Disposed Assets']!);
+    const cells = grid((await readBack(disposalsExport(vehicles, CONTEXT))).Sheets['Disposed Assets']!);
     expect(cells.slice(5).map((r) => r[0])).toEqual(['MV0002', 'Totals']);
     expect(cells[6]![9]).toBe(150000);
     expect(filterDisposalRows(rows, { taxStatus: 'unconfirmed' })).toEqual([]);
@@ -209,10 +227,10 @@ describe('deferred tax export', () => {
     await expect(saveReportExport(built)).rejects.toThrow(DEFERRED_TAX_EXPORT_BLOCKED);
   });
 
-  it('exports the participating rows with the rate on every row', () => {
+  it('exports the participating rows with the rate on every row', async () => {
     const report = buildDeferredTaxReport(REGISTER, FEB, 2026, 27);
     expect(report.gate.blocked).toBe(false);
-    const cells = grid(readBack(deferredTaxExport(report, CONTEXT)).Sheets['Deferred Tax']!);
+    const cells = grid((await readBack(deferredTaxExport(report, CONTEXT))).Sheets['Deferred Tax']!);
     expect(cells[0]![0]).toBe('Asset Code');
     expect(cells.slice(1).map((r) => r[0])).toEqual(report.rows.map((r) => r.code));
     expect(cells.slice(1).every((r) => r[6] === 27)).toBe(true);
@@ -226,7 +244,7 @@ describe('tax rundown and leased assets', () => {
     asset('MV0009', { name: 'Leased car', assetClass: 'Motor vehicles', cost: 250000, usefulLife: 5, purchaseDate: '2025-03-01', isLeased: true, taxPeriod: 4 }),
   ];
 
-  it('groups confirmed positions by section and lists the unconfirmed apart', () => {
+  it('groups confirmed positions by section and lists the unconfirmed apart', async () => {
     const rundown = buildTaxRundown(withUnconfirmed, FEB, 2026);
     expect(rundown.sections.map((s) => s.sectionLabel)).toEqual(['Section 11(e) Wear and Tear']);
     const codes = rundown.sections[0]!.rows.map((r) => r.code);
@@ -239,7 +257,7 @@ describe('tax rundown and leased assets', () => {
     expect(rundown.unconfirmed).toEqual([
       { code: 'COMP0009', name: '-spare', assetClass: 'Computer', cost: 6000, reason: 'Tax treatment marked as unconfirmed' },
     ]);
-    const book = readBack(taxRundownExport(rundown, CONTEXT));
+    const book = await readBack(taxRundownExport(rundown, CONTEXT));
     expect(book.SheetNames).toEqual(['Tax Rundown', 'Unconfirmed Tax Positions']);
     const unconfirmed = grid(book.Sheets['Unconfirmed Tax Positions']!);
     expect(unconfirmed[2]!.slice(0, 2)).toEqual(['COMP0009', "'-spare"]);
@@ -247,13 +265,13 @@ describe('tax rundown and leased assets', () => {
     expect(rows.slice(1).map((r) => r[9])).toEqual(['No', 'No', 'Yes', 'No', 'Yes', 'No']);
   });
 
-  it('lists leased assets held at the year end at cost less depreciation', () => {
+  it('lists leased assets held at the year end at cost less depreciation', async () => {
     const rows = buildLeasedAssets(withUnconfirmed, FEB, 2026);
     expect(rows.map((r) => r.code)).toEqual(['MV0009']);
     // Five years from March 2025: twelve months of 50 000.
     expect(rows[0]).toMatchObject({ cost: 250000, accumDepreciation: 50000, carryingValue: 200000 });
     expect(leasedTotals(rows)).toEqual({ cost: 250000, accumDepreciation: 50000, carryingValue: 200000 });
-    const cells = grid(readBack(leasedAssetsExport(rows, CONTEXT)).Sheets['Leased Assets']!);
+    const cells = grid((await readBack(leasedAssetsExport(rows, CONTEXT))).Sheets['Leased Assets']!);
     expect(cells[1]).toEqual(['MV0009', 'Leased car', 250000, 50000, 200000]);
   });
 });
@@ -274,7 +292,7 @@ describe('IAS 8 disclosure', () => {
     ],
   };
 
-  it('compares the year charge on the previous and the revised estimate', () => {
+  it('compares the year charge on the previous and the revised estimate', async () => {
     const rows = buildIas8Rows([...REGISTER, changed], FEB, 2026);
     expect(rows.map((r) => r.code)).toEqual(['COMP0100']);
     const row = rows[0]!;
@@ -284,25 +302,37 @@ describe('IAS 8 disclosure', () => {
     expect(row.futurePeriodsImpact).toBe(-row.currentYearImpact);
     expect(row.changeDescription).toBe('Useful life changed from 3 to 4 years');
     expect(buildIas8Rows([changed], FEB, 2027)).toEqual([]);
-    const cells = grid(readBack(ias8Export(rows, CONTEXT)).Sheets['IAS 8 Disclosure']!);
+    const cells = grid((await readBack(ias8Export(rows, CONTEXT))).Sheets['IAS 8 Disclosure']!);
     expect(cells[1]!.slice(0, 4)).toEqual(['COMP0100', 'Desktop', 'Useful life changed from 3 to 4 years', 2000]);
   });
 });
 
 describe('projection years', () => {
-  it('carry the projection line on every export', () => {
+  it('carry the projection line on every export', async () => {
     const projected: ReportContext = { ...CONTEXT, disclaimer: projectionDisclaimer(2026) };
     const line = 'DRAFT: PROJECTION FOR FY 2026';
-    const ppe = readBack(ppeNoteExport(buildPpeNote(REGISTER, FEB, 2026), REGISTER, projected));
+    const ppe = await readBack(ppeNoteExport(buildPpeNote(REGISTER, FEB, 2026), REGISTER, projected));
     expect(filled(grid(ppe.Sheets['PPE Note']!)[0])).toEqual([line]);
     expect(filled(grid(ppe.Sheets['Disposed Assets']!)[3])).toEqual([line]);
-    const disposals = readBack(disposalsExport(buildDisposalRows(REGISTER, FEB, 2026), projected));
+    const disposals = await readBack(disposalsExport(buildDisposalRows(REGISTER, FEB, 2026), projected));
     expect(filled(grid(disposals.Sheets['Disposed Assets']!)[3])).toEqual([line]);
-    const deferred = readBack(deferredTaxExport(buildDeferredTaxReport(REGISTER, FEB, 2026, 27), projected));
+    const deferred = await readBack(deferredTaxExport(buildDeferredTaxReport(REGISTER, FEB, 2026, 27), projected));
     expect(filled(grid(deferred.Sheets['Deferred Tax']!)[0])).toEqual([line]);
-    const tax = readBack(taxRundownExport(buildTaxRundown(REGISTER, FEB, 2026), projected));
+    const tax = await readBack(taxRundownExport(buildTaxRundown(REGISTER, FEB, 2026), projected));
     expect(filled(grid(tax.Sheets['Tax Rundown']!)[0])).toEqual([line]);
-    const leased = readBack(leasedAssetsExport(buildLeasedAssets(REGISTER, FEB, 2026), projected));
+    const leased = await readBack(leasedAssetsExport(buildLeasedAssets(REGISTER, FEB, 2026), projected));
     expect(filled(grid(leased.Sheets['Leased Assets']!)[0])).toEqual([line]);
+  });
+});
+
+describe('printed PPE amounts', () => {
+  it.each([
+    [1234.5, false, formatMoney(1234.5)],
+    [1234.5, true, `(${formatMoney(1234.5)})`],
+    [-99, false, `(${formatMoney(99)})`],
+    [-99, true, `(${formatMoney(99)})`],
+    [0, true, '—'],
+  ])('%s (deduction %s) prints as %s', (value, deduction, expected) => {
+    expect(printAmount(value, deduction)).toBe(expected);
   });
 });
