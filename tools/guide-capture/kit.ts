@@ -67,6 +67,29 @@ export function encodeScreenshot(id: string, master: string, outDir: string, tar
 
 export type ManifestEntry = ReturnType<typeof encodeScreenshot>;
 
+/**
+ * Takes one slide's screenshot of the scene on `page`: measures its callout targets
+ * (logging those not on the screen), saves the master PNG in `masters` and encodes the
+ * shipped image into `outDir`. Returns the slide's manifest entry.
+ */
+export async function shootSlide(
+  page: Page,
+  shot: { id: string; targetIds: string[] },
+  masters: string,
+  outDir: string,
+  log: (line: string) => void,
+): Promise<ManifestEntry> {
+  await page.waitForTimeout(300);
+  const targets = await measureTargets(page, shot.targetIds);
+  const missing = shot.targetIds.filter((id) => !targets.some((t) => t.targetId === id));
+  if (missing.length) log(`${shot.id}: targets not on the screen: ${missing.join(', ')}`);
+  const master = join(masters, `${shot.id}.png`);
+  await page.screenshot({ path: master, animations: 'disabled' });
+  const entry = encodeScreenshot(shot.id, master, outDir, targets);
+  log(`${shot.id}: ${entry.byteSize} bytes, ${targets.length}/${shot.targetIds.length} targets`);
+  return entry;
+}
+
 /** Writes `manifest.json` beside the images and returns the total size of the images. */
 export function writeGuideManifest(outDir: string, contentVersion: string, entries: ManifestEntry[]): number {
   const manifest = {

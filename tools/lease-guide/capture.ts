@@ -3,13 +3,13 @@
 // rectangles measured from the live page. Writes the WebP images and the manifest into
 // the page's public guide folder. Run with `npm run capture:lease-guide` after `./tolvar build`.
 import { mkdirSync, rmSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { chromium, type Page } from 'playwright-core';
 import { CHROMIUM_ARGS } from '../../e2e/lib/chromium';
 import { freshDir } from '../../e2e/lib/paths';
 import { startTesthost } from '../../e2e/lib/testhost';
 import { guideContentVersion, guideScreenshots } from '../../apps/leasedesk/web/src/features/guide/leaseGuideContent';
-import { captureContextOptions, encodeScreenshot, measureTargets, writeGuideManifest, type ManifestEntry } from '../guide-capture/kit';
+import { captureContextOptions, shootSlide, writeGuideManifest, type ManifestEntry } from '../guide-capture/kit';
 import { saveFixtures } from './fixtures';
 import { scenes } from './scenes';
 
@@ -47,15 +47,7 @@ async function main() {
         await page.goto(host.url + '/');
         await scenes[shot.id]!(page);
         await markSample(page);
-        await page.waitForTimeout(300);
-        const targets = await measureTargets(page, shot.targetIds);
-        const missing = shot.targetIds.filter((id) => !targets.some((t) => t.targetId === id));
-        if (missing.length) log(`${shot.id}: targets not on the screen: ${missing.join(', ')}`);
-        const master = join(masters, `${shot.id}.png`);
-        await page.screenshot({ path: master, animations: 'disabled' });
-        const entry = encodeScreenshot(shot.id, master, OUT, targets);
-        entries.push(entry);
-        log(`${shot.id}: ${entry.byteSize} bytes, ${targets.length}/${shot.targetIds.length} targets`);
+        entries.push(await shootSlide(page, shot, masters, OUT, log));
       } catch (e) {
         failed.push(shot.id);
         log(`${shot.id}: not captured: ${(e as Error).message.split('\n')[0]}`);

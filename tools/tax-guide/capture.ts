@@ -10,7 +10,7 @@ import { CHROMIUM_ARGS } from '../../e2e/lib/chromium';
 import { freshDir } from '../../e2e/lib/paths';
 import { startTesthost } from '../../e2e/lib/testhost';
 import { DEFAULT_TAX_GUIDE_CONTENT } from '../../apps/taxdesk/web/src/guide/taxGuideContent';
-import { captureContextOptions, encodeScreenshot, measureTargets, writeGuideManifest, type ManifestEntry } from '../guide-capture/kit';
+import { captureContextOptions, shootSlide, writeGuideManifest, type ManifestEntry } from '../guide-capture/kit';
 import { createGuideSampleWorkbook, SAMPLE_ENTITY } from './sampleWorkbook';
 import { playScene, scenes } from './scenes';
 
@@ -48,15 +48,7 @@ async function main() {
         const scene = scenes[shot.id];
         if (!scene) throw new Error('no scene');
         await playScene(page, host.url, scene);
-        await page.waitForTimeout(300);
-        const targets = await measureTargets(page, shot.targetIds);
-        const missing = shot.targetIds.filter((id) => !targets.some((t) => t.targetId === id));
-        if (missing.length) log(`${shot.id}: targets not on the screen: ${missing.join(', ')}`);
-        const master = join(masters, `${shot.id}.png`);
-        await page.screenshot({ path: master, animations: 'disabled' });
-        const entry = encodeScreenshot(shot.id, master, OUT, targets);
-        entries.push(entry);
-        log(`${shot.id}: ${entry.byteSize} bytes, ${targets.length}/${shot.targetIds.length} targets`);
+        entries.push(await shootSlide(page, shot, masters, OUT, log));
       } catch (e) {
         failed.push(shot.id);
         log(`${shot.id}: not captured: ${(e as Error).message.split('\n')[0]}`);
