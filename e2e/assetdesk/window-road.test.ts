@@ -57,13 +57,23 @@ const looks = (): Look[] =>
         .map((e) => JSON.parse(e.message) as Look)
     : [];
 
-// Presses F9 and waits for the watcher's report.
+// Presses F9 and waits for the watcher's report. A report only observes the page, so
+// when a loaded machine seems to have lost the press it is pressed again (every 5 s,
+// for up to 30 s).
 async function look(): Promise<Look> {
   const seen = looks().length;
-  xdotool('key', 'F9');
-  for (let i = 0; i < 200; i++) {
-    const all = looks();
-    if (all.length > seen) return all[all.length - 1]!;
+  let presses = 0;
+  for (let i = 0; i < 600; i++) {
+    if (i % 100 === 0) {
+      xdotool('key', 'F9');
+      presses += 1;
+    }
+    if (looks().length > seen) {
+      // After a second press, its own report may follow: take the last one.
+      if (presses > 1) await sleep(1000);
+      const all = looks();
+      return all[all.length - 1]!;
+    }
     await sleep(50);
   }
   throw new Error('the page did not answer F9');
