@@ -90,6 +90,9 @@ async function openWindow(edit: boolean, answers: boolean[]): Promise<{ run: Win
   // before an unload question.
   const area = await windowArea(started.display, 'Tolvar Taxdesk');
   xdotool(started.display, 'mousemove', String(area.x + area.width - 30), String(area.y + area.height - 30), 'click', '1');
+  // The click reaches the web process on its own way; a close sent at once can get
+  // there first on a busy machine, before the page counts as used.
+  await new Promise((r) => setTimeout(r, 1500));
   const id = xdotool(started.display, 'search', '--name', '^Tolvar Taxdesk$').trim().split('\n')[0]!;
   return { run: started, entries, id };
 }
