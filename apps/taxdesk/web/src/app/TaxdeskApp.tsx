@@ -12,7 +12,7 @@ import { WorkbookPage, type WorkbookTab } from '../features/workbook/WorkbookPag
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { GuideFrame, useGuideHost } from '../guide/GuideHost.tsx';
 import type { GuidePage } from '../guide/taxGuideTypes.ts';
-import { CurrentTaxPage, type WorksheetHelper } from '../current/CurrentTaxPage.tsx';
+import { CurrentTaxPage } from '../current/CurrentTaxPage.tsx';
 import { DeferredTaxPage } from '../deferred/DeferredTaxPage.tsx';
 import { openGuideAt } from '../guideEntry.ts';
 
@@ -39,10 +39,6 @@ export function TaxdeskApp() {
   const guide = useGuideHost({ page, rulePage, tab, setSurface, setMode, setTab });
   const openGuide = () => openGuideAt('');
   const framed = (body: ReactNode) => <GuideFrame host={guide}>{body}</GuideFrame>;
-  // The worksheet and the schedule workspace open on the tabs, so a return to the tab
-  // shows them again.
-  const [helper, setHelper] = useState<WorksheetHelper | null>(null);
-  const [expanded, setExpanded] = useState(false);
   const requests = guide.requests;
 
   if (page === 'disclaimer') {
@@ -75,25 +71,19 @@ export function TaxdeskApp() {
         pages={{
           current: (
             <CurrentTaxPage
-              initialHelper={helper ?? undefined}
+              initialHelper={guide.openHelper ?? undefined}
               helperRequest={requests.helperRequest ?? undefined}
               suppressInitialCompile={requests.suppressInitialCompile}
-              onHelperChange={(next) => {
-                setHelper(next);
-                requests.onHelperChange(next);
-              }}
+              onHelperChange={requests.onHelperChange}
               onOpenGuide={(section) => openGuideAt(section)}
             />
           ),
           deferred: (
             <DeferredTaxPage
-              initialExpanded={expanded}
+              initialExpanded={guide.workspaceOpen}
               workspaceRequest={requests.workspaceRequest ?? undefined}
               suppressInitialCompile={requests.suppressInitialCompile}
-              onExpandedChange={(next) => {
-                setExpanded(next);
-                requests.onExpandedChange(next);
-              }}
+              onExpandedChange={requests.onExpandedChange}
               onOpenGuide={(rowId) => openGuideAt(rowId ?? '')}
             />
           ),

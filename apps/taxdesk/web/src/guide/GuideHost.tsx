@@ -126,7 +126,9 @@ export function useGuideHost(shell: GuideShell) {
     onExpandedChange: setWorkspaceOpen,
   };
 
-  return { overlay, openGuide, close, park, resume, requests, setOverlay };
+  // The worksheet and workspace the pages last reported open: the page root shows them
+  // again on a return to their tab.
+  return { overlay, openGuide, close, park, resume, requests, setOverlay, openHelper, workspaceOpen };
 }
 
 export type GuideHost = ReturnType<typeof useGuideHost>;
