@@ -168,7 +168,7 @@ export function applySourceClassDecisions(rows: readonly StagedRow[], decisions:
         reviewReason: `Source class "${row.sourceClassLabel}" excluded by class decision.`,
       };
     }
-    const assetClass = decision.action === 'map_to_existing' ? decision.targetClass : decision.customClassName || row.sourceClassLabel;
+    const assetClass = decision.action === 'map_to_existing' ? decision.targetClass : decision.customClassName || decision.sourceLabel;
     if (!assetClass) return row;
     return {
       ...row, detectedClass: assetClass, suggestedClass: assetClass, detectionSource: 'user_override', confidence: 'high',
