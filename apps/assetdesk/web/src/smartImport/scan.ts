@@ -3,7 +3,7 @@
 // the result may be imported without a guided walk.
 import * as XLSX from 'xlsx';
 import { sheetRows } from '../import/cellText.ts';
-import { workbookSizeRefusal } from '../import/workbookSizeGuard.ts';
+import { measureWorkbookPackage } from '../import/workbookSizeGuard.ts';
 import { emptyDetection } from './detectColumns.ts';
 import { isTaxHeader } from './headerText.ts';
 import { importSafety } from './importSafety.ts';
@@ -69,8 +69,11 @@ export function applyWorkbookPasses(
 
 export async function scan(bytes: Uint8Array, fileName: string, options: ScanOptions = {}): Promise<ScanResult> {
   if (!/\.xlsx$/i.test(fileName)) return emptyResult(fileName, [XLSX_ONLY]);
-  const refusal = await workbookSizeRefusal(bytes);
-  if (refusal) return emptyResult(fileName, [refusal]);
+  // The guard counts what each part really inflates to; a package that is not a
+  // zip at all would otherwise be read by SheetJS as a text file.
+  const measured = await measureWorkbookPackage(bytes);
+  if (measured.refusal) return emptyResult(fileName, [measured.refusal]);
+  if (!measured.isPackage) return emptyResult(fileName, [UNREADABLE_WORKBOOK]);
   const excluded = new Set(options.excludedSheets ?? []);
   let workbook: XLSX.WorkBook;
   try {
