@@ -28,8 +28,13 @@ const words = (text: string) => normaliseLabel(text).split(' ').filter((word) =>
 const sameWord = (a: string, b: string) => a === b || a === `${b}s` || b === `${a}s` || a === `${b}es` || b === `${a}es`;
 
 /** Whether the keyword's words occur one after the other among the text's words. */
+const keywordWords = new Map<string, string[]>();
 export function hasKeyword(textWords: readonly string[], keyword: string): boolean {
-  const wanted = words(keyword);
+  let wanted = keywordWords.get(keyword);
+  if (!wanted) {
+    wanted = words(keyword);
+    keywordWords.set(keyword, wanted);
+  }
   if (wanted.length === 0) return false;
   for (let start = 0; start + wanted.length <= textWords.length; start += 1) {
     if (wanted.every((word, i) => sameWord(word, textWords[start + i]))) return true;
@@ -54,8 +59,15 @@ function classOfWord(word: string): string | null {
   return null;
 }
 
+const namedBySheet = new Map<string, string | null>();
+
 /** The class the sheet's name stands for, or null when the name only hints at one. */
 export function sheetNamedClass(sheetName: string): string | null {
+  if (!namedBySheet.has(sheetName)) namedBySheet.set(sheetName, namedClassOf(sheetName));
+  return namedBySheet.get(sheetName)!;
+}
+
+function namedClassOf(sheetName: string): string | null {
   const match = matchAssetClass(sheetName.trim());
   if (match?.kind !== 'match') return null;
   const nameWords = words(sheetName);
