@@ -91,7 +91,7 @@ export async function scan(bytes: Uint8Array, fileName: string, options: ScanOpt
     if (excluded.has(sheetName)) {
       const mapping = excludedMapping(sheetName);
       sheetMappings.push(mapping);
-      sheetReviews.push(excludedSheetReview(sheetName, mapping));
+      sheetReviews.push(excludedSheetReview(sheetName, mapping, options.classRowModes?.[sheetName] ?? 'auto'));
       continue;
     }
     const sheet = workbook.Sheets[sheetName];

@@ -72,9 +72,9 @@ export function reviewSheet(
 }
 
 /** The review of a sheet left out before the scan. */
-export function excludedSheetReview(sheetName: string, mapping: SheetMapping): SheetReview {
+export function excludedSheetReview(sheetName: string, mapping: SheetMapping, classRowMode: ClassRowMode = 'auto'): SheetReview {
   return {
     sheetName, rowCount: 0, detectedClass: null, sheetType: 'notes_metadata', defaultAction: 'exclude', action: 'exclude',
-    reason: EXCLUDED_BEFORE_SCAN, mapping, warnings: [EXCLUDED_BEFORE_SCAN], classRowMode: 'auto',
+    reason: EXCLUDED_BEFORE_SCAN, mapping, warnings: [EXCLUDED_BEFORE_SCAN], classRowMode,
   };
 }
