@@ -13,7 +13,7 @@ function viewsOf(specs: RowSpec[], overrides: DisposalPairOverride[] = []) {
 }
 
 describe('pair confidence', () => {
-  it.each([
+  it.each<[number, number | undefined, boolean, string]>([
     [10_000, -9_960, true, 'tolerance of 10,000 is 50'],
     [10_000, -9_940, false, 'net 60 is past 50'],
     [100, -99.2, true, 'small costs have a tolerance of 1'],
