@@ -160,36 +160,40 @@ function matchPair(a: DuplicateCandidate, b: DuplicateCandidate): PairMatch | nu
   return null;
 }
 
-/** Pairs of candidate positions [i, j], i < j, in ascending order. */
-export type PairSource = (candidates: readonly DuplicateCandidate[]) => Iterable<readonly [number, number]>;
+/** Calls `visit(i, j)` for pairs of candidate positions, i < j, in ascending order of i, then j. */
+export type PairSource = (candidates: readonly DuplicateCandidate[], visit: (i: number, j: number) => void) => void;
 
 /** Every pair of candidates. */
-export const allCandidatePairs: PairSource = function* (candidates) {
+export const allCandidatePairs: PairSource = (candidates, visit) => {
   for (let i = 0; i < candidates.length; i += 1) {
-    for (let j = i + 1; j < candidates.length; j += 1) yield [i, j];
+    for (let j = i + 1; j < candidates.length; j += 1) visit(i, j);
   }
 };
 
+function keysOf(candidate: DuplicateCandidate): string[] {
+  const keys: string[] = [];
+  if (candidate.reference !== '') keys.push(`r ${candidate.reference}`);
+  for (const word of candidate.words) keys.push(`w${word}`);
+  return keys;
+}
+
 /** The pairs of candidates that share a reference or a description word. */
-export const sharedKeyPairs: PairSource = function* (candidates) {
+export const sharedKeyPairs: PairSource = (candidates, visit) => {
+  const candidateKeys = candidates.map(keysOf);
   const buckets = new Map<string, number[]>();
-  const keysOf = (candidate: DuplicateCandidate) => {
-    const keys: string[] = [];
-    if (candidate.reference !== '') keys.push(`r ${candidate.reference}`);
-    for (const word of candidate.words) keys.push(`w${word}`);
-    return keys;
-  };
-  candidates.forEach((candidate, index) => {
-    for (const key of keysOf(candidate)) {
+  candidateKeys.forEach((keys, index) => {
+    for (const key of keys) {
       const bucket = buckets.get(key);
       if (bucket) bucket.push(index);
       else buckets.set(key, [index]);
     }
   });
   const lastMet = new Int32Array(candidates.length).fill(-1);
+  const partners: number[] = [];
   for (let i = 0; i < candidates.length; i += 1) {
-    const partners: number[] = [];
-    for (const key of keysOf(candidates[i]!)) {
+    partners.length = 0;
+    let inOrder = true;
+    for (const key of candidateKeys[i]!) {
       const bucket = buckets.get(key)!;
       // Buckets hold positions ascending: start past i.
       let lo = 0;
@@ -203,12 +207,13 @@ export const sharedKeyPairs: PairSource = function* (candidates) {
         const j = bucket[k]!;
         if (lastMet[j] !== i) {
           lastMet[j] = i;
+          if (partners.length > 0 && j < partners[partners.length - 1]!) inOrder = false;
           partners.push(j);
         }
       }
     }
-    partners.sort((x, y) => x - y);
-    for (const j of partners) yield [i, j];
+    if (!inOrder) partners.sort((x, y) => x - y);
+    for (const j of partners) visit(i, j);
   }
 };
 
@@ -229,13 +234,13 @@ export function groupDuplicates(rows: readonly StagedRow[], pairSource: PairSour
   if (candidates.length < 2) return [];
   const parent = Int32Array.from(candidates, (_, index) => index);
   const matches: { i: number; j: number; match: PairMatch }[] = [];
-  for (const [i, j] of pairSource(candidates)) {
+  pairSource(candidates, (i, j) => {
     const match = matchPair(candidates[i]!, candidates[j]!);
-    if (match === null) continue;
+    if (match === null) return;
     matches.push({ i, j, match });
     const [ri, rj] = [findRoot(parent, i), findRoot(parent, j)];
     if (ri !== rj) parent[Math.max(ri, rj)] = Math.min(ri, rj);
-  }
+  });
 
   const members = new Map<number, number[]>();
   candidates.forEach((_, index) => {
