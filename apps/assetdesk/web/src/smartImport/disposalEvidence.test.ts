@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { disposalEvidence, hasDisposalHeadingWords, type DisposalEvidenceInput } from './disposalEvidence.ts';
+import { deepFreeze } from './disposalTestRows.ts';
 
 describe('disposal evidence score', () => {
   it.each<[string, DisposalEvidenceInput, number, string, string[]]>([
@@ -23,7 +24,7 @@ describe('disposal evidence score', () => {
     ['"Disposals 2024" as the sheet', { description: 'Office chair', cost: 1_200, sheetName: 'Disposals 2024' }, 60, 'high', ['disposal_sheet']],
     ['both section and sheet', { cost: 5_000, sheetName: 'Verkope', sectionHeading: 'Sold' }, 120, 'high', ['disposal_section', 'disposal_sheet']],
   ])('%s', (_, input, score, band, signals) => {
-    const evidence = disposalEvidence(input);
+    const evidence = disposalEvidence(deepFreeze(input));
     expect(evidence).toMatchObject({ score, band, signals });
   });
 
