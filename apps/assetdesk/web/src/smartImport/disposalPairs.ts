@@ -66,6 +66,14 @@ function pairEvidence(positive: PairFacts, negative: PairFacts): string[] {
   return evidence;
 }
 
+function identifyingKeys(facts: PairFacts): string[] {
+  const keys: string[] = [];
+  if (facts.reference !== '') keys.push(`r ${facts.reference}`);
+  if (facts.serial !== '') keys.push(`s ${facts.serial}`);
+  if (facts.description !== '') keys.push(`d ${facts.description}`);
+  return keys;
+}
+
 function qualifies(evidence: readonly string[]): boolean {
   const identifying = evidence.some((item) => item === SAME_ASSET_ID || item === SAME_SERIAL || item === SAME_DESCRIPTION);
   return identifying && evidence.filter((item) => item !== SAME_DESCRIPTION).length >= 2;
@@ -96,12 +104,23 @@ export function findDisposalPairs(rows: readonly StagedRow[]): DisposalPairsResu
   const paired = new Map<string, { pairId: string; role: 'positive' | 'negative' }>();
   const disposalPairs: DisposalPair[] = [];
   const bySheetRow = new Map(rows.map((row) => [`${row.sourceSheet}\u0000${row.sourceRow}`, row]));
+  // Only a positive row sharing the reference, serial or description can qualify.
+  const byKey = new Map<string, number[]>();
+  positives.forEach((positive, index) => {
+    for (const itemKey of identifyingKeys(positive)) {
+      const list = byKey.get(itemKey);
+      if (list) list.push(index);
+      else byKey.set(itemKey, [index]);
+    }
+  });
 
   for (const negative of rows) {
     if (!usable(negative) || negative.values.cost! >= 0) continue;
     let best: { row: StagedRow; evidence: string[] } | null = null;
     const negativeFacts = pairFacts(negative);
-    for (const positive of positives) {
+    const sharing = [...new Set(identifyingKeys(negativeFacts).flatMap((itemKey) => byKey.get(itemKey) ?? []))].sort((a, b) => a - b);
+    for (const index of sharing) {
+      const positive = positives[index]!;
       if (paired.has(positive.row.id)) continue;
       const evidence = pairEvidence(positive, negativeFacts);
       if (qualifies(evidence) && (best === null || evidence.length > best.evidence.length)) best = { row: positive.row, evidence };
