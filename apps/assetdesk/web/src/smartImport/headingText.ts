@@ -1,6 +1,6 @@
 // What a lone text on a register line says: a title or metadata line, a heading
-// that names a class, a generic heading that names none, a disposal section, or the
-// register's own class label that no standard class matches.
+// that names a class, a generic heading that names none, or the register's own
+// class label that no standard class matches.
 import { normaliseLabel } from '../import/cellText.ts';
 import { GENERIC_HEADINGS, HEADING_MAP } from './classHeadings.ts';
 
@@ -88,16 +88,4 @@ export function isRegisterClassLabel(text: string): boolean {
   const words = normaliseLabel(stripped).split(' ');
   if (COMPANY_WORDS.some((word) => words.includes(word))) return false;
   return mostlyCapitals(stripped) || stripped !== trimmed;
-}
-
-const DISPOSAL_WORDS = [
-  'disposal', 'disposals', 'disposed', 'sold', 'sale', 'sales', 'scrap', 'scrapped', 'scrapping', 'write off', 'written off',
-  'writeoff', 'retirement', 'retirements', 'retired', 'derecognition', 'derecognitions', 'verkoop', 'verkope', 'verkoping',
-  'uitskrywing', 'uitskrywings', 'vervreem',
-];
-
-/** Whether a heading (or a sheet name) speaks of disposals, sales or write-offs. */
-export function hasDisposalWords(text: string): boolean {
-  const padded = ` ${normaliseLabel(text)} `;
-  return DISPOSAL_WORDS.some((word) => padded.includes(` ${word} `));
 }

@@ -99,9 +99,18 @@ describe('sheet parser: section state and row types', () => {
     ]);
     expect(byRow(rows, 2).rowType).toBe('zero_value_non_asset');
     expect(byRow(rows, 2).reviewReason).toBe('Excluded fully disposed asset with no remaining take-on cost.');
+    expect(byRow(rows, 2).disposalEvidence).toMatchObject({ band: 'high', signals: ['status_flag_full_disposal'] });
     expect(byRow(rows, 3).rowType).toBe('asset');
     expect(byRow(rows, 3).values.cost).toBe(5000);
+    expect(byRow(rows, 3).disposalEvidence).toMatchObject({ band: 'low', signals: ['status_flag_partial_disposal'] });
     expect(byRow(rows, 4).reviewReason).toBe('Excluded fully scrapped asset with no remaining take-on cost.');
+  });
+
+  it('rows under a disposal subheading carry disposal evidence; an ordinary row carries none', () => {
+    const { rows } = parse('Computers', [HEADER, ['C-01', 'Laptop', '2022-01-01', 1000, 100, 900], ['Disposals 2024'], ['C-02', 'Server', '2022-01-01', 5000, 2000, 3000]]);
+    expect(byRow(rows, 2).disposalEvidence).toBeUndefined();
+    expect(byRow(rows, 3).rowType).toBe('subheading');
+    expect(byRow(rows, 4).disposalEvidence).toMatchObject({ band: 'high', signals: ['disposal_section'] });
   });
 
   it('a line with a description but no cost or depreciation is a zero-cost line, not an asset', () => {

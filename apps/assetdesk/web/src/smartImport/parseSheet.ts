@@ -6,9 +6,10 @@ import { matchAssetClass } from '../import/matchAssetClass.ts';
 import { parseImportDate } from '../import/parseImportDate.ts';
 import { isTotalRow } from '../import/totalRows.ts';
 import { detectClass } from './detectClass.ts';
+import { disposalEvidence, hasDisposalHeadingWords } from './disposalEvidence.ts';
 import { detectColumns } from './detectColumns.ts';
 import { isHeaderRow, mergedHeaders } from './headerRow.ts';
-import { classHeadingLabel, hasDisposalWords, isAmbiguousHeading, isRegisterClassLabel } from './headingText.ts';
+import { classHeadingLabel, isAmbiguousHeading, isRegisterClassLabel } from './headingText.ts';
 import { mapSheet } from './mapSheet.ts';
 import { columnOf, readMoney, readRowValues, type RowColumns } from './rowValues.ts';
 import {
@@ -19,32 +20,12 @@ import { applyColumnGuides, refineDetection, type SheetMapping } from './sheetMa
 import type { ColumnGuide } from './sheetGuide.ts';
 import type { ClassRowMode, DisposalEvidence, RowType, StagedRow, StagedValues } from './stagedRow.ts';
 
-/** What the disposal scoring reads of one line. */
-export interface DisposalEvidenceInput {
-  description?: string;
-  cost?: number;
-  accumulatedDepreciation?: number;
-  carryingAmount?: number;
-  disposalDateValue?: string;
-  proceedsValue?: number;
-  profitLossValue?: number;
-  disposalDateColumnPresent: boolean;
-  proceedsColumnPresent: boolean;
-  profitLossColumnPresent: boolean;
-  sheetName: string;
-  sectionHeading?: string;
-  statusFlag: StatusFlag | null;
-}
-export type DisposalEvidenceReader = (input: DisposalEvidenceInput) => DisposalEvidence;
-
 export interface ParseSheetInput {
   sourceWorkbook: string;
   sheetName: string;
   rows: readonly (readonly unknown[])[];
   columnGuides?: readonly ColumnGuide[];
   classRowMode?: ClassRowMode;
-  /** Scores each line's disposal evidence; without it no line carries any. */
-  disposalEvidence?: DisposalEvidenceReader;
 }
 
 export interface ParsedSheet {
@@ -116,11 +97,11 @@ export function parseSheet(input: ParseSheetInput): ParsedSheet {
     staged.push(base(index, rowType, single ? { value: filledTexts(cells).join(' ') } : rawOf(cells), reason, values));
   };
   const evidenceOf = (values: StagedValues, cells: readonly unknown[], flag: StatusFlag | null): DisposalEvidence | undefined => {
-    if (!input.disposalEvidence || !columns) return undefined;
+    if (!columns) return undefined;
     const at = (field: Parameters<typeof columnOf>[1]) => columnOf(columns!, field);
     const profitLoss = at('disposalProfitLoss');
     const profitLossValue = profitLoss < 0 ? undefined : readMoney(cells[profitLoss]);
-    const evidence = input.disposalEvidence({
+    const evidence = disposalEvidence({
       description: values.description,
       cost: values.cost,
       accumulatedDepreciation: values.accDepreciationAtTakeOn,
@@ -165,7 +146,7 @@ export function parseSheet(input: ParseSheetInput): ParsedSheet {
         record(index, 'subheading', ambiguousHeadingReason(heading));
         return;
       }
-      if (hasDisposalWords(heading)) {
+      if (hasDisposalHeadingWords(heading)) {
         section = { ...section, disposalSubheading: heading };
         record(index, 'subheading');
         return;

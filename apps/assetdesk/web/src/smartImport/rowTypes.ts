@@ -5,7 +5,7 @@ import { cellText, normaliseLabel } from '../import/cellText.ts';
 import { isTotalOrControlRow, rowTotalKind } from '../import/totalRows.ts';
 import type { RowType, StagedValues } from './stagedRow.ts';
 import { isKnownHeader } from './headerText.ts';
-import { hasDisposalWords } from './headingText.ts';
+import { hasDisposalHeadingWords } from './disposalEvidence.ts';
 
 type Cells = readonly unknown[];
 const filled = (cells: Cells) => cells.map(cellText).filter((text) => text !== '');
@@ -80,7 +80,7 @@ export function headingTextOf(cells: Cells, mode: 'auto' | 'section_heading'): s
   if (mode === 'auto') return texts.length === 1 ? texts[0] : null;
   const kept = texts.filter((text) => !isZeroText(text));
   if (kept.length !== 1) return null;
-  if (texts.length > 1 && hasDisposalWords(kept[0])) return null;
+  if (texts.length > 1 && hasDisposalHeadingWords(kept[0])) return null;
   return kept[0];
 }
 

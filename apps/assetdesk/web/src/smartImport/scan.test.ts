@@ -123,6 +123,25 @@ describe('scan: sheets, reviews and safety', () => {
     ]);
   });
 
+  it('the workbook-wide passes run over the staged rows: pairs, completion evidence, trailing notes', async () => {
+    const bytes = sheetJsWorkbook([{ name: 'Computers', rows: [
+      ['Code', 'Description', 'Purchase date', 'Cost', 'Acc dep'],
+      ['C-01', 'Dell laptop', '2019-01-01', 18000, 18000],
+      ['C-01', 'Dell laptop', '2019-01-01', -18000, -18000],
+      ['C-02', 'Server', '2020-01-01', 60000, 20000],
+      ['C-03', 'Old desktop', '2015-01-01', 9000, 9000],
+      [], [],
+      ['', 'Audit fee adjustment', '', 4500, ''],
+    ] }]);
+    const result = await scan(bytes, 'r.xlsx');
+    expect(result.disposalPairs).toEqual([expect.objectContaining({ id: 'disposal_pair_1', positiveRowId: 'Computers_2', negativeRowId: 'Computers_3' })]);
+    const byId = new Map(result.rows.map((row) => [row.id, row]));
+    expect(byId.get('Computers_2')).toMatchObject({ possibleDisposalPairId: 'disposal_pair_1', disposalPairRole: 'positive', status: 'needs_review' });
+    expect(byId.get('Computers_5')?.depreciationCompletionEvidence).toMatchObject({ mode: 'accumulated_depreciation_equals_cost' });
+    expect(byId.get('Computers_8')).toMatchObject({ status: 'excluded', excludedBy: 'scan' });
+    expect(result.rowsBySheet.Computers).toEqual(result.rows);
+  });
+
   it('a source tax column is noticed', async () => {
     const bytes = sheetJsWorkbook([{ name: 'Computers', rows: [['Description', 'Cost', 'Purchase date', 'Tax value'], ['Laptop', 100, '2020-01-01', 50]] }]);
     expect((await scan(bytes, 'r.xlsx')).unsupportedTaxInformationDetected).toBe(true);

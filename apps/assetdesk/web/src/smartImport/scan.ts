@@ -7,7 +7,9 @@ import { measureWorkbookPackage } from '../import/workbookSizeGuard.ts';
 import { emptyDetection } from './detectColumns.ts';
 import { isTaxHeader } from './headerText.ts';
 import { importSafety } from './importSafety.ts';
-import { parseSheet, type DisposalEvidenceReader } from './parseSheet.ts';
+import { parseSheet } from './parseSheet.ts';
+import { addCompletionEvidence } from './completionEvidence.ts';
+import { findDisposalPairs } from './disposalPairs.ts';
 import { XLSX_ONLY } from './preflightLimits.ts';
 import { UNREADABLE_WORKBOOK } from './readSheetGuides.ts';
 import type { PassContext, ScanOptions, ScanResult, WorkbookPass } from './scanTypes.ts';
@@ -18,17 +20,14 @@ import { excludeTrailingNotes } from './trailingNotes.ts';
 
 /**
  * The workbook-wide passes, in the order they run: disposal pairs, then
- * depreciation completion evidence, then trailing notes (a row in a pair or with
- * disposal evidence is never a trailing note).
+ * depreciation completion evidence (from the included sheets' mappings), then
+ * trailing notes (a row in a pair or with disposal evidence is never a trailing note).
  */
 export const WORKBOOK_PASSES: readonly WorkbookPass[] = [
-  // disposal pairs: not yet wired
-  // depreciation completion evidence: not yet wired
+  (rows) => findDisposalPairs(rows),
+  (rows, { sheetMappings }) => ({ rows: addCompletionEvidence(rows, sheetMappings) }),
   (rows) => ({ rows: excludeTrailingNotes(rows) }),
 ];
-
-/** How each line's disposal evidence is scored; none until the scoring is wired. */
-export const DISPOSAL_EVIDENCE: DisposalEvidenceReader | undefined = undefined;
 
 function emptyResult(fileName: string, parseErrors: string[]): ScanResult {
   return {
@@ -99,7 +98,7 @@ export async function scan(bytes: Uint8Array, fileName: string, options: ScanOpt
     const cells = sheetRows(sheet, date1904);
     const classRowMode = options.classRowModes?.[sheetName] ?? 'auto';
     const parsed = parseSheet({
-      sourceWorkbook: fileName, sheetName, rows: cells, columnGuides: options.columnGuides, classRowMode, disposalEvidence: DISPOSAL_EVIDENCE,
+      sourceWorkbook: fileName, sheetName, rows: cells, columnGuides: options.columnGuides, classRowMode,
     });
     headerValuesBySheet[sheetName] = parsed.mapping.headerValues;
     sheetMappings.push(parsed.mapping);
@@ -108,7 +107,8 @@ export async function scan(bytes: Uint8Array, fileName: string, options: ScanOpt
     rowsBySheet[sheetName] = parsed.rows;
     if (review.defaultAction === 'include') staged.push(...parsed.rows);
   }
-  const passed = applyWorkbookPasses(staged, rowsBySheet, { sheetMappings });
+  const includedMappings = sheetReviews.filter((review) => review.defaultAction === 'include').map((review) => review.mapping);
+  const passed = applyWorkbookPasses(staged, rowsBySheet, { sheetMappings: includedMappings });
   const warningsBySheet: Record<string, string[]> = {};
   for (const review of sheetReviews) if (review.warnings.length > 0) warningsBySheet[review.sheetName] = review.warnings;
   const included = new Set(sheetReviews.filter((review) => review.action === 'include').map((review) => review.sheetName));

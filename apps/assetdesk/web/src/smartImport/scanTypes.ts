@@ -31,6 +31,7 @@ export interface ScanResult {
 
 /** What a workbook-wide pass sees besides the rows. */
 export interface PassContext {
+  /** The mappings of the sheets whose rows were staged. */
   sheetMappings: readonly SheetMapping[];
 }
 
