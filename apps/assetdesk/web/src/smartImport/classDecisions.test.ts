@@ -125,16 +125,16 @@ describe('source class labels and row classes', () => {
   });
 
   it('custom classes list the names with rows, and remap to a standard class', () => {
-    const sheetDecisions: SheetClassDecision[] = [
+    const sheetDecisions: SheetClassDecision[] = deepFreeze([
       { sheetName: '03 - Hail nets', action: 'create_custom', customClassName: 'Hail nets', suggestedName: 'Hail nets' },
       { sheetName: 'Empty', action: 'create_custom', customClassName: 'Nothing here', suggestedName: 'Empty' },
       { sheetName: 'Std', action: 'create_custom', customClassName: 'computer', suggestedName: 'Std' },
-    ];
+    ]);
     const withClasses = [
       ...applySheetClassDecisions([unclassified('03 - Hail nets', 2), unclassified('03 - Hail nets', 3)], sheetDecisions),
       ...applySourceClassDecisions([rows[0], rows[1]], [{ sheetName: 'Register', sourceLabel: 'NETS', action: 'create_custom', customClassName: 'hail nets' }]),
     ];
-    const found = customClasses(withClasses, sheetDecisions, [{ sheetName: 'Register', sourceLabel: 'NETS', action: 'create_custom', customClassName: 'hail nets' }]);
+    const found = customClasses(deepFreeze(withClasses), sheetDecisions, [{ sheetName: 'Register', sourceLabel: 'NETS', action: 'create_custom', customClassName: 'hail nets' }]);
     expect(found).toEqual([{
       name: 'Hail nets', assetCount: 4, sourceLabels: ['03 - Hail nets', 'NETS'],
       examples: ['03 - Hail nets row 2', '03 - Hail nets row 3', 'Register row 2'],
