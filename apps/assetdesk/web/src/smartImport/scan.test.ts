@@ -5,6 +5,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import ExcelJS from 'exceljs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import * as XLSX from 'xlsx';
 import { cellText, sheetRows } from '../import/cellText.ts';
@@ -19,7 +20,7 @@ import { messyBySheetJs } from './fixtures/writeMessyWorkbook.ts';
 import { applyMappingOverrides } from './mappingOverrides.ts';
 import { parseSheet } from './parseSheet.ts';
 import { XLSX_ONLY } from './preflightLimits.ts';
-import { UNREADABLE_WORKBOOK } from './readSheetGuides.ts';
+import { readSheetGuides, UNREADABLE_WORKBOOK } from './readSheetGuides.ts';
 import { scan } from './scan.ts';
 import type { ScanResult } from './scanTypes.ts';
 import { EXCLUDED_BEFORE_SCAN } from './sheetReview.ts';
@@ -140,6 +141,23 @@ describe('scan: sheets, reviews and safety', () => {
     expect(byId.get('Computers_5')?.depreciationCompletionEvidence).toMatchObject({ mode: 'accumulated_depreciation_equals_cost' });
     expect(byId.get('Computers_8')).toMatchObject({ status: 'excluded', excludedBy: 'scan' });
     expect(result.rowsBySheet.Computers).toEqual(result.rows);
+  });
+
+  it('row numbers are the sheet\'s own when the used range starts lower down', async () => {
+    const book = new ExcelJS.Workbook();
+    const sheet = book.addWorksheet('Computers');
+    [['Code', 'Description', 'Purchase date', 'Cost'], ['C-1', 'Laptop', '2020-01-01', 100]].forEach((cells, r) =>
+      cells.forEach((value, c) => {
+        sheet.getCell(3 + r, 1 + c).value = value;
+      }));
+    const fromExcelJs = arrived(new Uint8Array(await book.xlsx.writeBuffer()), 'offset.xlsx');
+    expect(XLSX.read(fromExcelJs, { type: 'array' }).Sheets.Computers['!ref']).toBe('A3:D4');
+    const fromSheetJs = sheetJsWorkbook([{ name: 'Computers', rows: [[], [], ['Code', 'Description', 'Purchase date', 'Cost'], ['C-1', 'Laptop', '2020-01-01', 100]] }]);
+    const ours = await scan(fromExcelJs, 'offset.xlsx');
+    expect(ours.rows.filter((row) => row.rowType === 'asset').map((row) => [row.id, row.sourceRow])).toEqual([['Computers_4', 4]]);
+    expect(ours.sheetMappings[0].headerRow).toBe(3);
+    expect((await scan(fromSheetJs, 'offset.xlsx')).rows).toEqual(ours.rows);
+    expect(readSheetGuides(fromExcelJs, 'offset.xlsx').guides[0].headerRow).toBe(3);
   });
 
   it('a source tax column is noticed', async () => {

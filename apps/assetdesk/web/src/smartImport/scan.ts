@@ -2,7 +2,6 @@
 // parsed into staged rows and reviewed, then the workbook-wide passes, then whether
 // the result may be imported without a guided walk.
 import * as XLSX from 'xlsx';
-import { sheetRows } from '../import/cellText.ts';
 import { measureWorkbookPackage } from '../import/workbookSizeGuard.ts';
 import { emptyDetection } from './detectColumns.ts';
 import { isTaxHeader } from './headerText.ts';
@@ -14,6 +13,7 @@ import { XLSX_ONLY } from './preflightLimits.ts';
 import { UNREADABLE_WORKBOOK } from './readSheetGuides.ts';
 import type { PassContext, ScanOptions, ScanResult, WorkbookPass } from './scanTypes.ts';
 import { buildSheetMapping, type SheetMapping } from './sheetMapping.ts';
+import { sheetRowsFromTop } from './sheetGrid.ts';
 import { EXCLUDED_BEFORE_SCAN, excludedSheetReview, reviewSheet, type SheetReview } from './sheetReview.ts';
 import type { DisposalPair, StagedRow } from './stagedRow.ts';
 import { excludeTrailingNotes } from './trailingNotes.ts';
@@ -95,7 +95,7 @@ export async function scan(bytes: Uint8Array, fileName: string, options: ScanOpt
     }
     const sheet = workbook.Sheets[sheetName];
     if (!sheet?.['!ref']) continue;
-    const cells = sheetRows(sheet, date1904);
+    const cells = sheetRowsFromTop(sheet, date1904);
     const classRowMode = options.classRowModes?.[sheetName] ?? 'auto';
     const parsed = parseSheet({
       sourceWorkbook: fileName, sheetName, rows: cells, columnGuides: options.columnGuides, classRowMode,
