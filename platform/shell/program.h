@@ -54,6 +54,11 @@ struct WindowConfig {
   bool centered = true;
   bool resizable = true;
   std::string page = "/index.html";  // embedded path the window opens
+  // Paint the page on the CPU (Skia's raster path) rather than through GL, keeping
+  // WebKit's compositing. Without a GPU, GL painting runs in a software GL whose
+  // buffers make a long page's window hundreds of MiB heavier. An explicit
+  // WEBKIT_SKIA_ENABLE_CPU_RENDERING in the environment wins.
+  bool cpu_painting = false;
 };
 
 struct CommandSpec {
