@@ -97,15 +97,18 @@ describe('shell test host', () => {
     const echoed = await page.evaluate((t) => (window as any).__TOLVAR__.invoke('echo', { text: t }), text);
     expect((echoed as { text: string }).text === text).toBe(true);
 
-    // Bytes no UTF-8 writer gives: a stray continuation byte, a sequence cut short by
-    // ASCII and one cut short at the end of a string each read as U+FFFD, as the
-    // browser's own decoder of the whole text reads them.
+    // Bytes no UTF-8 writer gives: a stray continuation byte, sequences cut short by
+    // ASCII or at the end of a string, and forms UTF-8 forbids, read as the browser's
+    // own decoder of the whole text reads them (U+FFFD).
     const body = Buffer.concat([
       Buffer.from('{"ok":true,"value":{"a":"x'),
       Buffer.from([0x80]),
       Buffer.from('y","b":"'),
       Buffer.from([0xe2, 0x80]),
-      Buffer.from('z","c":"'),
+      Buffer.from('z","d":"'),
+      // An encoded surrogate, an overlong slash and a point above U+10FFFF.
+      Buffer.from([0xed, 0xa0, 0x80, 0x20, 0xc0, 0xaf, 0x20, 0xf4, 0x90, 0x80, 0x80]),
+      Buffer.from('","c":"'),
       Buffer.from('—'.repeat(100_000)),
       Buffer.from([0xf0, 0x9f]),
       Buffer.from('"}}'),
