@@ -1,5 +1,6 @@
 // A review item of Smart Import: what is wrong, for which rows, how serious, and the
 // fixes the user may apply. Items never change values; only an applied fix does.
+import type { DepreciationTreatment, FinancialBasis } from './depreciationDecisions.ts';
 import type { DuplicateType } from './stagedRow.ts';
 
 export type IssueType =
@@ -18,9 +19,6 @@ export type FixAction =
   | 'use_reference_as_description' | 'exclude_rows' | 'accept_warning' | 'keep_useful_lives' | 'set_depreciation_treatment'
   | 'apply_financial_basis' | 'include_missing_date_pause' | 'use_confirmed_remaining_life' | 'move_all_to_anomalies'
   | 'keep_source_class' | 'use_suggested_class';
-
-export type DepreciationTreatment = 'leave_blank' | 'convert_rate_to_life' | 'use_column';
-export type FinancialBasis = 'cost_and_acc_dep' | 'cost_and_carrying';
 
 export interface SuggestedFix {
   id: string;

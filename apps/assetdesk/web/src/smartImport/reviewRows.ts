@@ -1,15 +1,16 @@
 // Which staged rows the review items look at: active asset rows, the candidate rows
 // that may still reach a class sheet, and how their cells and texts read.
-import { cellText, normaliseLabel } from '../import/cellText.ts';
+import { cellText } from '../import/cellText.ts';
 import { parseImportDate } from '../import/parseImportDate.ts';
 import { parseMoney } from '../import/parseMoney.ts';
+import { isActiveAsset, rowDescription, rowReference } from './rowFacts.ts';
 import type { StagedRow } from './stagedRow.ts';
 
-export const isActiveAsset = (row: StagedRow): boolean => row.rowType === 'asset' && row.status !== 'excluded';
+export { isActiveAsset };
 export const hasClass = (row: StagedRow): boolean => (row.detectedClass ?? '').trim() !== '';
 
-export const descriptionOf = (row: StagedRow): string => (row.values.description ?? row.assetDescription ?? '').trim();
-export const referenceOf = (row: StagedRow): string => (row.values.referenceCode ?? row.assetId ?? '').trim();
+export const descriptionOf = (row: StagedRow): string => rowDescription(row).trim();
+export const referenceOf = (row: StagedRow): string => rowReference(row);
 
 const DISPOSAL_WORDS = /\b(written off|write off|w\/off|w-off|sold|disposal|disposed|scrapped|scrap|verkoop|afgeskryf|vervreem|geskrap)s?\b/i;
 
@@ -60,5 +61,3 @@ export function rowsBySheet(rows: readonly StagedRow[]): Map<string, StagedRow[]
 
 /** Lower-cased, every run of characters other than a-z and 0-9 one "-". */
 export const slugOf = (text: string): string => text.toLowerCase().replace(/[^a-z0-9]+/g, '-');
-
-export const sameLabel = (a: string, b: string): boolean => normaliseLabel(a) === normaliseLabel(b);
