@@ -1,0 +1,153 @@
+// The review items of a scanned register under the user's decisions so far: built in
+// a fixed order from the rows and mappings, acknowledged where the user said so,
+// merged where informational items repeat per sheet, and sorted. Inputs are never
+// changed; the same inputs always give the same list.
+import { depreciates } from '../model/assetClasses.ts';
+import { anomalies, zeroValueRows } from './anomalies.ts';
+import { classConflictItems, unclassifiedItems } from './classItems.ts';
+import { addCompletionEvidence, applyCompletionDecisions, rowsAwaitingCompletionDecision } from './completionEvidence.ts';
+import type { DepreciationCompletionDecision, DepreciationTreatmentOverride } from './depreciationDecisions.ts';
+import type { AnomalyDecision, DisposalPairOverride } from './disposalDecisions.ts';
+import { disposalEvidenceItem, disposalNoDateItem, possibleDisposalsItem, transferMovementItem, zeroValueItem } from './disposalItems.ts';
+import { pairStatus } from './disposalPairView.ts';
+import { hasUndeterminedDisposalTiming, isLaterDisposal } from './disposalTiming.ts';
+import { duplicateGroupItem, duplicateIndicatorItem } from './duplicateItems.ts';
+import { duplicateGroups } from './duplicateGroups.ts';
+import { financialItems } from './financialItems.ts';
+import { financialSignals } from './financialSignals.ts';
+import { consolidateItems, markAcknowledged, sortItems } from './finishItems.ts';
+import { fullyDepreciated, hasDepreciableBalance } from './fullyDepreciated.ts';
+import type { IssueAcknowledgement, IssueGroup } from './issueGroup.ts';
+import { suspiciousLifeItems } from './lifeItems.ts';
+import { descriptionOf, hasClass, isActiveAsset, isCandidateRow, rowsBySheet } from './reviewRows.ts';
+import type { SheetMapping } from './sheetMapping.ts';
+import { ambiguousCostItem, descriptionQualityItem, ignoredColumnsItem, missingCostItem, missingDescriptionItem } from './sheetItems.ts';
+import type { ClassRowMode, StagedRow } from './stagedRow.ts';
+import { blankLifeItem, completionItem, depreciationTermsItem, landTermsItem, lifeThresholdItems } from './termItems.ts';
+
+/** What the items read of a sheet's review. */
+export interface ReviewedSheet {
+  sheetName: string;
+  action: 'include' | 'exclude' | 'review';
+  classRowMode: ClassRowMode;
+  mapping: SheetMapping;
+}
+
+export interface ReviewItemInput {
+  rows: readonly StagedRow[];
+  sheetReviews: readonly ReviewedSheet[];
+  sheetMappings: readonly SheetMapping[];
+  disposalOverrides: readonly DisposalPairOverride[];
+  depreciationTreatmentOverrides: readonly DepreciationTreatmentOverride[];
+  depreciationCompletionDecisions: readonly DepreciationCompletionDecision[];
+  issueAcknowledgements: readonly IssueAcknowledgement[];
+  anomalyDecisions: readonly AnomalyDecision[];
+  confirmedTakeOnDate: string | null;
+}
+
+const present = <T>(value: T | null): value is T => value !== null;
+const hasRealDescription = (row: StagedRow) => /[a-z]/i.test(descriptionOf(row));
+
+export function buildReviewItems(input: ReviewItemInput): IssueGroup[] {
+  const mappings = input.sheetMappings;
+  const mappingOf = new Map(mappings.map((mapping) => [mapping.sheetName, mapping]));
+  const completed = applyCompletionDecisions(addCompletionEvidence(input.rows, mappings), input.depreciationCompletionDecisions);
+  const anomalyList = anomalies(completed, input.anomalyDecisions);
+  const anomalyIds = new Set(anomalyList.map((entry) => entry.rowId));
+  const working = completed.filter((row) => !anomalyIds.has(row.id));
+  const active = working.filter(isActiveAsset);
+  const notDisposalPairs = new Set(input.disposalOverrides.filter((o) => o.status === 'not_disposal').map((o) => o.pairId));
+  const candidates = working.filter((row) => isCandidateRow(row, notDisposalPairs));
+  const included = input.sheetReviews.filter((review) => review.action === 'include');
+  const items: IssueGroup[] = [];
+
+  // 1. Completion at take-on awaiting the user.
+  const awaiting = completionItem(rowsAwaitingCompletionDecision(working).map((row) => row.id));
+  if (awaiting) items.push(awaiting);
+
+  // 2. Per sheet: cost, descriptions, classes.
+  const reviewOf = new Map(input.sheetReviews.map((review) => [review.sheetName, review]));
+  const candidatesBySheet = rowsBySheet(candidates);
+  for (const [sheet, rows] of rowsBySheet(active)) {
+    const mapping = mappingOf.get(sheet);
+    const sheetCandidates = candidatesBySheet.get(sheet) ?? [];
+    if (mapping) {
+      items.push(...[ambiguousCostItem(sheet, mapping, sheetCandidates), missingCostItem(sheet, mapping, sheetCandidates)].filter(present));
+    }
+    const description = missingDescriptionItem(sheet, rows);
+    if (description) items.push(description);
+    const quality = mapping ? descriptionQualityItem(sheet, mapping, rows) : null;
+    if (quality) items.push(quality);
+    items.push(...unclassifiedItems(sheet, rows, reviewOf.get(sheet)?.classRowMode ?? 'auto'), ...classConflictItems(sheet, rows));
+  }
+
+  // 3. Columns left behind.
+  for (const review of included) {
+    const ignored = ignoredColumnsItem(review.sheetName, mappingOf.get(review.sheetName) ?? review.mapping);
+    if (ignored) items.push(ignored);
+  }
+
+  // 4. The term column of each included sheet without a chosen treatment.
+  const treated = new Set(input.depreciationTreatmentOverrides.map((override) => override.sheetName));
+  for (const review of included) {
+    const mapping = mappingOf.get(review.sheetName) ?? review.mapping;
+    if (treated.has(review.sheetName)) continue;
+    const needingLife = (candidatesBySheet.get(review.sheetName) ?? []).filter((row) => row.values.usefulLife === undefined
+      && hasDepreciableBalance(row) && row.depreciationCompletionEvidence === undefined && hasRealDescription(row));
+    const terms = depreciationTermsItem(review.sheetName, mapping, needingLife);
+    if (terms) items.push(terms);
+  }
+
+  // 5 and 6. Lives questioned for their class, then lives outside the class range.
+  const withLife = active.filter((row) => hasDepreciableBalance(row));
+  const suspicious = suspiciousLifeItems(withLife, mappings);
+  items.push(...suspicious);
+  const questioned = new Set(suspicious.flatMap((item) => item.affectedRowIds));
+  items.push(...lifeThresholdItems(withLife.filter((row) => !questioned.has(row.id))));
+
+  // 7 and 8. Land with terms; written-off assets without a life.
+  const land = landTermsItem(active, mappingOf);
+  if (land) items.push(land);
+  const zeroIds = new Set(zeroValueRows(working).map((row) => row.id));
+  const blankLives = active.filter((row) => {
+    return hasClass(row) && depreciates(row.detectedClass ?? '') && !zeroIds.has(row.id) && row.depreciationCompletionEvidence === undefined
+      && row.values.usefulLife === undefined && fullyDepreciated(row).fullyDepreciated;
+  });
+  const blank = blankLifeItem(blankLives.map((row) => row.id));
+  if (blank) items.push(blank);
+
+  // 9. Financial checks per sheet, leaving out zero-value rows and missing dates of rows complete at take-on.
+  const completedIds = new Set(working.filter((row) => row.depreciationCompletionEvidence !== undefined).map((row) => row.id));
+  for (const [sheet, rows] of candidatesBySheet) {
+    const mapping = mappingOf.get(sheet);
+    if (!mapping) continue;
+    const checked = rows.filter((row) => !zeroIds.has(row.id));
+    const signals = financialSignals(checked, mapping, { settledPairIds: notDisposalPairs })
+      .filter((signal) => !(signal.type === 'missing_purchase_date' && completedIds.has(signal.rowId ?? '')));
+    items.push(...financialItems(sheet, signals, checked));
+  }
+
+  // 10 to 14. Empty lines, movements, disposals and pairs.
+  const zero = zeroValueItem([...zeroIds]);
+  if (zero) items.push(zero);
+  const detected = anomalyList.filter((entry) => entry.decision === 'Detected by Tolvar');
+  const movements = transferMovementItem(detected.map((entry) => entry.rowId), detected.map((entry) => entry.note));
+  if (movements) items.push(movements);
+  const noDate = disposalNoDateItem(active);
+  if (noDate) items.push(noDate);
+  const date = input.confirmedTakeOnDate;
+  const evidence = disposalEvidenceItem(active.filter((row) => row.possibleDisposalPairId === undefined
+    && row.disposalEvidence?.band === 'high' && !isLaterDisposal(row, date) && !hasUndeterminedDisposalTiming(row, date)));
+  if (evidence) items.push(evidence);
+  const pairs = possibleDisposalsItem(active.filter((row) => row.possibleDisposalPairId !== undefined
+    && pairStatus(row.possibleDisposalPairId, input.disposalOverrides) === 'unreviewed').map((row) => row.id));
+  if (pairs) items.push(pairs);
+
+  // 15 and 16. Duplicates.
+  const indicator = duplicateIndicatorItem(active);
+  if (indicator) items.push(indicator);
+  items.push(...duplicateGroups(working).map(duplicateGroupItem));
+
+  const all = markAcknowledged(items, input.issueAcknowledgements);
+  return sortItems(consolidateItems(all, input.issueAcknowledgements));
+}
