@@ -2,11 +2,12 @@
 // what appears, in what order, what a decision changes, and that rebuilding from the
 // same frozen inputs gives the same list.
 import { describe, expect, it } from 'vitest';
-import { buildReviewItems, type ReviewedSheet, type ReviewItemInput } from './buildReviewItems.ts';
+import { buildReviewItems, type ReviewItemInput } from './buildReviewItems.ts';
 import type { IssueGroup } from './issueGroup.ts';
 import { focusedItems } from './reviewModes.ts';
 import { assetRow, deepFreeze, sheetMapping } from './reviewTestRows.ts';
 import type { SheetMapping } from './sheetMapping.ts';
+import type { SheetReview } from './sheetReview.ts';
 import type { StagedRow } from './stagedRow.ts';
 
 const HEADERS = ['Description', 'Cost', 'Acc dep', 'Purchase date', 'Rate', 'Serial'];
@@ -20,8 +21,11 @@ function row(sheet: string, n: number, description: string, cost: number, accDep
   });
 }
 
-function review(mapping: SheetMapping): ReviewedSheet {
-  return { sheetName: mapping.sheetName, action: 'include', mapping, classRowMode: 'auto' };
+function review(mapping: SheetMapping, patch: Partial<SheetReview> = {}): SheetReview {
+  return {
+    sheetName: mapping.sheetName, rowCount: 5, detectedClass: 'Computer', sheetType: 'asset_listing', defaultAction: 'include',
+    action: 'include', reason: '', mapping, warnings: [], classRowMode: 'auto', ...patch,
+  };
 }
 
 const computers = sheetMapping('Computers', HEADERS, COLUMNS, { depreciationTermUnit: 'annual_rate' });
@@ -65,16 +69,21 @@ function input(patch: Partial<ReviewItemInput> = {}): ReviewItemInput {
     rows: registerRows(),
     sheetReviews: [
       review(computers),
-      review(vehicles),
-      review(land),
-      review(kit),
+      review(vehicles, { detectedClass: 'Motor vehicles' }),
+      review(land, { detectedClass: 'Land' }),
+      review(kit, { detectedClass: null }),
     ],
     sheetMappings: [computers, vehicles, land, kit],
     disposalOverrides: [],
     depreciationTreatmentOverrides: [],
     depreciationCompletionDecisions: [],
+    mappingOverrides: [],
     issueAcknowledgements: [],
     anomalyDecisions: [],
+    sheetClassDecisions: [
+      { sheetName: 'Computers', action: 'keep_mapping', matchedClass: 'Computer', suggestedName: 'Computers' },
+      { sheetName: 'Kit', action: 'pending', suggestedName: 'Kit' },
+    ],
     confirmedTakeOnDate: '2024-02-29',
     ...patch,
   });
@@ -86,8 +95,8 @@ describe('building the review items', () => {
   it('lists the register\'s items, sorted by severity and then by affected rows', () => {
     expect(summary(buildReviewItems(input()))).toEqual([
       ['Computers-depreciation-terms', 'high', 3],
-      ['Kit-unclassified', 'high', 2],
       ['possible-disposals', 'high', 2],
+      ['Kit-sheet-class-decision', 'high', 2],
       ['suspicious-useful-life-motor-vehicles', 'high', 1],
       ['land-has-depreciation-terms', 'high', 1],
       ['transfer-movement-rows', 'high', 1],
@@ -115,6 +124,25 @@ describe('building the review items', () => {
     expect(ruled.find((item) => item.id === 'Computers-depreciation-terms')?.affectedRowIds).toEqual(['Computers_2', 'Computers_3', 'Computers_4', 'Computers_9', 'Computers_10']);
     const treated = buildReviewItems(input({ depreciationTreatmentOverrides: [{ sheetName: 'Computers', treatment: 'leave_blank' }] }));
     expect(treated.map((item) => item.id)).not.toContain('Computers-depreciation-terms');
+  });
+
+  it('a pending sheet decision shows only the decision item, not a separate "Rows need a class"', () => {
+    const items = buildReviewItems(input());
+    expect(items.map((item) => item.id)).not.toContain('Kit-unclassified');
+    expect(items.find((item) => item.id === 'Kit-sheet-class-decision')?.affectedRowIds).toEqual(['Kit_2', 'Kit_3']);
+    const decided = buildReviewItems(input({ sheetClassDecisions: [{ sheetName: 'Kit', action: 'create_custom', customClassName: 'Kit', suggestedName: 'Kit' }] }));
+    expect(decided.map((item) => item.id)).toContain('Kit-unclassified');
+    expect(decided.map((item) => item.id)).not.toContain('Kit-sheet-class-decision');
+  });
+
+  it('a cost column the user chose settles the ambiguity', () => {
+    const ambiguity = { warning: 'Cost mapped to Cost, but Serial also looks plausible.', candidates: [] };
+    const sheetMappings = [{ ...computers, costAmbiguity: ambiguity }, vehicles, land, kit];
+    expect(buildReviewItems(input({ sheetMappings })).map((item) => item.id)).toContain('Computers-ambiguous-cost');
+    const chosen = buildReviewItems(input({ sheetMappings, mappingOverrides: [{ sheetName: 'Computers', field: 'cost', columnIndex: 1 }] }));
+    expect(chosen.map((item) => item.id)).not.toContain('Computers-ambiguous-cost');
+    const cleared = buildReviewItems(input({ sheetMappings, mappingOverrides: [{ sheetName: 'Computers', field: 'cost', columnIndex: null }] }));
+    expect(cleared.map((item) => item.id)).toContain('Computers-ambiguous-cost');
   });
 
   it('an acknowledged item leaves Focused Review but stays in Comprehensive Review', () => {

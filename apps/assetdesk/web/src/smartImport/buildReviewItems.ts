@@ -4,7 +4,8 @@
 // changed; the same inputs always give the same list.
 import { depreciates } from '../model/assetClasses.ts';
 import { anomalies, zeroValueRows } from './anomalies.ts';
-import { classConflictItems, unclassifiedItems } from './classItems.ts';
+import { classConflictItems, sheetClassDecisionItem, unclassifiedItems, withSheetDecisions } from './classItems.ts';
+import { needsSheetClassDecision, type SheetClassDecision } from './classDecisions.ts';
 import { addCompletionEvidence, applyCompletionDecisions, rowsAwaitingCompletionDecision } from './completionEvidence.ts';
 import type { DepreciationCompletionDecision, DepreciationTreatmentOverride } from './depreciationDecisions.ts';
 import type { AnomalyDecision, DisposalPairOverride } from './disposalDecisions.ts';
@@ -18,30 +19,27 @@ import { financialSignals } from './financialSignals.ts';
 import { consolidateItems, markAcknowledged, sortItems } from './finishItems.ts';
 import { fullyDepreciated, hasDepreciableBalance } from './fullyDepreciated.ts';
 import type { IssueAcknowledgement, IssueGroup } from './issueGroup.ts';
+import { applyMappingOverridesToMappings, type MappingOverride } from './mappingOverrides.ts';
 import { suspiciousLifeItems } from './lifeItems.ts';
-import { descriptionOf, hasClass, isActiveAsset, isCandidateRow, rowsBySheet } from './reviewRows.ts';
+import { descriptionOf, isActiveAsset, isCandidateRow, rowsBySheet } from './reviewRows.ts';
+import { rowClass } from './reviewStatus.ts';
 import type { SheetMapping } from './sheetMapping.ts';
+import type { SheetReview } from './sheetReview.ts';
 import { ambiguousCostItem, descriptionQualityItem, ignoredColumnsItem, missingCostItem, missingDescriptionItem } from './sheetItems.ts';
-import type { ClassRowMode, StagedRow } from './stagedRow.ts';
+import type { StagedRow } from './stagedRow.ts';
 import { blankLifeItem, completionItem, depreciationTermsItem, landTermsItem, lifeThresholdItems } from './termItems.ts';
-
-/** What the items read of a sheet's review. */
-export interface ReviewedSheet {
-  sheetName: string;
-  action: 'include' | 'exclude' | 'review';
-  classRowMode: ClassRowMode;
-  mapping: SheetMapping;
-}
 
 export interface ReviewItemInput {
   rows: readonly StagedRow[];
-  sheetReviews: readonly ReviewedSheet[];
+  sheetReviews: readonly SheetReview[];
   sheetMappings: readonly SheetMapping[];
   disposalOverrides: readonly DisposalPairOverride[];
   depreciationTreatmentOverrides: readonly DepreciationTreatmentOverride[];
   depreciationCompletionDecisions: readonly DepreciationCompletionDecision[];
+  mappingOverrides: readonly MappingOverride[];
   issueAcknowledgements: readonly IssueAcknowledgement[];
   anomalyDecisions: readonly AnomalyDecision[];
+  sheetClassDecisions: readonly SheetClassDecision[];
   confirmedTakeOnDate: string | null;
 }
 
@@ -49,7 +47,10 @@ const present = <T>(value: T | null): value is T => value !== null;
 const hasRealDescription = (row: StagedRow) => /[a-z]/i.test(descriptionOf(row));
 
 export function buildReviewItems(input: ReviewItemInput): IssueGroup[] {
-  const mappings = input.sheetMappings;
+  const mappings = applyMappingOverridesToMappings(input.sheetMappings, input.mappingOverrides, input.rows);
+  // A cost column the user chose settles any ambiguity the scan saw in it.
+  const lastCost = new Map(input.mappingOverrides.filter((o) => o.field === 'cost').map((o) => [o.sheetName, o.columnIndex]));
+  const costChosen = new Set([...lastCost].filter(([, column]) => column !== null && column >= 0).map(([sheet]) => sheet));
   const mappingOf = new Map(mappings.map((mapping) => [mapping.sheetName, mapping]));
   const completed = applyCompletionDecisions(addCompletionEvidence(input.rows, mappings), input.depreciationCompletionDecisions);
   const anomalyList = anomalies(completed, input.anomalyDecisions);
@@ -72,7 +73,8 @@ export function buildReviewItems(input: ReviewItemInput): IssueGroup[] {
     const mapping = mappingOf.get(sheet);
     const sheetCandidates = candidatesBySheet.get(sheet) ?? [];
     if (mapping) {
-      items.push(...[ambiguousCostItem(sheet, mapping, sheetCandidates), missingCostItem(sheet, mapping, sheetCandidates)].filter(present));
+      const ambiguous = costChosen.has(sheet) ? null : ambiguousCostItem(sheet, mapping, sheetCandidates);
+      items.push(...[ambiguous, missingCostItem(sheet, mapping, sheetCandidates)].filter(present));
     }
     const description = missingDescriptionItem(sheet, rows);
     if (description) items.push(description);
@@ -110,7 +112,8 @@ export function buildReviewItems(input: ReviewItemInput): IssueGroup[] {
   if (land) items.push(land);
   const zeroIds = new Set(zeroValueRows(working).map((row) => row.id));
   const blankLives = active.filter((row) => {
-    return hasClass(row) && depreciates(row.detectedClass ?? '') && !zeroIds.has(row.id) && row.depreciationCompletionEvidence === undefined
+    const className = rowClass(row);
+    return className !== null && depreciates(className) && !zeroIds.has(row.id) && row.depreciationCompletionEvidence === undefined
       && row.values.usefulLife === undefined && fullyDepreciated(row).fullyDepreciated;
   });
   const blank = blankLifeItem(blankLives.map((row) => row.id));
@@ -148,6 +151,15 @@ export function buildReviewItems(input: ReviewItemInput): IssueGroup[] {
   if (indicator) items.push(indicator);
   items.push(...duplicateGroups(working).map(duplicateGroupItem));
 
-  const all = markAcknowledged(items, input.issueAcknowledgements);
+  // 17. Sheet tabs awaiting a class decision stand in for their unclassified rows.
+  const pending = new Map(input.sheetClassDecisions.filter((d) => d.action === 'pending').map((d) => [d.sheetName, d]));
+  const decisionItems = input.sheetReviews.flatMap((review) => {
+    const decision = pending.get(review.sheetName);
+    if (!decision || !needsSheetClassDecision(review, working)) return [];
+    const unclassified = active.filter((row) => row.sourceSheet === review.sheetName && rowClass(row) === null);
+    return unclassified.length === 0 ? [] : [sheetClassDecisionItem(review.sheetName, decision.suggestedName, unclassified.map((row) => row.id))];
+  });
+
+  const all = markAcknowledged(withSheetDecisions(items, decisionItems), input.issueAcknowledgements);
   return sortItems(consolidateItems(all, input.issueAcknowledgements));
 }

@@ -6,6 +6,7 @@ import { almostFullyDepreciated } from './fullyDepreciated.ts';
 import type { IssueGroup, IssueSeverity, SuggestedFix } from './issueGroup.ts';
 import { excludeRows, reviewIndividualRows, reviewItem } from './reviewItem.ts';
 import type { StagedRow } from './stagedRow.ts';
+import { rowClass } from './reviewStatus.ts';
 
 const INTEGRITY: readonly FinancialSignalType[] = [
   'nbv_exceeds_cost', 'accdep_exceeds_cost', 'residual_exceeds_cost', 'nbv_below_residual', 'negative_accdep_row',
@@ -37,7 +38,7 @@ const rowIdsOf = (signals: readonly FinancialSignal[]) => [...new Set(signals.fl
 function byClass(rows: readonly StagedRow[]): string {
   const counts = new Map<string, number>();
   for (const row of rows) {
-    const name = row.detectedClass ?? 'Unclassified';
+    const name = rowClass(row) ?? 'Unclassified';
     counts.set(name, (counts.get(name) ?? 0) + 1);
   }
   return [...counts.entries()].map(([name, n]) => `${name}: ${n}`).join(', ');

@@ -9,9 +9,10 @@ import { slugOf } from './reviewRows.ts';
 import type { SheetMapping } from './sheetMapping.ts';
 import type { StagedRow } from './stagedRow.ts';
 import { suspiciousLifeRows } from './suspiciousLives.ts';
+import { rowClass } from './reviewStatus.ts';
 
 function questioned(row: StagedRow): boolean {
-  const className = row.detectedClass;
+  const className = rowClass(row);
   const life = row.values.usefulLife;
   if (className === null || !depreciates(className) || typeof life !== 'number' || !(life > 0)) return false;
   if (row.values.depreciationProvenance?.alreadyConverted) return false;
@@ -27,7 +28,7 @@ export function suspiciousLifeItems(rows: readonly StagedRow[], mappings: readon
   const byClass = new Map<string, StagedRow[]>();
   for (const row of rows) {
     if (!questioned(row)) continue;
-    const className = row.detectedClass ?? '';
+    const className = rowClass(row) ?? '';
     const list = byClass.get(className);
     if (list) list.push(row);
     else byClass.set(className, [row]);

@@ -4,10 +4,11 @@ import { cellText } from '../import/cellText.ts';
 import { parseImportDate } from '../import/parseImportDate.ts';
 import { parseMoney } from '../import/parseMoney.ts';
 import { isActiveAsset, rowDescription, rowReference } from './rowFacts.ts';
+import { rowClass } from './reviewStatus.ts';
 import type { StagedRow } from './stagedRow.ts';
 
 export { isActiveAsset };
-export const hasClass = (row: StagedRow): boolean => (row.detectedClass ?? '').trim() !== '';
+export const hasClass = (row: StagedRow): boolean => (rowClass(row) ?? '').trim() !== '';
 
 export const descriptionOf = (row: StagedRow): string => rowDescription(row).trim();
 export const referenceOf = (row: StagedRow): string => rowReference(row);

@@ -73,7 +73,7 @@ describe('land with depreciation terms', () => {
 
 describe('useful life thresholds', () => {
   const life = (n: number, className: string | null, usefulLife: number) =>
-    assetRow('FAR', n, { detectedClass: className, values: { description: `Asset ${n}`, cost: 1000, usefulLife } });
+    assetRow('FAR', n, { detectedClass: className, suggestedClass: className, values: { description: `Asset ${n}`, cost: 1000, usefulLife } });
 
   it('groups by class and band: unusable lives block, long lives advise', () => {
     const rows = deepFreeze([

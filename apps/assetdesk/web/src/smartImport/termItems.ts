@@ -11,6 +11,7 @@ import { columnLabel, excludeRows, reviewIndividualRows, reviewItem } from './re
 import { cellOf, hasClass, isFilled, slugOf } from './reviewRows.ts';
 import type { SheetMapping } from './sheetMapping.ts';
 import type { StagedRow } from './stagedRow.ts';
+import { rowClass } from './reviewStatus.ts';
 
 const ids = (rows: readonly StagedRow[]) => rows.map((row) => row.id);
 const plural = (n: number, word: string) => `${n} ${word}${n === 1 ? '' : 's'}`;
@@ -99,7 +100,8 @@ const positiveCell = (value: unknown) => {
 /** Active rows of a class that is not depreciated but carry a life or a rate. */
 export function landTermsItem(activeRows: readonly StagedRow[], mappings: ReadonlyMap<string, SheetMapping>): IssueGroup | null {
   const rows = activeRows.filter((row) => {
-    if (!hasClass(row) || depreciates(row.detectedClass ?? '')) return false;
+    const className = rowClass(row);
+    if (className === null || depreciates(className)) return false;
     if ((row.values.usefulLife ?? 0) > 0) return true;
     const mapping = mappings.get(row.sourceSheet);
     return mapping !== undefined && positiveCell(cellOf(row, mapping.headerValues, mapping.columns.depreciationRate));
@@ -126,8 +128,9 @@ export function lifeThresholdItems(rows: readonly StagedRow[]): IssueGroup[] {
   for (const row of rows) {
     const life = row.values.usefulLife;
     if (typeof life !== 'number') continue;
-    const className = hasClass(row) ? (row.detectedClass ?? '').trim() : 'Unclassified';
-    if (usefulLifeSeverity(hasClass(row) ? className : null, life) === 'ok') continue;
+    const known = hasClass(row) ? (rowClass(row) ?? '').trim() : null;
+    const className = known ?? 'Unclassified';
+    if (usefulLifeSeverity(known, life) === 'ok') continue;
     const blocking = !(Number.isFinite(life) && life > 0);
     const key = `${className}\u0000${blocking}`;
     const group = groups.get(key);
