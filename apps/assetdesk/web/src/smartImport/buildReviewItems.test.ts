@@ -121,6 +121,10 @@ describe('building the review items', () => {
   it('decisions change the items: a pair ruled not a disposal, a chosen treatment', () => {
     const ruled = buildReviewItems(input({ disposalOverrides: [{ pairId: 'disposal_pair_1', status: 'not_disposal' }] }));
     expect(ruled.map((item) => item.id)).not.toContain('possible-disposals');
+    const reconsidered = buildReviewItems(input({ disposalOverrides: [
+      { pairId: 'disposal_pair_1', status: 'not_disposal' }, { pairId: 'disposal_pair_1', status: 'confirmed_disposal' },
+    ] }));
+    expect(reconsidered.find((item) => item.id === 'Computers-depreciation-terms')?.affectedRowCount).toBe(3);
     expect(ruled.find((item) => item.id === 'Computers-depreciation-terms')?.affectedRowIds).toEqual(['Computers_2', 'Computers_3', 'Computers_4', 'Computers_9', 'Computers_10']);
     const treated = buildReviewItems(input({ depreciationTreatmentOverrides: [{ sheetName: 'Computers', treatment: 'leave_blank' }] }));
     expect(treated.map((item) => item.id)).not.toContain('Computers-depreciation-terms');
@@ -133,6 +137,11 @@ describe('building the review items', () => {
     const decided = buildReviewItems(input({ sheetClassDecisions: [{ sheetName: 'Kit', action: 'create_custom', customClassName: 'Kit', suggestedName: 'Kit' }] }));
     expect(decided.map((item) => item.id)).toContain('Kit-unclassified');
     expect(decided.map((item) => item.id)).not.toContain('Kit-sheet-class-decision');
+    const later = buildReviewItems(input({ sheetClassDecisions: [
+      { sheetName: 'Kit', action: 'pending', suggestedName: 'Kit' },
+      { sheetName: 'Kit', action: 'map_to_existing', targetClass: 'Machinery', suggestedName: 'Kit' },
+    ] }));
+    expect(later.map((item) => item.id)).not.toContain('Kit-sheet-class-decision');
   });
 
   it('a cost column the user chose settles the ambiguity', () => {

@@ -7,7 +7,7 @@ import { anomalies, zeroValueRows } from './anomalies.ts';
 import { classConflictItems, sheetClassDecisionItem, unclassifiedItems, withSheetDecisions } from './classItems.ts';
 import { needsSheetClassDecision, type SheetClassDecision } from './classDecisions.ts';
 import { addCompletionEvidence, applyCompletionDecisions, rowsAwaitingCompletionDecision } from './completionEvidence.ts';
-import type { DepreciationCompletionDecision, DepreciationTreatmentOverride } from './depreciationDecisions.ts';
+import { latestByKey, type DepreciationCompletionDecision, type DepreciationTreatmentOverride } from './depreciationDecisions.ts';
 import type { AnomalyDecision, DisposalPairOverride } from './disposalDecisions.ts';
 import { disposalEvidenceItem, disposalNoDateItem, possibleDisposalsItem, transferMovementItem, zeroValueItem } from './disposalItems.ts';
 import { pairStatus } from './disposalPairView.ts';
@@ -49,15 +49,16 @@ const hasRealDescription = (row: StagedRow) => /[a-z]/i.test(descriptionOf(row))
 export function buildReviewItems(input: ReviewItemInput): IssueGroup[] {
   const mappings = applyMappingOverridesToMappings(input.sheetMappings, input.mappingOverrides, input.rows);
   // A cost column the user chose settles any ambiguity the scan saw in it.
-  const lastCost = new Map(input.mappingOverrides.filter((o) => o.field === 'cost').map((o) => [o.sheetName, o.columnIndex]));
-  const costChosen = new Set([...lastCost].filter(([, column]) => column !== null && column >= 0).map(([sheet]) => sheet));
+  const lastCost = latestByKey(input.mappingOverrides.filter((o) => o.field === 'cost'), (o) => o.sheetName);
+  const costChosen = new Set([...lastCost.values()].filter((o) => o.columnIndex !== null && o.columnIndex >= 0).map((o) => o.sheetName));
   const mappingOf = new Map(mappings.map((mapping) => [mapping.sheetName, mapping]));
   const completed = applyCompletionDecisions(addCompletionEvidence(input.rows, mappings), input.depreciationCompletionDecisions);
   const anomalyList = anomalies(completed, input.anomalyDecisions);
   const anomalyIds = new Set(anomalyList.map((entry) => entry.rowId));
   const working = completed.filter((row) => !anomalyIds.has(row.id));
   const active = working.filter(isActiveAsset);
-  const notDisposalPairs = new Set(input.disposalOverrides.filter((o) => o.status === 'not_disposal').map((o) => o.pairId));
+  const pairOverrides = latestByKey(input.disposalOverrides, (o) => o.pairId);
+  const notDisposalPairs = new Set([...pairOverrides.values()].filter((o) => o.status === 'not_disposal').map((o) => o.pairId));
   const candidates = working.filter((row) => isCandidateRow(row, notDisposalPairs));
   const included = input.sheetReviews.filter((review) => review.action === 'include');
   const items: IssueGroup[] = [];
@@ -152,10 +153,10 @@ export function buildReviewItems(input: ReviewItemInput): IssueGroup[] {
   items.push(...duplicateGroups(working).map(duplicateGroupItem));
 
   // 17. Sheet tabs awaiting a class decision stand in for their unclassified rows.
-  const pending = new Map(input.sheetClassDecisions.filter((d) => d.action === 'pending').map((d) => [d.sheetName, d]));
+  const sheetDecisions = latestByKey(input.sheetClassDecisions, (d) => d.sheetName);
   const decisionItems = input.sheetReviews.flatMap((review) => {
-    const decision = pending.get(review.sheetName);
-    if (!decision || !needsSheetClassDecision(review, working)) return [];
+    const decision = sheetDecisions.get(review.sheetName);
+    if (decision?.action !== 'pending' || !needsSheetClassDecision(review, working)) return [];
     const unclassified = active.filter((row) => row.sourceSheet === review.sheetName && rowClass(row) === null);
     return unclassified.length === 0 ? [] : [sheetClassDecisionItem(review.sheetName, decision.suggestedName, unclassified.map((row) => row.id))];
   });
