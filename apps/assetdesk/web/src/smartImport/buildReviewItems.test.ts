@@ -156,7 +156,7 @@ describe('building the review items', () => {
 
   it('an acknowledged item leaves Focused Review but stays in Comprehensive Review', () => {
     const id = 'duplicate-indicator-rows';
-    const acknowledged = buildReviewItems(input({ issueAcknowledgements: [{ issueId: id, decision: 'Accepted', rowIds: ['Computers_4'] }] }));
+    const acknowledged = buildReviewItems(input({ issueAcknowledgements: [{ issueGroupId: id, decision: 'Accepted', rowIds: ['Computers_4'] }] }));
     expect(focusedItems(buildReviewItems(input()), 'focused').map((item) => item.id)).toContain(id);
     expect(focusedItems(acknowledged, 'focused').map((item) => item.id)).not.toContain(id);
     expect(focusedItems(acknowledged, 'comprehensive').find((item) => item.id === id)?.acknowledged).toBe(true);

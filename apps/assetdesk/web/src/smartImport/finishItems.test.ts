@@ -46,7 +46,7 @@ describe('consolidation', () => {
 
   it('takes the acknowledgement of the merged item', () => {
     const items = deepFreeze([missingDates('A', ['A_2']), missingDates('B', ['B_2'])]);
-    const ack = [{ issueId: 'consolidated-missing_purchase_dates', decision: 'Ignored', rowIds: [] }];
+    const ack = [{ issueGroupId: 'consolidated-missing_purchase_dates', decision: 'Ignored', rowIds: [] }];
     expect(consolidateItems(items, ack)[0].acknowledged).toBe(true);
     expect(consolidateItems(items)[0].acknowledged).toBe(false);
   });
@@ -55,7 +55,7 @@ describe('consolidation', () => {
 describe('acknowledgement and order', () => {
   it('marks exactly the acknowledged items', () => {
     const items = deepFreeze([missingDates('A', ['A_2']), missingDates('B', ['B_2'])]);
-    const marked = markAcknowledged(items, [{ issueId: 'B-missing-purchase-date-fully-depreciated', decision: 'Accepted', rowIds: ['B_2'] }]);
+    const marked = markAcknowledged(items, [{ issueGroupId: 'B-missing-purchase-date-fully-depreciated', decision: 'Accepted', rowIds: ['B_2'] }]);
     expect(marked.map((i) => i.acknowledged)).toEqual([false, true]);
   });
 

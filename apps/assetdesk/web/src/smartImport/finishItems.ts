@@ -4,7 +4,7 @@ import type { IssueAcknowledgement, IssueGroup, IssueSeverity, IssueType } from 
 import { defaultLevel } from './issueTypes.ts';
 
 export function markAcknowledged(items: readonly IssueGroup[], acknowledgements: readonly IssueAcknowledgement[]): IssueGroup[] {
-  const acknowledged = new Set(acknowledgements.map((entry) => entry.issueId));
+  const acknowledged = new Set(acknowledgements.map((entry) => entry.issueGroupId));
   return items.map((item) => ({ ...item, acknowledged: acknowledged.has(item.id) }));
 }
 
@@ -43,7 +43,7 @@ function merge(type: IssueType, group: readonly IssueGroup[], acknowledgements: 
  * first; a single one stays as it is.
  */
 export function consolidateItems(items: readonly IssueGroup[], acknowledgements: readonly IssueAcknowledgement[] = []): IssueGroup[] {
-  const acknowledged = new Set(acknowledgements.map((entry) => entry.issueId));
+  const acknowledged = new Set(acknowledgements.map((entry) => entry.issueGroupId));
   const byType = new Map<IssueType, IssueGroup[]>();
   for (const item of items) {
     if (!isMergeable(item)) continue;

@@ -67,7 +67,7 @@ export interface IssueGroup {
 
 /** The user's acceptance of an item as it stands; a later one for the same item replaces it. */
 export interface IssueAcknowledgement {
-  issueId: string;
+  issueGroupId: string;
   /** What was decided, as recorded for the audit trail. */
   decision: string;
   /** The rows the acknowledgement marked reviewed. */
