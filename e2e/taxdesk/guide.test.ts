@@ -110,6 +110,22 @@ describe('taxdesk guide', { timeout: 180_000 }, () => {
     expect(await worksheet.locator('[data-guide-target="tax-cgt-workpaper-content"]').isVisible()).toBe(true);
     expect(await cgtSlide.count()).toBe(0);
 
+    // With the keyboard alone, Tab leads from the worksheet to the bar's "Back to guide"
+    // while the worksheet stays open, and Shift+Tab leads back into it.
+    const focusedName = () => page.evaluate(() => (document.activeElement?.textContent ?? '').trim());
+    const inWorksheet = () => worksheet.evaluate((element) => element.contains(document.activeElement));
+    let presses = 0;
+    while ((await focusedName()) !== 'Back to guide' && presses < 60) {
+      await page.keyboard.press('Tab');
+      presses += 1;
+    }
+    expect(await focusedName()).toBe('Back to guide');
+    expect(await worksheet.isVisible()).toBe(true);
+    await page.keyboard.press('Shift+Tab');
+    expect(await inWorksheet()).toBe(true);
+    await page.keyboard.press('Tab');
+    expect(await focusedName()).toBe('Back to guide');
+
     await bar.getByRole('button', { name: 'Back to guide' }).click();
     await cgtSlide.waitFor();
     expect(await bar.count()).toBe(0);

@@ -49,6 +49,12 @@ export function chosenEntryOf(row: AdjustmentRow, options: readonly DifferenceCa
   return { entry, manual: optionLabel === '' && text(row.description) !== '' && entry === undefined };
 }
 
+/** The item a row names that is not in the catalogue (one line of a movement pair such as "Provision for leave pay - previous year"): its own label. */
+export function storedItemLabel(row: AdjustmentRow): string {
+  const optionLabel = text(row.optionLabel);
+  return optionLabel !== MANUAL_ITEM ? optionLabel : '';
+}
+
 const cut = (notes: string) => (notes.length > 80 ? `${notes.slice(0, 80)}…` : notes);
 
 function DifferenceRowView({ row, options, onChange, onRemove, linkGroup }: DifferenceRowProps) {
@@ -88,7 +94,14 @@ function DifferenceRowView({ row, options, onChange, onRemove, linkGroup }: Diff
     <>
       <tr data-row-id={row.id}>
         <td className="tax-diff-item">
-          <ItemPicker value={manual ? MANUAL_ITEM : (entry?.label ?? '')} options={pickerOptions} placeholder="— select item —" ariaLabel="Item" onChange={choose} />
+          <ItemPicker
+            value={manual ? MANUAL_ITEM : (entry?.label ?? '')}
+            options={pickerOptions}
+            placeholder="— select item —"
+            storedLabel={manual || entry ? '' : storedItemLabel(row)}
+            ariaLabel="Item"
+            onChange={choose}
+          />
           {manual && (
             <input
               type="text"

@@ -8,13 +8,16 @@ export interface ItemPickerProps {
   value: string;
   options: readonly PickerOption[];
   placeholder: string;
+  // Shown instead of the placeholder when the value is not one of the options (a row
+  // that names an item the list no longer holds, such as one line of a movement pair).
+  storedLabel?: string;
   ariaLabel: string;
   onChange: (value: string) => void;
 }
 
 let pickerCount = 0;
 
-export function ItemPicker({ value, options, placeholder, ariaLabel, onChange }: ItemPickerProps) {
+export function ItemPicker({ value, options, placeholder, storedLabel = '', ariaLabel, onChange }: ItemPickerProps) {
   const button = useRef<HTMLButtonElement>(null);
   const [listId] = useState(() => `tax-item-list-${(pickerCount += 1)}`);
   const [open, setOpen] = useState(false);
@@ -60,13 +63,13 @@ export function ItemPicker({ value, options, placeholder, ariaLabel, onChange }:
         aria-expanded={open}
         aria-controls={open ? listId : undefined}
         aria-label={ariaLabel}
-        className={`tax-picker${chosen ? '' : ' tax-picker-empty'}`}
+        className={`tax-picker${chosen || storedLabel !== '' ? '' : ' tax-picker-empty'}`}
         onClick={() => {
           setHighlight(0);
           setOpen((was) => !was);
         }}
       >
-        {chosen ? chosen.label : placeholder}
+        {chosen ? chosen.label : storedLabel !== '' ? storedLabel : placeholder}
       </button>
       <FloatingPanel anchor={button.current} open={open} onClose={close} closeLabel="Close item list" preferredMaxHeight={320} className="tax-picker-panel">
         <input

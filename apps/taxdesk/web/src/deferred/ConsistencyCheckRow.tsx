@@ -50,8 +50,17 @@ export const ConsistencyCheckRow = memo(ConsistencyCheckRowView);
 
 export function ConsistencyCheckTable({ rows, temporary, rate }: { rows: readonly DeferredTaxScheduleRow[]; temporary: readonly AdjustmentRow[]; rate: number }) {
   const index = useMemo(() => indexTemporaryRows(temporary), [temporary]);
+  // Fixed column widths: with every linked row listed, a table that sized its columns to
+  // their contents would measure every cell again whenever one description changes.
   return (
-    <table className="tax-table">
+    <table className="tax-table tax-table-fixed">
+      <colgroup>
+        <col style={{ width: '26%' }} />
+        <col style={{ width: '30%' }} />
+        <col style={{ width: '14%' }} />
+        <col style={{ width: '14%' }} />
+        <col style={{ width: '16%' }} />
+      </colgroup>
       <thead>
         <tr>
           <th scope="col">Deferred tax row</th>

@@ -1,4 +1,5 @@
-// One row of the deferred tax schedule, with its explanation line for measured rows.
+// One row of the deferred tax schedule, with its explanation line for measured rows, as
+// one table body (the unit the windowed list draws and measures).
 // Memoised: typing into one row draws that row again and leaves the others alone.
 import { memo } from 'react';
 import { toAmount } from '../engine/amounts.ts';
@@ -21,6 +22,9 @@ export interface ScheduleRowTargets {
 
 export interface ScheduleRowProps extends ScheduleRowTargets {
   row: DeferredTaxScheduleRow;
+  // The row's place in the whole schedule, and the measuring callback of the windowed list.
+  index: number;
+  measure?: (element: Element | null) => void;
   figures: RowFigures;
   choices: { groups: readonly LinkChoice[]; lines: readonly LinkChoice[] };
   openingError?: string;
@@ -32,7 +36,7 @@ export interface ScheduleRowProps extends ScheduleRowTargets {
 
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
 
-function ScheduleRowView({ row, figures: f, choices, openingError, closingError, firstIncomplete, firstMeasured, firstManual, firstLinked, onChange, onRemove, onManualBalance }: ScheduleRowProps) {
+function ScheduleRowView({ row, index, measure, figures: f, choices, openingError, closingError, firstIncomplete, firstMeasured, firstManual, firstLinked, onChange, onRemove, onManualBalance }: ScheduleRowProps) {
   const id = text(row.id);
   const measured = isMeasuredMode(row);
   const needsKind = measured && f.evaluated.needsClassification && !f.evaluated.incompleteInputs;
@@ -56,7 +60,7 @@ function ScheduleRowView({ row, figures: f, choices, openingError, closingError,
     </td>
   );
   return (
-    <>
+    <tbody ref={measure} data-index={index} data-row={index} data-guide-deferred-row-id={id}>
       <tr data-row-id={id} data-guide-target={rowTarget}>
         <td>
           <input
@@ -135,7 +139,7 @@ function ScheduleRowView({ row, figures: f, choices, openingError, closingError,
           <td colSpan={14}>{f.evaluated.explanation}</td>
         </tr>
       ) : null}
-    </>
+    </tbody>
   );
 }
 

@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { compileTaxWorkbook } from './compile.ts';
+import { compileTaxWorkbook, createCompileCache } from './compile.ts';
+import { mergeWorkbookPatch } from '../lib/mergeWorkbookPatch.ts';
+import { LEGACY_PARAGRAPH_12_LABEL } from './capitalGainsFarming.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
 import type { TaxWorkbook } from './workbook.ts';
 
@@ -39,5 +41,29 @@ describe('compileTaxWorkbook', () => {
 
   it('gives the same output for the same workbook', () => {
     expect(compileTaxWorkbook(demoWorkbook as TaxWorkbook)).toEqual(output);
+  });
+
+  it('with a cache, a chain of edits compiles to what a fresh compile of each workbook gives', () => {
+    // Edits as the store makes them: each replaces only the records along its path, so
+    // an edit elsewhere finds the last difference lists unchanged.
+    const base = demoWorkbook as TaxWorkbook;
+    const temporary = base.currentTax!.temporaryDifferences!;
+    const farmingOn = { farmingLimit: { useAllowedDeduction: true, farmingIncome: 900000, broughtForwardQualifyingBalance: 200000, currentYearLimitedCapitalDevelopmentIncurred: 100000 } };
+    const edits: object[] = [
+      { deferredTax: { schedule: base.deferredTax!.schedule!.map((row, i) => (i === 0 ? { ...row, description: 'Renamed' } : row)) } },
+      { currentTax: { assessedLossDeferredTax: { preparerNote: 'Reviewed' } } },
+      { currentTax: { temporaryDifferences: temporary.map((row, i) => (i === 0 ? { ...row, amount: 12345 } : row)) } },
+      { currentTax: { temporaryDifferences: [...temporary, { id: 'legacy', description: LEGACY_PARAGRAPH_12_LABEL, amount: -50000 }] } },
+      { currentTax: { capitalDevelopment: farmingOn } },
+      { currentTax: { permanentDifferences: [{ id: 'd', description: 'Donations', optionLabel: 'Donations', amount: -900000 }] } },
+      { taxRate: 28 },
+    ];
+    const cache = createCompileCache();
+    let workbook = base;
+    compileTaxWorkbook(workbook, cache);
+    for (const edit of edits) {
+      workbook = mergeWorkbookPatch(workbook, edit);
+      expect(compileTaxWorkbook(workbook, cache)).toEqual(compileTaxWorkbook(structuredClone(workbook)));
+    }
   });
 });

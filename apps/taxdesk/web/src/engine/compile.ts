@@ -2,7 +2,7 @@
 // workbook always gives the same output, nothing is thrown for bad input, and the
 // workbook given is never changed.
 
-import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
+import { computeCurrentTax, type ComputedRowCache, type CurrentTaxResult } from './currentTax.ts';
 import { computeDeferredTax, type DeferredTaxResult } from './deferredTax.ts';
 import { rememberedLinkKeys } from './differences.ts';
 import { buildDisclosureNote, type TaxDisclosure } from './disclosure.ts';
@@ -21,9 +21,17 @@ export interface CompiledOutput {
   disclosure: TaxDisclosure;
 }
 
-export function compileTaxWorkbook(workbook: TaxWorkbook): CompiledOutput {
+// What one caller's compilations keep for the next: only for a caller that replaces
+// the records it edits and never changes a workbook in place (the workbook store).
+export type CompileCache = ComputedRowCache;
+
+export function createCompileCache(): CompileCache {
+  return {};
+}
+
+export function compileTaxWorkbook(workbook: TaxWorkbook, cache?: CompileCache): CompiledOutput {
   const linkKeyOf = rememberedLinkKeys();
-  const currentTax = computeCurrentTax(workbook, linkKeyOf);
+  const currentTax = computeCurrentTax(workbook, linkKeyOf, cache);
   const deferredTax = computeDeferredTax(workbook, currentTax, linkKeyOf);
   const reconciliation = buildTaxReconciliation(workbook, currentTax, deferredTax);
   const journals = buildTaxJournals(workbook, currentTax, deferredTax);

@@ -109,9 +109,43 @@ function reviewDonations(permanentRows: ComputedAdjustmentRow[], taxableIncomeBe
   return permanentRows.map((row) => (flagged.has(row) ? Object.assign({}, row, { warning: row.warning === '' ? text : `${row.warning} ${text}` }) : row));
 }
 
+// The computed rows of the last list of each kind, for a caller that never changes a
+// workbook in place: the workbook store replaces a list only when one of its rows
+// changes, so an edit elsewhere (a schedule row, a note, a worksheet figure) finds the
+// same list and reuses its computed rows, which depend on nothing but the rows and, for
+// temporary rows, whether the farming worksheet applies. Link keys depend on the row
+// alone, so the rows are the same whichever `linkKeyOf` computed them.
+export interface ComputedRowCache {
+  permanent?: { list: unknown; rows: ComputedAdjustmentRow[] };
+  temporary?: { list: unknown; farmingApplies: boolean; rows: ComputedAdjustmentRow[] };
+}
+
+function permanentRowsOf(list: unknown, linkKeyOf: (row: unknown) => string, cache: ComputedRowCache | undefined): ComputedAdjustmentRow[] {
+  if (cache?.permanent && Array.isArray(list) && cache.permanent.list === list) return cache.permanent.rows;
+  const rows = rowsOf(list).map((row) => {
+    const amount = toAmount(row.amount);
+    return computedRow(row, amount, amount, signWarningFor(row, amount), linkKeyOf);
+  });
+  if (cache && Array.isArray(list)) cache.permanent = { list, rows };
+  return rows;
+}
+
+function temporaryRowsOf(list: unknown, farmingApplies: boolean, linkKeyOf: (row: unknown) => string, cache: ComputedRowCache | undefined): ComputedAdjustmentRow[] {
+  if (cache?.temporary && Array.isArray(list) && cache.temporary.list === list && cache.temporary.farmingApplies === farmingApplies) return cache.temporary.rows;
+  const rows = rowsOf(list).map((row) => {
+    const amount = toAmount(row.amount);
+    if (farmingApplies && amount !== 0 && isLegacyParagraph12Row(row)) {
+      return computedRow(row, amount, 0, LEGACY_ROW_IGNORED_WARNING, linkKeyOf);
+    }
+    return computedRow(row, amount, amount, signWarningFor(row, amount), linkKeyOf);
+  });
+  if (cache && Array.isArray(list)) cache.temporary = { list, farmingApplies, rows };
+  return rows;
+}
+
 // `linkKeyOf` classifies rows for their link keys; a compilation hands in one that
 // remembers each row's key for the deferred tax.
-export function computeCurrentTax(workbook: unknown, linkKeyOf: (row: unknown) => string = deferredLinkKeyOf): CurrentTaxResult {
+export function computeCurrentTax(workbook: unknown, linkKeyOf: (row: unknown) => string = deferredLinkKeyOf, cache?: ComputedRowCache): CurrentTaxResult {
   const book = fieldsOf(workbook);
   const inputs = fieldsOf(book.currentTax);
 
@@ -119,22 +153,13 @@ export function computeCurrentTax(workbook: unknown, linkKeyOf: (row: unknown) =
   const rate = taxRateValidation.valid ? taxRateValidation.rate : 0;
   const accountingProfit = toAmount(inputs.accountingProfit);
 
-  let permanentDifferences = rowsOf(inputs.permanentDifferences).map((row) => {
-    const amount = toAmount(row.amount);
-    return computedRow(row, amount, amount, signWarningFor(row, amount), linkKeyOf);
-  });
+  let permanentDifferences = permanentRowsOf(inputs.permanentDifferences, linkKeyOf, cache);
 
   const cgt = computeCapitalGains(inputs.cgt);
   const development = fieldsOf(inputs.capitalDevelopment);
   const farming = computeFarmingDevelopment(development.farmingLimit);
 
-  const temporaryDifferences = rowsOf(inputs.temporaryDifferences).map((row) => {
-    const amount = toAmount(row.amount);
-    if (farming.adjustmentTotal !== 0 && amount !== 0 && isLegacyParagraph12Row(row)) {
-      return computedRow(row, amount, 0, LEGACY_ROW_IGNORED_WARNING, linkKeyOf);
-    }
-    return computedRow(row, amount, amount, signWarningFor(row, amount), linkKeyOf);
-  });
+  const temporaryDifferences = temporaryRowsOf(inputs.temporaryDifferences, farming.adjustmentTotal !== 0, linkKeyOf, cache);
 
   const permanentTotal = sumCalculated(permanentDifferences);
   const temporaryTotal = sumCalculated(temporaryDifferences);

@@ -3,7 +3,7 @@
 // workbooks. The only caller of the workbook commands; screens reach it through
 // useTaxWorkbook.
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { compileTaxWorkbook, type CompiledOutput } from '../engine/compile.ts';
+import { compileTaxWorkbook, createCompileCache, type CompiledOutput } from '../engine/compile.ts';
 import type { TaxWorkbook } from '../engine/workbook.ts';
 import { createDefaultWorkbook } from '../model/defaults.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
@@ -128,8 +128,11 @@ export function TaxWorkbookProvider({ children }: { children: ReactNode }) {
 
   const updateWorkbook = useCallback((patch: WorkbookPatch) => replaceWorkbook((s) => applyPatch(s, patch)), [replaceWorkbook]);
 
+  // The store never changes a workbook in place, so its compilations may reuse what
+  // the last one computed for lists that have not been replaced since.
+  const compileCache = useRef(createCompileCache());
   const compileWorkbook = useCallback(() => {
-    const output = compileTaxWorkbook(latest.current.currentWorkbook);
+    const output = compileTaxWorkbook(latest.current.currentWorkbook, compileCache.current);
     apply((s) => ({ ...s, compiledOutput: output, needsRecompile: false }));
     return output;
   }, [apply]);

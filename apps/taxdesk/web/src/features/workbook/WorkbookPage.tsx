@@ -1,6 +1,7 @@
 // The workbook page: the top bar with its banners, the tab navigation and the active tab.
 import type { ReactNode } from 'react';
 import { StaleOutputBanner } from './StaleOutputBanner.tsx';
+import { useFocusedControlInView, useStickyScrollPadding } from './useStickyScrollPadding.ts';
 import { WorkbookTopBar } from './WorkbookTopBar.tsx';
 
 export const WORKBOOK_TABS = [
@@ -23,6 +24,8 @@ export interface WorkbookPageProps {
 }
 
 export function WorkbookPage({ tab, onTabChange, onOpenGuide, onEditSetup, pages }: WorkbookPageProps) {
+  useStickyScrollPadding(tab);
+  useFocusedControlInView();
   return (
     <div className="tax-workbook">
       <WorkbookTopBar onOpenGuide={onOpenGuide} onEditSetup={onEditSetup} />
