@@ -1,11 +1,14 @@
 // Smart Import over a 3-sheet, 3,000-row register: the preflight (package guard,
 // sheet list, header check), then the scan (full read, row typing and classes of
-// every sheet, sheet reviews, workbook-wide passes, import safety). Each figure is
+// every sheet, sheet reviews, workbook-wide passes, import safety), then the review
+// items with the decisions right after the scan. Each figure is
 // over the runs after a warm-up: mean, median, fastest and slowest wall time.
 // Budget for preflight, scan and items together: under 5 s.
 // Usage: npx vite-node bench/assetdesk-smart-scan/bench.ts [runs]
 import { generateAssets } from '../../apps/assetdesk/web/src/engine/generatedRegister.ts';
 import { sheetJsWorkbook, type SheetSpec } from '../../apps/assetdesk/web/src/import/testWorkbooks.ts';
+import { buildReviewItems } from '../../apps/assetdesk/web/src/smartImport/buildReviewItems.ts';
+import { initialSheetClassDecisions } from '../../apps/assetdesk/web/src/smartImport/classDecisions.ts';
 import { scan } from '../../apps/assetdesk/web/src/smartImport/scan.ts';
 import { preflight } from '../../apps/assetdesk/web/src/smartImport/workbookPreflight.ts';
 
@@ -39,21 +42,30 @@ async function once() {
   const preflightMs = performance.now() - start;
   const scanned = await scan(bytes, 'register.xlsx', { excludedSheets: checked.suggestedExcludedSheets });
   if (scanned.rows.filter((row) => row.rowType === 'asset').length !== 3000) throw new Error('not every asset was staged');
-  const totalMs = performance.now() - start;
-  return { preflightMs, scanMs: totalMs - preflightMs, totalMs };
+  const scannedAt = performance.now();
+  buildReviewItems({
+    rows: scanned.rows, sheetReviews: scanned.sheetReviews, sheetMappings: scanned.sheetMappings, disposalOverrides: [],
+    depreciationTreatmentOverrides: [], depreciationCompletionDecisions: [], mappingOverrides: [], issueAcknowledgements: [],
+    anomalyDecisions: [], sheetClassDecisions: initialSheetClassDecisions(scanned.sheetReviews, scanned.rows), confirmedTakeOnDate: null,
+  });
+  const end = performance.now();
+  return { preflightMs, scanMs: scannedAt - start - preflightMs, itemsMs: end - scannedAt, totalMs: end - start };
 }
 
 await once();
 const preflights: number[] = [];
 const scans: number[] = [];
+const items: number[] = [];
 const totals: number[] = [];
 for (let i = 0; i < runs; i++) {
   const run = await once();
   preflights.push(run.preflightMs);
   scans.push(run.scanMs);
+  items.push(run.itemsMs);
   totals.push(run.totalMs);
 }
 console.log(`workbook of ${SHEETS.length} sheets, 3000 rows (${(bytes.length / 1024).toFixed(0)} KiB), ${runs} runs`);
 console.log(`preflight: ${stats(preflights)}`);
 console.log(`scan: ${stats(scans)}`);
-console.log(`preflight and scan: ${stats(totals)} (budget with items 5000 ms)`);
+console.log(`review items: ${stats(items)}`);
+console.log(`preflight, scan and items: ${stats(totals)} (budget 5000 ms)`);

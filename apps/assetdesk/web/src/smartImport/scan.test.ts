@@ -12,6 +12,7 @@ import { cellText, sheetRows } from '../import/cellText.ts';
 import { MOVEMENT_SHEET_NOTICE } from '../import/decisionCodes.ts';
 import { deflatedZeros, sheetJsWorkbook, zipPackage, type Cell, type SheetSpec } from '../import/testWorkbooks.ts';
 import { TOO_LARGE_PREFIX } from '../import/workbookSizeGuard.ts';
+import { buildReviewItems } from './buildReviewItems.ts';
 import {
   applyRowClasses, applySheetClassDecisions, applySourceClassDecisions, initialSheetClassDecisions, sourceClassLabels,
 } from './classDecisions.ts';
@@ -53,6 +54,12 @@ const verdict = (result: ScanResult, sheet: string, row: number) => {
     : [sheet, String(row), 'not recorded'];
 };
 
+const itemsOf = (result: ScanResult) => buildReviewItems({
+  rows: result.rows, sheetReviews: result.sheetReviews, sheetMappings: result.sheetMappings, disposalOverrides: [],
+  depreciationTreatmentOverrides: [], depreciationCompletionDecisions: [], mappingOverrides: [], issueAcknowledgements: [],
+  anomalyDecisions: [], sheetClassDecisions: initialSheetClassDecisions(result.sheetReviews, result.rows), confirmedTakeOnDate: null,
+});
+
 describe.each(MESSY_WORKBOOKS.map((book) => [book.fileName, book] as const))('scan of %s', (fileName, book) => {
   const committed = new Uint8Array(readFileSync(join(FIXTURES, fileName)));
   const options = { classRowModes: book.classRowModes };
@@ -65,10 +72,12 @@ describe.each(MESSY_WORKBOOKS.map((book) => [book.fileName, book] as const))('sc
     expect(result.rows.some((row) => row.sourceSheet === EXPECTED_SHEET)).toBe(false);
   });
 
-  it('saved by SheetJS gives the same staged rows', async () => {
+  it('saved by SheetJS gives the same staged rows and review items', async () => {
     const ours = await scan(arrived(committed, fileName), fileName, options);
     const theirs = await scan(arrived(messyBySheetJs(book), `sheetjs-${fileName}`), fileName, options);
     expect(theirs.rows).toEqual(ours.rows);
+    expect(itemsOf(theirs)).toEqual(itemsOf(ours));
+    expect(itemsOf(ours).length).toBeGreaterThan(0);
     expect(theirs.sheetReviews.map((review) => [review.sheetName, review.sheetType, review.action]))
       .toEqual(ours.sheetReviews.map((review) => [review.sheetName, review.sheetType, review.action]));
   });
