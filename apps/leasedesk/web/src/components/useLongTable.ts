@@ -2,7 +2,7 @@
 // Rows are numbered 0..count-1 and carry data-row; `itemOf` maps a row to the drawn item
 // holding it (a schedule row is its own item; a journal line sits in its entry).
 import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type RefObject } from 'react';
-import { rowOf, useRowFocus } from './useRowFocus.ts';
+import { rowOf, useRowFocus } from '@tolvar/web/list/useRowFocus.ts';
 import { rangeBounds, rowsAsTsv, walkTarget, type RowRange } from './rowWalk.ts';
 
 export interface LongTableOptions {

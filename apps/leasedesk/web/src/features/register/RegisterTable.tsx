@@ -4,8 +4,8 @@
 // move between rows) and Enter on a row opens its lease.
 import { useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { LeaseRecordView } from '../../records.ts';
-import { useWindowedItems } from '../../components/windowedItems.ts';
-import { rowOf, rowTarget, useRowFocus } from '../../components/useRowFocus.ts';
+import { useWindowedItems } from '@tolvar/web/list/windowedItems.ts';
+import { rowOf, rowTarget, useRowFocus } from '@tolvar/web/list/useRowFocus.ts';
 import { RegisterRow } from './RegisterRow.tsx';
 
 const ROW_HEIGHT = 45;

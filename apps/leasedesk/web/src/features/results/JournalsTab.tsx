@@ -5,9 +5,9 @@
 // and the selected lines copy as tab-separated text.
 import { memo, useCallback, useMemo, useRef } from 'react';
 import { formatCurrency } from '@tolvar/web/money';
-import { usePrinting } from '../../lib/usePrinting.ts';
+import { usePrinting } from '@tolvar/web/list/usePrinting.ts';
 import { useLongTable } from '../../components/useLongTable.ts';
-import { useWindowedItems } from '../../components/windowedItems.ts';
+import { useWindowedItems } from '@tolvar/web/list/windowedItems.ts';
 import type { JournalEntry, LeaseCalculationResult } from '../../records.ts';
 import '../../components/longTable.css';
 
