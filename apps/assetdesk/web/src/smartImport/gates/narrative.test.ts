@@ -11,7 +11,7 @@ function mapping(sheetName: string): SheetMapping {
   return {
     sheetName, headerRow: 1, headerValues: HEADERS,
     columns: { assetId: 0, description: 1, cost: 2, depreciationRate: 3, accumulatedDepreciation: 4, carryingAmount: 5 },
-    confidence: 'high', warnings: [], costAmbiguity: null, depreciationTermUnit: 'percentage_rate',
+    confidence: 'high', warnings: [], costAmbiguity: null, depreciationTermUnit: 'annual_rate',
     periodColumnMeta: { hasMultiYearPeriodHeaders: false, selectedPeriodYear: null, latestPeriodYear: null },
   };
 }
