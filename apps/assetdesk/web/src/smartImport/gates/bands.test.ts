@@ -109,6 +109,18 @@ describe('must fix and check items', () => {
     expect(found?.affectedRowIds).toEqual(rowIds);
   });
 
+  it('tells each item what happens if it is left as it stands', () => {
+    const open = cases[7][1];
+    const financial = cases[3][1];
+    const told = bands({ rows: [...rows, labelled], issueGroups: [open, financial], reconciliationEntries: entries,
+      isIgnorable: (it) => it.issueType === 'financial_integrity' });
+    expect(told.narratives[open.id]).toMatchObject({ unchanged: 'If unchanged: 1 row will NOT be imported.', blockedRowCount: 1, actions: [] });
+    expect(told.narratives[financial.id].unchanged).toBe('If unchanged: this warning does not block import, but 2 affected rows '
+      + 'are separately listed in Must fix and will NOT be imported until the red reason is resolved.');
+    expect(told.narratives[financial.id].actions)
+      .toEqual(['“Ignore all”: records an acknowledgement only; source values and red-band rows stay unchanged.']);
+  });
+
   it('leaves class decisions to the class sections on screen', () => {
     const sheetItem = item('sheet_class_decision', [c], { id: 'FAR-sheet-class-decision' });
     const labelItem = item('unclassified_rows', [labelled.id], { id: 'unclassified-label' });

@@ -1,10 +1,12 @@
 // The two review bands: "Must fix" holds what keeps rows out of the clean template,
 // "Check" holds warnings the template can carry. Rows held back are listed once each,
 // grouped where many share a reason, with structural lines folded per sheet.
+import type { SheetMapping } from '../sheetMapping.ts';
 import type { RowType, StagedRow } from '../stagedRow.ts';
 import {
   BLOCKING_ITEM_TYPES, type GateItem, isDuplicateItem, isInformational, isWarningItem,
 } from './gateItem.ts';
+import { type Narrative, narrative, type NarrativeItem } from './narrative.ts';
 
 /** What the bands read of a reconciliation entry of the clean workbook. */
 export interface BandEntry {
@@ -46,7 +48,7 @@ export interface StructuralGroup {
   rows: MustFixRow[];
 }
 
-export interface Bands<T extends GateItem> {
+export interface Bands<T extends NarrativeItem> {
   individualRows: MustFixRow[];
   reasonGroups: ReasonGroup[];
   structuralGroups: StructuralGroup[];
@@ -58,12 +60,17 @@ export interface Bands<T extends GateItem> {
   /** The bands as the screen shows them: class decisions are taken in the class sections instead. */
   shownMustFixItems: T[];
   shownCheckItems: T[];
+  /** "Details & what to do" of each item in either band, by item id. */
+  narratives: Record<string, Narrative>;
 }
 
-export interface BandsInput<T extends GateItem> {
+export interface BandsInput<T extends NarrativeItem> {
   rows: readonly StagedRow[];
   issueGroups: readonly T[];
   reconciliationEntries: readonly BandEntry[];
+  sheetMappings?: readonly SheetMapping[];
+  /** Whether "Ignore all" is offered for an item; none is unless told. */
+  isIgnorable?: (item: T) => boolean;
 }
 
 export const BLANK_METADATA_SHEETS = 'Blank / metadata-only sheets';
@@ -92,7 +99,7 @@ export function isCheckItem(item: GateItem): boolean {
   return isWarningItem(item) || isInformational(item) || (item.acknowledged && !BLOCKING_ITEM_TYPES.has(item.issueType));
 }
 
-export function bands<T extends GateItem>(input: BandsInput<T>): Bands<T> {
+export function bands<T extends NarrativeItem>(input: BandsInput<T>): Bands<T> {
   const rowById = new Map(input.rows.map((row) => [row.id, row]));
   const itemById = new Map(input.issueGroups.map((item) => [item.id, item]));
   const written = new Set(input.reconciliationEntries.filter((entry) => entry.bucket === 'written').map((entry) => entry.rowId));
@@ -149,6 +156,14 @@ export function bands<T extends GateItem>(input: BandsInput<T>): Bands<T> {
       const row = rowById.get(id); return row !== undefined && isPendingSourceLabelRow(row);
     }));
 
+  const unwrittenRowIds = new Set(input.rows.map((row) => row.id).filter((id) => !written.has(id)));
+  const told = (item: T, band: 'must_fix' | 'check') => narrative(item, {
+    rows: rowById, sheetMappings: input.sheetMappings ?? [], unwrittenRowIds, band, ignorable: input.isIgnorable?.(item) ?? false,
+  });
+  const narratives: Record<string, Narrative> = {};
+  for (const item of mustFixItems) narratives[item.id] = told(item, 'must_fix');
+  for (const item of checkItems) narratives[item.id] = told(item, 'check');
+
   return {
     individualRows: groups.filter((group) => group.rows.length === 1).map((group) => group.rows[0]),
     reasonGroups: groups.filter((group) => group.rows.length > 1),
@@ -158,5 +173,6 @@ export function bands<T extends GateItem>(input: BandsInput<T>): Bands<T> {
     checkItems,
     shownMustFixItems: mustFixItems.filter((item) => !decidedInClassSections(item)),
     shownCheckItems: checkItems.filter((item) => item.issueType !== 'sheet_class_decision' && item.issueType !== 'unclassified_rows'),
+    narratives,
   };
 }
