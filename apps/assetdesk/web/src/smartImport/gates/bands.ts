@@ -132,7 +132,11 @@ export function bands<T extends NarrativeItem>(input: BandsInput<T>): Bands<T> {
 
   // Sheets whose every row is blank or metadata: two or more fold into one line.
   const typesBySheet = new Map<string, RowType[]>();
-  for (const row of input.rows) typesBySheet.set(row.sourceSheet, [...(typesBySheet.get(row.sourceSheet) ?? []), row.rowType]);
+  for (const row of input.rows) {
+    const types = typesBySheet.get(row.sourceSheet);
+    if (types) types.push(row.rowType);
+    else typesBySheet.set(row.sourceSheet, [row.rowType]);
+  }
   const blankSheets = [...structuralBySheet.keys()]
     .filter((sheet) => (typesBySheet.get(sheet) ?? []).every((type) => BLANK_OR_METADATA.has(type)));
   const structuralGroups: StructuralGroup[] = [];

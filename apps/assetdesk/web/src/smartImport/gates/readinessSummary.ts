@@ -61,9 +61,6 @@ export interface ReadinessSummary {
   categories: Record<string, ReadinessCategory>;
 }
 
-const STRUCTURAL_TYPES: ReadonlySet<RowType> = new Set([
-  'blank', 'class_heading', 'subheading', 'total', 'repeated_header', 'note', 'summary', 'metadata',
-]);
 const HEADING_TYPES: ReadonlySet<RowType> = new Set(['class_heading', 'subheading', 'repeated_header']);
 const OTHER_NON_ASSET_TYPES: ReadonlySet<RowType> = new Set(['note', 'summary', 'metadata']);
 const DEPRECIATION_ITEM_TYPES: ReadonlySet<string> = new Set([
@@ -113,7 +110,7 @@ export function readinessSummary(options: ReadinessOptions): ReadinessSummary {
 
   function category(row: StagedRow): ReadinessCategory {
     if (isFullyGone(row)) return 'fully_disposed';
-    if (STRUCTURAL_TYPES.has(row.rowType) || row.rowType !== 'asset' || isEngineTotal(row)) return 'heading_blank_total_control';
+    if (row.rowType !== 'asset' || isEngineTotal(row)) return 'heading_blank_total_control';
     const inPair = row.possibleDisposalPairId !== undefined;
     if (inPair && statusOfPair(row) === 'confirmed_disposal') return 'fully_disposed';
     if (inPair && row.disposalPairRole === 'negative' && statusOfPair(row) !== 'not_disposal') return 'fully_disposed';
