@@ -63,6 +63,8 @@ describe('must-fix rows', () => {
     expect(listed).not.toContain(duplicate.id);
     expect(listed).not.toContain(labelled.id);
     expect(result.pendingSourceLabelRowCount).toBe(1);
+    expect(result.mustFixRowIds).toEqual([later.id, unreviewedA.id, unreviewedB.id, labelled.id, heading.id, notesBlank.id,
+      notesMeta.id, coverMeta.id]);
   });
 
   it('folds sheets holding only blank and metadata rows into one line', () => {

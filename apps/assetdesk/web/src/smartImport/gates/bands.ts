@@ -52,6 +52,8 @@ export interface Bands<T extends NarrativeItem> {
   individualRows: MustFixRow[];
   reasonGroups: ReasonGroup[];
   structuralGroups: StructuralGroup[];
+  /** Every row held back, including structural rows and rows waiting on a source label decision. */
+  mustFixRowIds: string[];
   /** Rows waiting on a source class label decision, listed with their label rather than here. */
   pendingSourceLabelRowCount: number;
   /** Items with at least one row held back, narrowed to those rows. */
@@ -172,6 +174,7 @@ export function bands<T extends NarrativeItem>(input: BandsInput<T>): Bands<T> {
     individualRows: groups.filter((group) => group.rows.length === 1).map((group) => group.rows[0]),
     reasonGroups: groups.filter((group) => group.rows.length > 1),
     structuralGroups,
+    mustFixRowIds: held.map((entry) => entry.rowId),
     pendingSourceLabelRowCount: pending.length,
     mustFixItems,
     checkItems,
