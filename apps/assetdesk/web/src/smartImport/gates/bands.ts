@@ -1,6 +1,7 @@
 // The two review bands: "Must fix" holds what keeps rows out of the clean template,
 // "Check" holds warnings the template can carry. Rows held back are listed once each,
 // grouped where many share a reason, with structural lines folded per sheet.
+import { rowClass } from '../reviewStatus.ts';
 import type { SheetMapping } from '../sheetMapping.ts';
 import type { RowType, StagedRow } from '../stagedRow.ts';
 import {
@@ -84,7 +85,7 @@ const BLANK_OR_METADATA: ReadonlySet<RowType> = new Set(['blank', 'metadata']);
 
 /** An active asset row with no class yet whose source class label still waits for a decision. */
 const isPendingSourceLabelRow = (row: StagedRow) => row.rowType === 'asset' && row.status !== 'excluded'
-  && (row.detectedClass ?? '') === '' && (row.sourceClassLabel ?? '').trim() !== '';
+  && (rowClass(row) ?? '') === '' && (row.sourceClassLabel ?? '').trim() !== '';
 
 function mustFixRow(entry: BandEntry): MustFixRow {
   const gateHeld = entry.reasonCode === 'needs_review' && entry.eligibilityGate !== 'eligible' && entry.eligibilityGate !== '';

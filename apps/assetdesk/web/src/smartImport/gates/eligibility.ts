@@ -2,9 +2,10 @@
 // workbook, and if not, the first reason that holds it back.
 import { cellText, normaliseLabel } from '../../import/cellText.ts';
 import { isTotalRow } from '../../import/totalRows.ts';
-import { classDefinition } from '../../model/assetClasses.ts';
+import { isStandardClass } from '../classHeadings.ts';
 import type { DisposalPairOverride } from '../disposalDecisions.ts';
 import { isLaterDisposal } from '../disposalTiming.ts';
+import { rowClass } from '../reviewStatus.ts';
 import { rowDescription } from '../rowFacts.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import {
@@ -90,7 +91,7 @@ export function eligibilityGates(options: EligibilityOptions): EligibilityGates 
 
   const hasAllowedClass = (className: string | null): boolean =>
     className !== null && className.trim() !== ''
-    && (classDefinition(className) !== undefined || customClasses.has(normaliseLabel(className)));
+    && (isStandardClass(className) || customClasses.has(normaliseLabel(className)));
 
   function eligibility(row: StagedRow): Eligibility {
     if (row.rowType !== 'asset') return held('non_asset_row', `Non-asset row (${row.rowType.replaceAll('_', ' ')}).`);
@@ -113,7 +114,7 @@ export function eligibilityGates(options: EligibilityOptions): EligibilityGates 
       return held('disposal_evidence', 'Disposal evidence must be resolved before this row can reach the active take-on template.');
     }
     if (anomalies.has(row.id)) return held('anomaly_listed', 'Moved to Smart Import Anomalies for separate review.');
-    if (!hasAllowedClass(row.detectedClass)) return held('asset_class_required', CLASS_REQUIRED_REASON);
+    if (!hasAllowedClass(rowClass(row))) return held('asset_class_required', CLASS_REQUIRED_REASON);
     const description = rowDescription(row);
     const totalCandidate = {
       description, referenceCode: row.values.referenceCode ?? row.assetId ?? '',

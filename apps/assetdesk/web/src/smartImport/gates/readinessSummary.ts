@@ -6,6 +6,7 @@ import { isTotalRow } from '../../import/totalRows.ts';
 import { anomalyRowIds } from '../anomalies.ts';
 import type { AnomalyDecision, DisposalPairOverride } from '../disposalDecisions.ts';
 import { disposalTiming, hasUndeterminedDisposalTiming } from '../disposalTiming.ts';
+import { rowClass } from '../reviewStatus.ts';
 import { rowDescription } from '../rowFacts.ts';
 import type { RowType, StagedRow } from '../stagedRow.ts';
 import { eligibilityGates } from './eligibility.ts';
@@ -92,7 +93,7 @@ const isEngineTotal = (row: StagedRow) => isTotalRow({
   purchaseDate: row.values.purchaseDate ?? '', cost: row.values.cost ?? '',
 });
 
-const hasClass = (row: StagedRow) => (row.detectedClass ?? '').trim() !== '';
+const hasClass = (row: StagedRow) => (rowClass(row) ?? '').trim() !== '';
 
 export function readinessSummary(options: ReadinessOptions): ReadinessSummary {
   const { rows, issueGroups } = options;
