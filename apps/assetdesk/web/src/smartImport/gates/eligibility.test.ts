@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { assetRow, deepFreeze, type RowSpec } from '../disposalTestRows.ts';
+import type { IssueType } from '../issueGroup.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import { eligibility, type EligibilityOptions, GATE_ORDER } from './eligibility.ts';
 import { item } from './gateTestData.ts';
@@ -136,7 +137,7 @@ describe('export gates', () => {
   });
 
   // When reviewed rows are required, warnings alone do not ask for a review tick.
-  it.each<[string, string[], string]>([
+  it.each<[string, IssueType[], string]>([
     ['only a description-quality item', ['description_quality'], 'eligible'],
     ['a financial and an informational item', ['financial_reconciliation', 'fully_depreciated_blank_life'], 'eligible'],
     ['an acknowledged duplicate and a split candidate', ['duplicate_asset', 'split_asset_candidate'], 'eligible'],

@@ -91,6 +91,16 @@ describe('readiness summary', () => {
     });
   });
 
+  it('counts the items each review mode shows and reads the sentence from them', () => {
+    // Focused: the open duplicate, the medium financial and the high life items; the info item is hidden.
+    expect(summary).toMatchObject({ focusedItems: 3, comprehensiveItems: 4, hiddenItems: 1 });
+    const safe = importSafety([{ ready: true, unclassified: false }], []);
+    expect(readinessSentence(summary, safe)).toBe(FOCUSED_SENTENCE);
+    const hiddenOnly = readinessSummary({ ...options, issueGroups: [options.issueGroups[3]] });
+    expect(readinessSentence(hiddenOnly, safe)).toBe(HIDDEN_SENTENCE);
+    expect(readinessSentence(readinessSummary({ ...options, issueGroups: [] }), safe)).toBe(CLEAR_SENTENCE);
+  });
+
   it('leaves a disposal date waiting on the take-on date undetermined', () => {
     const waiting = readinessSummary({ ...options, confirmedTakeOnDate: null });
     expect(waiting.categories.FAR_11).toBe('disposal_timing_undetermined');

@@ -6,12 +6,14 @@ import { isTotalRow } from '../../import/totalRows.ts';
 import { anomalyRowIds } from '../anomalies.ts';
 import type { AnomalyDecision, DisposalPairOverride } from '../disposalDecisions.ts';
 import { disposalTiming, hasUndeterminedDisposalTiming } from '../disposalTiming.ts';
+import type { IssueGroup } from '../issueGroup.ts';
+import { focusedItems, hiddenCount } from '../reviewModes.ts';
 import { rowClass } from '../reviewStatus.ts';
 import { rowDescription } from '../rowFacts.ts';
 import type { RowType, StagedRow } from '../stagedRow.ts';
 import { eligibilityGates } from './eligibility.ts';
 import {
-  DUPLICATE_ITEM_TYPES, FINANCIAL_ITEM_TYPES, type GateAcknowledgement, type GateItem, type GateSeverity,
+  DUPLICATE_ITEM_TYPES, FINANCIAL_ITEM_TYPES, type GateAcknowledgement, type GateSeverity,
 } from './gateItem.ts';
 
 export type ReadinessCategory =
@@ -20,7 +22,7 @@ export type ReadinessCategory =
 
 export interface ReadinessOptions {
   rows: readonly StagedRow[];
-  issueGroups: readonly GateItem[];
+  issueGroups: readonly IssueGroup[];
   sheetReviews: readonly { rowCount: number }[];
   disposalOverrides?: readonly DisposalPairOverride[];
   anomalyDecisions?: readonly AnomalyDecision[];
@@ -55,6 +57,10 @@ export interface ReadinessSummary {
   financialWarnings: number;
   depreciationWarnings: number;
   fullyDepreciatedBlankLife: number;
+  /** Items Focused Review shows, items Comprehensive Review shows, and those only the latter shows. */
+  focusedItems: number;
+  comprehensiveItems: number;
+  hiddenItems: number;
   itemsBySeverity: Record<GateSeverity, number>;
   normalImportAccepted: number;
   normalImportRejected: number;
@@ -163,6 +169,9 @@ export function readinessSummary(options: ReadinessOptions): ReadinessSummary {
     financialWarnings: countItems(FINANCIAL_ITEM_TYPES),
     depreciationWarnings: countItems(DEPRECIATION_ITEM_TYPES),
     fullyDepreciatedBlankLife: blankLifeRows.size,
+    focusedItems: focusedItems(issueGroups, 'focused').length,
+    comprehensiveItems: issueGroups.length,
+    hiddenItems: hiddenCount(issueGroups),
     itemsBySeverity,
     normalImportAccepted: options.rowsReadyForNormalImport ?? 0,
     normalImportRejected: options.rowsBlockedByNormalImport ?? 0,
