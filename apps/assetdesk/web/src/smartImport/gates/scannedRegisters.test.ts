@@ -6,6 +6,7 @@ import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { deepFreeze } from '../disposalTestRows.ts';
 import { MESSY_WORKBOOKS } from '../fixtures/messyWorkbooks.ts';
+import { buildReviewItems } from '../buildReviewItems.ts';
 import { scan } from '../scan.ts';
 import { eligibilityGates } from './eligibility.ts';
 import { readinessSummary } from './readinessSummary.ts';
@@ -48,5 +49,16 @@ describe('gates over scanned registers', () => {
     for (const category of Object.values(summary.categories)) counted[category] = (counted[category] ?? 0) + 1;
     expect(counted).toEqual(categories);
     expect(summary.rowsScanned).toBe(result.sheetReviews.reduce((n, review) => n + review.rowCount, 0));
+
+    // The scan's own review items hold back no fewer rows, and every item is shown in one mode or the other.
+    const items = buildReviewItems({ rows: result.rows, sheetReviews: result.sheetReviews, sheetMappings: result.sheetMappings,
+      disposalOverrides: [], depreciationTreatmentOverrides: [], depreciationCompletionDecisions: [], mappingOverrides: [],
+      issueAcknowledgements: [], anomalyDecisions: [], sheetClassDecisions: [], confirmedTakeOnDate: TAKE_ON });
+    const withItems = eligibilityGates({ issueGroups: items, confirmedTakeOnDate: TAKE_ON });
+    for (const id of Object.keys(heldAssets)) {
+      expect(withItems.eligibility(result.rows.find((row) => row.id === id)!).eligible).toBe(false);
+    }
+    const reviewed = readinessSummary({ rows: result.rows, issueGroups: items, sheetReviews: result.sheetReviews, confirmedTakeOnDate: TAKE_ON });
+    expect(reviewed.focusedItems + reviewed.hiddenItems).toBe(items.length);
   });
 });
