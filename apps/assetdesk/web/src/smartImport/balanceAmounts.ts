@@ -1,7 +1,8 @@
 // Amounts in the texts of Smart Import's notes and checks, and the rounding
 // tolerance a row's balances are compared within.
 import { amountText, formatMoney } from '../model/money.ts';
-import type { StagedRow, StagedValues } from './stagedRow.ts';
+import type { StagedValues } from './stagedRow.ts';
+import { isActiveAsset } from './rowFacts.ts';
 
 /** The larger of R1 and 0.5 % of the cost's size. */
 export const balanceTolerance = (cost: number | undefined): number => Math.max(1, 0.005 * Math.abs(cost ?? 0));
@@ -20,6 +21,6 @@ export const yearsText = (years: number): string => `${numberText(years)} year${
 /** A number as whole, or with up to two decimals. */
 export const numberText = (value: number): string => String(Math.round(value * 100) / 100);
 
-export const isActiveAsset = (row: StagedRow): boolean => row.rowType === 'asset' && row.status !== 'excluded';
+export { isActiveAsset };
 
 export type BalanceValues = Pick<StagedValues, 'cost' | 'accDepreciationAtTakeOn' | 'carryingAmount' | 'residualValue'>;

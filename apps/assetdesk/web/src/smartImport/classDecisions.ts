@@ -6,6 +6,7 @@ import { sheetNamedClass } from './detectClass.ts';
 import { rowClass } from './reviewStatus.ts';
 import type { SheetReview } from './sheetReview.ts';
 import type { StagedRow } from './stagedRow.ts';
+import { isActiveAsset } from './rowFacts.ts';
 
 export type SheetClassAction = 'pending' | 'map_to_existing' | 'create_custom' | 'exclude_sheet' | 'keep_mapping';
 
@@ -42,7 +43,7 @@ export interface RowClassDecision {
   residualValueZero?: boolean;
 }
 
-export const isActiveAsset = (row: StagedRow): boolean => row.rowType === 'asset' && row.status !== 'excluded';
+export { isActiveAsset };
 export const suggestedSheetClassName = (sheetName: string): string => sheetName.replace(/^\s*\d+\s*-\s*/, '').trim();
 
 const rowsOf = (rows: readonly StagedRow[], sheetName: string) => rows.filter((row) => row.sourceSheet === sheetName);
