@@ -1,0 +1,142 @@
+import { describe, expect, it } from 'vitest';
+import { deepFreeze } from '../termsTestRows.ts';
+import { LONE_CONTRA_EXCLUDED_REASON } from '../loneContras.ts';
+import { applyReviewAction, EXCLUDED_BY_ACCOUNTANT, type ReviewAction } from './decisionActions.ts';
+import { reviewTestState, rowOf } from './reviewTestState.ts';
+import type { ReviewState } from './reviewState.ts';
+
+const run = (state: ReviewState, ...actions: ReviewAction[]) =>
+  actions.reduce((current, action) => applyReviewAction(current, action).state, state);
+
+describe('review decisions: notices and what each records', () => {
+  const cases: { name: string; action: ReviewAction; notice: string; check(state: ReviewState): void; focus?: string[] }[] = [
+    {
+      name: 'lone contra rows',
+      action: { kind: 'exclude_lone_contras', title: 'Disposal evidence' },
+      notice: 'Disposal evidence: lone contra rows excluded as reconciling items — each is named on the Import Summary with its amount.',
+      focus: ['Vehicles_5'],
+      check(state) {
+        expect(rowOf(state, 'Vehicles_5')).toMatchObject({ status: 'excluded', reviewReason: LONE_CONTRA_EXCLUDED_REASON, reviewedForExport: false });
+        expect(rowOf(state, 'Vehicles_3').status).toBe('needs_review');
+      },
+    },
+    {
+      name: 'mark depreciation complete',
+      action: { kind: 'mark_depreciation_complete', title: 'Depreciation complete?', rowIds: ['Computers_3'] },
+      notice: 'Depreciation complete?: 1 row marked depreciation complete at take-on. The row-level decision will be recorded in the clean template.',
+      focus: ['Computers_3'],
+      check(state) {
+        expect(state.decisions.completionDecisions).toEqual([{ rowId: 'Computers_3', decision: 'mark_depreciation_complete' }]);
+        expect(rowOf(state, 'Computers_3').values.depreciationCompleteAtTakeOn).toBe(true);
+        expect(rowOf(state, 'Computers_3').depreciationCompletionEvidence?.outcome).toBe('accepted');
+      },
+    },
+    {
+      name: 'depreciation treatment',
+      action: { kind: 'set_depreciation_treatment', title: 'Depreciation terms', sheetName: 'Computers', treatment: 'convert_rate_to_life' },
+      notice: 'Depreciation terms: Dep rate will be converted to useful life for Computers.',
+      focus: ['Computers_2', 'Computers_3', 'Computers_4'],
+      check(state) {
+        expect(state.decisions.treatmentOverrides).toEqual([{ sheetName: 'Computers', treatment: 'convert_rate_to_life' }]);
+        expect(rowOf(state, 'Computers_3').values.usefulLife).toBe(5);
+        expect(rowOf(state, 'Vehicles_4').values.usefulLife).toBeUndefined();
+      },
+    },
+    {
+      name: 'leave useful life blank',
+      action: { kind: 'set_depreciation_treatment', title: 'Depreciation terms', sheetName: 'Vehicles', treatment: 'leave_blank' },
+      notice: 'Depreciation terms: Useful life will be left blank for Vehicles.',
+      check(state) {
+        expect(state.rows.every((row) => row.values.usefulLife === undefined)).toBe(true);
+      },
+    },
+    {
+      name: 'convert all dep rates',
+      action: { kind: 'convert_all_rates', sheetNames: ['Computers', 'Vehicles', 'Computers'] },
+      notice: 'Converted depreciation rate to useful life on 2 sheets.',
+      check(state) {
+        expect(state.decisions.treatmentOverrides.map((override) => override.sheetName)).toEqual(['Computers', 'Vehicles']);
+        expect(rowOf(state, 'Computers_2').values.usefulLife).toBe(3);
+      },
+    },
+    {
+      name: 'exclude rows',
+      action: { kind: 'exclude_rows', title: 'Zero-value rows', rowIds: ['Computers_2', 'Office_2'] },
+      notice: 'Zero-value rows: 2 rows excluded from the clean template.',
+      focus: ['Computers_2', 'Office_2'],
+      check(state) {
+        expect(rowOf(state, 'Computers_2')).toMatchObject({ status: 'excluded', reviewedForExport: false, reviewReason: EXCLUDED_BY_ACCOUNTANT });
+        expect(rowOf(state, 'Office_2').status).toBe('excluded');
+      },
+    },
+    {
+      name: 'move rows to the anomaly list',
+      action: { kind: 'move_to_anomalies', title: 'Missing purchase dates', rowIds: ['Vehicles_4'], reason: 'missing_purchase_date_moved' },
+      notice: 'Missing purchase dates: 1 row moved to the Smart Import Anomalies report. Nothing was deleted — the rows stay traceable with their source sheet and values.',
+      focus: ['Vehicles_4'],
+      check(state) {
+        expect(state.decisions.anomalyDecisions).toEqual([{ rowId: 'Vehicles_4', reason: 'missing_purchase_date_moved', note: 'Missing purchase dates' }]);
+      },
+    },
+    {
+      name: 'disposal pair status',
+      action: { kind: 'set_pair_status', title: 'Possible disposals', override: { pairId: 'disposal_pair_1', status: 'not_disposal' } },
+      notice: 'Possible disposals: pair marked as not disposal.',
+      check(state) {
+        expect(state.decisions.pairOverrides).toEqual([{ pairId: 'disposal_pair_1', status: 'not_disposal' }]);
+        expect(state.view.focus).toBeNull();
+      },
+    },
+    {
+      name: 'bulk pair statuses',
+      action: { kind: 'set_pair_statuses', title: 'Possible disposals', overrides: [{ pairId: 'disposal_pair_1', status: 'unresolved' }] },
+      notice: 'Possible disposals: 1 pair updated for disposal review export.',
+      check(state) {
+        expect(state.decisions.pairOverrides).toEqual([{ pairId: 'disposal_pair_1', status: 'unresolved' }]);
+      },
+    },
+  ];
+
+  it.each(cases)('$name', ({ action, notice, check, focus }) => {
+    const before = deepFreeze({ ...reviewTestState(), view: { ...reviewTestState().view, openIssueId: 'issue-1' } });
+    const result = applyReviewAction(before, action);
+    expect(result.notice).toBe(notice);
+    expect(result.state.view.notice).toBe(notice);
+    check(result.state);
+    if (focus) expect(result.state.view).toMatchObject({ focus, filter: 'all', openIssueId: null });
+    for (const row of result.state.rows) expect(row.reviewedForExport).toBe(row.status === 'ready');
+  });
+});
+
+describe('review decisions without a notice', () => {
+  it('excluding a sheet stashes its rows; including it again brings them back in place with the decisions taken meanwhile', () => {
+    let state = run(reviewTestState(), { kind: 'mark_depreciation_complete', title: 'Done', rowIds: ['Computers_3'] });
+    const excluded = applyReviewAction(state, { kind: 'set_sheet_included', sheetName: 'Computers', included: false });
+    expect(excluded.notice).toBe('');
+    expect(excluded.state.excludedSheets).toEqual(['Computers']);
+    expect(excluded.state.rows.some((row) => row.sourceSheet === 'Computers')).toBe(false);
+    state = run(excluded.state,
+      { kind: 'set_depreciation_treatment', title: 'Terms', sheetName: 'Computers', treatment: 'convert_rate_to_life' },
+      { kind: 'set_sheet_included', sheetName: 'Computers', included: true });
+    expect(state.excludedSheets).toEqual([]);
+    expect(state.rows.map((row) => row.id)).toEqual(reviewTestState().rows.map((row) => row.id));
+    expect(rowOf(state, 'Computers_3').values).toMatchObject({ depreciationCompleteAtTakeOn: true, usefulLife: 5 });
+    expect(run(state, { kind: 'set_sheet_included', sheetName: 'Computers', included: true })).toEqual(state);
+  });
+
+  it('toggling Reviewed flips one row and nothing else', () => {
+    const before = reviewTestState();
+    const result = applyReviewAction(before, { kind: 'toggle_reviewed', rowId: 'Computers_2' });
+    expect(result.notice).toBe('');
+    expect(rowOf(result.state, 'Computers_2').reviewedForExport).toBe(!rowOf(before, 'Computers_2').reviewedForExport);
+    expect(result.state.rows.filter((row, index) => row !== before.rows[index]).map((row) => row.id)).toEqual(['Computers_2']);
+  });
+
+  it('a later treatment for a sheet replaces the earlier one and its converted lives', () => {
+    const state = run(reviewTestState(),
+      { kind: 'set_depreciation_treatment', title: 'Terms', sheetName: 'Computers', treatment: 'convert_rate_to_life' },
+      { kind: 'set_depreciation_treatment', title: 'Terms', sheetName: 'Computers', treatment: 'leave_blank' });
+    expect(state.decisions.treatmentOverrides).toEqual([{ sheetName: 'Computers', treatment: 'leave_blank' }]);
+    expect(rowOf(state, 'Computers_3').values.usefulLife).toBeUndefined();
+  });
+});

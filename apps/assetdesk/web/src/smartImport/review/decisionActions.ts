@@ -1,0 +1,165 @@
+// The review screen's decisions as operations on the review state: each takes the
+// state and one action and gives the next state with the notice to show. Decisions
+// are recorded in their lists (a later one for the same key replaces the earlier)
+// and the rows are re-derived from all of them; nothing reaches the open register.
+import type { DepreciationTreatment, DepreciationTreatmentOverride } from '../depreciationDecisions.ts';
+import { withAnomalyDecisions, withPairOverrides, type AnomalyReason, type DisposalPairOverride } from '../disposalDecisions.ts';
+import { excludeLoneContraRows } from '../loneContras.ts';
+import type { StagedRow } from '../stagedRow.ts';
+import { plural } from './plural.ts';
+import { rederiveRows } from './rederiveRows.ts';
+import type { ReviewDecisions, ReviewState } from './reviewState.ts';
+
+export type ReviewAction =
+  | { kind: 'set_sheet_included'; sheetName: string; included: boolean }
+  | { kind: 'exclude_lone_contras'; title: string }
+  | { kind: 'mark_depreciation_complete'; title: string; rowIds: string[] }
+  | { kind: 'set_depreciation_treatment'; title: string; sheetName: string; treatment: DepreciationTreatment; columnIndex?: number }
+  | { kind: 'convert_all_rates'; sheetNames: string[] }
+  | { kind: 'exclude_rows'; title: string; rowIds: string[]; notice?: string }
+  | { kind: 'move_to_anomalies'; title: string; rowIds: string[]; reason: Extract<AnomalyReason, 'missing_purchase_date_moved' | 'zero_value_blank_row'> }
+  | { kind: 'set_pair_status'; title: string; override: DisposalPairOverride }
+  | { kind: 'set_pair_statuses'; title: string; overrides: DisposalPairOverride[] }
+  | { kind: 'toggle_reviewed'; rowId: string };
+
+export interface ActionResult {
+  state: ReviewState;
+  /** "" when the action shows no notice. */
+  notice: string;
+}
+
+export const TREATMENT_EFFECTS: Readonly<Record<DepreciationTreatment, string>> = {
+  convert_rate_to_life: 'Dep rate will be converted to useful life',
+  use_column: 'Selected column will be used for useful life',
+  leave_blank: 'Useful life will be left blank',
+};
+
+export const EXCLUDED_BY_ACCOUNTANT = 'Excluded from the clean template by the accountant.';
+
+/** The sheets in scan order: those of the stash first, then any other sheet of the rows. */
+function sheetOrder(state: ReviewState): string[] {
+  const order = Object.keys(state.rowsBySheet);
+  for (const row of state.rows) if (!order.includes(row.sourceSheet)) order.push(row.sourceSheet);
+  return order;
+}
+
+function withDecisions(state: ReviewState, decisions: ReviewDecisions, rows: readonly StagedRow[] = state.rows): ReviewState {
+  return { ...state, decisions, rows: rederiveRows(rows, state.sheetMappings, decisions) };
+}
+
+/** The notice shown, the affected rows in focus, the filter on all rows and the dialog closed. */
+function focused(state: ReviewState, notice: string, rowIds: readonly string[]): ActionResult {
+  return { state: { ...state, view: { ...state.view, notice, focus: [...rowIds], filter: 'all', openIssueId: null } }, notice };
+}
+
+/** The notice shown; focus, filter and dialog as they were. */
+function noticed(state: ReviewState, notice: string): ActionResult {
+  return { state: { ...state, view: { ...state.view, notice } }, notice };
+}
+
+function setSheetIncluded(state: ReviewState, sheetName: string, included: boolean): ActionResult {
+  const isExcluded = state.excludedSheets.includes(sheetName);
+  if (included !== isExcluded) return { state, notice: '' };
+  if (!included) {
+    const leaving = state.rows.filter((row) => row.sourceSheet === sheetName);
+    return {
+      state: {
+        ...state,
+        rows: state.rows.filter((row) => row.sourceSheet !== sheetName),
+        rowsBySheet: { ...state.rowsBySheet, [sheetName]: leaving },
+        excludedSheets: [...state.excludedSheets, sheetName],
+      },
+      notice: '',
+    };
+  }
+  const returning = rederiveRows(state.rowsBySheet[sheetName] ?? [], state.sheetMappings, state.decisions);
+  const bySheet = new Map<string, StagedRow[]>();
+  for (const row of [...state.rows, ...returning]) {
+    const list = bySheet.get(row.sourceSheet);
+    if (list) list.push(row);
+    else bySheet.set(row.sourceSheet, [row]);
+  }
+  const rows = sheetOrder(state).flatMap((sheet) => bySheet.get(sheet) ?? []);
+  return { state: { ...state, rows, excludedSheets: state.excludedSheets.filter((name) => name !== sheetName) }, notice: '' };
+}
+
+function treatmentOverride(sheetName: string, treatment: DepreciationTreatment, columnIndex?: number): DepreciationTreatmentOverride {
+  return columnIndex === undefined ? { sheetName, treatment } : { sheetName, treatment, columnIndex };
+}
+
+/** New treatments replace those of their sheets; lives converted earlier on those sheets give way to them. */
+function withTreatments(state: ReviewState, overrides: readonly DepreciationTreatmentOverride[]): ReviewDecisions {
+  const sheets = new Set(overrides.map((override) => override.sheetName));
+  const onSheets = new Set(state.rows.filter((row) => sheets.has(row.sourceSheet)).map((row) => row.id));
+  return {
+    ...state.decisions,
+    treatmentOverrides: [...state.decisions.treatmentOverrides.filter((override) => !sheets.has(override.sheetName)), ...overrides],
+    lifeChanges: state.decisions.lifeChanges.filter((change) => !onSheets.has(change.rowId)),
+  };
+}
+
+function excludeRows(rows: readonly StagedRow[], rowIds: readonly string[]): StagedRow[] {
+  const ids = new Set(rowIds);
+  return rows.map((row) => (ids.has(row.id)
+    ? { ...row, status: 'excluded', needsReview: false, reviewedForExport: false, reviewReason: row.reviewReason || EXCLUDED_BY_ACCOUNTANT }
+    : row));
+}
+
+const sheetRowIds = (state: ReviewState, sheets: ReadonlySet<string>) =>
+  state.rows.filter((row) => sheets.has(row.sourceSheet) && row.rowType === 'asset').map((row) => row.id);
+
+export function applyReviewAction(state: ReviewState, action: ReviewAction): ActionResult {
+  switch (action.kind) {
+    case 'set_sheet_included':
+      return setSheetIncluded(state, action.sheetName, action.included);
+    case 'exclude_lone_contras': {
+      const rows = excludeLoneContraRows(state.rows);
+      const changed = rows.filter((row, index) => row !== state.rows[index]).map((row) => row.id);
+      return focused(withDecisions(state, state.decisions, rows),
+        `${action.title}: lone contra rows excluded as reconciling items — each is named on the Import Summary with its amount.`, changed);
+    }
+    case 'mark_depreciation_complete': {
+      const marked = new Set(action.rowIds);
+      const completionDecisions = [
+        ...state.decisions.completionDecisions.filter((decision) => !marked.has(decision.rowId)),
+        ...action.rowIds.map((rowId) => ({ rowId, decision: 'mark_depreciation_complete' as const })),
+      ];
+      return focused(withDecisions(state, { ...state.decisions, completionDecisions }),
+        `${action.title}: ${plural(action.rowIds.length, 'row')} marked depreciation complete at take-on. The row-level decision will be recorded in the clean template.`,
+        action.rowIds);
+    }
+    case 'set_depreciation_treatment': {
+      const next = withDecisions(state, withTreatments(state, [treatmentOverride(action.sheetName, action.treatment, action.columnIndex)]));
+      return focused(next, `${action.title}: ${TREATMENT_EFFECTS[action.treatment]} for ${action.sheetName}.`, sheetRowIds(next, new Set([action.sheetName])));
+    }
+    case 'convert_all_rates': {
+      const sheets = [...new Set(action.sheetNames)];
+      const next = withDecisions(state, withTreatments(state, sheets.map((sheet) => treatmentOverride(sheet, 'convert_rate_to_life'))));
+      return focused(next, `Converted depreciation rate to useful life on ${plural(sheets.length, 'sheet')}.`, sheetRowIds(next, new Set(sheets)));
+    }
+    case 'exclude_rows':
+      return focused(withDecisions(state, state.decisions, excludeRows(state.rows, action.rowIds)),
+        action.notice ?? `${action.title}: ${plural(action.rowIds.length, 'row')} excluded from the clean template.`, action.rowIds);
+    case 'move_to_anomalies': {
+      const anomalyDecisions = withAnomalyDecisions(state.decisions.anomalyDecisions,
+        action.rowIds.map((rowId) => ({ rowId, reason: action.reason, note: action.title })));
+      return focused(withDecisions(state, { ...state.decisions, anomalyDecisions }),
+        `${action.title}: ${plural(action.rowIds.length, 'row')} moved to the Smart Import Anomalies report. Nothing was deleted — the rows stay traceable with their source sheet and values.`,
+        action.rowIds);
+    }
+    case 'set_pair_status': {
+      const pairOverrides = withPairOverrides(state.decisions.pairOverrides, [action.override]);
+      return noticed(withDecisions(state, { ...state.decisions, pairOverrides }),
+        `${action.title}: pair marked as ${action.override.status.replaceAll('_', ' ')}.`);
+    }
+    case 'set_pair_statuses': {
+      const pairOverrides = withPairOverrides(state.decisions.pairOverrides, action.overrides);
+      return noticed(withDecisions(state, { ...state.decisions, pairOverrides }),
+        `${action.title}: ${plural(new Set(action.overrides.map((override) => override.pairId)).size, 'pair')} updated for disposal review export.`);
+    }
+    case 'toggle_reviewed': {
+      const rows = state.rows.map((row) => (row.id === action.rowId ? { ...row, reviewedForExport: !row.reviewedForExport } : row));
+      return { state: { ...state, rows }, notice: '' };
+    }
+  }
+}

@@ -1,0 +1,18 @@
+// The staged rows worked out again from every decision taken so far. Each step is the
+// decision's own operation and gives the same rows when run twice, so the rows can be
+// re-derived after every decision without one decision undoing another.
+import { applyCompletionDecisions } from '../completionEvidence.ts';
+import { applyDepreciationTreatment } from '../depreciationTreatment.ts';
+import { applyFinancialBases } from '../financialBasis.ts';
+import type { SheetMapping } from '../sheetMapping.ts';
+import type { StagedRow } from '../stagedRow.ts';
+import { convertLives } from '../suspiciousLives.ts';
+import { markReadyRowsReviewed, type ReviewDecisions } from './reviewState.ts';
+
+export function rederiveRows(rows: readonly StagedRow[], mappings: readonly SheetMapping[], decisions: ReviewDecisions): StagedRow[] {
+  let next = applyDepreciationTreatment(rows, mappings, decisions.treatmentOverrides);
+  next = convertLives(next, decisions.lifeChanges);
+  next = applyCompletionDecisions(next, decisions.completionDecisions);
+  next = applyFinancialBases(next, decisions.financialBases).rows;
+  return markReadyRowsReviewed(next);
+}
