@@ -132,6 +132,23 @@ describe('review decisions without a notice', () => {
     expect(result.state.rows.filter((row, index) => row !== before.rows[index]).map((row) => row.id)).toEqual(['Computers_2']);
   });
 
+  it('a row that is not ready, has no class or is the negative side of a pair cannot be marked reviewed', () => {
+    let state = run(reviewTestState(), { kind: 'toggle_reviewed', rowId: 'Computers_2' });
+    expect(rowOf(state, 'Computers_2').reviewedForExport).toBe(false);
+    for (const rowId of ['Computers_4', 'Office_2', 'Vehicles_3']) {
+      state = run(state, { kind: 'toggle_reviewed', rowId });
+      expect(rowOf(state, rowId).reviewedForExport).toBe(false);
+    }
+  });
+
+  it('viewing a pair\'s rows focuses them and marks reviewed only the side that may be', () => {
+    const before = { ...reviewTestState(), rows: reviewTestState().rows.map((row) => (row.sourceSheet === 'Vehicles' ? { ...row, status: 'ready' as const, reviewedForExport: false } : row)) };
+    const result = applyReviewAction(before, { kind: 'view_rows', rowIds: ['Vehicles_2', 'Vehicles_3'], markReviewed: true });
+    expect(result.notice).toBe('');
+    expect(result.state.view).toMatchObject({ focus: ['Vehicles_2', 'Vehicles_3'], filter: 'all', openIssueId: null });
+    expect([rowOf(result.state, 'Vehicles_2').reviewedForExport, rowOf(result.state, 'Vehicles_3').reviewedForExport]).toEqual([true, false]);
+  });
+
   it('a later treatment for a sheet replaces the earlier one and its converted lives', () => {
     const state = run(reviewTestState(),
       { kind: 'set_depreciation_treatment', title: 'Terms', sheetName: 'Computers', treatment: 'convert_rate_to_life' },

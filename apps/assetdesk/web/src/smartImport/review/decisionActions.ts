@@ -20,7 +20,8 @@ export type ReviewAction =
   | { kind: 'move_to_anomalies'; title: string; rowIds: string[]; reason: Extract<AnomalyReason, 'missing_purchase_date_moved' | 'zero_value_blank_row'> }
   | { kind: 'set_pair_status'; title: string; override: DisposalPairOverride }
   | { kind: 'set_pair_statuses'; title: string; overrides: DisposalPairOverride[] }
-  | { kind: 'toggle_reviewed'; rowId: string };
+  | { kind: 'toggle_reviewed'; rowId: string }
+  | { kind: 'view_rows'; rowIds: string[]; markReviewed: boolean };
 
 export interface ActionResult {
   state: ReviewState;
@@ -108,6 +109,10 @@ function excludeRows(rows: readonly StagedRow[], rowIds: readonly string[]): Sta
 const sheetRowIds = (state: ReviewState, sheets: ReadonlySet<string>) =>
   state.rows.filter((row) => sheets.has(row.sourceSheet) && row.rowType === 'asset').map((row) => row.id);
 
+/** Only a ready row with a class that is not the negative side of a pair can be marked reviewed. */
+export const canMarkReviewed = (row: StagedRow): boolean =>
+  row.status === 'ready' && (row.detectedClass ?? row.suggestedClass) !== null && row.disposalPairRole !== 'negative';
+
 export function applyReviewAction(state: ReviewState, action: ReviewAction): ActionResult {
   switch (action.kind) {
     case 'set_sheet_included':
@@ -157,8 +162,15 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
       return noticed(withDecisions(state, { ...state.decisions, pairOverrides }),
         `${action.title}: ${plural(new Set(action.overrides.map((override) => override.pairId)).size, 'pair')} updated for disposal review export.`);
     }
+    case 'view_rows': {
+      const ids = new Set(action.rowIds);
+      const rows = action.markReviewed
+        ? state.rows.map((row) => (ids.has(row.id) && canMarkReviewed(row) && !row.reviewedForExport ? { ...row, reviewedForExport: true } : row))
+        : state.rows;
+      return focused({ ...state, rows }, '', action.rowIds);
+    }
     case 'toggle_reviewed': {
-      const rows = state.rows.map((row) => (row.id === action.rowId ? { ...row, reviewedForExport: !row.reviewedForExport } : row));
+      const rows = state.rows.map((row) => (row.id === action.rowId && canMarkReviewed(row) ? { ...row, reviewedForExport: !row.reviewedForExport } : row));
       return { state: { ...state, rows }, notice: '' };
     }
   }
