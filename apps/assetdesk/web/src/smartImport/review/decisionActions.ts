@@ -8,7 +8,7 @@ import { excludeLoneContraRows } from '../loneContras.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import { plural } from './plural.ts';
 import { rederiveRows } from './rederiveRows.ts';
-import type { ReviewDecisions, ReviewState } from './reviewState.ts';
+import type { ReviewDecisions, ReviewMode, ReviewState, RowFilter } from './reviewState.ts';
 
 export type ReviewAction =
   | { kind: 'set_sheet_included'; sheetName: string; included: boolean }
@@ -21,7 +21,11 @@ export type ReviewAction =
   | { kind: 'set_pair_status'; title: string; override: DisposalPairOverride }
   | { kind: 'set_pair_statuses'; title: string; overrides: DisposalPairOverride[] }
   | { kind: 'toggle_reviewed'; rowId: string }
-  | { kind: 'view_rows'; rowIds: string[]; markReviewed: boolean };
+  | { kind: 'view_rows'; rowIds: string[]; markReviewed: boolean }
+  | { kind: 'set_filter'; filter: RowFilter }
+  | { kind: 'clear_focus' }
+  | { kind: 'set_mode'; mode: ReviewMode }
+  | { kind: 'open_issue'; issueId: string | null };
 
 export interface ActionResult {
   state: ReviewState;
@@ -56,6 +60,10 @@ function focused(state: ReviewState, notice: string, rowIds: readonly string[]):
 /** The notice shown; focus, filter and dialog as they were. */
 function noticed(state: ReviewState, notice: string): ActionResult {
   return { state: { ...state, view: { ...state.view, notice } }, notice };
+}
+
+function viewed(state: ReviewState, change: Partial<ReviewState['view']>): ActionResult {
+  return { state: { ...state, view: { ...state.view, ...change } }, notice: '' };
 }
 
 function setSheetIncluded(state: ReviewState, sheetName: string, included: boolean): ActionResult {
@@ -169,6 +177,14 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
         : state.rows;
       return focused({ ...state, rows }, '', action.rowIds);
     }
+    case 'set_filter':
+      return viewed(state, { filter: action.filter });
+    case 'clear_focus':
+      return viewed(state, { focus: null });
+    case 'set_mode':
+      return viewed(state, { mode: action.mode });
+    case 'open_issue':
+      return viewed(state, { openIssueId: action.issueId });
     case 'toggle_reviewed': {
       const rows = state.rows.map((row) => (row.id === action.rowId && canMarkReviewed(row) ? { ...row, reviewedForExport: !row.reviewedForExport } : row));
       return { state: { ...state, rows }, notice: '' };
