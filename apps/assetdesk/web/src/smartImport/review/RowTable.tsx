@@ -5,6 +5,7 @@ import { useState } from 'react';
 import { formatMoney } from '../../model/money.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import { canMarkReviewed, type ReviewAction } from './decisionActions.ts';
+import { DETECTION_SOURCE_LABELS } from './reviewSummary.ts';
 import { filterCounts, ROW_FILTERS, rowClassOf, visibleRows } from './rowFilters.ts';
 import type { ReviewState } from './reviewState.ts';
 
@@ -24,11 +25,6 @@ export interface RowTableProps {
 
 const STATUS_LABELS: Readonly<Record<StagedRow['status'], string>> = {
   ready: 'Ready', needs_review: 'Needs review', unclassified: 'Unclassified', excluded: 'Excluded',
-};
-
-const SOURCE_LABELS: Readonly<Record<StagedRow['detectionSource'], string>> = {
-  class_column: 'Class column', section_heading: 'Section heading', sheet_name: 'Sheet name',
-  description_fallback: 'Description keywords', user_override: 'Your decision', unknown: 'Unknown',
 };
 
 const pairCell = (row: StagedRow) => (row.disposalPairRole ?? (row.possibleDisposalPairId ? 'possible pair' : '-'));
@@ -108,7 +104,7 @@ export function RowTable({ state, classOptions, onAction, onConfirmClasses }: Ro
                       </div>
                     )}
                   </td>
-                  <td>{SOURCE_LABELS[row.detectionSource]}</td>
+                  <td>{DETECTION_SOURCE_LABELS[row.detectionSource]}</td>
                   <td>{row.confidence}</td>
                   <td>{row.reviewReason}</td>
                   <td>{row.sourceSheet}</td>
