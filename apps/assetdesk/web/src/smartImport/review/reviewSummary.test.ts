@@ -4,11 +4,12 @@ import { reviewTestState } from './reviewTestState.ts';
 
 describe('review summary', () => {
   const { rows } = reviewTestState();
+  const line = { sheetType: 'fixed_asset_register', detectedClass: null, defaultAction: 'include' as const, warnings: [] };
   const sheets = [
-    { sheetName: 'Computers', rowCount: 4, action: 'include' as const, excludedBeforeScan: false },
-    { sheetName: 'Vehicles', rowCount: 6, action: 'include' as const, excludedBeforeScan: false },
-    { sheetName: 'Office', rowCount: 2, action: 'include' as const, excludedBeforeScan: false },
-    { sheetName: 'Notes', rowCount: 9, action: 'exclude' as const, excludedBeforeScan: true },
+    { ...line, sheetName: 'Computers', rowCount: 4, action: 'include' as const, excludedBeforeScan: false },
+    { ...line, sheetName: 'Vehicles', rowCount: 6, action: 'include' as const, excludedBeforeScan: false },
+    { ...line, sheetName: 'Office', rowCount: 2, action: 'include' as const, excludedBeforeScan: false },
+    { ...line, sheetName: 'Notes', rowCount: 9, action: 'exclude' as const, excludedBeforeScan: true },
   ];
 
   it('counts the tiles over the rows not excluded, and the sheets', () => {

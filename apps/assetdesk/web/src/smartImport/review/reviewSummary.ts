@@ -7,7 +7,13 @@ import { rowClassOf } from './rowFilters.ts';
 export interface SheetLine {
   sheetName: string;
   rowCount: number;
+  /** "fixed_asset_register", "movement_register", ... */
+  sheetType: string;
+  detectedClass: string | null;
+  defaultAction: 'include' | 'exclude';
   action: 'include' | 'exclude';
+  /** The sheet's mapping warnings, the pre-scan exclusion note left out. */
+  warnings: string[];
   excludedBeforeScan: boolean;
 }
 
