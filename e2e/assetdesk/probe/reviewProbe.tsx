@@ -1,0 +1,59 @@
+// Loaded into assetdesk's page by smart-review.test.ts: the Smart Import review screen
+// over a small scanned register, with the disposal pair review in its dialog, every
+// decision going through the review's own operations.
+import { useState } from 'react';
+import { createRoot } from 'react-dom/client';
+import { applyReviewAction, type ReviewAction } from '../../../apps/assetdesk/web/src/smartImport/review/decisionActions.ts';
+import { PairReview } from '../../../apps/assetdesk/web/src/smartImport/review/PairReview.tsx';
+import { ReviewDialog } from '../../../apps/assetdesk/web/src/smartImport/review/ReviewDialog.tsx';
+import { ReviewScreen } from '../../../apps/assetdesk/web/src/smartImport/review/ReviewScreen.tsx';
+import type { SheetLine } from '../../../apps/assetdesk/web/src/smartImport/review/reviewSummary.ts';
+import { reviewTestState } from '../../../apps/assetdesk/web/src/smartImport/review/reviewTestState.ts';
+
+const line = (sheetName: string, rowCount: number, extra: Partial<SheetLine> = {}): SheetLine => ({
+  sheetName, rowCount, sheetType: 'fixed_asset_register', detectedClass: null, defaultAction: 'include', action: 'include', warnings: [], excludedBeforeScan: false, ...extra,
+});
+
+function Harness() {
+  const [state, setState] = useState(reviewTestState);
+  const act = (action: ReviewAction) => setState((current) => applyReviewAction(current, action).state);
+  const open = state.view.openIssueId === 'possible_disposals';
+  return (
+    <>
+      <ReviewScreen
+        state={state}
+        sheets={[line('Computers', 4, { detectedClass: 'Computer' }), line('Vehicles', 6), line('Office', 2),
+          line('Notes', 9, { sheetType: 'notes_metadata', action: 'exclude', defaultAction: 'exclude', excludedBeforeScan: true })]}
+        takeOn={{ date: '2026-02-28', confirmed: true }}
+        classOptions={['Computer', 'Furniture & fittings', 'Motor vehicles']}
+        taxColumnsDetected
+        importSafety={null}
+        writtenRows={state.rows.filter((row) => row.reviewedForExport).length}
+        readinessSentence="Readiness is worked out from the export gates."
+        canDownload
+        saving={false}
+        onAction={act}
+        onConfirmClasses={() => undefined}
+        onDownload={() => undefined}
+        reviewBands={(
+          <section className="adk-card">
+            <button type="button" className="adk-btn" onClick={() => act({ kind: 'open_issue', issueId: 'possible_disposals' })}>
+              Review disposal-pair treatment
+            </button>
+          </section>
+        )}
+      />
+      {open && (
+        <ReviewDialog label="Smart Import issue review" onClose={() => act({ kind: 'open_issue', issueId: null })}>
+          <PairReview state={state} title="Possible disposals" onAction={act} onKeep={() => act({ kind: 'open_issue', issueId: null })} />
+        </ReviewDialog>
+      )}
+    </>
+  );
+}
+
+(globalThis as Record<string, unknown>).assetdeskReviewProbe = {
+  mount(element: HTMLElement) {
+    createRoot(element).render(<Harness />);
+  },
+};

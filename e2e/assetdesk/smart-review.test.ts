@@ -1,0 +1,119 @@
+// The Smart Import review screen inside assetdesk's page in Chromium against the test
+// host, worked with the keyboard alone: a sheet excluded and included again, a filter,
+// the Reviewed tick, and a disposal pair confirmed in the pair review dialog.
+import { mkdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import type { Page } from 'playwright-core';
+import { build } from 'vite';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { startTesthost, type Testhost } from '../lib/testhost';
+
+let browser: Browser;
+let host: Testhost | undefined;
+let page: Page | undefined;
+let probe: string;
+
+beforeAll(async () => {
+  const output = await build({
+    configFile: false,
+    logLevel: 'silent',
+    esbuild: { jsx: 'automatic' },
+    define: { 'process.env.NODE_ENV': '"production"' },
+    build: {
+      write: false,
+      minify: false,
+      lib: { entry: resolve(__dirname, 'probe/reviewProbe.tsx'), formats: ['iife'], name: 'assetdeskReviewProbeBundle' },
+    },
+  });
+  const bundles = Array.isArray(output) ? output : [output];
+  probe = (bundles[0] as { output: Array<{ type: string; code?: string }> }).output.find((o) => o.type === 'chunk')!.code!;
+  browser = await launchChromium();
+}, 120_000);
+afterAll(async () => {
+  await browser?.close();
+});
+afterEach(async () => {
+  await page?.close();
+  await host?.stop();
+  page = undefined;
+  host = undefined;
+});
+
+const shots = process.env.ASSETDESK_SHOTS ?? join(process.env.TMPDIR ?? '/tmp', 'assetdesk-review-shots');
+
+async function open(): Promise<Page> {
+  host = await startTesthost('assetdesk');
+  page = await browser.context.newPage();
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.goto(host.url + '/');
+  await page.getByRole('heading', { name: 'ASSETDESK — TERMS OF USE' }).waitFor();
+  await page.evaluate(probe);
+  await page.evaluate(() => {
+    document.body.replaceChildren();
+    const root = document.createElement('main');
+    root.className = 'p-4';
+    document.body.append(root);
+    (globalThis as any).assetdeskReviewProbe.mount(root);
+  });
+  await page.getByTestId('smart-import-review').waitFor();
+  return page;
+}
+
+/** Presses Tab until the focused control's text or label is `name`. */
+async function tabTo(p: Page, name: string | RegExp, limit = 120): Promise<void> {
+  for (let i = 0; i < limit; i += 1) {
+    await p.keyboard.press('Tab');
+    const focused = await p.evaluate(() => {
+      const element = document.activeElement as HTMLElement | null;
+      return element ? (element.getAttribute('aria-label') ?? element.textContent ?? '').trim() : '';
+    });
+    if (typeof name === 'string' ? focused === name : name.test(focused)) return;
+  }
+  throw new Error(`Tab never reached ${String(name)}`);
+}
+
+const rowIds = (p: Page) => p.$$eval('[data-testid="review-row-table"] tbody tr', (rows) => rows.map((row) => row.getAttribute('data-row-id')));
+
+describe('Smart Import review screen', () => {
+  it('excludes and includes a sheet, filters and ticks rows, and confirms a pair, by keyboard', async () => {
+    const p = await open();
+    mkdirSync(shots, { recursive: true });
+    await p.screenshot({ path: join(shots, 'review-top.png'), fullPage: true });
+
+    await tabTo(p, 'All Rows (8)');
+    await p.keyboard.press('Enter');
+    expect(await rowIds(p)).toHaveLength(8);
+
+    await p.getByLabel('User action for Computers').focus();
+    await p.keyboard.press('ArrowDown');
+    await expect.poll(() => p.getByRole('button', { name: /^All Rows/ }).textContent()).toBe('All Rows (5)');
+    await p.keyboard.press('ArrowUp');
+    await expect.poll(() => rowIds(p)).toEqual(['Computers_2', 'Computers_3', 'Computers_4', 'Vehicles_2', 'Vehicles_3', 'Vehicles_4', 'Vehicles_5', 'Office_2']);
+
+    // The Reviewed tick: on a ready row it clears with Space; the negative side of a pair cannot take it.
+    await tabTo(p, 'Reviewed: Computers row 2');
+    await p.keyboard.press('Space');
+    expect(await p.getByLabel('Reviewed: Computers row 2').isChecked()).toBe(false);
+    expect(await p.getByLabel('Reviewed: Vehicles row 3').isDisabled()).toBe(true);
+
+    await p.getByRole('button', { name: 'Review disposal-pair treatment' }).focus();
+    await p.keyboard.press('Enter');
+    const dialog = p.getByRole('dialog', { name: 'Smart Import issue review' });
+    await dialog.waitFor();
+    expect(await p.evaluate(() => document.activeElement?.textContent)).toBe('Close');
+    await p.screenshot({ path: join(shots, 'pair-review.png') });
+    await tabTo(p, 'Confirm Disposal');
+    await p.keyboard.press('Enter');
+    await expect.poll(() => dialog.getByText('Remaining to review').locator('..').textContent()).toBe('Remaining to review0');
+    await tabTo(p, 'All pairs');
+    await p.keyboard.press('Enter');
+    await expect.poll(() => dialog.getByTestId('pair-disposal_pair_1').textContent()).toContain('Confirmed disposal');
+    await p.screenshot({ path: join(shots, 'pair-confirmed.png') });
+    await p.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    expect(await p.evaluate(() => document.activeElement?.textContent)).toBe('Review disposal-pair treatment');
+    expect(await p.getByTestId('review-notice').textContent()).toBe('Possible disposals: pair marked as confirmed disposal.');
+    await p.screenshot({ path: join(shots, 'review-after.png'), fullPage: true });
+  });
+});
