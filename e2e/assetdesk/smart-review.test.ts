@@ -18,7 +18,8 @@ beforeAll(async () => {
   const output = await build({
     configFile: false,
     logLevel: 'silent',
-    esbuild: { jsx: 'automatic' },
+    mode: 'production',
+    esbuild: { jsx: 'automatic', jsxDev: false },
     define: { 'process.env.NODE_ENV': '"production"' },
     build: {
       write: false,

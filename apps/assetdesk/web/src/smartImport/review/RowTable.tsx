@@ -92,7 +92,7 @@ export function RowTable({ state, classOptions, onAction, onConfirmClasses }: Ro
                   <td>
                     {assetClass !== null || row.status === 'excluded' ? (assetClass ?? '-') : (
                       <div className="flex gap-1">
-                        <select className="adk-input" aria-label={`Class for ${row.sourceSheet} row ${row.sourceRow}`} value={drafts[row.id] ?? ''}
+                        <select className="adk-input min-w-[12rem]" aria-label={`Class for ${row.sourceSheet} row ${row.sourceRow}`} value={drafts[row.id] ?? ''}
                           onChange={(event) => setDrafts({ ...drafts, [row.id]: event.target.value })}>
                           <option value="">Choose a class</option>
                           {classOptions.map((option) => <option key={option} value={option}>{option}</option>)}

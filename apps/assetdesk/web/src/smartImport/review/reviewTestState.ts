@@ -1,6 +1,7 @@
 // A small scanned register for the review tests: a "Computers" sheet with a rate
 // column, a "Vehicles" sheet holding a disposal pair and a lone contra line, and an
 // "Office" sheet with one unclassified row.
+import { SAME_ASSET_ID, SAME_SHEET } from '../disposalPairs.ts';
 import { mappingOf, assetRow } from '../termsTestRows.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import { reviewStateFromScan, type ReviewState } from './reviewState.ts';
@@ -37,7 +38,7 @@ export function reviewTestState(): ReviewState {
   return reviewStateFromScan({
     rows: [...computers, ...vehicles, ...office],
     rowsBySheet: { Computers: computers, Vehicles: vehicles, Office: office },
-    disposalPairs: [{ id: 'disposal_pair_1', positiveRowId: 'Vehicles_2', negativeRowId: 'Vehicles_3', evidence: ['same_asset_id'] }],
+    disposalPairs: [{ id: 'disposal_pair_1', positiveRowId: 'Vehicles_2', negativeRowId: 'Vehicles_3', evidence: [SAME_ASSET_ID, SAME_SHEET] }],
     sheetMappings: ['Computers', 'Vehicles', 'Office'].map((sheet) =>
       mappingOf(sheet, HEADERS, { description: 'Description', cost: 'Cost', depreciationRate: 'Dep rate' })),
   });
