@@ -104,7 +104,12 @@ describe('review decisions: notices and what each records', () => {
     expect(result.state.view.notice).toBe(notice);
     check(result.state);
     if (focus) expect(result.state.view).toMatchObject({ focus, filter: 'all', openIssueId: null });
-    for (const row of result.state.rows) expect(row.reviewedForExport).toBe(row.status === 'ready');
+    // The Reviewed tick of a row whose status the decision left alone stays as it was.
+    for (const row of result.state.rows) {
+      const earlier = rowOf(before, row.id);
+      if (row.status === earlier.status) expect(row.reviewedForExport).toBe(earlier.reviewedForExport);
+      else if (row.status === 'excluded') expect(row.reviewedForExport).toBe(false);
+    }
   });
 });
 
@@ -122,6 +127,14 @@ describe('review decisions without a notice', () => {
     expect(state.rows.map((row) => row.id)).toEqual(reviewTestState().rows.map((row) => row.id));
     expect(rowOf(state, 'Computers_3').values).toMatchObject({ depreciationCompleteAtTakeOn: true, usefulLife: 5 });
     expect(run(state, { kind: 'set_sheet_included', sheetName: 'Computers', included: true })).toEqual(state);
+  });
+
+  it('a decision that does not re-derive the rows keeps a Reviewed tick the user took off', () => {
+    const state = run(reviewTestState(),
+      { kind: 'toggle_reviewed', rowId: 'Computers_2' },
+      { kind: 'set_pair_status', title: 'Pairs', override: { pairId: 'disposal_pair_1', status: 'confirmed_disposal' } },
+      { kind: 'set_depreciation_treatment', title: 'Terms', sheetName: 'Computers', treatment: 'convert_rate_to_life' });
+    expect(rowOf(state, 'Computers_2').reviewedForExport).toBe(false);
   });
 
   it('toggling Reviewed flips one row and nothing else', () => {

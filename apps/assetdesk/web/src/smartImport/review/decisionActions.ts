@@ -48,8 +48,9 @@ function sheetOrder(state: ReviewState): string[] {
   return order;
 }
 
+/** The decisions recorded and applied to the rows; the Reviewed ticks stay as the user left them. */
 function withDecisions(state: ReviewState, decisions: ReviewDecisions, rows: readonly StagedRow[] = state.rows): ReviewState {
-  return { ...state, decisions, rows: rederiveRows(rows, state.sheetMappings, decisions) };
+  return { ...state, decisions, rows: rederiveRows(rows, state.sheetMappings, decisions, false) };
 }
 
 /** The notice shown, the affected rows in focus, the filter on all rows and the dialog closed. */
@@ -81,7 +82,7 @@ function setSheetIncluded(state: ReviewState, sheetName: string, included: boole
       notice: '',
     };
   }
-  const returning = rederiveRows(state.rowsBySheet[sheetName] ?? [], state.sheetMappings, state.decisions);
+  const returning = rederiveRows(state.rowsBySheet[sheetName] ?? [], state.sheetMappings, state.decisions, true);
   const bySheet = new Map<string, StagedRow[]>();
   for (const row of [...state.rows, ...returning]) {
     const list = bySheet.get(row.sourceSheet);

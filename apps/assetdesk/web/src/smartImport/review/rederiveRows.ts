@@ -9,10 +9,17 @@ import type { StagedRow } from '../stagedRow.ts';
 import { convertLives } from '../suspiciousLives.ts';
 import { markReadyRowsReviewed, type ReviewDecisions } from './reviewState.ts';
 
-export function rederiveRows(rows: readonly StagedRow[], mappings: readonly SheetMapping[], decisions: ReviewDecisions): StagedRow[] {
+/**
+ * The rows with every decision applied. With `markReviewed` (the decisions that re-derive
+ * the rows) exactly the ready rows end up reviewed for export; otherwise each row keeps
+ * the Reviewed tick the user gave it.
+ */
+export function rederiveRows(
+  rows: readonly StagedRow[], mappings: readonly SheetMapping[], decisions: ReviewDecisions, markReviewed: boolean,
+): StagedRow[] {
   let next = applyDepreciationTreatment(rows, mappings, decisions.treatmentOverrides);
   next = convertLives(next, decisions.lifeChanges);
   next = applyCompletionDecisions(next, decisions.completionDecisions);
   next = applyFinancialBases(next, decisions.financialBases).rows;
-  return markReadyRowsReviewed(next);
+  return markReviewed ? markReadyRowsReviewed(next) : next;
 }
