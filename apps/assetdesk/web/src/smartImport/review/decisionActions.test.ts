@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { deepFreeze } from '../termsTestRows.ts';
 import { LONE_CONTRA_EXCLUDED_REASON } from '../loneContras.ts';
-import { applyReviewAction, EXCLUDED_BY_ACCOUNTANT, type ReviewAction } from './decisionActions.ts';
+import { applyReviewAction, EXCLUDED_BY_ACCOUNTANT, lifeConversionText, type ReviewAction } from './decisionActions.ts';
 import { reviewTestState, rowOf } from './reviewTestState.ts';
 import type { ReviewState } from './reviewState.ts';
 
@@ -76,6 +76,37 @@ describe('review decisions: notices and what each records', () => {
       focus: ['Vehicles_4'],
       check(state) {
         expect(state.decisions.anomalyDecisions).toEqual([{ rowId: 'Vehicles_4', reason: 'missing_purchase_date_moved', note: 'Missing purchase dates' }]);
+      },
+    },
+    {
+      name: 'convert suspicious lives',
+      action: {
+        kind: 'convert_lives', title: 'Suspicious useful lives', assetClass: 'Computer equipment',
+        changes: [{ rowId: 'Computers_2', usefulLife: 3, reading: 'rate', sourceHeader: 'Dep rate', sourceValue: '33.33' }],
+      },
+      notice: 'Suspicious useful lives: converted 1 Computer equipment value(s) to useful life years. Other classes were not changed.',
+      focus: ['Computers_2'],
+      check(state) {
+        expect(rowOf(state, 'Computers_2').values).toMatchObject({ usefulLife: 3, depreciationProvenance: { sourceValue: '33.33', convertedUsefulLife: 3 } });
+        expect(state.decisions.lifeChanges).toHaveLength(1);
+      },
+    },
+    {
+      name: 'reference as description',
+      action: { kind: 'use_reference_as_description', title: 'Description quality', rowIds: ['Computers_2', 'Computers_3'] },
+      notice: 'Description quality: descriptions replaced with asset reference/code where available.',
+      check(state) {
+        expect(rowOf(state, 'Computers_2')).toMatchObject({ assetDescription: 'IT-001', values: { description: 'IT-001' } });
+        expect(rowOf(state, 'Computers_3').assetDescription).toBe('HP printer');
+      },
+    },
+    {
+      name: 'name above as description',
+      action: { kind: 'use_adjacent_label_as_description', title: 'Description quality', rowIds: ['Computers_3', 'Computers_4'] },
+      notice: 'Description quality: descriptions taken from the line above.',
+      check(state) {
+        expect(rowOf(state, 'Computers_3').values.description).toBe('Printers');
+        expect(rowOf(state, 'Computers_4').values.description).toBe('Server rack');
       },
     },
     {
@@ -160,6 +191,11 @@ describe('review decisions without a notice', () => {
     expect(result.notice).toBe('');
     expect(result.state.view).toMatchObject({ focus: ['Vehicles_2', 'Vehicles_3'], filter: 'all', openIssueId: null });
     expect([rowOf(result.state, 'Vehicles_2').reviewedForExport, rowOf(result.state, 'Vehicles_3').reviewedForExport]).toEqual([true, false]);
+  });
+
+  it('names the life conversion for the audit trail by its reading', () => {
+    expect(lifeConversionText(2, 'Computer', 'rate')).toBe('Converted 2 Computer rate-like value(s) to useful life (100 / rate)');
+    expect(lifeConversionText(1, 'Vehicles', 'months')).toBe('Converted 1 Vehicles month-based value(s) to useful life (months / 12)');
   });
 
   it('a later treatment for a sheet replaces the earlier one and its converted lives', () => {

@@ -6,6 +6,7 @@ import type { DepreciationTreatment, DepreciationTreatmentOverride } from '../de
 import { withAnomalyDecisions, withPairOverrides, type AnomalyReason, type DisposalPairOverride } from '../disposalDecisions.ts';
 import { excludeLoneContraRows } from '../loneContras.ts';
 import type { StagedRow } from '../stagedRow.ts';
+import type { LifeChange } from '../suspiciousLives.ts';
 import { plural } from './plural.ts';
 import { rederiveRows } from './rederiveRows.ts';
 import type { ReviewDecisions, ReviewMode, ReviewState, RowFilter } from './reviewState.ts';
@@ -22,6 +23,9 @@ export type ReviewAction =
   | { kind: 'set_pair_statuses'; title: string; overrides: DisposalPairOverride[] }
   | { kind: 'toggle_reviewed'; rowId: string }
   | { kind: 'view_rows'; rowIds: string[]; markReviewed: boolean }
+  | { kind: 'convert_lives'; title: string; assetClass: string; changes: LifeChange[] }
+  | { kind: 'use_reference_as_description'; title: string; rowIds: string[] }
+  | { kind: 'use_adjacent_label_as_description'; title: string; rowIds: string[] }
   | { kind: 'set_filter'; filter: RowFilter }
   | { kind: 'clear_focus' }
   | { kind: 'set_mode'; mode: ReviewMode }
@@ -38,6 +42,25 @@ export const TREATMENT_EFFECTS: Readonly<Record<DepreciationTreatment, string>> 
   use_column: 'Selected column will be used for useful life',
   leave_blank: 'Useful life will be left blank',
 };
+
+/** What the audit trail records of a life conversion. */
+export function lifeConversionText(count: number, assetClass: string, reading: LifeChange['reading']): string {
+  return reading === 'rate'
+    ? `Converted ${count} ${assetClass} rate-like value(s) to useful life (100 / rate)`
+    : `Converted ${count} ${assetClass} month-based value(s) to useful life (months / 12)`;
+}
+
+export const REFERENCE_AS_DESCRIPTION = 'Used asset reference/code as the description (accepted advisory warning)';
+export const ADJACENT_LABEL_AS_DESCRIPTION = 'Used the name written above each row as the description';
+
+/** The rows of `rowIds` whose description is replaced by `pick`, where it gives one. */
+function withDescriptions(rows: readonly StagedRow[], rowIds: readonly string[], pick: (row: StagedRow) => string | undefined): StagedRow[] {
+  const ids = new Set(rowIds);
+  return rows.map((row) => {
+    const description = ids.has(row.id) ? pick(row)?.trim() : undefined;
+    return description ? { ...row, assetDescription: description, values: { ...row.values, description } } : row;
+  });
+}
 
 export const EXCLUDED_BY_ACCOUNTANT = 'Excluded from the clean template by the accountant.';
 
@@ -178,6 +201,19 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
         : state.rows;
       return focused({ ...state, rows }, '', action.rowIds);
     }
+    case 'convert_lives': {
+      const changed = new Set(action.changes.map((change) => change.rowId));
+      const lifeChanges = [...state.decisions.lifeChanges.filter((change) => !changed.has(change.rowId)), ...action.changes];
+      return focused(withDecisions(state, { ...state.decisions, lifeChanges }),
+        `${action.title}: converted ${action.changes.length} ${action.assetClass} value(s) to useful life years. Other classes were not changed.`,
+        action.changes.map((change) => change.rowId));
+    }
+    case 'use_reference_as_description':
+      return focused({ ...state, rows: withDescriptions(state.rows, action.rowIds, (row) => row.values.referenceCode ?? row.assetId) },
+        `${action.title}: descriptions replaced with asset reference/code where available.`, action.rowIds);
+    case 'use_adjacent_label_as_description':
+      return focused({ ...state, rows: withDescriptions(state.rows, action.rowIds, (row) => row.adjacentLabel) },
+        `${action.title}: descriptions taken from the line above.`, action.rowIds);
     case 'set_filter':
       return viewed(state, { filter: action.filter });
     case 'clear_focus':

@@ -18,9 +18,10 @@ const classed = (assetClass: string): Partial<StagedRow> => ({ detectedClass: as
 
 export function reviewTestState(): ReviewState {
   const computers = [
-    row('Computers', 2, 'Dell laptop', 15_000, classed('Computer equipment'), '33.33%'),
+    row('Computers', 2, 'Dell laptop', 15_000, { ...classed('Computer equipment'), assetId: 'IT-001' }, '33.33%'),
     row('Computers', 3, 'HP printer', 4_000, {
       ...classed('Computer equipment'),
+      adjacentLabel: 'Printers',
       depreciationCompletionEvidence: { outcome: 'suggested', mode: 'zero_periodic_depreciation_charges', sourceSheet: 'Computers', sourceRow: 3, sourceHeader: 'Dep 2025', sourceValue: '0' },
     }, '20%'),
     row('Computers', 4, 'Server rack', 60_000, { ...classed('Computer equipment'), status: 'needs_review', needsReview: true, reviewReason: 'Check the rate.' }, '25%'),
