@@ -117,4 +117,24 @@ describe('Smart Import review screen', () => {
     expect(await p.getByTestId('review-notice').textContent()).toBe('Possible disposals: pair marked as confirmed disposal.');
     await p.screenshot({ path: join(shots, 'review-after.png'), fullPage: true });
   });
+
+  it('picks another column for a field in the column picker, by keyboard', async () => {
+    const p = await open();
+    await p.getByRole('button', { name: 'Change mapping' }).focus();
+    await p.keyboard.press('Enter');
+    const dialog = p.getByRole('dialog', { name: 'Fix cost mapping for Computers' });
+    await dialog.waitFor();
+    // The recommended column is chosen first; the arrow keys move the choice along the radio group.
+    await tabTo(p, 'Column 2 (B) Cost');
+    expect(await p.getByLabel('Column 2 (B) Cost').isChecked()).toBe(true);
+    await p.keyboard.press('ArrowDown');
+    const checked = await dialog.locator('input[type=radio]:checked').getAttribute('aria-label');
+    expect(checked).not.toBe('Column 2 (B) Cost');
+    const column = Number(/^Column (\d+)/.exec(checked!)![1]) - 1;
+    await p.screenshot({ path: join(shots, 'column-picker.png') });
+    await tabTo(p, /^Use Column \d+ \([A-Z]+\) as Cost for Computers$/);
+    await p.keyboard.press('Enter');
+    await dialog.waitFor({ state: 'detached' });
+    expect(await p.getByTestId('picked').textContent()).toBe(`cost ${column}`);
+  });
 });

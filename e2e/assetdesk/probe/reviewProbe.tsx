@@ -4,6 +4,7 @@
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { applyReviewAction, type ReviewAction } from '../../../apps/assetdesk/web/src/smartImport/review/decisionActions.ts';
+import { ColumnPicker } from '../../../apps/assetdesk/web/src/smartImport/review/ColumnPicker.tsx';
 import { PairReview } from '../../../apps/assetdesk/web/src/smartImport/review/PairReview.tsx';
 import { ReviewDialog } from '../../../apps/assetdesk/web/src/smartImport/review/ReviewDialog.tsx';
 import { ReviewScreen } from '../../../apps/assetdesk/web/src/smartImport/review/ReviewScreen.tsx';
@@ -18,6 +19,9 @@ function Harness() {
   const [state, setState] = useState(reviewTestState);
   const act = (action: ReviewAction) => setState((current) => applyReviewAction(current, action).state);
   const open = state.view.openIssueId === 'possible_disposals';
+  const picking = state.view.openIssueId === 'cost_mapping';
+  const [picked, setPicked] = useState('');
+  const computers = state.sheetMappings.find((mapping) => mapping.sheetName === 'Computers')!;
   return (
     <>
       <ReviewScreen
@@ -40,12 +44,26 @@ function Harness() {
             <button type="button" className="adk-btn" onClick={() => act({ kind: 'open_issue', issueId: 'possible_disposals' })}>
               Review disposal-pair treatment
             </button>
+            <button type="button" className="adk-btn ml-2" onClick={() => act({ kind: 'open_issue', issueId: 'cost_mapping' })}>
+              Change mapping
+            </button>
+            {picked && <p data-testid="picked">{picked}</p>}
           </section>
         )}
       />
       {open && (
         <ReviewDialog label="Smart Import issue review" onClose={() => act({ kind: 'open_issue', issueId: null })}>
           <PairReview state={state} title="Possible disposals" onAction={act} onKeep={() => act({ kind: 'open_issue', issueId: null })} />
+        </ReviewDialog>
+      )}
+      {picking && (
+        <ReviewDialog label="Fix cost mapping for Computers" onClose={() => act({ kind: 'open_issue', issueId: null })}>
+          <ColumnPicker sheetName="Computers" headers={computers.headerValues} rows={state.rows.filter((row) => row.sourceSheet === 'Computers')}
+            fields={[{ field: 'cost', label: 'Cost' }, { field: 'usefulLife', label: 'Useful life (years)' }]} initialField="cost"
+            onApply={(field, column) => {
+              setPicked(`${field} ${column}`);
+              act({ kind: 'open_issue', issueId: null });
+            }} />
         </ReviewDialog>
       )}
     </>

@@ -26,6 +26,10 @@ const SHAPE_LABELS: Readonly<Record<DataShape, string>> = {
   mostly_blank: 'Mostly blank', mostly_dates: 'Mostly dates', mostly_numeric: 'Mostly numbers', mixed: 'Mixed', mostly_text: 'Mostly text',
 };
 
+/** What Tolvar reads a column as: the field's label when it is offered, else its key in words. */
+const readAs = (inferred: string, fields: readonly PickerField[]) =>
+  fields.find((option) => option.field === inferred)?.label ?? inferred.replace(/([A-Z])/g, ' $1').toLowerCase();
+
 export const columnName = (columnIndex: number): string => `Column ${columnIndex + 1} (${XLSX.utils.encode_col(columnIndex)})`;
 
 export function ColumnPicker({ sheetName, headers, rows, fields, initialField, onApply }: ColumnPickerProps) {
@@ -68,7 +72,7 @@ export function ColumnPicker({ sheetName, headers, rows, fields, initialField, o
                   <td>{SHAPE_LABELS[candidate.shape]}</td>
                   <td>
                     {refused ? <span className="font-semibold text-red-700">Cannot be used — {candidate.refusal}</span>
-                      : candidate.recommended ? 'Recommended' : candidate.inferredField === 'unknown' ? '-' : candidate.inferredField}
+                      : candidate.recommended ? 'Recommended' : candidate.inferredField === 'unknown' ? '-' : readAs(candidate.inferredField, fields)}
                   </td>
                 </tr>
               );
