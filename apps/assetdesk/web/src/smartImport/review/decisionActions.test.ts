@@ -9,7 +9,98 @@ const run = (state: ReviewState, ...actions: ReviewAction[]) =>
   actions.reduce((current, action) => applyReviewAction(current, action).state, state);
 
 describe('review decisions: notices and what each records', () => {
-  const cases: { name: string; action: ReviewAction; notice: string; check(state: ReviewState): void; focus?: string[] }[] = [
+  const cases: {
+    name: string; action: ReviewAction; notice: string; check(state: ReviewState): void; focus?: string[]; prepare?(state: ReviewState): ReviewState;
+  }[] = [
+    {
+      name: 'sheet class decision',
+      action: { kind: 'sheet_class_decision', decision: { sheetName: 'Office', action: 'create_custom', customClassName: 'Office furniture', suggestedName: 'Office' } },
+      notice: 'Office class decision applied.',
+      check(state) {
+        expect(rowOf(state, 'Office_2')).toMatchObject({ detectedClass: 'Office furniture', status: 'ready', reviewedForExport: true });
+      },
+    },
+    {
+      name: 'sheet class decision excluding the sheet',
+      action: { kind: 'sheet_class_decision', decision: { sheetName: 'Computers', action: 'exclude_sheet', suggestedName: 'Computers' } },
+      notice: 'Computers excluded from Smart Import.',
+      check(state) {
+        expect(state.excludedSheets).toEqual(['Computers']);
+        expect(state.rows.some((row) => row.sourceSheet === 'Computers')).toBe(false);
+      },
+    },
+    {
+      name: 'source class decision',
+      prepare: (state) => ({ ...state, rows: state.rows.map((row) => (row.id === 'Office_2' ? { ...row, sourceClassLabel: 'FURN' } : row)) }),
+      action: { kind: 'source_class_decision', decision: { sheetName: 'Office', sourceLabel: 'FURN', action: 'map_to_existing', targetClass: 'Furniture & fittings' } },
+      notice: 'FURN class decision applied.',
+      check(state) {
+        expect(rowOf(state, 'Office_2')).toMatchObject({ detectedClass: 'Furniture & fittings', detectionSource: 'user_override', status: 'ready' });
+      },
+    },
+    {
+      name: 'source class decision excluding the rows',
+      prepare: (state) => ({ ...state, rows: state.rows.map((row) => (row.id === 'Office_2' ? { ...row, sourceClassLabel: 'FURN' } : row)) }),
+      action: { kind: 'source_class_decision', decision: { sheetName: 'Office', sourceLabel: 'FURN', action: 'exclude_rows' } },
+      notice: 'FURN rows excluded from Smart Import.',
+      check(state) {
+        expect(rowOf(state, 'Office_2').status).toBe('excluded');
+      },
+    },
+    {
+      name: 'keep the register\'s own names',
+      prepare: (state) => ({ ...state, decisions: { ...state.decisions, sheetClassDecisions: [{ sheetName: 'Office', action: 'pending', suggestedName: 'Office' }] } }),
+      action: { kind: 'keep_register_names' },
+      notice: 'Source classes mirrored — every sheet keeps its own tab name as its class.',
+      check(state) {
+        expect(state.decisions.sheetClassDecisions).toEqual([{ sheetName: 'Office', action: 'create_custom', customClassName: 'Office', suggestedName: 'Office' }]);
+        expect(rowOf(state, 'Office_2').detectedClass).toBe('Office');
+      },
+    },
+    {
+      name: 'column mapping override',
+      action: { kind: 'mapping_override', override: { sheetName: 'Computers', field: 'description', columnIndex: 1 }, fieldLabel: 'Description' },
+      notice: 'Column 2 (B) is now used as Description for Computers. Tolvar rechecked 3 rows.',
+      focus: ['Computers_2', 'Computers_3', 'Computers_4'],
+      check(state) {
+        expect(state.decisions.mappingOverrides).toEqual([{ sheetName: 'Computers', field: 'description', columnIndex: 1 }]);
+        expect(state.sheetMappings.find((mapping) => mapping.sheetName === 'Computers')!.columns.description).toBe(1);
+        expect(rowOf(state, 'Computers_3').values.description).toBe('4000');
+        expect(rowOf(state, 'Vehicles_4').values.description).toBe('Ford Ranger');
+      },
+    },
+    {
+      name: 'row class confirm, one row',
+      action: { kind: 'confirm_row_classes', choices: [{ rowId: 'Office_2', assetClass: 'Furniture & fittings' }] },
+      notice: 'Row assigned to Furniture & fittings and recorded in Decisions.',
+      focus: ['Office_2'],
+      check(state) {
+        expect(state.decisions.rowClassDecisions).toEqual([{ rowId: 'Office_2', assetClass: 'Furniture & fittings', scope: 'row' }]);
+        expect(rowOf(state, 'Office_2')).toMatchObject({ status: 'ready', reviewedForExport: true, detectedClass: 'Furniture & fittings' });
+      },
+    },
+    {
+      name: 'row class confirm, three rows',
+      action: {
+        kind: 'confirm_row_classes',
+        choices: [{ rowId: 'Office_2', assetClass: 'Furniture & fittings' }, { rowId: 'Computers_4', assetClass: 'Computer' }, { rowId: 'Vehicles_4', assetClass: 'Motor vehicles' }],
+      },
+      notice: '3 rows assigned and recorded separately in Decisions.',
+      focus: ['Office_2', 'Computers_4', 'Vehicles_4'],
+      check(state) {
+        expect(state.decisions.rowClassDecisions.map((decision) => [decision.rowId, decision.scope])).toEqual([['Office_2', 'bulk'], ['Computers_4', 'bulk'], ['Vehicles_4', 'bulk']]);
+        expect(rowOf(state, 'Computers_4')).toMatchObject({ status: 'ready', reviewedForExport: true, detectedClass: 'Computer' });
+      },
+    },
+    {
+      name: 'bulk class on an issue',
+      action: { kind: 'bulk_class', title: 'Unclassified rows', rowIds: ['Office_2'], assetClass: 'Other PPE', residualValueZero: true },
+      notice: 'Unclassified rows: 1 row assigned to Other PPE and recorded in Decisions.',
+      check(state) {
+        expect(state.decisions.rowClassDecisions).toEqual([{ rowId: 'Office_2', assetClass: 'Other PPE', scope: 'bulk', residualValueZero: true }]);
+        expect(rowOf(state, 'Office_2').values.residualValue).toBe(0);
+      },
+    },
     {
       name: 'lone contra rows',
       action: { kind: 'exclude_lone_contras', title: 'Disposal evidence' },
@@ -128,8 +219,8 @@ describe('review decisions: notices and what each records', () => {
     },
   ];
 
-  it.each(cases)('$name', ({ action, notice, check, focus }) => {
-    const before = deepFreeze({ ...reviewTestState(), view: { ...reviewTestState().view, openIssueId: 'issue-1' } });
+  it.each(cases)('$name', ({ action, notice, check, focus, prepare = (state) => state }) => {
+    const before = deepFreeze(prepare({ ...reviewTestState(), view: { ...reviewTestState().view, openIssueId: 'issue-1' } }));
     const result = applyReviewAction(before, action);
     expect(result.notice).toBe(notice);
     expect(result.state.view.notice).toBe(notice);
@@ -191,6 +282,15 @@ describe('review decisions without a notice', () => {
     expect(result.notice).toBe('');
     expect(result.state.view).toMatchObject({ focus: ['Vehicles_2', 'Vehicles_3'], filter: 'all', openIssueId: null });
     expect([rowOf(result.state, 'Vehicles_2').reviewedForExport, rowOf(result.state, 'Vehicles_3').reviewedForExport]).toEqual([true, false]);
+  });
+
+  it('a row excluded after its class was confirmed stays excluded when the rows are derived again', () => {
+    const state = run(reviewTestState(),
+      { kind: 'confirm_row_classes', choices: [{ rowId: 'Office_2', assetClass: 'Computer' }] },
+      { kind: 'exclude_rows', title: 'Rows', rowIds: ['Office_2'] },
+      { kind: 'sheet_class_decision', decision: { sheetName: 'Vehicles', action: 'keep_mapping', matchedClass: 'Motor vehicles', suggestedName: 'Vehicles' } });
+    expect(rowOf(state, 'Office_2').status).toBe('excluded');
+    expect(state.decisions.rowClassDecisions).toEqual([]);
   });
 
   it('names the life conversion for the audit trail by its reading', () => {

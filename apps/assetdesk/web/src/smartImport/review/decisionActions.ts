@@ -4,7 +4,10 @@
 // and the rows are re-derived from all of them; nothing reaches the open register.
 import type { DepreciationTreatment, DepreciationTreatmentOverride } from '../depreciationDecisions.ts';
 import { withAnomalyDecisions, withPairOverrides, type AnomalyReason, type DisposalPairOverride } from '../disposalDecisions.ts';
+import type { RowClassDecision, SheetClassDecision, SourceClassDecision } from '../classDecisions.ts';
 import { excludeLoneContraRows } from '../loneContras.ts';
+import { applyMappingOverridesToMappings, type MappingOverride } from '../mappingOverrides.ts';
+import * as XLSX from 'xlsx';
 import type { StagedRow } from '../stagedRow.ts';
 import type { LifeChange } from '../suspiciousLives.ts';
 import { plural } from './plural.ts';
@@ -22,6 +25,12 @@ export type ReviewAction =
   | { kind: 'set_pair_status'; title: string; override: DisposalPairOverride }
   | { kind: 'set_pair_statuses'; title: string; overrides: DisposalPairOverride[] }
   | { kind: 'toggle_reviewed'; rowId: string }
+  | { kind: 'sheet_class_decision'; decision: SheetClassDecision }
+  | { kind: 'source_class_decision'; decision: SourceClassDecision }
+  | { kind: 'keep_register_names' }
+  | { kind: 'mapping_override'; override: MappingOverride; fieldLabel: string }
+  | { kind: 'confirm_row_classes'; choices: { rowId: string; assetClass: string }[] }
+  | { kind: 'bulk_class'; title: string; rowIds: string[]; assetClass: string; residualValueZero: boolean }
   | { kind: 'view_rows'; rowIds: string[]; markReviewed: boolean }
   | { kind: 'convert_lives'; title: string; assetClass: string; changes: LifeChange[] }
   | { kind: 'use_reference_as_description'; title: string; rowIds: string[] }
@@ -74,6 +83,32 @@ function sheetOrder(state: ReviewState): string[] {
 /** The decisions recorded and applied to the rows; the Reviewed ticks stay as the user left them. */
 function withDecisions(state: ReviewState, decisions: ReviewDecisions, rows: readonly StagedRow[] = state.rows): ReviewState {
   return { ...state, decisions, rows: rederiveRows(rows, state.sheetMappings, decisions, false) };
+}
+
+/** The decisions recorded and the rows re-derived: exactly the ready rows end up reviewed. */
+function rederived(state: ReviewState, decisions: ReviewDecisions): ReviewState {
+  return { ...state, decisions, rows: rederiveRows(state.rows, state.sheetMappings, decisions, true) };
+}
+
+export const KEEP_REGISTER_NAMES_NOTICE = 'Source classes mirrored — every sheet keeps its own tab name as its class.';
+
+/** One decision per row: scope "row" for a single row, "bulk" when several were confirmed together. */
+export function rowClassDecisions(choices: readonly { rowId: string; assetClass: string }[], residualValueZero = false): RowClassDecision[] {
+  const scope = choices.length === 1 ? 'row' : 'bulk';
+  return choices.map((choice) => ({ rowId: choice.rowId, assetClass: choice.assetClass, scope, ...(residualValueZero ? { residualValueZero } : {}) }));
+}
+
+function withRowClasses(state: ReviewState, decisions: readonly RowClassDecision[]): ReviewState {
+  const ids = new Set(decisions.map((decision) => decision.rowId));
+  const rowClassDecisions = [...state.decisions.rowClassDecisions.filter((decision) => !ids.has(decision.rowId)), ...decisions];
+  return withDecisions(state, { ...state.decisions, rowClassDecisions });
+}
+
+/** Every pending or kept sheet decision becomes "create_custom" with its suggested name. */
+function keepRegisterNames(decisions: readonly SheetClassDecision[]): SheetClassDecision[] {
+  return decisions.map((decision) => (decision.action === 'pending' || decision.action === 'keep_mapping'
+    ? { sheetName: decision.sheetName, action: 'create_custom', customClassName: decision.suggestedName, suggestedName: decision.suggestedName }
+    : decision));
 }
 
 /** The notice shown, the affected rows in focus, the filter on all rows and the dialog closed. */
@@ -131,7 +166,14 @@ function withTreatments(state: ReviewState, overrides: readonly DepreciationTrea
   };
 }
 
-function excludeRows(rows: readonly StagedRow[], rowIds: readonly string[]): StagedRow[] {
+/** The rows excluded; a class confirmed on them earlier no longer brings them back. */
+function excludeRows(state: ReviewState, rowIds: readonly string[]): ReviewState {
+  const ids = new Set(rowIds);
+  const rowClassDecisions = state.decisions.rowClassDecisions.filter((decision) => !ids.has(decision.rowId));
+  return withDecisions(state, { ...state.decisions, rowClassDecisions }, excludedRows(state.rows, rowIds));
+}
+
+function excludedRows(rows: readonly StagedRow[], rowIds: readonly string[]): StagedRow[] {
   const ids = new Set(rowIds);
   return rows.map((row) => (ids.has(row.id)
     ? { ...row, status: 'excluded', needsReview: false, reviewedForExport: false, reviewReason: row.reviewReason || EXCLUDED_BY_ACCOUNTANT }
@@ -175,7 +217,7 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
       return focused(next, `Converted depreciation rate to useful life on ${plural(sheets.length, 'sheet')}.`, sheetRowIds(next, new Set(sheets)));
     }
     case 'exclude_rows':
-      return focused(withDecisions(state, state.decisions, excludeRows(state.rows, action.rowIds)),
+      return focused(excludeRows(state, action.rowIds),
         action.notice ?? `${action.title}: ${plural(action.rowIds.length, 'row')} excluded from the clean template.`, action.rowIds);
     case 'move_to_anomalies': {
       const anomalyDecisions = withAnomalyDecisions(state.decisions.anomalyDecisions,
@@ -214,6 +256,49 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
     case 'use_adjacent_label_as_description':
       return focused({ ...state, rows: withDescriptions(state.rows, action.rowIds, (row) => row.adjacentLabel) },
         `${action.title}: descriptions taken from the line above.`, action.rowIds);
+    case 'sheet_class_decision': {
+      const { decision } = action;
+      const sheetClassDecisions = [...state.decisions.sheetClassDecisions.filter((earlier) => earlier.sheetName !== decision.sheetName), decision];
+      let next = rederived(state, { ...state.decisions, sheetClassDecisions });
+      if (decision.action === 'exclude_sheet') next = setSheetIncluded(next, decision.sheetName, false).state;
+      return noticed(next, decision.action === 'exclude_sheet' ? `${decision.sheetName} excluded from Smart Import.` : `${decision.sheetName} class decision applied.`);
+    }
+    case 'source_class_decision': {
+      const { decision } = action;
+      const same = (earlier: SourceClassDecision) => earlier.sheetName === decision.sheetName && earlier.sourceLabel === decision.sourceLabel;
+      const sourceClassDecisions = [...state.decisions.sourceClassDecisions.filter((earlier) => !same(earlier)), decision];
+      return noticed(rederived(state, { ...state.decisions, sourceClassDecisions }),
+        decision.action === 'exclude_rows' ? `${decision.sourceLabel} rows excluded from Smart Import.` : `${decision.sourceLabel} class decision applied.`);
+    }
+    case 'keep_register_names':
+      return noticed(rederived(state, { ...state.decisions, sheetClassDecisions: keepRegisterNames(state.decisions.sheetClassDecisions) }),
+        KEEP_REGISTER_NAMES_NOTICE);
+    case 'mapping_override': {
+      const { override } = action;
+      const same = (earlier: MappingOverride) => earlier.sheetName === override.sheetName && earlier.field === override.field;
+      const mappingOverrides = [...state.decisions.mappingOverrides.filter((earlier) => !same(earlier)), override];
+      const sheetMappings = applyMappingOverridesToMappings(state.sheetMappings, [override], state.rows);
+      const next = rederived({ ...state, sheetMappings }, { ...state.decisions, mappingOverrides });
+      const checked = next.rows.filter((row) => row.sourceSheet === override.sheetName && row.rowType === 'asset' && row.status !== 'excluded').map((row) => row.id);
+      const column = override.columnIndex ?? 0;
+      return focused(next,
+        `Column ${column + 1} (${XLSX.utils.encode_col(column)}) is now used as ${action.fieldLabel} for ${override.sheetName}. Tolvar rechecked ${plural(checked.length, 'row')}.`,
+        checked);
+    }
+    case 'confirm_row_classes': {
+      const decisions = rowClassDecisions(action.choices);
+      const notice = decisions.length === 1
+        ? `Row assigned to ${decisions[0].assetClass} and recorded in Decisions.`
+        : `${decisions.length} rows assigned and recorded separately in Decisions.`;
+      return focused(withRowClasses(state, decisions), notice, decisions.map((decision) => decision.rowId));
+    }
+    case 'bulk_class': {
+      const decisions = action.rowIds.map((rowId): RowClassDecision => ({
+        rowId, assetClass: action.assetClass, scope: 'bulk', ...(action.residualValueZero ? { residualValueZero: true } : {}),
+      }));
+      return focused(withRowClasses(state, decisions),
+        `${action.title}: ${plural(action.rowIds.length, 'row')} assigned to ${action.assetClass} and recorded in Decisions.`, action.rowIds);
+    }
     case 'set_filter':
       return viewed(state, { filter: action.filter });
     case 'clear_focus':

@@ -4,6 +4,9 @@
 // replaces the earlier one, and the screen's view state.
 import type { DepreciationCompletionDecision, DepreciationTreatmentOverride, FinancialBasisDecision } from '../depreciationDecisions.ts';
 import type { AnomalyDecision, DisposalPairOverride } from '../disposalDecisions.ts';
+import { initialSheetClassDecisions, type RowClassDecision, type SheetClassDecision, type SourceClassDecision } from '../classDecisions.ts';
+import type { MappingOverride } from '../mappingOverrides.ts';
+import type { ScanResult } from '../scanTypes.ts';
 import type { SheetMapping } from '../sheetMapping.ts';
 import type { DisposalPair, StagedRow } from '../stagedRow.ts';
 import type { LifeChange } from '../suspiciousLives.ts';
@@ -12,6 +15,10 @@ export type RowFilter = 'needs_review' | 'ready' | 'disposals' | 'unclassified' 
 export type ReviewMode = 'focused' | 'comprehensive';
 
 export interface ReviewDecisions {
+  mappingOverrides: MappingOverride[];
+  sheetClassDecisions: SheetClassDecision[];
+  sourceClassDecisions: SourceClassDecision[];
+  rowClassDecisions: RowClassDecision[];
   pairOverrides: DisposalPairOverride[];
   treatmentOverrides: DepreciationTreatmentOverride[];
   completionDecisions: DepreciationCompletionDecision[];
@@ -46,6 +53,7 @@ export interface ReviewState {
 }
 
 export const emptyDecisions = (): ReviewDecisions => ({
+  mappingOverrides: [], sheetClassDecisions: [], sourceClassDecisions: [], rowClassDecisions: [],
   pairOverrides: [], treatmentOverrides: [], completionDecisions: [], financialBases: [], anomalyDecisions: [], lifeChanges: [],
 });
 
@@ -55,17 +63,19 @@ export const initialView = (): ReviewView => ({ filter: 'needs_review', focus: n
 export const markReadyRowsReviewed = (rows: readonly StagedRow[]): StagedRow[] =>
   rows.map((row) => (row.reviewedForExport === (row.status === 'ready') ? row : { ...row, reviewedForExport: row.status === 'ready' }));
 
-/** The review state right after the scan. */
-export function reviewStateFromScan(scan: {
-  rows: StagedRow[]; rowsBySheet: Record<string, StagedRow[]>; disposalPairs: DisposalPair[]; sheetMappings: SheetMapping[];
-}): ReviewState {
+/** The review state right after the scan, with the initial sheet class decisions. */
+export function reviewStateFromScan(
+  scan: Pick<ScanResult, 'rows' | 'rowsBySheet' | 'disposalPairs' | 'sheetMappings'> & { sheetReviews?: ScanResult['sheetReviews'] },
+): ReviewState {
+  const decisions = emptyDecisions();
+  decisions.sheetClassDecisions = initialSheetClassDecisions(scan.sheetReviews ?? [], scan.rows);
   return {
     rows: markReadyRowsReviewed(scan.rows),
     rowsBySheet: scan.rowsBySheet,
     excludedSheets: [],
     disposalPairs: scan.disposalPairs,
     sheetMappings: scan.sheetMappings,
-    decisions: emptyDecisions(),
+    decisions,
     view: initialView(),
   };
 }

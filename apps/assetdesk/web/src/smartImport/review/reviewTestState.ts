@@ -24,7 +24,7 @@ export function reviewTestState(): ReviewState {
       adjacentLabel: 'Printers',
       depreciationCompletionEvidence: { outcome: 'suggested', mode: 'zero_periodic_depreciation_charges', sourceSheet: 'Computers', sourceRow: 3, sourceHeader: 'Dep 2025', sourceValue: '0' },
     }, '20%'),
-    row('Computers', 4, 'Server rack', 60_000, { ...classed('Computer equipment'), status: 'needs_review', needsReview: true, reviewReason: 'Check the rate.' }, '25%'),
+    row('Computers', 4, 'Server rack', 60_000, { ...classed('Computer equipment'), status: 'needs_review', needsReview: true, reviewReason: 'Check the rate.', mappingWarnings: ['Check the rate.'] }, '25%'),
   ];
   const pairEvidence = { band: 'high' as const, score: 0.9, reasons: ['Negative cost'], signals: ['negative_cost'] };
   const vehicles = [
