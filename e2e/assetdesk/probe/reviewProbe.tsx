@@ -37,7 +37,6 @@ function Harness() {
         canDownload
         saving={false}
         onAction={act}
-        onConfirmClasses={() => undefined}
         onDownload={() => undefined}
         reviewBands={(
           <section className="adk-card">

@@ -31,7 +31,6 @@ function Harness({ confirmed }: { confirmed: boolean }) {
       canDownload={confirmed}
       saving={false}
       onAction={(action) => setState((current) => applyReviewAction(current, action).state)}
-      onConfirmClasses={() => undefined}
       onDownload={() => undefined}
     />
   );

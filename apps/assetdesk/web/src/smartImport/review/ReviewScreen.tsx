@@ -9,7 +9,7 @@ import type { ReviewAction } from './decisionActions.ts';
 import { plural } from './plural.ts';
 import { DETECTION_SOURCE_LABELS, purchasedAfterTakeOn, reviewTiles, structureNotes, type SheetLine } from './reviewSummary.ts';
 import type { ReviewState } from './reviewState.ts';
-import { RowTable, type ClassChoice } from './RowTable.tsx';
+import { RowTable } from './RowTable.tsx';
 
 export interface TakeOn {
   /** "YYYY-MM-DD", or "" when none was entered. */
@@ -31,7 +31,6 @@ export interface ReviewScreenProps {
   canDownload: boolean;
   saving: boolean;
   onAction(action: ReviewAction): void;
-  onConfirmClasses(choices: ClassChoice[]): void;
   onDownload(): void;
   /** Sections drawn from the review items, class decisions, decision memory and export gates. */
   memoryBanner?: ReactNode;
@@ -66,6 +65,8 @@ const MAPPING_COLUMNS: readonly [string, (mapping: SheetMapping) => string][] = 
   ['Residual value', (mapping) => columnCell(mapping.columns.residualValue)],
   ['Depreciation terms', termsCell],
 ];
+
+const ACTION_LABELS: Readonly<Record<SheetLine['action'], string>> = { include: 'Include', exclude: 'Exclude', review: 'Review' };
 
 /** The sheet type as shown: its first "_" as a space. */
 const sheetTypeLabel = (sheet: SheetLine) => (sheet.excludedBeforeScan ? 'excluded before scan' : sheet.sheetType.replace('_', ' '));
@@ -194,7 +195,7 @@ export function ReviewScreen(props: ReviewScreenProps) {
                   <td className="adk-mono">{sheet.rowCount}</td>
                   <td>{sheetTypeLabel(sheet)}</td>
                   <td>{sheet.detectedClass ?? '-'}</td>
-                  <td>{sheet.defaultAction === 'include' ? 'Include' : 'Exclude'}</td>
+                  <td>{ACTION_LABELS[sheet.defaultAction]}</td>
                   <td>
                     <select className="adk-input" aria-label={`User action for ${sheet.sheetName}`} disabled={sheet.excludedBeforeScan || sheet.action === 'exclude'}
                       value={isExcluded(sheet) ? 'exclude' : 'include'}
@@ -255,7 +256,7 @@ export function ReviewScreen(props: ReviewScreenProps) {
         </section>
       )}
 
-      <RowTable state={state} classOptions={props.classOptions} onAction={onAction} onConfirmClasses={props.onConfirmClasses} />
+      <RowTable state={state} classOptions={props.classOptions} onAction={onAction} />
 
       {props.importSummary}
       {props.customClasses}

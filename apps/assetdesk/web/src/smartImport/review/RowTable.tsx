@@ -19,8 +19,6 @@ export interface RowTableProps {
   /** The classes offered on an unclassified row, in listing order. */
   classOptions: readonly string[];
   onAction(action: ReviewAction): void;
-  /** One choice confirms one row; several are confirmed together. */
-  onConfirmClasses(choices: ClassChoice[]): void;
 }
 
 const STATUS_LABELS: Readonly<Record<StagedRow['status'], string>> = {
@@ -29,7 +27,7 @@ const STATUS_LABELS: Readonly<Record<StagedRow['status'], string>> = {
 
 const pairCell = (row: StagedRow) => (row.disposalPairRole ?? (row.possibleDisposalPairId ? 'possible pair' : '-'));
 
-export function RowTable({ state, classOptions, onAction, onConfirmClasses }: RowTableProps) {
+export function RowTable({ state, classOptions, onAction }: RowTableProps) {
   const [drafts, setDrafts] = useState<Record<string, string>>({});
   const { filter, focus } = state.view;
   const counts = filterCounts(state.rows);
@@ -38,7 +36,7 @@ export function RowTable({ state, classOptions, onAction, onConfirmClasses }: Ro
   const chosen = unclassified.filter((row) => drafts[row.id]).map((row) => ({ rowId: row.id, assetClass: drafts[row.id] }));
 
   function confirm(choices: ClassChoice[]) {
-    onConfirmClasses(choices);
+    onAction({ kind: 'confirm_row_classes', choices });
     setDrafts((current) => {
       const next = { ...current };
       for (const choice of choices) delete next[choice.rowId];

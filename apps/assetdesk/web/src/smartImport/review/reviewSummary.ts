@@ -1,5 +1,6 @@
 // The figures at the top of the review screen: row confidence and review tiles, the
 // sheets, the assets bought after the take-on date and how the rows were classed.
+import { EXCLUDED_BEFORE_SCAN, type SheetReview } from '../sheetReview.ts';
 import type { DetectionSource, StagedRow } from '../stagedRow.ts';
 import { rowClassOf } from './rowFilters.ts';
 
@@ -10,11 +11,25 @@ export interface SheetLine {
   /** "fixed_asset_register", "movement_register", ... */
   sheetType: string;
   detectedClass: string | null;
-  defaultAction: 'include' | 'exclude';
-  action: 'include' | 'exclude';
+  defaultAction: SheetReview['action'];
+  action: SheetReview['action'];
   /** The sheet's mapping warnings, the pre-scan exclusion note left out. */
   warnings: string[];
   excludedBeforeScan: boolean;
+}
+
+/** The sheet reviews of the scan as the review screen lists them. */
+export function sheetLines(reviews: readonly SheetReview[]): SheetLine[] {
+  return reviews.map((review) => ({
+    sheetName: review.sheetName,
+    rowCount: review.rowCount,
+    sheetType: review.sheetType,
+    detectedClass: review.detectedClass,
+    defaultAction: review.defaultAction,
+    action: review.action,
+    warnings: review.warnings.filter((warning) => warning !== EXCLUDED_BEFORE_SCAN),
+    excludedBeforeScan: review.reason === EXCLUDED_BEFORE_SCAN || review.warnings.includes(EXCLUDED_BEFORE_SCAN),
+  }));
 }
 
 export interface ReviewTiles {
