@@ -1,7 +1,8 @@
 // The Smart Import review screen inside assetdesk's page in Chromium against the test
 // host, worked with the keyboard alone: a sheet excluded and included again, a filter,
 // the Reviewed tick, and a disposal pair confirmed in the pair review dialog.
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import * as XLSX from 'xlsx';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { build } from 'vite';
@@ -43,20 +44,22 @@ afterEach(async () => {
 
 const shots = process.env.ASSETDESK_SHOTS ?? join(process.env.TMPDIR ?? '/tmp', 'assetdesk-review-shots');
 
-async function open(): Promise<Page> {
+async function open(bytes?: number[]): Promise<Page> {
   host = await startTesthost('assetdesk');
   page = await browser.context.newPage();
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto(host.url + '/');
   await page.getByRole('heading', { name: 'ASSETDESK — TERMS OF USE' }).waitFor();
   await page.evaluate(probe);
-  await page.evaluate(() => {
+  await page.evaluate(async (scanned) => {
     document.body.replaceChildren();
     const root = document.createElement('main');
     root.className = 'p-4';
     document.body.append(root);
-    (globalThis as any).assetdeskReviewProbe.mount(root);
-  });
+    const probeApi = (globalThis as any).assetdeskReviewProbe;
+    if (scanned) await probeApi.mountScanned(root, scanned, 'messy.xlsx');
+    else probeApi.mount(root);
+  }, bytes ?? null);
   await page.getByTestId('smart-import-review').waitFor();
   return page;
 }
@@ -136,5 +139,42 @@ describe('Smart Import review screen', () => {
     await p.keyboard.press('Enter');
     await dialog.waitFor({ state: 'detached' });
     expect(await p.getByTestId('picked').textContent()).toBe(`cost ${column}`);
+  });
+
+  it('assigns a class to one scanned row and confirms three selected rows, by keyboard', async () => {
+    const book = XLSX.read(readFileSync(resolve(__dirname, '../../apps/assetdesk/web/src/smartImport/fixtures/messy-class-tabs.xlsx')));
+    XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet([
+      ['Asset number', 'Description', 'Date purchased', 'Cost price', 'Accumulated depreciation'],
+      ['A-101', 'Item 101', '2021-03-01', 12000, 4000],
+      ['A-102', 'Item 102', '2021-04-01', 8000, 2000],
+      ['A-103', 'Item 103', '2020-05-01', 5000, 2500],
+      ['A-104', 'Item 104', '2019-06-01', 3000, 3000],
+    ]), 'Sundry');
+    const p = await open([...new Uint8Array(XLSX.write(book, { type: 'array', bookType: 'xlsx' }))]);
+    await tabTo(p, /^Unclassified \(\d+\)$/);
+    await p.keyboard.press('Enter');
+    await tabTo(p, 'Class for Sundry row 2');
+    await p.keyboard.type('Comp');
+    await p.keyboard.press('Tab');
+    await p.keyboard.press('Enter');
+    await expect.poll(() => p.getByTestId('review-notice').textContent()).toBe('Row assigned to Computer and recorded in Decisions.');
+    await tabTo(p, 'Clear issue focus (1)', 200);
+    await p.keyboard.press('Enter');
+    await tabTo(p, /^Unclassified \(\d+\)$/);
+    await p.keyboard.press('Enter');
+    for (const row of [3, 4, 5]) {
+      await tabTo(p, `Class for Sundry row ${row}`);
+      await p.keyboard.type('Furn');
+    }
+    await p.screenshot({ path: join(shots, 'class-choices.png'), fullPage: true });
+    await p.getByRole('button', { name: 'Confirm all selected' }).focus();
+    await p.keyboard.press('Enter');
+    await expect.poll(() => p.getByTestId('review-notice').textContent()).toBe('3 rows assigned and recorded separately in Decisions.');
+    const decisions = await p.evaluate(() => (globalThis as any).reviewDecisions.rowClassDecisions);
+    expect(decisions).toEqual([
+      { rowId: 'Sundry_2', assetClass: 'Computer', scope: 'row' },
+      ...[3, 4, 5].map((row) => ({ rowId: `Sundry_${row}`, assetClass: 'Furniture & fittings', scope: 'bulk' })),
+    ]);
+    await p.screenshot({ path: join(shots, 'class-confirmed.png'), fullPage: true });
   });
 });

@@ -8,12 +8,30 @@ import { ColumnPicker } from '../../../apps/assetdesk/web/src/smartImport/review
 import { PairReview } from '../../../apps/assetdesk/web/src/smartImport/review/PairReview.tsx';
 import { ReviewDialog } from '../../../apps/assetdesk/web/src/smartImport/review/ReviewDialog.tsx';
 import { ReviewScreen } from '../../../apps/assetdesk/web/src/smartImport/review/ReviewScreen.tsx';
-import type { SheetLine } from '../../../apps/assetdesk/web/src/smartImport/review/reviewSummary.ts';
+import { sheetLines, type SheetLine } from '../../../apps/assetdesk/web/src/smartImport/review/reviewSummary.ts';
+import { reviewStateFromScan, type ReviewState } from '../../../apps/assetdesk/web/src/smartImport/review/reviewState.ts';
+import { scan } from '../../../apps/assetdesk/web/src/smartImport/scan.ts';
+import { ASSET_CLASS_ORDER } from '../../../apps/assetdesk/web/src/model/assetClasses.ts';
 import { reviewTestState } from '../../../apps/assetdesk/web/src/smartImport/review/reviewTestState.ts';
 
 const line = (sheetName: string, rowCount: number, extra: Partial<SheetLine> = {}): SheetLine => ({
   sheetName, rowCount, sheetType: 'fixed_asset_register', detectedClass: null, defaultAction: 'include', action: 'include', warnings: [], excludedBeforeScan: false, ...extra,
 });
+
+function ScannedHarness({ initial, sheets }: { initial: ReviewState; sheets: SheetLine[] }) {
+  const [state, setState] = useState(initial);
+  return (
+    <ReviewScreen state={state} sheets={sheets} takeOn={{ date: '2026-02-28', confirmed: true }} classOptions={ASSET_CLASS_ORDER}
+      taxColumnsDetected={false} importSafety={null} writtenRows={state.rows.filter((row) => row.reviewedForExport).length}
+      readinessSentence="" canDownload saving={false}
+      onAction={(action) => setState((current) => {
+        const next = applyReviewAction(current, action).state;
+        (globalThis as Record<string, unknown>).reviewDecisions = next.decisions;
+        return next;
+      })}
+      onDownload={() => undefined} />
+  );
+}
 
 function Harness() {
   const [state, setState] = useState(reviewTestState);
@@ -72,5 +90,10 @@ function Harness() {
 (globalThis as Record<string, unknown>).assetdeskReviewProbe = {
   mount(element: HTMLElement) {
     createRoot(element).render(<Harness />);
+  },
+  /** Scans the workbook bytes and shows the review of its rows. */
+  async mountScanned(element: HTMLElement, bytes: number[], name: string) {
+    const result = await scan(new Uint8Array(bytes), name);
+    createRoot(element).render(<ScannedHarness initial={reviewStateFromScan(result)} sheets={sheetLines(result.sheetReviews)} />);
   },
 };
