@@ -50,6 +50,7 @@ describe('review screen', () => {
     const mapping = screen.getByRole('region', { name: 'Year-end take-on mapping review' });
     expect(within(mapping).getAllByText('Dep rate detected; useful life left blank unless reviewed')).toHaveLength(3);
     expect(within(mapping).getAllByText('Column 2 (B)')).toHaveLength(3);
+    expect(within(mapping).queryByText('Notes')).toBeNull();
     expect(screen.getByText('excluded before scan')).toBeTruthy();
     expect(screen.queryByText('Confirm a valid take-on date before downloading.')).toBeNull();
   });

@@ -93,7 +93,8 @@ export function ReviewScreen(props: ReviewScreenProps) {
   const isExcluded = (sheet: SheetLine) => sheet.action === 'exclude' || sheet.excludedBeforeScan || state.excludedSheets.includes(sheet.sheetName);
   const excludedNames = sheets.filter(isExcluded).map((sheet) => sheet.sheetName);
   const warned = sheets.filter((sheet) => sheet.warnings.length > 0);
-  const shownMappings = state.sheetMappings.filter((mapping) => !state.excludedSheets.includes(mapping.sheetName));
+  const leftOut = new Set(excludedNames);
+  const shownMappings = state.sheetMappings.filter((mapping) => !leftOut.has(mapping.sheetName));
 
   return (
     <div className="space-y-4" data-testid="smart-import-review">
