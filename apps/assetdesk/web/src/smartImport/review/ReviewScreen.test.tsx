@@ -15,7 +15,12 @@ const line = (sheetName: string, rowCount: number, extra: Partial<SheetLine> = {
 function Harness({ confirmed }: { confirmed: boolean }) {
   const [state, setState] = useState(() => {
     const base = reviewTestState();
-    return { ...base, rows: base.rows.map((row) => (row.id === 'Vehicles_4' ? { ...row, values: { ...row.values, purchaseDate: '2026-03-15' } } : row)) };
+    return {
+      ...base,
+      rows: base.rows.map((row) => (row.id === 'Vehicles_4' ? { ...row, values: { ...row.values, purchaseDate: '2026-03-15' } } : row)),
+      // The scan keeps a mapping for a sheet excluded before it; the review does not list it.
+      sheetMappings: [...base.sheetMappings, { ...base.sheetMappings[0], sheetName: 'Notes' }],
+    };
   });
   return (
     <ReviewScreen
