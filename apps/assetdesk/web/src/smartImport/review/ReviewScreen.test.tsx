@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { applyReviewAction } from './decisionActions.ts';
 import { ReviewScreen } from './ReviewScreen.tsx';
 import type { SheetLine } from './reviewSummary.ts';
+import type { ReviewState } from './reviewState.ts';
 import { reviewTestState } from './reviewTestState.ts';
 
 afterEach(cleanup);
@@ -41,9 +42,44 @@ function Harness({ confirmed }: { confirmed: boolean }) {
   );
 }
 
+function ClassHarness() {
+  const [state, setState] = useState((): ReviewState => {
+    const base = reviewTestState();
+    return {
+      ...base,
+      rows: base.rows.map((row) => (row.id === 'Vehicles_4' ? { ...row, detectedClass: null, suggestedClass: null, status: 'unclassified' as const, sourceClassLabel: 'VEH' } : row)),
+      decisions: { ...base.decisions, sheetClassDecisions: [{ sheetName: 'Office', action: 'pending' as const, suggestedName: 'Office' }] },
+    };
+  });
+  return (
+    <ReviewScreen state={state} sheets={[line('Office', 2)]} takeOn={{ date: '', confirmed: false }} classOptions={['Computer', 'Motor vehicles']}
+      taxColumnsDetected={false} importSafety={null} writtenRows={0} readinessSentence="" canDownload={false} saving={false}
+      onAction={(action) => setState((current) => applyReviewAction(current, action).state)} onDownload={() => undefined} />
+  );
+}
+
 const tile = (label: string) => screen.getAllByTestId('review-tile').find((element) => element.textContent?.startsWith(label))!.textContent;
 
 describe('review screen', () => {
+  it('takes a class for an unknown tab and a register label, and lists the custom class it creates', () => {
+    render(<Harness confirmed />);
+    expect(screen.queryByRole('region', { name: 'Unknown sheet tabs need a class decision' })).toBeNull();
+    cleanup();
+    render(<ClassHarness />);
+    const tabs = screen.getByRole('region', { name: 'Unknown sheet tabs need a class decision' });
+    fireEvent.change(within(tabs).getByLabelText('Custom class name for Office'), { target: { value: 'Boardroom' } });
+    fireEvent.click(within(tabs).getByRole('button', { name: 'Create custom class' }));
+    expect(screen.getByTestId('review-notice').textContent).toBe('Office class decision applied.');
+    expect(screen.queryByRole('region', { name: 'Unknown sheet tabs need a class decision' })).toBeNull();
+    const custom = screen.getByRole('region', { name: 'Custom classes to be created' });
+    expect(within(custom).getByText('Boardroom · 1 asset')).toBeTruthy();
+    const labels = screen.getByRole('region', { name: 'Source classes need a decision' });
+    fireEvent.change(within(labels).getByLabelText('Class for VEH on Vehicles'), { target: { value: 'Motor vehicles' } });
+    fireEvent.click(within(labels).getByRole('button', { name: 'Map to class' }));
+    expect(screen.getByTestId('review-notice').textContent).toBe('VEH class decision applied.');
+    expect(screen.queryByRole('region', { name: 'Source classes need a decision' })).toBeNull();
+  });
+
   it('summarises the scan and names the asset bought after the confirmed take-on date', () => {
     render(<Harness confirmed />);
     expect(screen.getByText('Year-end take-on date: 2026-02-28 (confirmed)')).toBeTruthy();

@@ -9,6 +9,7 @@ import type { ReviewAction } from './decisionActions.ts';
 import { plural } from './plural.ts';
 import { DETECTION_SOURCE_LABELS, purchasedAfterTakeOn, reviewTiles, structureNotes, type SheetLine } from './reviewSummary.ts';
 import type { ReviewState } from './reviewState.ts';
+import { ClassDecisions, CustomClasses } from './ClassDecisions.tsx';
 import { RowTable } from './RowTable.tsx';
 
 export interface TakeOn {
@@ -32,12 +33,10 @@ export interface ReviewScreenProps {
   saving: boolean;
   onAction(action: ReviewAction): void;
   onDownload(): void;
-  /** Sections drawn from the review items, class decisions, decision memory and export gates. */
+  /** Sections drawn from the review items, decision memory and export gates. */
   memoryBanner?: ReactNode;
-  classDecisions?: ReactNode;
   reviewBands?: ReactNode;
   importSummary?: ReactNode;
-  customClasses?: ReactNode;
 }
 
 export const CONFIDENCE_GUIDE: readonly [string, string][] = [
@@ -213,7 +212,7 @@ export function ReviewScreen(props: ReviewScreenProps) {
       </section>
 
       {props.memoryBanner}
-      {props.classDecisions}
+      <ClassDecisions state={state} classOptions={props.classOptions} onAction={onAction} />
 
       <section className="adk-card space-y-2" aria-label="Year-end take-on mapping review">
         <h3 className="font-bold">Year-end take-on mapping review</h3>
@@ -260,7 +259,7 @@ export function ReviewScreen(props: ReviewScreenProps) {
       <RowTable state={state} classOptions={props.classOptions} onAction={onAction} />
 
       {props.importSummary}
-      {props.customClasses}
+      <CustomClasses state={state} />
 
       <section className="adk-card space-y-2" aria-label="Download">
         <h3 className="font-bold">Download clean Tolvar import template</h3>
