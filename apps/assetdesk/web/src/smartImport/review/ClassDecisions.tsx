@@ -2,9 +2,10 @@
 // whose name gives none, the tabs Tolvar recognised, and the custom classes the
 // decisions will create.
 import { useState } from 'react';
-import { sheetClassDecisionText, sourceClassLabels, type SheetClassDecision, type SourceClassDecision } from '../classDecisions.ts';
+import { isActiveAsset, sheetClassDecisionText, sourceClassLabels, type SheetClassDecision, type SourceClassDecision } from '../classDecisions.ts';
 import { classOptionsForTab } from '../classOptions.ts';
 import { customClasses } from '../customClasses.ts';
+import { rowClass } from '../reviewStatus.ts';
 import type { ReviewAction } from './decisionActions.ts';
 import { plural } from './plural.ts';
 import type { ReviewState } from './reviewState.ts';
@@ -53,7 +54,9 @@ function SourceLabels({ state, classOptions, onAction }: Props) {
 
 function UnknownTabs({ state, onAction }: Props) {
   const [names, setNames] = useState<Record<string, string>>({});
-  const pending = state.decisions.sheetClassDecisions.filter((decision) => decision.action === 'pending' && !state.excludedSheets.includes(decision.sheetName));
+  // A pending tab whose rows all have a class by now needs no decision.
+  const unclassified = new Set(state.rows.filter((row) => isActiveAsset(row) && rowClass(row) === null).map((row) => row.sourceSheet));
+  const pending = state.decisions.sheetClassDecisions.filter((decision) => decision.action === 'pending' && unclassified.has(decision.sheetName));
   if (pending.length === 0) return null;
   const decide = (decision: SheetClassDecision) => onAction({ kind: 'sheet_class_decision', decision });
   return (

@@ -61,6 +61,15 @@ function ClassHarness() {
 const tile = (label: string) => screen.getAllByTestId('review-tile').find((element) => element.textContent?.startsWith(label))!.textContent;
 
 describe('review screen', () => {
+  it('asks no more about a tab once each of its rows has a class', () => {
+    render(<ClassHarness />);
+    fireEvent.click(screen.getByRole('button', { name: 'All Rows (8)' }));
+    fireEvent.change(screen.getByLabelText('Class for Office row 2'), { target: { value: 'Computer' } });
+    expect(screen.getByRole('region', { name: 'Unknown sheet tabs need a class decision' })).toBeTruthy();
+    fireEvent.click(screen.getByLabelText('Class for Office row 2').closest('tr')!.querySelector('button')!);
+    expect(screen.queryByRole('region', { name: 'Unknown sheet tabs need a class decision' })).toBeNull();
+  });
+
   it('takes a class for an unknown tab and a register label, and lists the custom class it creates', () => {
     render(<Harness confirmed />);
     expect(screen.queryByRole('region', { name: 'Unknown sheet tabs need a class decision' })).toBeNull();
