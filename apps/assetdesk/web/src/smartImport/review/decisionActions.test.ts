@@ -11,6 +11,8 @@ const run = (state: ReviewState, ...actions: ReviewAction[]) =>
 describe('review decisions: notices and what each records', () => {
   const cases: {
     name: string; action: ReviewAction; notice: string; check(state: ReviewState): void; focus?: string[]; prepare?(state: ReviewState): ReviewState;
+    /** Rows the decision itself marks reviewed. */
+    reviews?: string[];
   }[] = [
     {
       name: 'sheet class decision',
@@ -201,6 +203,47 @@ describe('review decisions: notices and what each records', () => {
       },
     },
     {
+      name: 'acknowledge',
+      action: { kind: 'acknowledge', item: { id: 'dup-1', title: 'Possible duplicate', rowIds: ['Computers_4'] }, decision: 'Kept both rows', notice: 'Keep both rows' },
+      notice: 'Keep both rows',
+      focus: ['Computers_4'],
+      reviews: ['Computers_4'],
+      check(state) {
+        expect(state.decisions.acknowledgements).toEqual([{ issueGroupId: 'dup-1', decision: 'Kept both rows', rowIds: ['Computers_4'] }]);
+        expect(rowOf(state, 'Computers_4').reviewedForExport).toBe(true);
+      },
+    },
+    {
+      name: 'ignore all',
+      prepare: (state) => ({ ...state, decisions: { ...state.decisions, acknowledgements: [{ issueGroupId: 'a', decision: 'earlier', rowIds: [] }] } }),
+      action: { kind: 'ignore_all', items: [{ id: 'a', title: 'Ignored columns', rowIds: [] }, { id: 'b', title: 'Description quality', rowIds: ['Computers_2'] }] },
+      notice: 'Ignored 2 low/info issue group(s). No rows were changed, deleted, merged, or excluded — the decision is recorded for the audit trail.',
+      check(state) {
+        expect(state.decisions.acknowledgements.map((acknowledgement) => acknowledgement.decision)).toEqual([
+          'Ignored low/info Smart Import issue group after review (no rows changed, deleted, or merged): Ignored columns',
+          'Ignored low/info Smart Import issue group after review (no rows changed, deleted, or merged): Description quality',
+        ]);
+      },
+    },
+    {
+      name: 'ignore one card',
+      action: { kind: 'ignore_one', item: { id: 'a', title: 'Ignored columns', rowIds: [] } },
+      notice: 'Ignored columns: ignored. No rows were changed, deleted, merged, or excluded.',
+      check(state) {
+        expect(state.decisions.acknowledgements).toEqual([{ issueGroupId: 'a', decision: 'Ignored low/info issue group: Ignored columns', rowIds: [] }]);
+      },
+    },
+    {
+      name: 'accept all warnings',
+      action: { kind: 'accept_all', items: [{ id: 'dup-1', title: 'Possible duplicate', rowIds: ['Vehicles_4'] }] },
+      notice: 'Accepted 1 warning group(s) — values stay exactly as the register states. Each acknowledgement is recorded for the audit trail.',
+      check(state) {
+        expect(state.decisions.acknowledgements).toEqual([
+          { issueGroupId: 'dup-1', decision: 'Accepted warning — kept as the legacy register states: Possible duplicate', rowIds: ['Vehicles_4'] },
+        ]);
+      },
+    },
+    {
       name: 'disposal pair status',
       action: { kind: 'set_pair_status', title: 'Possible disposals', override: { pairId: 'disposal_pair_1', status: 'not_disposal' } },
       notice: 'Possible disposals: pair marked as not disposal.',
@@ -219,7 +262,7 @@ describe('review decisions: notices and what each records', () => {
     },
   ];
 
-  it.each(cases)('$name', ({ action, notice, check, focus, prepare = (state) => state }) => {
+  it.each(cases)('$name', ({ action, notice, check, focus, prepare = (state) => state, reviews = [] }) => {
     const before = deepFreeze(prepare({ ...reviewTestState(), view: { ...reviewTestState().view, openIssueId: 'issue-1' } }));
     const result = applyReviewAction(before, action);
     expect(result.notice).toBe(notice);
@@ -229,6 +272,7 @@ describe('review decisions: notices and what each records', () => {
     // The Reviewed tick of a row whose status the decision left alone stays as it was.
     for (const row of result.state.rows) {
       const earlier = rowOf(before, row.id);
+      if (reviews.includes(row.id)) continue;
       if (row.status === earlier.status) expect(row.reviewedForExport).toBe(earlier.reviewedForExport);
       else if (row.status === 'excluded') expect(row.reviewedForExport).toBe(false);
     }

@@ -5,6 +5,7 @@
 import type { DepreciationTreatment, DepreciationTreatmentOverride } from '../depreciationDecisions.ts';
 import { withAnomalyDecisions, withPairOverrides, type AnomalyReason, type DisposalPairOverride } from '../disposalDecisions.ts';
 import type { RowClassDecision, SheetClassDecision, SourceClassDecision } from '../classDecisions.ts';
+import type { IssueAcknowledgement } from '../issueGroup.ts';
 import { excludeLoneContraRows } from '../loneContras.ts';
 import { applyMappingOverridesToMappings, type MappingOverride } from '../mappingOverrides.ts';
 import * as XLSX from 'xlsx';
@@ -31,6 +32,10 @@ export type ReviewAction =
   | { kind: 'mapping_override'; override: MappingOverride; fieldLabel: string }
   | { kind: 'confirm_row_classes'; choices: { rowId: string; assetClass: string }[] }
   | { kind: 'bulk_class'; title: string; rowIds: string[]; assetClass: string; residualValueZero: boolean }
+  | { kind: 'acknowledge'; item: ItemRef; decision: string; notice: string }
+  | { kind: 'ignore_all'; items: ItemRef[] }
+  | { kind: 'ignore_one'; item: ItemRef }
+  | { kind: 'accept_all'; items: ItemRef[] }
   | { kind: 'view_rows'; rowIds: string[]; markReviewed: boolean }
   | { kind: 'convert_lives'; title: string; assetClass: string; changes: LifeChange[] }
   | { kind: 'use_reference_as_description'; title: string; rowIds: string[] }
@@ -39,6 +44,13 @@ export type ReviewAction =
   | { kind: 'clear_focus' }
   | { kind: 'set_mode'; mode: ReviewMode }
   | { kind: 'open_issue'; issueId: string | null };
+
+/** What a decision needs of a review item. */
+export interface ItemRef {
+  id: string;
+  title: string;
+  rowIds: string[];
+}
 
 export interface ActionResult {
   state: ReviewState;
@@ -88,6 +100,13 @@ function withDecisions(state: ReviewState, decisions: ReviewDecisions, rows: rea
 /** The decisions recorded and the rows re-derived: exactly the ready rows end up reviewed. */
 function rederived(state: ReviewState, decisions: ReviewDecisions): ReviewState {
   return { ...state, decisions, rows: rederiveRows(state.rows, state.sheetMappings, decisions, true) };
+}
+
+/** The acknowledgements with each of `added` replacing the earlier one of its item. */
+function withAcknowledgements(state: ReviewState, added: readonly IssueAcknowledgement[]): ReviewState {
+  const ids = new Set(added.map((acknowledgement) => acknowledgement.issueGroupId));
+  const acknowledgements = [...state.decisions.acknowledgements.filter((earlier) => !ids.has(earlier.issueGroupId)), ...added];
+  return { ...state, decisions: { ...state.decisions, acknowledgements } };
 }
 
 export const KEEP_REGISTER_NAMES_NOTICE = 'Source classes mirrored — every sheet keeps its own tab name as its class.';
@@ -298,6 +317,29 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
       }));
       return focused(withRowClasses(state, decisions),
         `${action.title}: ${plural(action.rowIds.length, 'row')} assigned to ${action.assetClass} and recorded in Decisions.`, action.rowIds);
+    }
+    case 'acknowledge': {
+      const ids = new Set(action.item.rowIds);
+      const acknowledged = withAcknowledgements(state, [{ issueGroupId: action.item.id, decision: action.decision, rowIds: [...action.item.rowIds] }]);
+      const rows = acknowledged.rows.map((row) => (ids.has(row.id) && !row.reviewedForExport ? { ...row, reviewedForExport: true } : row));
+      return focused({ ...acknowledged, rows }, action.notice, action.item.rowIds);
+    }
+    case 'ignore_all': {
+      const added = action.items.map((item) => ({
+        issueGroupId: item.id, decision: `Ignored low/info Smart Import issue group after review (no rows changed, deleted, or merged): ${item.title}`, rowIds: [...item.rowIds],
+      }));
+      return noticed(withAcknowledgements(state, added),
+        `Ignored ${action.items.length} low/info issue group(s). No rows were changed, deleted, merged, or excluded — the decision is recorded for the audit trail.`);
+    }
+    case 'ignore_one':
+      return noticed(withAcknowledgements(state, [{ issueGroupId: action.item.id, decision: `Ignored low/info issue group: ${action.item.title}`, rowIds: [...action.item.rowIds] }]),
+        `${action.item.title}: ignored. No rows were changed, deleted, merged, or excluded.`);
+    case 'accept_all': {
+      const added = action.items.map((item) => ({
+        issueGroupId: item.id, decision: `Accepted warning — kept as the legacy register states: ${item.title}`, rowIds: [...item.rowIds],
+      }));
+      return noticed(withAcknowledgements(state, added),
+        `Accepted ${action.items.length} warning group(s) — values stay exactly as the register states. Each acknowledgement is recorded for the audit trail.`);
     }
     case 'set_filter':
       return viewed(state, { filter: action.filter });

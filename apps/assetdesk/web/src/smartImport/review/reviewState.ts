@@ -5,6 +5,7 @@
 import type { DepreciationCompletionDecision, DepreciationTreatmentOverride, FinancialBasisDecision } from '../depreciationDecisions.ts';
 import type { AnomalyDecision, DisposalPairOverride } from '../disposalDecisions.ts';
 import { initialSheetClassDecisions, type RowClassDecision, type SheetClassDecision, type SourceClassDecision } from '../classDecisions.ts';
+import type { IssueAcknowledgement } from '../issueGroup.ts';
 import type { MappingOverride } from '../mappingOverrides.ts';
 import type { ScanResult } from '../scanTypes.ts';
 import type { SheetMapping } from '../sheetMapping.ts';
@@ -19,6 +20,7 @@ export interface ReviewDecisions {
   sheetClassDecisions: SheetClassDecision[];
   sourceClassDecisions: SourceClassDecision[];
   rowClassDecisions: RowClassDecision[];
+  acknowledgements: IssueAcknowledgement[];
   pairOverrides: DisposalPairOverride[];
   treatmentOverrides: DepreciationTreatmentOverride[];
   completionDecisions: DepreciationCompletionDecision[];
@@ -53,7 +55,7 @@ export interface ReviewState {
 }
 
 export const emptyDecisions = (): ReviewDecisions => ({
-  mappingOverrides: [], sheetClassDecisions: [], sourceClassDecisions: [], rowClassDecisions: [],
+  mappingOverrides: [], sheetClassDecisions: [], sourceClassDecisions: [], rowClassDecisions: [], acknowledgements: [],
   pairOverrides: [], treatmentOverrides: [], completionDecisions: [], financialBases: [], anomalyDecisions: [], lifeChanges: [],
 });
 
