@@ -1,0 +1,67 @@
+// The fields of the user's Smart Import decisions that the clean workbook and the
+// decision memory read. The decisions themselves are made by the review screen; these
+// views name only what is read here, so any record carrying these fields will do.
+
+export type SheetClassDecisionKind = 'pending' | 'keep_mapping' | 'map_to_existing' | 'create_custom' | 'exclude_sheet';
+
+export interface SheetClassDecisionView {
+  sheetName: string;
+  decision: SheetClassDecisionKind;
+  /** The standard class for "map_to_existing" and "keep_mapping". */
+  targetClass?: string;
+  /** The custom class name for "create_custom". */
+  customName?: string;
+  /** The name suggested from the sheet tab. */
+  suggestedName?: string;
+}
+
+export type SourceClassDecisionKind = 'map_to_existing' | 'create_custom' | 'exclude_rows';
+
+export interface SourceClassDecisionView {
+  sheetName: string;
+  label: string;
+  decision: SourceClassDecisionKind;
+  targetClass?: string;
+  customName?: string;
+}
+
+export interface RowClassDecisionView {
+  rowId: string;
+  sheetName: string;
+  sourceRow: number;
+  assetClass: string;
+  scope: 'row' | 'bulk';
+}
+
+export interface MappingOverrideView {
+  sheetName: string;
+  field: string;
+  /** 0-based column; null clears the field's mapping. */
+  columnIndex: number | null;
+}
+
+export type DepreciationTreatment = 'convert_rate_to_life' | 'use_column' | 'leave_blank';
+
+export interface DepreciationTreatmentOverrideView {
+  sheetName: string;
+  treatment: DepreciationTreatment;
+  columnIndex?: number | null;
+}
+
+export type DisposalPairStatus = 'unreviewed' | 'confirmed_disposal' | 'not_disposal' | 'unresolved';
+
+export interface DisposalPairOverrideView {
+  pairId: string;
+  status: DisposalPairStatus;
+}
+
+export interface IssueAcknowledgementView {
+  issueGroupId: string;
+  decision?: string;
+}
+
+export interface AnomalyDecisionView {
+  rowId: string;
+  reason: string;
+  note?: string;
+}
