@@ -85,12 +85,20 @@ describe('workbook producers', () => {
     const banner = [REVIEW_SHEET_BANNER];
     const bytes = sheetJsWorkbook([
       { name: 'Boats', rows: [['Reference/Code', 'Description', 'Purchase Date (YYYY-MM-DD)', 'Cost', 'Useful Life (years)'], ['B-1', 'Ski boat', { date: '2021-03-15' }, 90000, 10]] },
-      { name: 'Smart Import Custom Classes', rows: [banner, ['Sheet Name', 'Custom Asset Class'], ['Boats', 'Boats']] },
-      { name: 'Detail — Decisions', rows: [banner, ['Decision Type', 'Sheet', 'Field', 'Source Column', 'Action', 'Note'], ['Sheet class decision', 'Boats', '', '', 'Created custom asset class (Boats)', '']] },
+      { name: 'Vehicles', rows: [['Reference/Code', 'Description', 'Purchase Date (YYYY-MM-DD)', 'Cost', 'Useful Life (years)'], ['T-1', 'Trailer', { date: '2021-03-15' }, 25000, 10]] },
+      { name: 'Smart Import Custom Classes', rows: [banner, ['Sheet Name', 'Custom Asset Class'], ['Boats', 'Boats'], ['Vehicles', 'Vehicles']] },
+      {
+        name: 'Detail — Decisions',
+        rows: [
+          banner, ['Decision Type', 'Sheet', 'Field', 'Source Column', 'Action', 'Note'], ['Sheet class decision', 'Boats', '', '', 'Created custom asset class (Boats)', ''],
+          ['Sheet class decision', 'Vehicles', '', '', 'Created custom asset class (Vehicles)', ''],
+        ],
+      },
     ]);
     const result = readImportWorkbook(bytes, []);
-    expect(result.allowedCustomClasses).toEqual(['Boats']);
-    expect(result.rows.map((row) => [row.parsed.assetClass, row.errors])).toEqual([['Boats', []]]);
+    expect(result.allowedCustomClasses).toEqual(['Boats', 'Vehicles']);
+    // The confirmed custom class holds over the tab name, which alone would read as Motor vehicles.
+    expect(result.rows.map((row) => [row.parsed.assetClass, row.parsed.customAssetClass, row.errors])).toEqual([['Boats', true, []], ['Vehicles', true, []]]);
   });
 });
 
