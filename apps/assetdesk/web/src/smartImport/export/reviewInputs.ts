@@ -1,0 +1,83 @@
+// The fields of the scan's review records that the clean workbook reads: review items,
+// disposal pair views, anomaly entries and sheet reviews. Any record carrying these
+// fields will do.
+
+export type IssueSeverity = 'high' | 'medium' | 'low' | 'info';
+export type IssueLevel = 'blocking' | 'advisory' | 'informational';
+
+export interface SuggestedFixView {
+  id: string;
+  label: string;
+  action: string;
+}
+
+export interface IssueGroupView {
+  id: string;
+  issueType: string;
+  severity: IssueSeverity;
+  issueLevel: IssueLevel;
+  title: string;
+  description: string;
+  sheetName?: string | null;
+  affectedRowIds: string[];
+  affectedRowCount: number;
+  currentMapping?: { field: string; columnIndex: number | null; label: string } | null;
+  suggestedFixes: SuggestedFixView[];
+  acknowledged?: boolean;
+  /** Shown in Focused Review; hidden items show only in Comprehensive Review. */
+  focusedReviewVisible?: boolean;
+  /** The item type's "What to do" text. */
+  whatToDo?: string;
+  reviewOnly?: boolean;
+}
+
+export interface DisposalPairViewRecord {
+  pairId: string;
+  status: 'unreviewed' | 'confirmed_disposal' | 'not_disposal' | 'unresolved';
+  positiveRow: number;
+  negativeRow: number;
+  positiveRowId?: string;
+  negativeRowId?: string;
+  sourceSheet: string;
+  assetCode?: string;
+  positiveDescription?: string;
+  negativeDescription?: string;
+  positiveCost?: number;
+  negativeCost?: number;
+  netCostEffect?: number;
+  positiveAccDep?: number;
+  negativeAccDep?: number;
+  netAccDepEffect?: number;
+  confidence: 'high' | 'medium' | 'low';
+  matchReasons: string[];
+}
+
+export interface AnomalyEntryView {
+  rowId: string;
+  sourceSheet: string;
+  sourceRow: number;
+  detectedClass?: string | null;
+  description?: string;
+  assetCode?: string;
+  purchaseDate?: string;
+  cost?: number;
+  accumulatedDepreciation?: number;
+  carryingAmount?: number;
+  /** The reason code. */
+  reason: string;
+  /** The reason's label. */
+  reasonLabel?: string;
+  confidence: string;
+  suggestedAction: string;
+  decision: 'Detected by Tolvar' | 'Moved by accountant';
+  note?: string;
+}
+
+export interface SheetReviewView {
+  sheetName: string;
+  action: 'include' | 'exclude' | 'pending';
+  defaultAction: 'include' | 'exclude';
+  reason?: string;
+  warnings?: string[];
+  rowCount: number;
+}
