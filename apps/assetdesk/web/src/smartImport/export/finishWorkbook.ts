@@ -160,6 +160,7 @@ export async function finishWorkbook(bytes: Uint8Array): Promise<Uint8Array> {
     if (sheet.name === SMART_IMPORT_SHEETS.summary) styleSummary(workbook, sheet);
     else styleSheet(sheet);
   }
-  const written = await workbook.xlsx.writeBuffer();
+  // Stored, not compressed: the tidy step compresses the package once.
+  const written = await workbook.xlsx.writeBuffer({ zip: { compression: 'STORE' } } as ExcelJS.XlsxWriteOptions);
   return tidyPackage(new Uint8Array(written as ArrayBuffer));
 }

@@ -15,7 +15,7 @@ export function moneyText(value: number | null | undefined): string {
 }
 
 export function reviewSheet(headers: readonly string[], widths: readonly number[], rows: readonly ReviewCell[][]): XLSX.WorkSheet {
-  const sheet = XLSX.utils.aoa_to_sheet([[REVIEW_SHEET_BANNER], [...headers], ...rows.map((row) => row.map((cell) => cell ?? null))]);
+  const sheet = XLSX.utils.aoa_to_sheet([[REVIEW_SHEET_BANNER], [...headers], ...rows.map((row) => row.map((cell) => cell ?? null))], { dense: true });
   const lastColumn = Math.max(headers.length - 1, 0);
   sheet['!merges'] = [{ s: { r: 0, c: 0 }, e: { r: 0, c: lastColumn } }];
   sheet['!cols'] = widths.map((wch) => ({ wch }));
