@@ -135,6 +135,8 @@ describe('clean workbook', () => {
     expect(summary.find((row) => row[0] === 'Assets NOT written')?.slice(1, 3)).toEqual([4, 84800]);
     const postTakeOn = rows.find((row) => row[0] === 'Summary metric' && row[3] === 'Post-take-on purchases excluded (not in the snapshot)');
     expect(postTakeOn?.[32]).toBe(1);
+    const disclosure = rows.find((row) => row[0] === 'Issue disclosure' && row[3] === 'post_take_on_purchase');
+    expect(disclosure?.[15]).toBe('The import is a snapshot as at 2026-02-28; these assets did not exist at that date and were not imported: New monitor (purchased 2026-05-01, R3 200.00).');
   });
 
   it('has no editAs, no customHeight, a default row height on every sheet and no unscoped filter name', async () => {

@@ -1,12 +1,12 @@
 // The readiness summary: each staged row in one category, the counts the workbook's
 // summary metrics show, and the exception rows that disclose every review item and
 // every row the normal import would refuse.
-import { roundCents } from '../../model/money.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import type { DisposalPairStatus } from './decisionViews.ts';
 import { eligibility, exportClass, hasUndeterminedTiming, isFullyDisposed, isLaterDisposal, isTotal, rowDescription, takeOnDateOf, type GateContext } from './exportGates.ts';
 import type { IssueGroupView, SheetReviewView } from './reviewInputs.ts';
 import type { Reconciliation } from './reconciliation.ts';
+import { moneyText } from './reviewSheetLayout.ts';
 
 export type ReadinessCategory = 'fully_disposed' | 'heading_blank_total_control' | 'genuine_unresolved' | 'disposal_timing_undetermined' | 'active_take_on';
 
@@ -255,7 +255,7 @@ export function exceptionRows(input: {
   if (input.postTakeOn.length > 0) {
     const sheets = new Set(input.postTakeOn.map((row) => row.sourceSheet));
     const listed = input.postTakeOn
-      .map((row) => `${rowDescription(row)} (purchased ${row.values.purchaseDate}, ${typeof row.values.cost === 'number' ? `R${roundCents(row.values.cost).toFixed(2)}` : '—'})`)
+      .map((row) => `${rowDescription(row)} (purchased ${row.values.purchaseDate}, ${moneyText(row.values.cost)})`)
       .join('; ');
     out.push({
       severity: 'medium', issueType: 'post_take_on_purchase', title: 'Excluded: purchased after the take-on date',
