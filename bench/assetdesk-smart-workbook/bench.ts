@@ -52,7 +52,7 @@ async function once() {
   const start = performance.now();
   const built = buildCleanWorkbook(rows, inputs);
   const buildMs = performance.now() - start;
-  const bytes = writeWorkbookBytes(built.workbook);
+  const bytes = writeWorkbookBytes(built.workbook, true);
   const writeMs = performance.now() - start - buildMs;
   const finished = await finishWorkbook(bytes);
   const totalMs = performance.now() - start;

@@ -8,10 +8,9 @@ import * as XLSX from 'xlsx';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { readImportWorkbook } from '../../import/readImportFile.ts';
 import { SHEET_KEY } from '../../import/stagedRow.ts';
-import { writeWorkbookBytes } from '../../exports/workbookBytes.ts';
 import { REVIEW_SHEET_BANNER } from '../../model/importColumns.ts';
 import { buildCleanWorkbook, type CleanWorkbookResult } from './buildCleanWorkbook.ts';
-import { finishWorkbook } from './finishWorkbook.ts';
+import { cleanWorkbookPackage } from './finishWorkbook.ts';
 import { CHECK_FAIL, CHECK_PASS, importSummaryRows, TIE_OUT_FAIL, TIE_OUT_PASS } from './importSummarySheet.ts';
 import { exceptionRows, summaryRows, readinessSummary } from './readiness.ts';
 import { issuesByRow } from './exportGates.ts';
@@ -55,12 +54,10 @@ const INPUTS = noDecisions({
 });
 
 let result: CleanWorkbookResult;
-let written: Uint8Array;
 let finished: Uint8Array;
 beforeAll(async () => {
   result = buildCleanWorkbook(ROWS, INPUTS);
-  written = writeWorkbookBytes(result.workbook);
-  finished = onDisk('messy_tolvar_clean_template.xlsx', await finishWorkbook(written));
+  finished = onDisk('messy_tolvar_clean_template.xlsx', await cleanWorkbookPackage(result.workbook));
 });
 
 describe('clean workbook', () => {

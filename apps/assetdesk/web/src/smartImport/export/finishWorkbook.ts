@@ -4,6 +4,8 @@
 // everywhere, and no filter range that belongs to no sheet.
 import ExcelJS from 'exceljs';
 import JSZip from 'jszip';
+import type * as XLSX from 'xlsx';
+import { writeWorkbookBytes } from '../../exports/workbookBytes.ts';
 import { withoutOneCellEditAs } from '../../auditPack/drawingFix.ts';
 import { LOGO_PNG_BASE64 } from '../../auditPack/logo.ts';
 import { MONEY_FORMAT, PALETTE } from '../../auditPack/palette.ts';
@@ -21,32 +23,48 @@ const CLASS_MONEY_COLUMNS = [6, 7, 11, 13, 15];
 const SUMMARY_MONEY_COLUMNS = [3, 5, 6];
 
 const thin = { style: 'thin' as const, color: { argb: HEADER_BORDER } };
+const hair = { bottom: { style: 'hair' as const, color: { argb: PALETTE.border } } };
+const bodyFont = { size: 10, color: { argb: PALETTE.text } };
 
-function styleHeader(row: ExcelJS.Row): void {
-  row.eachCell((cell) => {
-    cell.font = { bold: true, size: 10, color: { argb: PALETTE.navy } };
-    cell.fill = fill(HEADER_FILL);
-    cell.alignment = { horizontal: 'center', vertical: 'middle', wrapText: true };
-    cell.border = { top: thin, left: thin, bottom: thin, right: thin };
-  });
-}
+// Whole style objects shared by every cell that takes them: the writer recognises a
+// style object it has seen, which keeps styling thousands of rows cheap. They are
+// never changed after a cell takes them.
+const HEADER: Partial<ExcelJS.Style> = {
+  font: { bold: true, size: 10, color: { argb: PALETTE.navy } },
+  fill: fill(HEADER_FILL),
+  alignment: { horizontal: 'center', vertical: 'middle', wrapText: true },
+  border: { top: thin, left: thin, bottom: thin, right: thin },
+};
+const BODY_TEXT: Partial<ExcelJS.Style> = { font: bodyFont, alignment: { vertical: 'top', wrapText: true }, border: hair };
+const BODY_BOLD: Partial<ExcelJS.Style> = { ...BODY_TEXT, font: { ...bodyFont, bold: true } };
+const BODY_NUMBER: Partial<ExcelJS.Style> = { font: bodyFont, alignment: { horizontal: 'right', vertical: 'top' }, border: hair };
+const BODY_MONEY: Partial<ExcelJS.Style> = { ...BODY_NUMBER, numFmt: MONEY_FORMAT };
+const BODY_PASS: Partial<ExcelJS.Style> = { ...BODY_TEXT, fill: fill(PALETTE.green) };
+const BODY_FAIL: Partial<ExcelJS.Style> = { ...BODY_TEXT, fill: fill(PALETTE.red) };
+const CHECK_TEXT: Partial<ExcelJS.Style> = { font: { ...bodyFont, bold: true }, alignment: { vertical: 'top', wrapText: true } };
+const CHECK_MONEY: Partial<ExcelJS.Style> = { font: { ...bodyFont, bold: true }, alignment: { horizontal: 'right', vertical: 'top' }, numFmt: MONEY_FORMAT };
+const CHECK_PASS: Partial<ExcelJS.Style> = { ...CHECK_TEXT, fill: fill(PALETTE.green) };
+const CHECK_FAIL: Partial<ExcelJS.Style> = { ...CHECK_TEXT, fill: fill(PALETTE.red) };
+const REVIEW_BANNER: Partial<ExcelJS.Style> = {
+  font: { bold: true, size: 12, color: { argb: BANNER_TEXT } },
+  fill: fill(PALETTE.amber),
+  alignment: { horizontal: 'left', vertical: 'middle', wrapText: false },
+  border: { top: { style: 'medium', color: { argb: BANNER_RULE } }, bottom: { style: 'medium', color: { argb: BANNER_RULE } } },
+};
+const SUMMARY_BANNER: Partial<ExcelJS.Style> = {
+  font: { bold: true, size: 10, color: { argb: BANNER_TEXT } },
+  fill: fill(PALETTE.amber),
+  alignment: { wrapText: true, vertical: 'middle' },
+};
+const SUMMARY_BANNER_FIRST: Partial<ExcelJS.Style> = { ...SUMMARY_BANNER, alignment: { wrapText: true, vertical: 'middle', indent: 10 } };
 
-function styleBody(row: ExcelJS.Row, boldFirst = false): void {
+const styleRow = (row: ExcelJS.Row, style: (cell: ExcelJS.Cell, column: number) => Partial<ExcelJS.Style>) =>
   row.eachCell((cell, column) => {
-    cell.font = { size: 10, color: { argb: PALETTE.text }, bold: boldFirst && column === 1 && typeof cell.value === 'string' };
-    cell.alignment = typeof cell.value === 'number' ? { horizontal: 'right', vertical: 'top' } : { vertical: 'top', wrapText: true };
-    cell.border = { bottom: { style: 'hair', color: { argb: PALETTE.border } } };
+    cell.style = style(cell, column);
   });
-}
 
-function styleReviewBanner(row: ExcelJS.Row): void {
-  const cell = row.getCell(1);
-  cell.font = { bold: true, size: 12, color: { argb: BANNER_TEXT } };
-  cell.fill = fill(PALETTE.amber);
-  cell.alignment = { horizontal: 'left', vertical: 'middle', wrapText: false };
-  cell.border = { top: { style: 'medium', color: { argb: BANNER_RULE } }, bottom: { style: 'medium', color: { argb: BANNER_RULE } } };
-  row.height = 26;
-}
+const passOrFail = (value: ExcelJS.CellValue) =>
+  typeof value === 'string' ? (value.startsWith('PASS') ? 'pass' : value.startsWith('FAIL') ? 'fail' : null) : null;
 
 function freeze(sheet: ExcelJS.Worksheet, headerRow: number): void {
   sheet.views = [{ state: 'frozen', ySplit: Math.max(headerRow, 1), showGridLines: false }];
@@ -55,45 +73,33 @@ function freeze(sheet: ExcelJS.Worksheet, headerRow: number): void {
 function styleSummary(workbook: ExcelJS.Workbook, sheet: ExcelJS.Worksheet): void {
   const banner = sheet.getRow(1);
   banner.height = 54;
-  banner.eachCell((cell, column) => {
-    cell.font = { bold: true, size: 10, color: { argb: BANNER_TEXT } };
-    cell.fill = fill(PALETTE.amber);
-    cell.alignment = { wrapText: true, vertical: 'middle', ...(column === 1 ? { indent: 10 } : {}) };
-  });
+  styleRow(banner, (_cell, column) => (column === 1 ? SUMMARY_BANNER_FIRST : SUMMARY_BANNER));
   const logo = workbook.addImage({ base64: LOGO_PNG_BASE64, extension: 'png' });
   sheet.addImage(logo, { tl: { col: 0.12, row: 0.12 }, ext: { width: 40, height: 40 }, editAs: 'oneCell' });
   let frozen = 0;
   for (let r = 2; r <= sheet.rowCount; r++) {
     const row = sheet.getRow(r);
-    for (const column of SUMMARY_MONEY_COLUMNS) {
-      const cell = row.getCell(column);
-      if (typeof cell.value === 'number') {
-        cell.numFmt = MONEY_FORMAT;
-        cell.alignment = { horizontal: 'right' };
-      }
-    }
     const values = (row.values as ExcelJS.CellValue[]).slice(1);
     const first = values[0];
     const hasNumber = values.some((value) => typeof value === 'number');
     const leadingTexts = values.slice(0, 4).filter((value) => typeof value === 'string' && value !== '').length;
+    const money = (cell: ExcelJS.Cell, column: number) => typeof cell.value === 'number' && SUMMARY_MONEY_COLUMNS.includes(column);
     if (!hasNumber && leadingTexts >= 4) {
-      styleHeader(row);
+      styleRow(row, () => HEADER);
       if (frozen === 0) frozen = r;
     } else if (typeof first === 'string' && first.startsWith('CHECK')) {
-      row.eachCell((cell) => {
-        cell.font = { bold: true, size: 10, color: { argb: PALETTE.text } };
-        if (typeof cell.value === 'string' && cell.value.startsWith('PASS')) cell.fill = fill(PALETTE.green);
-        else if (typeof cell.value === 'string' && cell.value.startsWith('FAIL')) cell.fill = fill(PALETTE.red);
+      styleRow(row, (cell, column) => {
+        const verdict = passOrFail(cell.value);
+        if (verdict) return verdict === 'pass' ? CHECK_PASS : CHECK_FAIL;
+        return money(cell, column) ? CHECK_MONEY : CHECK_TEXT;
       });
     } else {
-      styleBody(row, true);
-      for (const column of SUMMARY_MONEY_COLUMNS) {
-        const cell = row.getCell(column);
-        if (typeof cell.value === 'number') cell.alignment = { horizontal: 'right', vertical: 'top' };
-      }
-      row.eachCell((cell) => {
-        if (typeof cell.value === 'string' && cell.value.startsWith('FAIL')) cell.fill = fill(PALETTE.red);
-        else if (typeof cell.value === 'string' && cell.value.startsWith('PASS')) cell.fill = fill(PALETTE.green);
+      styleRow(row, (cell, column) => {
+        const verdict = passOrFail(cell.value);
+        if (verdict) return verdict === 'pass' ? BODY_PASS : BODY_FAIL;
+        if (money(cell, column)) return BODY_MONEY;
+        if (typeof cell.value === 'number') return BODY_NUMBER;
+        return column === 1 ? BODY_BOLD : BODY_TEXT;
       });
     }
   }
@@ -109,16 +115,16 @@ function styleSheet(sheet: ExcelJS.Worksheet): void {
   const headerText = (column: number) => String(header.getCell(column).value ?? '');
   const money = CLASS_SHEETS.has(sheet.name)
     || (headerText(6) === 'Cost' && (header.values as ExcelJS.CellValue[]).some((value) => String(value ?? '').includes('Acc Depreciation')));
-  if (bannered) styleReviewBanner(sheet.getRow(1));
-  styleHeader(header);
+  if (bannered) {
+    sheet.getRow(1).getCell(1).style = REVIEW_BANNER;
+    sheet.getRow(1).height = 26;
+  }
+  styleRow(header, () => HEADER);
   for (let r = headerRow + 1; r <= sheet.rowCount; r++) {
-    const row = sheet.getRow(r);
-    styleBody(row);
-    if (!money) continue;
-    for (const column of CLASS_MONEY_COLUMNS) {
-      const cell = row.getCell(column);
-      if (typeof cell.value === 'number') cell.numFmt = MONEY_FORMAT;
-    }
+    styleRow(sheet.getRow(r), (cell, column) => {
+      if (typeof cell.value !== 'number') return BODY_TEXT;
+      return money && CLASS_MONEY_COLUMNS.includes(column) ? BODY_MONEY : BODY_NUMBER;
+    });
   }
   freeze(sheet, headerRow);
 }
@@ -163,4 +169,9 @@ export async function finishWorkbook(bytes: Uint8Array): Promise<Uint8Array> {
   // Stored, not compressed: the tidy step compresses the package once.
   const written = await workbook.xlsx.writeBuffer({ zip: { compression: 'STORE' } } as ExcelJS.XlsxWriteOptions);
   return tidyPackage(new Uint8Array(written as ArrayBuffer));
+}
+
+/** The bytes the page saves: the built workbook written by SheetJS, then finished. */
+export function cleanWorkbookPackage(workbook: XLSX.WorkBook): Promise<Uint8Array> {
+  return finishWorkbook(writeWorkbookBytes(workbook, true));
 }

@@ -1,10 +1,9 @@
 import ExcelJS from 'exceljs';
 import * as XLSX from 'xlsx';
 import { describe, expect, it } from 'vitest';
-import { writeWorkbookBytes } from '../../exports/workbookBytes.ts';
 import { buildCleanWorkbook } from './buildCleanWorkbook.ts';
 import { decisionRows } from './decisionRows.ts';
-import { finishWorkbook } from './finishWorkbook.ts';
+import { cleanWorkbookPackage } from './finishWorkbook.ts';
 import { fixGuidance } from './fixGuidance.ts';
 import type { ReconciliationEntry } from './reconciliation.ts';
 import type { DisposalPairViewRecord, IssueGroupView } from './reviewInputs.ts';
@@ -101,7 +100,7 @@ describe('decisions and disposal sheets', () => {
 describe('styled finish', () => {
   it('styles the summary banner, headers, check line and frozen rows with the audit pack palette', async () => {
     const rows = [stagedRow('Computers', 5, { referenceCode: 'C-1', description: 'Dell laptop', purchaseDate: '2022-03-15', cost: 18500, accDepreciationAtTakeOn: 500, usefulLife: 3 }, { suggestedClass: 'Computer' })];
-    const finished = await finishWorkbook(writeWorkbookBytes(buildCleanWorkbook(rows, noDecisions()).workbook));
+    const finished = await cleanWorkbookPackage(buildCleanWorkbook(rows, noDecisions()).workbook);
     const book = new ExcelJS.Workbook();
     await book.xlsx.load(finished as unknown as ArrayBuffer);
     const summary = book.getWorksheet('Import Summary')!;
