@@ -118,5 +118,9 @@ describe('styled finish', () => {
     expect(detail.getRow(1).height).toBe(26);
     expect(detail.getCell(1, 1).font?.color?.argb).toBe('FF78350F');
     expect(detail.views[0]).toMatchObject({ state: 'frozen', ySplit: 2 });
+    // The banner spans exactly the sheet's header columns.
+    expect(detail.model.merges).toEqual(['A1:BB1']);
+    expect(book.getWorksheet('Detail — Decisions')!.model.merges).toEqual(['A1:F1']);
+    expect(summary.model.merges).toEqual(['A1:I1']);
   });
 });
