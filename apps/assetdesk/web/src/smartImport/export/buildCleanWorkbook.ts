@@ -9,7 +9,16 @@ import { classSheetName, COMPLETE_HEADERS } from '../../import/importTemplates.t
 import type { FieldMessage } from '../../import/stagedRow.ts';
 import { ASSET_CLASS_ORDER } from '../../model/assetClasses.ts';
 import { SMART_IMPORT_SHEETS } from '../../model/importColumns.ts';
-import type { StagedRow } from '../stagedRow.ts';
+import { anomalies as listAnomalies } from '../anomalies.ts';
+import { addCompletionEvidence, applyCompletionDecisions } from '../completionEvidence.ts';
+import type { DepreciationCompletionDecision, FinancialBasisDecision } from '../depreciationDecisions.ts';
+import { applyDepreciationTreatment } from '../depreciationTreatment.ts';
+import { deriveExportValues, normaliseNegativeCarrying } from '../deriveExportValues.ts';
+import { pairViews as viewPairs } from '../disposalPairView.ts';
+import { applyFinancialBases } from '../financialBasis.ts';
+import { LONE_CONTRA_EXCLUDED_REASON } from '../loneContras.ts';
+import type { SheetMapping } from '../sheetMapping.ts';
+import type { DisposalPair, StagedRow } from '../stagedRow.ts';
 import { allRowsRecords, ALL_ROWS_HEADERS, ALL_ROWS_WIDTHS, reviewDetail, type ReviewDetail } from './allRowsSheet.ts';
 import { classSpellings, customSheetNames, spelledClass } from './customClasses.ts';
 import { decisionCells, decisionRows, DECISION_HEADERS, DECISION_WIDTHS, type ClampDecision } from './decisionRows.ts';
@@ -24,23 +33,20 @@ import { exceptionRows, readinessSummary, summaryRows, type ReadinessSummary } f
 import {
   classReconciliation, reconcile, reconciliationEntry, type ClassReconciliationLine, type Reconciliation, type RowFacts,
 } from './reconciliation.ts';
-import type { AnomalyEntryView, DisposalPairViewRecord, IssueGroupView, SheetReviewView } from './reviewInputs.ts';
+import type { IssueGroupView, SheetReviewView } from './reviewInputs.ts';
 import { reviewSheet } from './reviewSheetLayout.ts';
 import { normalImportVerdict, templateCells, type TemplateCell } from './templateRows.ts';
 
 export interface CleanWorkbookInputs {
   sourceWorkbook?: string;
   issueGroups: readonly IssueGroupView[];
-  /** The disposal pairs as the review shows them, with the user's status. */
-  pairViews: readonly DisposalPairViewRecord[];
-  /** Detected and user-moved anomalies. */
-  anomalies: readonly AnomalyEntryView[];
-  /** Lone contra lines held back as reconciling items, with their reason. */
-  reconcilingContras?: ReadonlyArray<{ rowId: string; reason: string }>;
+  disposalPairs: readonly DisposalPair[];
   disposalOverrides: readonly DisposalPairOverrideView[];
   depreciationTreatmentOverrides: readonly DepreciationTreatmentOverrideView[];
-  depreciationCompletionDecisions: readonly unknown[];
-  financialBasisDecisions: readonly unknown[];
+  depreciationCompletionDecisions: readonly DepreciationCompletionDecision[];
+  financialBasisDecisions: readonly FinancialBasisDecision[];
+  /** The sheets' column mappings with the user's overrides; completion evidence is read from them. */
+  sheetMappings?: readonly SheetMapping[];
   sheetReviews?: readonly SheetReviewView[];
   mappingOverrides: readonly MappingOverrideView[];
   anomalyDecisions: readonly AnomalyDecisionView[];
@@ -48,8 +54,6 @@ export interface CleanWorkbookInputs {
   sheetClassDecisions: readonly SheetClassDecisionView[];
   sourceClassDecisions: readonly SourceClassDecisionView[];
   rowClassDecisions: readonly RowClassDecisionView[];
-  /** Notes of the take-on balance derivation, each "{row id}: {note}". */
-  financialDerivationNotes?: readonly string[];
   scanDate?: string;
   confirmedTakeOnDate?: string;
   requireReviewedForExport: boolean;
@@ -88,22 +92,47 @@ interface Written {
   cells: TemplateCell[];
 }
 
+/**
+ * The rows as they are written: depreciation treatments, the confirmed take-on date,
+ * financial bases, negative carrying amounts and the derived balances, then completion
+ * evidence worked out again with the decisions taken on it. Each balance note is kept
+ * as "{row id}: {note}".
+ */
+function exportRows(sourceRows: readonly StagedRow[], inputs: CleanWorkbookInputs, confirmed: string | undefined): { rows: StagedRow[]; notes: string[] } {
+  const mappings = inputs.sheetMappings ?? [];
+  let rows = applyDepreciationTreatment(sourceRows, mappings, inputs.depreciationTreatmentOverrides);
+  if (confirmed) rows = rows.map((row) => ({ ...row, values: { ...row.values, takeOnDate: confirmed } }));
+  const notes: string[] = [];
+  const based = applyFinancialBases(rows, inputs.financialBasisDecisions);
+  const normalised = normaliseNegativeCarrying(based.rows);
+  for (const note of [...based.notes, ...normalised.notes]) notes.push(`${note.rowId}: ${note.note}`);
+  rows = normalised.rows.map((row) => {
+    if (row.rowType !== 'asset' || row.status === 'excluded') return row;
+    const derived = deriveExportValues(row.values);
+    for (const note of derived.notes) notes.push(`${row.id}: ${note}`);
+    return derived.values === row.values ? row : { ...row, values: derived.values };
+  });
+  if (inputs.sheetMappings) rows = addCompletionEvidence(rows, inputs.sheetMappings);
+  return { rows: applyCompletionDecisions(rows, inputs.depreciationCompletionDecisions), notes };
+}
+
 export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: CleanWorkbookInputs): CleanWorkbookResult {
   const confirmed = isIsoDate(inputs.confirmedTakeOnDate) ? inputs.confirmedTakeOnDate : undefined;
   const spellings = classSpellings(inputs.sheetClassDecisions, inputs.sourceClassDecisions);
-  // A confirmed take-on date is every row's take-on date; class names take the workbook's spelling.
-  const rows = sourceRows.map((row): StagedRow => {
+  const prepared = exportRows(sourceRows, inputs, confirmed);
+  // Class names take the workbook's spelling.
+  const rows = prepared.rows.map((row): StagedRow => {
     const spelled = spelledClass(exportClass(row), spellings);
-    const values = confirmed ? { ...row.values, takeOnDate: confirmed } : row.values;
-    return spelled !== exportClass(row) || values !== row.values ? { ...row, values, suggestedClass: spelled } : row;
+    return spelled !== exportClass(row) ? { ...row, suggestedClass: spelled } : row;
   });
-  const pairStatus = new Map<string, DisposalPairStatus>(inputs.pairViews.map((p) => [p.pairId, p.status]));
-  for (const override of inputs.disposalOverrides) pairStatus.set(override.pairId, override.status);
+  const pairs = viewPairs(rows, inputs.disposalPairs, inputs.disposalOverrides).pairs;
+  const anomalyList = listAnomalies(rows, inputs.anomalyDecisions);
+  const pairStatus = new Map<string, DisposalPairStatus>(pairs.map((p) => [p.pairId, p.status]));
   const acknowledged = new Set(inputs.issueAcknowledgements.map((a) => a.issueGroupId));
   const allowedCustom = new Set(spellings.customClasses);
   const context: GateContext = {
     issuesByRow: issuesByRow(inputs.issueGroups),
-    anomalyRowIds: new Set(inputs.anomalies.map((a) => a.rowId)),
+    anomalyRowIds: new Set(anomalyList.map((a) => a.rowId)),
     pairStatus,
     acknowledgedIssueIds: acknowledged,
     requireReviewedForExport: inputs.requireReviewedForExport,
@@ -167,7 +196,8 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
       spellings.customClasses.map((name) => [customSheets.get(name)!, name])), SMART_IMPORT_SHEETS.customClasses);
   }
 
-  const contras = new Map((inputs.reconcilingContras ?? []).map((c) => [c.rowId, c.reason]));
+  const contras = new Map(finalRows.filter((row) => row.status === 'excluded' && row.reviewReason === LONE_CONTRA_EXCLUDED_REASON)
+    .map((row) => [row.id, row.reviewReason]));
   const entries = finalRows.map((row) => {
     const facts: RowFacts = {
       eligibility: gates.get(row.id)!,
@@ -184,15 +214,14 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
   const reconciliation = reconcile(finalRows, entries, placed);
   const classLines = classReconciliation(sheetsForTotals, reconciliation, confirmed);
 
-  const pairRowIds = new Set(inputs.pairViews.flatMap((p) => [p.positiveRowId, p.negativeRowId]).filter((id): id is string => !!id));
-  for (const row of finalRows) if (row.possibleDisposalPairId && inputs.pairViews.some((p) => p.pairId === row.possibleDisposalPairId)) pairRowIds.add(row.id);
+  const pairRowIds = new Set(pairs.flatMap((p) => [p.positiveRow.id, p.negativeRow.id]));
   const disposalRows = finalRows.filter((row) => row.rowType === 'asset' && row.status !== 'excluded' && !row.possibleDisposalPairId
     && row.disposalEvidence?.band === 'high' && !isLaterDisposal(row, confirmed));
   const laterDisposals = finalRows.filter((row) => row.rowType === 'asset' && isLaterDisposal(row, confirmed));
-  if (inputs.pairViews.length > 0) XLSX.utils.book_append_sheet(workbook, tableSheet(disposalsTable(inputs.pairViews)), SMART_IMPORT_SHEETS.disposals);
+  if (pairs.length > 0) XLSX.utils.book_append_sheet(workbook, tableSheet(disposalsTable(pairs)), SMART_IMPORT_SHEETS.disposals);
   if (disposalRows.length > 0) XLSX.utils.book_append_sheet(workbook, tableSheet(disposalRowsTable(disposalRows)), SMART_IMPORT_SHEETS.disposalRows);
   if (laterDisposals.length > 0) XLSX.utils.book_append_sheet(workbook, tableSheet(laterDisposalsTable(laterDisposals)), SMART_IMPORT_SHEETS.laterDisposals);
-  if (inputs.anomalies.length > 0) XLSX.utils.book_append_sheet(workbook, tableSheet(anomaliesTable(inputs.anomalies)), SMART_IMPORT_SHEETS.anomalies);
+  if (anomalyList.length > 0) XLSX.utils.book_append_sheet(workbook, tableSheet(anomaliesTable(anomalyList)), SMART_IMPORT_SHEETS.anomalies);
 
   const disposalRowIds = new Set(disposalRows.map((row) => row.id));
   const details = new Map<string, ReviewDetail>();
@@ -204,7 +233,7 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
   }
 
   const clampedIds = new Set(clamps.map((c) => c.rowId));
-  const notes = (inputs.financialDerivationNotes ?? []).filter((note) => {
+  const notes = prepared.notes.filter((note) => {
     const rowId = note.slice(0, note.indexOf(':'));
     return !(clampedIds.has(rowId) && /negative carrying/i.test(note));
   });
@@ -219,11 +248,10 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
     sheetClassDecisions: inputs.sheetClassDecisions,
     sourceClassDecisions: inputs.sourceClassDecisions,
     rowClassDecisions: inputs.rowClassDecisions,
-    pairViews: inputs.pairViews,
+    pairViews: pairs,
     issueGroups: inputs.issueGroups,
     issueAcknowledgements: inputs.issueAcknowledgements,
     anomalyDecisions: inputs.anomalyDecisions,
-    anomalies: inputs.anomalies,
     clamps,
     writtenRowIds: new Set(placed),
     confirmedTakeOnDate: confirmed,

@@ -5,7 +5,9 @@ import type {
   AnomalyDecisionView, DepreciationTreatmentOverrideView, IssueAcknowledgementView, MappingOverrideView, RowClassDecisionView,
   SheetClassDecisionView, SourceClassDecisionView,
 } from './decisionViews.ts';
-import type { AnomalyEntryView, DisposalPairViewRecord, IssueGroupView } from './reviewInputs.ts';
+import { anomalyReasonLabel } from '../anomalies.ts';
+import type { DisposalPairView } from '../disposalPairView.ts';
+import type { IssueGroupView } from './reviewInputs.ts';
 import { moneyText } from './reviewSheetLayout.ts';
 
 export interface DecisionRow {
@@ -33,11 +35,10 @@ export interface DecisionInputs {
   sheetClassDecisions: readonly SheetClassDecisionView[];
   sourceClassDecisions: readonly SourceClassDecisionView[];
   rowClassDecisions: readonly RowClassDecisionView[];
-  pairViews: readonly DisposalPairViewRecord[];
+  pairViews: readonly DisposalPairView[];
   issueGroups: readonly IssueGroupView[];
   issueAcknowledgements: readonly IssueAcknowledgementView[];
   anomalyDecisions: readonly AnomalyDecisionView[];
-  anomalies: readonly AnomalyEntryView[];
   clamps: readonly ClampDecision[];
   /** Ids of the rows written to class sheets. */
   writtenRowIds: ReadonlySet<string>;
@@ -142,9 +143,8 @@ export function decisionRows(inputs: DecisionInputs): DecisionRow[] {
     out.push(row('Review decision', item.sheetName ?? '', '', '', ack.decision ?? 'Accepted / reviewed', `${item.title} (${plural(item.affectedRowCount, 'row')})`));
   }
   const moved = new Map<string, { count: number; label: string }>();
-  const labels = new Map(inputs.anomalies.map((a) => [a.reason, a.reasonLabel ?? a.reason]));
   for (const d of inputs.anomalyDecisions) {
-    const entry = moved.get(d.reason) ?? { count: 0, label: labels.get(d.reason) ?? d.reason };
+    const entry = moved.get(d.reason) ?? { count: 0, label: anomalyReasonLabel(d.reason) };
     entry.count++;
     moved.set(d.reason, entry);
   }

@@ -1,6 +1,8 @@
 // The fields of the user's Smart Import decisions that the clean workbook and the
 // decision memory read. The decisions themselves are made by the review screen; these
 // views name only what is read here, so any record carrying these fields will do.
+import type { DepreciationTreatmentOverride } from '../depreciationDecisions.ts';
+import type { AnomalyDecision, DisposalPairOverride } from '../disposalDecisions.ts';
 
 export type SheetClassDecisionKind = 'pending' | 'keep_mapping' | 'map_to_existing' | 'create_custom' | 'exclude_sheet';
 
@@ -40,28 +42,12 @@ export interface MappingOverrideView {
   columnIndex: number | null;
 }
 
-export type DepreciationTreatment = 'convert_rate_to_life' | 'use_column' | 'leave_blank';
-
-export interface DepreciationTreatmentOverrideView {
-  sheetName: string;
-  treatment: DepreciationTreatment;
-  columnIndex?: number | null;
-}
-
-export type DisposalPairStatus = 'unreviewed' | 'confirmed_disposal' | 'not_disposal' | 'unresolved';
-
-export interface DisposalPairOverrideView {
-  pairId: string;
-  status: DisposalPairStatus;
-}
+export type { DisposalPairStatus } from '../disposalDecisions.ts';
+export type DepreciationTreatmentOverrideView = DepreciationTreatmentOverride;
+export type DisposalPairOverrideView = DisposalPairOverride;
+export type AnomalyDecisionView = AnomalyDecision;
 
 export interface IssueAcknowledgementView {
   issueGroupId: string;
   decision?: string;
-}
-
-export interface AnomalyDecisionView {
-  rowId: string;
-  reason: string;
-  note?: string;
 }

@@ -1,8 +1,9 @@
 // The review-only sheets for rows kept off the class sheets as disposals or anomalies,
 // and for assets disposed after take-on that import as active assets.
+import { anomalyReasonLabel, type AnomalyEntry } from '../anomalies.ts';
+import type { DisposalPairView } from '../disposalPairView.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import { exportClass, rowDescription } from './exportGates.ts';
-import type { AnomalyEntryView, DisposalPairViewRecord } from './reviewInputs.ts';
 import { moneyText, type ReviewCell } from './reviewSheetLayout.ts';
 
 export interface ReviewTable {
@@ -11,26 +12,26 @@ export interface ReviewTable {
   rows: ReviewCell[][];
 }
 
-const PAIR_STATUS_LABELS: Record<DisposalPairViewRecord['status'], string> = {
+const PAIR_STATUS_LABELS: Record<DisposalPairView['status'], string> = {
   confirmed_disposal: 'Confirmed disposal',
   not_disposal: 'Not a disposal',
   unresolved: 'Unresolved - accountant review required',
   unreviewed: 'Unresolved - accountant review required',
 };
-const PAIR_ACTIONS: Record<DisposalPairViewRecord['status'], string> = {
+const PAIR_ACTIONS: Record<DisposalPairView['status'], string> = {
   confirmed_disposal: 'Confirmed by user',
   not_disposal: 'Marked not a disposal',
   unresolved: 'Left unresolved by accountant - not imported as active assets',
   unreviewed: 'Review before import',
 };
 
-export function disposalsTable(pairs: readonly DisposalPairViewRecord[]): ReviewTable {
+export function disposalsTable(pairs: readonly DisposalPairView[]): ReviewTable {
   return {
     headers: ['Disposal Status', 'Source Sheet', 'Positive Row', 'Negative Row', 'Asset Code', 'Positive Description', 'Negative Description', 'Positive Cost',
       'Negative Cost', 'Net Cost Effect', 'Positive Acc Dep', 'Negative Acc Dep', 'Net Acc Dep Effect', 'Match Confidence', 'Match Reason', 'User Action'],
     widths: [22, 24, 14, 14, 18, 38, 38, 16, 16, 18, 18, 18, 18, 18, 48, 24],
     rows: pairs.map((p) => [
-      PAIR_STATUS_LABELS[p.status], p.sourceSheet, p.positiveRow, p.negativeRow, p.assetCode ?? null, p.positiveDescription ?? null, p.negativeDescription ?? null,
+      PAIR_STATUS_LABELS[p.status], p.sourceSheet, p.positiveRow.sourceRow, p.negativeRow.sourceRow, p.assetCode || null, p.positiveDescription || null, p.negativeDescription || null,
       moneyText(p.positiveCost), moneyText(p.negativeCost), moneyText(p.netCostEffect), moneyText(p.positiveAccDep), moneyText(p.negativeAccDep),
       moneyText(p.netAccDepEffect), p.confidence, p.matchReasons.join('; '), PAIR_ACTIONS[p.status],
     ]),
@@ -61,15 +62,15 @@ export function laterDisposalsTable(rows: readonly StagedRow[]): ReviewTable {
   };
 }
 
-export function anomaliesTable(anomalies: readonly AnomalyEntryView[]): ReviewTable {
+export function anomaliesTable(anomalies: readonly AnomalyEntry[]): ReviewTable {
   return {
     headers: ['Import Status', 'Reason', 'Source Sheet', 'Source Row', 'Detected Class', 'Description', 'Asset Code', 'Purchase Date', 'Cost', 'Acc Dep',
       'Carrying Amount / NBV', 'Confidence', 'Suggested Action', 'Moved By', 'Note'],
     widths: [34, 32, 24, 12, 24, 45, 16, 14, 16, 16, 18, 12, 55, 20, 55],
     rows: anomalies.map((a) => [
-      'Not for import - accountant review required', a.reasonLabel ?? a.reason, a.sourceSheet, a.sourceRow, a.detectedClass ?? null, a.description ?? null,
-      a.assetCode ?? null, a.purchaseDate ?? null, moneyText(a.cost), moneyText(a.accumulatedDepreciation), moneyText(a.carryingAmount), a.confidence,
-      a.suggestedAction, a.decision, a.note ?? null,
+      'Not for import - accountant review required', anomalyReasonLabel(a.reason), a.sourceSheet, a.sourceRow, a.detectedClass ?? null, a.description || null,
+      a.assetCode || null, a.purchaseDate ?? null, moneyText(a.cost), moneyText(a.accumulatedDepreciation), moneyText(a.carryingAmount), a.confidence,
+      a.suggestedAction, a.decision, a.note || null,
     ]),
   };
 }

@@ -3,6 +3,7 @@
 // reason. Also the disposal facts the gates and the reconciliation share.
 import { classDefinition } from '../../model/assetClasses.ts';
 import { isTotalRow } from '../../import/totalRows.ts';
+import { hasUndeterminedDisposalTiming, isLaterDisposal } from '../disposalTiming.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import type { DisposalPairStatus } from './decisionViews.ts';
 import type { IssueGroupView } from './reviewInputs.ts';
@@ -68,16 +69,8 @@ export const takeOnDateOf = (row: StagedRow, confirmed?: string): string | undef
 
 const isIsoDate = (text: string | undefined): text is string => !!text && /^\d{4}-\d{2}-\d{2}$/.test(text);
 
-/** Disposed (high evidence or a disposal date) after the take-on date: still owned at take-on. */
-export function isLaterDisposal(row: StagedRow, confirmed?: string): boolean {
-  const disposed = row.disposalEvidence?.band === 'high' || !!row.values.disposalDate;
-  const takeOn = takeOnDateOf(row, confirmed);
-  return disposed && isIsoDate(row.values.disposalDate) && isIsoDate(takeOn) && row.values.disposalDate > takeOn;
-}
-
-/** A disposal date with no take-on date to judge it against. */
-export const hasUndeterminedTiming = (row: StagedRow, confirmed?: string): boolean =>
-  !!row.values.disposalDate && !takeOnDateOf(row, confirmed);
+export { isLaterDisposal };
+export const hasUndeterminedTiming = hasUndeterminedDisposalTiming;
 
 export function isPurchasedAfterTakeOn(row: StagedRow, confirmed?: string): boolean {
   const takeOn = takeOnDateOf(row, confirmed);

@@ -8,13 +8,16 @@ import type { RowType, StagedRow } from '../stagedRow.ts';
 import { buildCleanWorkbook } from './buildCleanWorkbook.ts';
 import { cleanWorkbookPackage } from './finishWorkbook.ts';
 import { CHECK_PASS, TIE_OUT_FAIL } from './importSummarySheet.ts';
-import type { DisposalPairViewRecord, IssueGroupView } from './reviewInputs.ts';
+import { LONE_CONTRA_EXCLUDED_REASON } from '../loneContras.ts';
+import type { DisposalPair } from '../stagedRow.ts';
+import type { DisposalPairOverrideView } from './decisionViews.ts';
+import type { IssueGroupView } from './reviewInputs.ts';
 import { noDecisions, stagedRow } from './testRows.ts';
 
 const SHEETS = ['FAR', 'Vehicles', 'Sheet 3'];
 const STRUCTURAL: RowType[] = ['blank', 'class_heading', 'total', 'metadata', 'zero_value_non_asset'];
 
-function register(seed: number): { rows: StagedRow[]; pairs: DisposalPairViewRecord[]; items: IssueGroupView[] } {
+function register(seed: number): { rows: StagedRow[]; pairs: DisposalPair[]; overrides: DisposalPairOverrideView[]; items: IssueGroupView[] } {
   const rows = generateAssets(240, seed).map((asset, i): StagedRow => {
     const sheet = SHEETS[i % 3]!;
     const cost = asset.cost ?? 1000;
@@ -31,27 +34,28 @@ function register(seed: number): { rows: StagedRow[]; pairs: DisposalPairViewRec
     if (i % 31 === 0) return { ...row, values: { ...row.values, disposalDate: '2026-08-01' }, disposalEvidence: { band: 'high', score: 8, reasons: ['sold'], signals: [] } };
     return row;
   });
-  const pairs: DisposalPairViewRecord[] = [];
+  const pairs: DisposalPair[] = [];
+  const overrides: DisposalPairOverrideView[] = [];
   for (const [a, b] of [[3, 4], [50, 53]] as const) {
     const id = `disposal_pair_${pairs.length + 1}`;
     rows[a] = { ...rows[a]!, possibleDisposalPairId: id, disposalPairRole: 'positive' };
     rows[b] = { ...rows[b]!, possibleDisposalPairId: id, disposalPairRole: 'negative', values: { ...rows[b]!.values, cost: -(rows[a]!.values.cost ?? 0) } };
-    pairs.push({ pairId: id, status: pairs.length ? 'unresolved' : 'confirmed_disposal', positiveRow: rows[a]!.sourceRow, negativeRow: rows[b]!.sourceRow,
-      positiveRowId: rows[a]!.id, negativeRowId: rows[b]!.id, sourceSheet: rows[a]!.sourceSheet, confidence: 'high', matchReasons: ['opposite cost'] });
+    overrides.push({ pairId: id, status: pairs.length ? 'unresolved' : 'confirmed_disposal' });
+    pairs.push({ id, positiveRowId: rows[a]!.id, negativeRowId: rows[b]!.id, evidence: ['opposite cost'] });
   }
   // A lone contra line, excluded from the register and held as a reconciling item.
-  rows[70] = { ...rows[70]!, status: 'excluded', values: { ...rows[70]!.values, cost: -1200 } };
+  rows[70] = { ...rows[70]!, status: 'excluded', reviewReason: LONE_CONTRA_EXCLUDED_REASON, values: { ...rows[70]!.values, cost: -1200 } };
   const dup = [rows[10]!.id, rows[11]!.id];
   const items: IssueGroupView[] = [{ id: 'dup', issueType: 'duplicate_asset', severity: 'medium', issueLevel: 'advisory', title: 'Possible duplicate asset', description: '', affectedRowIds: dup, affectedRowCount: 2, suggestedFixes: [] }];
-  return { rows, pairs, items };
+  return { rows, pairs, overrides, items };
 }
 
 describe('a generated register', () => {
   it.each([20261215, 7])('accounts for every row once, passes its checks and imports exactly the written rows (seed %i)', async (seed) => {
-    const { rows, pairs, items } = register(seed);
+    const { rows, pairs, overrides, items } = register(seed);
     const built = buildCleanWorkbook(rows, noDecisions({
-      pairViews: pairs, issueGroups: items, anomalies: [{ rowId: rows[60]!.id, sourceSheet: rows[60]!.sourceSheet, sourceRow: rows[60]!.sourceRow, reason: 'transfer', confidence: 'high', suggestedAction: 'Review.', decision: 'Detected by Tolvar' }],
-      reconcilingContras: [{ rowId: rows[70]!.id, reason: 'Contra line included in the source total.' }],
+      disposalPairs: pairs, disposalOverrides: overrides, issueGroups: items,
+      anomalyDecisions: [{ rowId: rows[60]!.id, reason: 'transfer_or_reclassification', note: 'Moved in review.' }],
     }));
     expect(built.reconciliation.balanced).toBe(true);
     const reasons = new Set(built.reconciliation.entries.map((e) => e.reasonCode));

@@ -1,6 +1,5 @@
-// The fields of the scan's review records that the clean workbook reads: review items,
-// disposal pair views, anomaly entries and sheet reviews. Any record carrying these
-// fields will do.
+// The fields of the scan's review records that the clean workbook reads: review items
+// and sheet reviews. Any record carrying these fields will do.
 
 export type IssueSeverity = 'high' | 'medium' | 'low' | 'info';
 export type IssueLevel = 'blocking' | 'advisory' | 'informational';
@@ -29,48 +28,6 @@ export interface IssueGroupView {
   /** The item type's "What to do" text. */
   whatToDo?: string;
   reviewOnly?: boolean;
-}
-
-export interface DisposalPairViewRecord {
-  pairId: string;
-  status: 'unreviewed' | 'confirmed_disposal' | 'not_disposal' | 'unresolved';
-  positiveRow: number;
-  negativeRow: number;
-  positiveRowId?: string;
-  negativeRowId?: string;
-  sourceSheet: string;
-  assetCode?: string;
-  positiveDescription?: string;
-  negativeDescription?: string;
-  positiveCost?: number;
-  negativeCost?: number;
-  netCostEffect?: number;
-  positiveAccDep?: number;
-  negativeAccDep?: number;
-  netAccDepEffect?: number;
-  confidence: 'high' | 'medium' | 'low';
-  matchReasons: string[];
-}
-
-export interface AnomalyEntryView {
-  rowId: string;
-  sourceSheet: string;
-  sourceRow: number;
-  detectedClass?: string | null;
-  description?: string;
-  assetCode?: string;
-  purchaseDate?: string;
-  cost?: number;
-  accumulatedDepreciation?: number;
-  carryingAmount?: number;
-  /** The reason code. */
-  reason: string;
-  /** The reason's label. */
-  reasonLabel?: string;
-  confidence: string;
-  suggestedAction: string;
-  decision: 'Detected by Tolvar' | 'Moved by accountant';
-  note?: string;
 }
 
 export interface SheetReviewView {

@@ -6,7 +6,9 @@ import { decisionRows } from './decisionRows.ts';
 import { cleanWorkbookPackage } from './finishWorkbook.ts';
 import { fixGuidance } from './fixGuidance.ts';
 import type { ReconciliationEntry } from './reconciliation.ts';
-import type { DisposalPairViewRecord, IssueGroupView } from './reviewInputs.ts';
+import { pairViews } from '../disposalPairView.ts';
+import type { DisposalPair } from '../stagedRow.ts';
+import type { IssueGroupView } from './reviewInputs.ts';
 import { noDecisions, stagedRow } from './testRows.ts';
 
 function entry(extra: Partial<ReconciliationEntry>): ReconciliationEntry {
@@ -47,11 +49,17 @@ describe('fix guidance', () => {
   });
 });
 
-const pair: DisposalPairViewRecord = {
-  pairId: 'disposal_pair_1', status: 'unresolved', positiveRow: 4, negativeRow: 9, positiveRowId: 'FAR_4', negativeRowId: 'FAR_9', sourceSheet: 'FAR',
-  assetCode: 'V-9', positiveDescription: 'Old bakkie', negativeDescription: 'Old bakkie sold', positiveCost: 1234.5, negativeCost: -1234.5, netCostEffect: 0,
-  confidence: 'high', matchReasons: ['same code', 'opposite cost'],
-};
+const pairRows = [
+  stagedRow('FAR', 4, { referenceCode: 'V-9', description: 'Old bakkie', purchaseDate: '2015-01-01', cost: 1234.5 }, { suggestedClass: 'Motor vehicles', possibleDisposalPairId: 'disposal_pair_1', disposalPairRole: 'positive' }),
+  stagedRow('FAR', 9, { referenceCode: 'V-9', description: 'Old bakkie sold', purchaseDate: '2015-01-01', cost: -1234.5 }, { suggestedClass: 'Motor vehicles', possibleDisposalPairId: 'disposal_pair_1', disposalPairRole: 'negative' }),
+  stagedRow('FAR', 12, { description: 'Forklift', cost: 500 }, { suggestedClass: 'Machinery', possibleDisposalPairId: 'disposal_pair_2', disposalPairRole: 'positive' }),
+  stagedRow('FAR', 13, { description: 'Forklift sold', cost: -500 }, { suggestedClass: 'Machinery', possibleDisposalPairId: 'disposal_pair_2', disposalPairRole: 'negative' }),
+];
+const pairs: DisposalPair[] = [
+  { id: 'disposal_pair_1', positiveRowId: 'FAR_4', negativeRowId: 'FAR_9', evidence: ['same code', 'opposite cost'] },
+  { id: 'disposal_pair_2', positiveRowId: 'FAR_12', negativeRowId: 'FAR_13', evidence: ['opposite cost'] },
+];
+const overrides = [{ pairId: 'disposal_pair_1', status: 'unresolved' as const }, { pairId: 'disposal_pair_2', status: 'confirmed_disposal' as const }];
 
 describe('decisions and disposal sheets', () => {
   it('records single and bulk class confirmations, confirmed and unresolved pairs and the take-on date', () => {
@@ -64,8 +72,8 @@ describe('decisions and disposal sheets', () => {
         { rowId: 'FAR_3', sheetName: 'FAR', sourceRow: 3, assetClass: 'Machinery', scope: 'row' },
         { rowId: 'FAR_5', sheetName: 'FAR', sourceRow: 5, assetClass: 'Computer', scope: 'bulk' },
       ],
-      pairViews: [pair, { ...pair, pairId: 'disposal_pair_2', status: 'confirmed_disposal', assetCode: undefined }],
-      issueGroups: [], issueAcknowledgements: [], anomalyDecisions: [], anomalies: [], clamps: [], writtenRowIds: new Set(),
+      pairViews: pairViews(pairRows, pairs, overrides).pairs,
+      issueGroups: [], issueAcknowledgements: [], anomalyDecisions: [], clamps: [], writtenRowIds: new Set(),
       confirmedTakeOnDate: '2026-02-28', financialDerivationNotes: [],
     });
     expect(rows.map((r) => [r.decisionType, r.sourceColumn, r.action, r.note])).toEqual([
@@ -77,20 +85,17 @@ describe('decisions and disposal sheets', () => {
       ['Row class confirmation', 'Source row 3', 'Confirmed as Machinery', 'Single-row confirmation (FAR_3)'],
       ['Row class confirmation', 'Source row 5', 'Confirmed as Computer', 'Bulk confirmation (FAR_5)'],
       ['Disposal left unresolved', '', 'Unresolved - accountant review required (V-9)', 'Net cost R0.00; not imported as active assets; exported to Smart Import Disposals.'],
-      ['Disposal confirmed', '', 'Confirmed as disposal', 'same code; opposite cost'],
+      ['Disposal confirmed', '', 'Confirmed as disposal', 'opposite cost'],
       ['take_on_date', '', 'Applied confirmed take-on date 2026-02-28 to every exported active asset.', 'Cost, accumulated depreciation and carrying values apply at this date.'],
     ]);
   });
 
   it('writes the disposals sheet only with pairs, money as text, and keeps the pair rows off the class sheets', () => {
-    const rows = [
-      stagedRow('FAR', 4, { referenceCode: 'V-9', description: 'Old bakkie', purchaseDate: '2015-01-01', cost: 1234.5 }, { suggestedClass: 'Motor vehicles', possibleDisposalPairId: 'disposal_pair_1', disposalPairRole: 'positive' }),
-      stagedRow('FAR', 9, { referenceCode: 'V-9', description: 'Old bakkie sold', purchaseDate: '2015-01-01', cost: -1234.5 }, { suggestedClass: 'Motor vehicles', possibleDisposalPairId: 'disposal_pair_1', disposalPairRole: 'negative' }),
-    ];
-    const built = buildCleanWorkbook(rows, noDecisions({ pairViews: [pair] }));
+    const rows = pairRows.slice(0, 2);
+    const built = buildCleanWorkbook(rows, noDecisions({ disposalPairs: pairs, disposalOverrides: overrides }));
     const sheet = XLSX.utils.sheet_to_json<unknown[]>(built.workbook.Sheets['Smart Import Disposals']!, { header: 1, defval: null });
     expect(sheet[2]).toEqual(['Unresolved - accountant review required', 'FAR', 4, 9, 'V-9', 'Old bakkie', 'Old bakkie sold', 'R1 234.50', '-R1 234.50', 'R0.00',
-      '—', '—', '—', 'high', 'same code; opposite cost', 'Left unresolved by accountant - not imported as active assets']);
+      '—', '—', '—', 'low', 'same code; opposite cost', 'Left unresolved by accountant - not imported as active assets']);
     expect(built.reconciliation.entries.map((e) => [e.bucket, e.reasonCode])).toEqual([['excluded_named', 'disposal'], ['excluded_named', 'disposal']]);
     expect(buildCleanWorkbook(rows.map((r) => ({ ...r, possibleDisposalPairId: undefined, disposalPairRole: undefined })), noDecisions()).workbook.SheetNames)
       .not.toContain('Smart Import Disposals');

@@ -29,8 +29,7 @@ export function noDecisions(overrides: Partial<CleanWorkbookInputs> = {}): Clean
   return {
     sourceWorkbook: 'messy.xlsx',
     issueGroups: [],
-    pairViews: [],
-    anomalies: [],
+    disposalPairs: [],
     disposalOverrides: [],
     depreciationTreatmentOverrides: [],
     depreciationCompletionDecisions: [],
