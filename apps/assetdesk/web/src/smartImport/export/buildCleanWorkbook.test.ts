@@ -47,9 +47,9 @@ const ROWS = [
 
 const INPUTS = noDecisions({
   sheetClassDecisions: [
-    { sheetName: 'Bakkies', decision: 'create_custom', customName: 'MOTOR VEHICLES' },
-    { sheetName: 'Vehicles', decision: 'create_custom', customName: 'Vehicles' },
-    { sheetName: 'Summary assets', decision: 'create_custom', customName: 'Import Summary' },
+    { sheetName: 'Bakkies', suggestedName: 'Bakkies', action: 'create_custom', customClassName: 'MOTOR VEHICLES' },
+    { sheetName: 'Vehicles', suggestedName: 'Vehicles', action: 'create_custom', customClassName: 'Vehicles' },
+    { sheetName: 'Summary assets', suggestedName: 'Summary assets', action: 'create_custom', customClassName: 'Import Summary' },
   ],
 });
 

@@ -18,8 +18,8 @@ const STANDARD_BY_NORMALISED = new Map(ASSET_CLASS_ORDER.map((name) => [normalis
 
 export function classSpellings(sheetDecisions: readonly SheetClassDecisionView[], sourceDecisions: readonly SourceClassDecisionView[]): ClassSpellings {
   const names = [
-    ...sheetDecisions.filter((d) => d.decision === 'create_custom').map((d) => d.customName || d.suggestedName || d.sheetName),
-    ...sourceDecisions.filter((d) => d.decision === 'create_custom').map((d) => d.customName || d.label),
+    ...sheetDecisions.filter((d) => d.action === 'create_custom').map((d) => d.customClassName || d.suggestedName || d.sheetName),
+    ...sourceDecisions.filter((d) => d.action === 'create_custom').map((d) => d.customClassName || d.sourceLabel),
   ];
   const byNormalised = new Map<string, string>();
   const customClasses: string[] = [];

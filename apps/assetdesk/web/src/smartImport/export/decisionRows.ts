@@ -60,23 +60,25 @@ const TREATMENT_ACTIONS = {
 
 /** The decision text of a sheet class decision. */
 export function sheetDecisionText(decision: SheetClassDecisionView): string {
-  switch (decision.decision) {
+  switch (decision.action) {
     case 'map_to_existing':
       return `Mapped sheet to existing Tolvar class (${decision.targetClass ?? ''})`;
     case 'create_custom':
-      return `Created custom asset class (${decision.customName || decision.suggestedName || decision.sheetName})`;
+      return `Created custom asset class (${decision.customClassName || decision.suggestedName || decision.sheetName})`;
     case 'exclude_sheet':
       return 'Excluded sheet from Smart Import';
-    case 'keep_mapping':
-      return decision.targetClass ? `Kept Tolvar's sheet-name mapping (${decision.targetClass})` : "Kept Tolvar's sheet-name mapping";
+    case 'keep_mapping': {
+      const matched = decision.matchedClass ?? decision.targetClass;
+      return matched ? `Kept Tolvar's sheet-name mapping (${matched})` : "Kept Tolvar's sheet-name mapping";
+    }
     default:
       return 'Pending class decision';
   }
 }
 
 function sourceDecisionAction(decision: SourceClassDecisionView): string {
-  if (decision.decision === 'exclude_rows') return `Excluded source class (${decision.label})`;
-  if (decision.decision === 'create_custom') return `Created custom asset class (${decision.customName || decision.label})`;
+  if (decision.action === 'exclude_rows') return `Excluded source class (${decision.sourceLabel})`;
+  if (decision.action === 'create_custom') return `Created custom asset class (${decision.customClassName || decision.sourceLabel})`;
   return `Mapped source class to existing Tolvar class (${decision.targetClass ?? ''})`;
 }
 
@@ -119,12 +121,18 @@ export function decisionRows(inputs: DecisionInputs): DecisionRow[] {
       d.columnIndex === null ? `Mapping cleared for ${d.field}` : `${column(d.columnIndex)} used as ${d.field}`));
   }
   for (const d of inputs.sheetClassDecisions) {
-    if (d.decision === 'pending') continue;
+    if (d.action === 'pending') continue;
     out.push(row('Sheet class decision', d.sheetName, '', '', sheetDecisionText(d), `Suggested from sheet tab: ${d.suggestedName ?? d.sheetName}`));
   }
-  for (const d of inputs.sourceClassDecisions) out.push(row('Source class decision', d.sheetName, d.label, '', sourceDecisionAction(d)));
+  for (const d of inputs.sourceClassDecisions) out.push(row('Source class decision', d.sheetName, d.sourceLabel, '', sourceDecisionAction(d)));
+  const byId = new Map(inputs.rows.map((staged) => [staged.id, staged]));
   for (const d of inputs.rowClassDecisions) {
-    out.push(row('Row class confirmation', d.sheetName, 'Asset class', `Source row ${d.sourceRow}`, `Confirmed as ${d.assetClass}`,
+    // Row ids are "{sheet}_{n}"; the row itself is read when it is at hand.
+    const staged = byId.get(d.rowId);
+    const cut = d.rowId.lastIndexOf('_');
+    const sheet = staged?.sourceSheet ?? d.rowId.slice(0, cut);
+    const sourceRow = staged?.sourceRow ?? d.rowId.slice(cut + 1);
+    out.push(row('Row class confirmation', sheet, 'Asset class', `Source row ${sourceRow}`, `Confirmed as ${d.assetClass}`,
       d.scope === 'bulk' ? `Bulk confirmation (${d.rowId})` : `Single-row confirmation (${d.rowId})`));
   }
   for (const pair of inputs.pairViews) {

@@ -4,6 +4,7 @@
 import type { StagedRow } from '../stagedRow.ts';
 import type { DisposalPairStatus } from './decisionViews.ts';
 import { eligibility, exportClass, hasUndeterminedTiming, isFullyDisposed, isLaterDisposal, isTotal, rowDescription, takeOnDateOf, type GateContext } from './exportGates.ts';
+import { EXCLUDED_BEFORE_SCAN } from '../sheetReview.ts';
 import type { IssueGroupView, SheetReviewView } from './reviewInputs.ts';
 import type { Reconciliation } from './reconciliation.ts';
 import { moneyText } from './reviewSheetLayout.ts';
@@ -133,7 +134,6 @@ export interface SummaryRow {
   note: string;
 }
 
-const EXCLUDED_BEFORE_SCAN = 'Sheet excluded before scan by preflight/manual selection.';
 
 function sheetLines(reviews: readonly SheetReviewView[] | undefined, rows: readonly StagedRow[]): SummaryRow[] {
   if (!reviews?.length) {

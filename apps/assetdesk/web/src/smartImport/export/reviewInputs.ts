@@ -1,5 +1,6 @@
 // The fields of the scan's review records that the clean workbook reads: review items
 // and sheet reviews. Any record carrying these fields will do.
+import type { SheetReview } from '../sheetReview.ts';
 
 export type IssueSeverity = 'high' | 'medium' | 'low' | 'info';
 export type IssueLevel = 'blocking' | 'advisory' | 'informational';
@@ -30,11 +31,5 @@ export interface IssueGroupView {
   reviewOnly?: boolean;
 }
 
-export interface SheetReviewView {
-  sheetName: string;
-  action: 'include' | 'exclude' | 'pending';
-  defaultAction: 'include' | 'exclude';
-  reason?: string;
-  warnings?: string[];
-  rowCount: number;
-}
+/** The fields of a sheet review that the summary reads. */
+export type SheetReviewView = Pick<SheetReview, 'sheetName' | 'action' | 'defaultAction' | 'reason' | 'warnings' | 'rowCount'>;

@@ -66,11 +66,11 @@ describe('decisions and disposal sheets', () => {
     const rows = decisionRows({
       rows: [], depreciationTreatmentOverrides: [{ sheetName: 'Computers', treatment: 'convert_rate_to_life', columnIndex: 4 }],
       mappingOverrides: [{ sheetName: 'Computers', field: 'cost', columnIndex: 3 }, { sheetName: 'Computers', field: 'usefulLife', columnIndex: null }],
-      sheetClassDecisions: [{ sheetName: 'Boats', decision: 'create_custom', customName: 'Boats' }, { sheetName: 'Notes', decision: 'pending' }],
-      sourceClassDecisions: [{ sheetName: 'FAR', label: 'Trekkers', decision: 'map_to_existing', targetClass: 'Farming equipment' }],
+      sheetClassDecisions: [{ sheetName: 'Boats', suggestedName: 'Boats', action: 'create_custom', customClassName: 'Boats' }, { sheetName: 'Notes', suggestedName: 'Notes', action: 'pending' }],
+      sourceClassDecisions: [{ sheetName: 'FAR', sourceLabel: 'Trekkers', action: 'map_to_existing', targetClass: 'Farming equipment' }],
       rowClassDecisions: [
-        { rowId: 'FAR_3', sheetName: 'FAR', sourceRow: 3, assetClass: 'Machinery', scope: 'row' },
-        { rowId: 'FAR_5', sheetName: 'FAR', sourceRow: 5, assetClass: 'Computer', scope: 'bulk' },
+        { rowId: 'FAR_3', assetClass: 'Machinery', scope: 'row' },
+        { rowId: 'FAR_5', assetClass: 'Computer', scope: 'bulk' },
       ],
       pairViews: pairViews(pairRows, pairs, overrides).pairs,
       issueGroups: [], issueAcknowledgements: [], anomalyDecisions: [], clamps: [], writtenRowIds: new Set(),

@@ -10,11 +10,11 @@ function decisions(overrides: Partial<RememberedDecisions> = {}): RememberedDeci
     excludedSheets: [],
     confirmedTakeOnDate: '2026-02-28',
     sheetClassDecisions: [
-      { sheetName: 'Computers', decision: 'keep_mapping', targetClass: 'Computer' },
-      { sheetName: 'Vehicles', decision: 'create_custom', customName: 'Vehicles' },
-      { sheetName: 'Notes', decision: 'pending' },
+      { sheetName: 'Computers', suggestedName: 'Computers', action: 'keep_mapping', matchedClass: 'Computer' },
+      { sheetName: 'Vehicles', suggestedName: 'Vehicles', action: 'create_custom', customClassName: 'Vehicles' },
+      { sheetName: 'Notes', suggestedName: 'Notes', action: 'pending' },
     ],
-    sourceClassDecisions: [{ sheetName: 'FAR', label: 'Trekkers', decision: 'map_to_existing', targetClass: 'Farming equipment' }],
+    sourceClassDecisions: [{ sheetName: 'FAR', sourceLabel: 'Trekkers', action: 'map_to_existing', targetClass: 'Farming equipment' }],
     depreciationTreatmentOverrides: [{ sheetName: 'Computers', treatment: 'convert_rate_to_life' }],
     depreciationCompletionDecisions: [],
     financialBasisDecisions: [],
@@ -97,7 +97,7 @@ describe('memory banner', () => {
   it('lists only the decisions not taken this time, in order', () => {
     const current = decisions({
       confirmedTakeOnDate: '2025-02-28',
-      sheetClassDecisions: [{ sheetName: 'computers', decision: 'keep_mapping', targetClass: 'Computer' }, { sheetName: 'Vehicles', decision: 'pending' }],
+      sheetClassDecisions: [{ sheetName: 'computers', suggestedName: 'computers', action: 'keep_mapping', matchedClass: 'Computer' }, { sheetName: 'Vehicles', suggestedName: 'Vehicles', action: 'pending' }],
       sourceClassDecisions: [],
       depreciationTreatmentOverrides: [],
       sheetMappingOverrides: [{ sheetName: 'Computers', field: 'cost', columnIndex: 3 }],
@@ -123,10 +123,10 @@ describe('memory banner', () => {
 
   it('words a single decision, an exclusion and a source exclusion', () => {
     const earlier = memoryRecord('messy.xlsx', SHEETS, decisions({
-      sheetClassDecisions: [{ sheetName: 'Notes', decision: 'exclude_sheet' }],
-      sourceClassDecisions: [{ sheetName: 'FAR', label: 'Sold', decision: 'exclude_rows' }],
+      sheetClassDecisions: [{ sheetName: 'Notes', suggestedName: 'Notes', action: 'exclude_sheet' }],
+      sourceClassDecisions: [{ sheetName: 'FAR', sourceLabel: 'Sold', action: 'exclude_rows' }],
     }), NOW);
-    const banner = memoryBanner(earlier, decisions({ sheetClassDecisions: [], sourceClassDecisions: [{ sheetName: 'far', label: 'SOLD', decision: 'exclude_rows' }] }));
+    const banner = memoryBanner(earlier, decisions({ sheetClassDecisions: [], sourceClassDecisions: [{ sheetName: 'far', sourceLabel: 'SOLD', action: 'exclude_rows' }] }));
     expect(banner?.heading).toBe('You cleaned this workbook before, and 1 decision you took then are not taken now');
     expect(banner?.differences).toEqual(['"Notes" excluded']);
   });

@@ -134,18 +134,17 @@ const same = (a: string | undefined, b: string | undefined) => keyPart(a ?? '') 
 
 function sheetDecisionText(decision: SheetClassDecisionView): string {
   const sheet = `"${decision.sheetName}"`;
-  if ((decision.decision === 'map_to_existing' || decision.decision === 'keep_mapping') && decision.targetClass) {
-    return `${sheet} mapped to ${decision.targetClass}`;
-  }
-  if (decision.decision === 'create_custom') return `${sheet} kept as the custom class ${decision.customName ?? decision.suggestedName ?? decision.sheetName}`;
-  if (decision.decision === 'exclude_sheet') return `${sheet} excluded`;
+  const mapped = decision.action === 'keep_mapping' ? decision.matchedClass ?? decision.targetClass : decision.targetClass;
+  if ((decision.action === 'map_to_existing' || decision.action === 'keep_mapping') && mapped) return `${sheet} mapped to ${mapped}`;
+  if (decision.action === 'create_custom') return `${sheet} kept as the custom class ${decision.customClassName ?? decision.suggestedName ?? decision.sheetName}`;
+  if (decision.action === 'exclude_sheet') return `${sheet} excluded`;
   return `${sheet} — class decision pending`;
 }
 
 function sourceDecisionText(decision: SourceClassDecisionView): string {
-  const label = `"${decision.label}"`;
-  if (decision.decision === 'map_to_existing') return `${label} mapped to ${decision.targetClass ?? ''}`.trimEnd();
-  if (decision.decision === 'create_custom') return `${label} kept as the custom class ${decision.customName || decision.label}`;
+  const label = `"${decision.sourceLabel}"`;
+  if (decision.action === 'map_to_existing') return `${label} mapped to ${decision.targetClass ?? ''}`.trimEnd();
+  if (decision.action === 'create_custom') return `${label} kept as the custom class ${decision.customClassName || decision.sourceLabel}`;
   return `${label} rows excluded`;
 }
 
@@ -160,12 +159,12 @@ const COUNTED_LISTS: ReadonlyArray<[keyof RememberedDecisions, string]> = [
 export function memoryDifferences(stored: DecisionMemoryRecord, current: RememberedDecisions): MemoryDifference[] {
   const out: MemoryDifference[] = [];
   for (const decision of stored.sheetClassDecisions) {
-    if (decision.decision === 'pending') continue;
-    const taken = current.sheetClassDecisions.some((now) => now.decision !== 'pending' && same(now.sheetName, decision.sheetName));
+    if (decision.action === 'pending') continue;
+    const taken = current.sheetClassDecisions.some((now) => now.action !== 'pending' && same(now.sheetName, decision.sheetName));
     if (!taken) out.push({ text: sheetDecisionText(decision), count: 1 });
   }
   for (const decision of stored.sourceClassDecisions) {
-    const taken = current.sourceClassDecisions.some((now) => same(now.sheetName, decision.sheetName) && same(now.label, decision.label));
+    const taken = current.sourceClassDecisions.some((now) => same(now.sheetName, decision.sheetName) && same(now.sourceLabel, decision.sourceLabel));
     if (!taken) out.push({ text: sourceDecisionText(decision), count: 1 });
   }
   for (const [field, text] of COUNTED_LISTS) {
