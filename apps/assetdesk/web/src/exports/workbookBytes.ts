@@ -3,8 +3,9 @@
 import * as XLSX from 'xlsx';
 import { call } from '../commands.ts';
 
-export function writeWorkbookBytes(workbook: XLSX.WorkBook): Uint8Array {
-  const written: unknown = XLSX.write(workbook, { type: 'array', bookType: 'xlsx' });
+/** `compress` deflates the package, which SheetJS also writes faster for large sheets. */
+export function writeWorkbookBytes(workbook: XLSX.WorkBook, compress = false): Uint8Array {
+  const written: unknown = XLSX.write(workbook, { type: 'array', bookType: 'xlsx', ...(compress ? { compression: true } : {}) });
   if (written instanceof Uint8Array) return written;
   if (written instanceof ArrayBuffer) return new Uint8Array(written);
   return Uint8Array.from(written as ArrayLike<number>);

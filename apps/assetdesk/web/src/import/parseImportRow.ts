@@ -67,12 +67,14 @@ export function parseImportFields(
   if (text('code')) parsed.code = text('code').toUpperCase();
   ['name', 'location', 'supplier', 'serial', 'leaseContractNumber'].forEach(setText);
 
-  const sheetClass = source.sheetName ? singleClass(source.sheetName) : undefined;
-  if (sheetClass) parsed.assetClass = sheetClass;
-  else if (source.customClass) {
+  // A custom class the workbook confirmed for this sheet is the user's explicit decision,
+  // so it holds even when the tab's name also reads as a standard class ("Vehicles").
+  const sheetClass = source.sheetName && !source.customClass ? singleClass(source.sheetName) : undefined;
+  if (source.customClass) {
     parsed.assetClass = source.customClass;
     parsed.customAssetClass = true;
-  } else if (text('assetClass')) {
+  } else if (sheetClass) parsed.assetClass = sheetClass;
+  else if (text('assetClass')) {
     const fromColumn = singleClass(text('assetClass'));
     if (fromColumn) parsed.assetClass = fromColumn;
   }

@@ -13,6 +13,7 @@ import {
 } from './testWorkbooks.ts';
 import { MOVEMENT_SHEET_NOTICE } from './decisionCodes.ts';
 import { TOO_LARGE_PREFIX } from './workbookSizeGuard.ts';
+import { REVIEW_SHEET_BANNER } from '../model/importColumns.ts';
 
 let folder: string;
 beforeAll(() => {
@@ -78,6 +79,26 @@ describe('workbook producers', () => {
     const blank = sheetJsWorkbook([{ name: 'Instructions', rows: [['Name']] }]);
     expect(readImportWorkbook(blank, [])).toEqual({ rows: [], unmappedHeaders: [], parseErrors: [NO_ASSET_ROWS], allowedCustomClasses: [] });
     expect(readImportWorkbook(new Uint8Array([1, 2, 3, 4]), []).rows).toEqual([]);
+  });
+
+  it('keeps a custom class listed under the review banner that Smart Import writes', () => {
+    const banner = [REVIEW_SHEET_BANNER];
+    const bytes = sheetJsWorkbook([
+      { name: 'Boats', rows: [['Reference/Code', 'Description', 'Purchase Date (YYYY-MM-DD)', 'Cost', 'Useful Life (years)'], ['B-1', 'Ski boat', { date: '2021-03-15' }, 90000, 10]] },
+      { name: 'Vehicles', rows: [['Reference/Code', 'Description', 'Purchase Date (YYYY-MM-DD)', 'Cost', 'Useful Life (years)'], ['T-1', 'Trailer', { date: '2021-03-15' }, 25000, 10]] },
+      { name: 'Smart Import Custom Classes', rows: [banner, ['Sheet Name', 'Custom Asset Class'], ['Boats', 'Boats'], ['Vehicles', 'Vehicles']] },
+      {
+        name: 'Detail — Decisions',
+        rows: [
+          banner, ['Decision Type', 'Sheet', 'Field', 'Source Column', 'Action', 'Note'], ['Sheet class decision', 'Boats', '', '', 'Created custom asset class (Boats)', ''],
+          ['Sheet class decision', 'Vehicles', '', '', 'Created custom asset class (Vehicles)', ''],
+        ],
+      },
+    ]);
+    const result = readImportWorkbook(bytes, []);
+    expect(result.allowedCustomClasses).toEqual(['Boats', 'Vehicles']);
+    // The confirmed custom class holds over the tab name, which alone would read as Motor vehicles.
+    expect(result.rows.map((row) => [row.parsed.assetClass, row.parsed.customAssetClass, row.errors])).toEqual([['Boats', true, []], ['Vehicles', true, []]]);
   });
 });
 

@@ -8,6 +8,7 @@ import { cellText, isBlankRow, sheetRows } from './cellText.ts';
 import { CONFIRMED_REMAINING_LIFE_LABEL, MOVEMENT_SHEET_NOTICE, PAUSED_MISSING_DATE_LABEL } from './decisionCodes.ts';
 import { flagBlockedAndDuplicates } from './flagBlockedAndDuplicates.ts';
 import { buildHeaderMap, rawValue, type HeaderMap } from './importHeaders.ts';
+import { REVIEW_SHEET_BANNER, SMART_IMPORT_SHEETS } from '../model/importColumns.ts';
 import { matchAssetClass } from './matchAssetClass.ts';
 import { parseMoney } from './parseMoney.ts';
 import { parseImportFields, readNewOrUsed } from './parseImportRow.ts';
@@ -21,10 +22,9 @@ export const isSupportedImportFile = (name: string): boolean => /\.(xlsx|csv|txt
 export const unsupportedFileMessage = (name: string): string =>
   `Unsupported file type "${name}". Please upload a .xlsx, .csv, or .txt file.`;
 
-const REVIEW_SHEETS = new Set([
-  'Import Summary', 'Detail — All Rows', 'Detail — Decisions', 'Smart Import Review', 'Smart Import Disposals',
-  'Smart Import Disposal Rows', 'Smart Import Later Disposals', 'Smart Import Summary', 'Smart Import Exceptions',
-  'Smart Import Decisions', 'Smart Import Custom Classes', 'Smart Import Reconciliation', 'Smart Import Anomalies',
+const REVIEW_SHEETS = new Set<string>([
+  ...Object.values(SMART_IMPORT_SHEETS), 'Smart Import Review', 'Smart Import Summary', 'Smart Import Exceptions',
+  'Smart Import Decisions', 'Smart Import Reconciliation',
 ]);
 const GUIDANCE_NAME = /^(?:read ?me|expected|expected +results?|results?|instructions?|notes?|summary|manifest|test +plan|expected +ppe +note)$/;
 /** The banner Smart Import writes at the top of its review sheets. */
@@ -135,7 +135,8 @@ function sheetTable(sheet: XLSX.WorkSheet, date1904: boolean): string[][] {
 function reviewRecords(sheet: XLSX.WorkSheet | undefined, date1904: boolean): Record<string, string>[] {
   if (!sheet) return [];
   let table = sheetTable(sheet, date1904);
-  if (table[0]?.[0]?.startsWith(REVIEW_ONLY_BANNER_PREFIX)) table = table.slice(1);
+  const first = table[0]?.[0]?.trim() ?? '';
+  if (first === REVIEW_SHEET_BANNER || first.startsWith(REVIEW_ONLY_BANNER_PREFIX)) table = table.slice(1);
   const [headers = [], ...rest] = table;
   return rest.map((cells) => Object.fromEntries(headers.map((h, i) => [h.trim(), cells[i] ?? ''])));
 }
