@@ -13,6 +13,7 @@ import {
   backWizard, closedWizardState, confirmedTakeOnDate, continueWizard, isWizardStep, offerDetectedTakeOnDate, openWizard, resolvedWorkbookStructure,
   type ClassStructureSuggestion, type SmartImportWizardState,
 } from '../wizard/wizardState.ts';
+import { ErrorLine } from './ErrorLine.tsx';
 import { guidesFor, prepareWorkbook, type PreparedWorkbook } from './prepareWorkbook.ts';
 import { runScan, type ScanSummary } from './runScan.ts';
 
@@ -177,11 +178,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
           Back to Historical Import
         </button>
       </div>
-      {error && (
-        <p className="adk-alert" role="alert" data-testid="smart-import-error">
-          {error}
-        </p>
-      )}
+      <ErrorLine error={error} />
       <details className="adk-card" open={scan === null} data-testid="smart-import-upload">
         <summary className="cursor-pointer font-bold">
           Upload workbook &amp; take-on date{workbookName ? ` — ${workbookName}` : ''}
