@@ -1,0 +1,143 @@
+// The Smart Import page in Chromium against the test host, worked with the keyboard
+// as a new user would: from a register to Import to Smart Import, a refused ".xls",
+// the wizard's six steps on a messy register, and the guided column mapping.
+import { readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { startTesthost, type Testhost } from '../lib/testhost';
+import { acceptedConfig, computer, writeRegister } from './fixtures';
+
+let browser: Browser;
+let host: Testhost | undefined;
+let page: Page | undefined;
+
+beforeAll(async () => {
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+});
+afterEach(async () => {
+  await page?.close();
+  await host?.stop();
+  page = undefined;
+  host = undefined;
+});
+
+const FIXTURES = resolve(__dirname, '../../apps/assetdesk/web/src/smartImport/fixtures');
+const shot = (p: Page, name: string) => p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name), fullPage: true });
+
+async function press(target: Locator, key = 'Enter') {
+  await target.focus();
+  await target.page().keyboard.press(key);
+}
+
+async function openSmartImport(): Promise<Page> {
+  host = await startTesthost('assetdesk');
+  acceptedConfig(host.dataDir);
+  writeRegister(host.dataDir, 'acme', 'Acme', [computer('COMP0001')]);
+  const p = await browser.context.newPage();
+  page = p;
+  await p.setViewportSize({ width: 1400, height: 1000 });
+  await p.goto(host.url + '/');
+  await p.getByRole('button', { name: 'Acme', exact: true }).click();
+  await p.getByTestId('header-company').waitFor();
+  await press(p.getByRole('button', { name: 'Import', exact: true }));
+  await p.getByRole('heading', { name: 'Historical Import' }).waitFor();
+  await press(p.getByRole('button', { name: 'Open Smart Import Assistant' }).first());
+  await p.getByTestId('smart-import-page').waitFor();
+  return p;
+}
+
+async function upload(p: Page, name: string, buffer: Buffer) {
+  const chooser = p.waitForEvent('filechooser');
+  await press(p.getByRole('button', { name: 'Select .xlsx workbook' }));
+  await (await chooser).setFiles({ name, mimeType: 'application/octet-stream', buffer });
+}
+
+describe('smart import', () => {
+  it('refuses an .xls file, walks the wizard with the keyboard and opens the shared column mapping', async () => {
+    const p = await openSmartImport();
+    await p.getByText('Smart Import is a year-end take-on assistant. It never commits assets directly to the live register.').waitFor();
+    await upload(p, 'register.xls', Buffer.from('not a workbook'));
+    expect(await p.getByTestId('smart-import-error').textContent()).toBe('Smart Import accepts .xlsx workbooks only. Please upload an Excel workbook in .xlsx format.');
+    await shot(p, 'smart-import-refused.png');
+
+    await upload(p, 'messy.xlsx', readFileSync(join(FIXTURES, 'messy-multi-class.xlsx')));
+    const wizard = p.getByTestId('smart-import-wizard');
+    await wizard.getByText('Smart Import Cleaner · Step 1 of 6').waitFor();
+    await wizard.getByText('Workbook: messy.xlsx').waitFor();
+    expect(await p.getByTestId('smart-import-error').count()).toBe(0);
+    await shot(p, 'smart-import-intro.png');
+    const next = wizard.getByRole('button', { name: 'Continue' });
+    await press(next);
+
+    await wizard.getByText('Smart Import Cleaner · Step 2 of 6').waitFor();
+    await wizard.getByText('Likely asset sheets: Computers, Vehicles').waitFor();
+    // The layout the user picks, then Tolvar's suggestion again.
+    await press(wizard.getByRole('radio', { name: 'One sheet contains all assets' }), 'Space');
+    expect(await wizard.getByRole('radio', { name: 'One sheet contains all assets' }).isChecked()).toBe(true);
+    await press(wizard.getByRole('button', { name: 'Use Tolvar’s suggestion' }));
+    expect(await wizard.getByRole('radio', { name: 'Multiple sheets contain different asset classes' }).isChecked()).toBe(true);
+    await shot(p, 'smart-import-structure.png');
+    await press(next);
+
+    await wizard.getByRole('heading', { name: 'Which sheets contain assets?' }).waitFor();
+    const sheets = wizard.getByTestId('wizard-sheets').getByRole('checkbox');
+    expect(await sheets.evaluateAll((boxes) => boxes.map((box) => (box as HTMLInputElement).checked))).toEqual([true, true, false, false, false]);
+    await press(next);
+    await wizard.getByRole('heading', { name: 'Do the selected sheets use the same column layout?' }).waitFor();
+    await press(wizard.getByRole('radio', { name: 'Yes, the same columns are used on each selected sheet' }), 'Space');
+    await press(next);
+
+    await wizard.getByRole('heading', { name: 'Confirm the take-on date' }).waitFor();
+    await wizard.getByText('Tolvar found 2024-02-29 in the mapped financial headers. Check it before confirming.').waitFor();
+    const onward = wizard.getByRole('button', { name: 'Continue to mapping review' });
+    expect(await onward.isDisabled()).toBe(true);
+    const date = wizard.getByLabel('Take-on date');
+    await date.focus();
+    await p.keyboard.press('Control+A');
+    await p.keyboard.type('2026-02-28');
+    await p.keyboard.press('Enter');
+    await press(wizard.getByRole('button', { name: 'Confirm take-on date' }));
+    await wizard.getByText('Confirmed: 2026-02-28').waitFor();
+    await shot(p, 'smart-import-take-on.png');
+    await press(onward);
+
+    const mapping = p.getByTestId('smart-import-mapping');
+    await mapping.getByText('Shared mapping · based on Computers').waitFor();
+    await mapping.getByText('This mapping will be applied to all 2 selected sheets. Header row: 4.').waitFor();
+    expect(await wizard.count()).toBe(0);
+    const nbv = mapping.getByRole('combobox', { name: 'Field for Column 6 (F)' });
+    expect(await nbv.inputValue()).toBe('carryingAmount');
+    await nbv.focus();
+    await nbv.selectOption('cost');
+    await mapping.getByText('Moved Cost from Column 4 (D) to Column 6 (F).').waitFor();
+    expect(await mapping.getByRole('combobox', { name: 'Field for Column 4 (D)' }).inputValue()).toBe('ignore');
+    await shot(p, 'smart-import-mapping.png');
+
+    // Back to the take-on step and forward again keeps the confirmed date.
+    await press(mapping.getByRole('button', { name: 'Back' }));
+    await wizard.getByText('Confirmed: 2026-02-28').waitFor();
+    await press(onward);
+    await mapping.waitFor();
+    await press(mapping.getByRole('button', { name: 'Confirm columns and scan' }));
+    await p.getByTestId('smart-import-upload').getByText('Upload workbook & take-on date — messy.xlsx · 2026-02-28').waitFor();
+    await shot(p, 'smart-import-after-mapping.png');
+
+    await press(p.getByRole('button', { name: 'Back to Historical Import' }));
+    await p.getByRole('heading', { name: 'Historical Import' }).waitFor();
+  });
+
+  it('cancel on the first step drops the workbook and the wizard', async () => {
+    const p = await openSmartImport();
+    await upload(p, 'messy-two-years.xlsx', readFileSync(join(FIXTURES, 'messy-two-years.xlsx')));
+    const wizard = p.getByTestId('smart-import-wizard');
+    await wizard.getByText('Smart Import Cleaner · Step 1 of 6').waitFor();
+    await p.keyboard.press('Escape');
+    await wizard.waitFor({ state: 'detached' });
+    expect(await p.getByTestId('smart-import-warnings').count()).toBe(0);
+  });
+});
