@@ -71,15 +71,20 @@ describe('smart import', () => {
     await wizard.getByText('Workbook: messy.xlsx').waitFor();
     expect(await p.getByTestId('smart-import-error').count()).toBe(0);
     await shot(p, 'smart-import-intro.png');
+    // Each step starts on its main button: Enter walks on.
     const next = wizard.getByRole('button', { name: 'Continue' });
-    await press(next);
+    expect(await next.evaluate((button) => button === document.activeElement)).toBe(true);
+    await p.keyboard.press('Enter');
 
     await wizard.getByText('Smart Import Cleaner · Step 2 of 6').waitFor();
     await wizard.getByText('Likely asset sheets: Computers, Vehicles').waitFor();
     // The layout the user picks, then Tolvar's suggestion again.
     await press(wizard.getByRole('radio', { name: 'One sheet contains all assets' }), 'Space');
     expect(await wizard.getByRole('radio', { name: 'One sheet contains all assets' }).isChecked()).toBe(true);
-    await press(wizard.getByRole('button', { name: 'Use Tolvar’s suggestion' }));
+    // Tab leaves the radio group for the suggestion button.
+    await p.keyboard.press('Tab');
+    expect(await p.evaluate(() => document.activeElement?.textContent)).toBe('Use Tolvar’s suggestion');
+    await p.keyboard.press('Enter');
     expect(await wizard.getByRole('radio', { name: 'Multiple sheets contain different asset classes' }).isChecked()).toBe(true);
     await shot(p, 'smart-import-structure.png');
     await press(next);
@@ -87,7 +92,7 @@ describe('smart import', () => {
     await wizard.getByRole('heading', { name: 'Which sheets contain assets?' }).waitFor();
     const sheets = wizard.getByTestId('wizard-sheets').getByRole('checkbox');
     expect(await sheets.evaluateAll((boxes) => boxes.map((box) => (box as HTMLInputElement).checked))).toEqual([true, true, false, false, false]);
-    await press(next);
+    await p.keyboard.press('Enter');
     await wizard.getByRole('heading', { name: 'Do the selected sheets use the same column layout?' }).waitFor();
     await press(wizard.getByRole('radio', { name: 'Yes, the same columns are used on each selected sheet' }), 'Space');
     await press(next);
@@ -96,8 +101,9 @@ describe('smart import', () => {
     await wizard.getByText('Tolvar found 2024-02-29 in the mapped financial headers. Check it before confirming.').waitFor();
     const onward = wizard.getByRole('button', { name: 'Continue to mapping review' });
     expect(await onward.isDisabled()).toBe(true);
+    // Enter on the disabled step goes nowhere; focus sits in the date field.
     const date = wizard.getByLabel('Take-on date');
-    await date.focus();
+    expect(await date.evaluate((field) => field === document.activeElement)).toBe(true);
     await p.keyboard.press('Control+A');
     await p.keyboard.type('2026-02-28');
     await p.keyboard.press('Enter');

@@ -1,7 +1,9 @@
 // The frame of the wizard and the mapping dialog: a small header line over the title,
-// focus kept inside, and Escape taken as the footer's back button.
-import { useRef, type ReactNode } from 'react';
-import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
+// focus kept inside, and Escape taken as the footer's back button. Each new step
+// puts focus on its main button (or, while that is disabled, the first control), so
+// Enter walks on.
+import { useEffect, useRef, type ReactNode, type RefObject } from 'react';
+import { tabbableIn, useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useEscape } from '@tolvar/web/dialog/useEscape.ts';
 
 export interface GuideDialogProps {
@@ -12,12 +14,20 @@ export interface GuideDialogProps {
   children: ReactNode;
   footer: ReactNode;
   testId: string;
+  /** The main button; focused whenever `focusKey` changes. */
+  primary?: RefObject<HTMLButtonElement | null>;
+  focusKey?: string;
 }
 
-export function GuideDialog({ header, title, subtitle, onEscape, children, footer, testId }: GuideDialogProps) {
+export function GuideDialog({ header, title, subtitle, onEscape, children, footer, testId, primary, focusKey }: GuideDialogProps) {
   const ref = useRef<HTMLDivElement>(null);
-  useDialogFocus(true, ref);
+  useDialogFocus(true, ref, primary);
   useEscape(true, onEscape);
+  useEffect(() => {
+    const button = primary?.current;
+    if (button && !button.disabled) button.focus();
+    else if (ref.current) tabbableIn(ref.current)[0]?.focus();
+  }, [focusKey, primary]);
   const titleId = `${testId}-title`;
   return (
     <div className="adk-backdrop">

@@ -1,5 +1,5 @@
 // The six questions asked before the column review, one screen per step.
-import { useId, type ReactNode } from 'react';
+import { useId, useRef, type ReactNode } from 'react';
 import type { WizardSheetItem, WorkbookStructureSuggestion } from '../wizardSuggestions.ts';
 import { TakeOnDateField } from './TakeOnDateField.tsx';
 import { GuideDialog } from './GuideDialog.tsx';
@@ -79,6 +79,7 @@ const HEADING_EXAMPLE = [['Code', 'Description', 'Cost'], ['COMPUTERS', '', ''],
 
 export function WizardDialog({ wizard, workbookName, workbookSuggestion, classSuggestion, sheets, onChange, onContinue, onBack }: WizardDialogProps) {
   const step = wizard.step;
+  const primary = useRef<HTMLButtonElement>(null);
   const set = (patch: Partial<SmartImportWizardState>) => onChange({ ...wizard, ...patch });
   let title = '';
   let subtitle: ReactNode = null;
@@ -189,12 +190,14 @@ export function WizardDialog({ wizard, workbookName, workbookSuggestion, classSu
       subtitle={subtitle}
       onEscape={onBack}
       testId="smart-import-wizard"
+      primary={primary}
+      focusKey={step}
       footer={
         <>
           <button type="button" className="adk-btn" onClick={onBack}>
             {step === 'intro' ? 'Cancel' : 'Back'}
           </button>
-          <button type="button" className="adk-btn-primary" disabled={continueDisabled} onClick={onContinue}>
+          <button ref={primary} type="button" className="adk-btn-primary" disabled={continueDisabled} onClick={onContinue}>
             {continueText}
           </button>
         </>
