@@ -146,4 +146,48 @@ describe('smart import', () => {
     await wizard.waitFor({ state: 'detached' });
     expect(await p.getByTestId('smart-import-warnings').count()).toBe(0);
   });
+  it('asks how one sheet shows its classes, then lets the mapping dialog scan another sheet per sheet', async () => {
+    const p = await openSmartImport();
+    await upload(p, 'far.xlsx', readFileSync(join(FIXTURES, 'messy-year-families.xlsx')));
+    const wizard = p.getByTestId('smart-import-wizard');
+    await wizard.getByText('Smart Import Cleaner · Step 1 of 6').waitFor();
+    await p.keyboard.press('Enter');
+    await wizard.getByText('"FAR" looks like the main asset sheet.').waitFor();
+    await p.keyboard.press('Enter');
+    await wizard.getByRole('heading', { name: 'How does this sheet show asset classes?' }).waitFor();
+    await press(wizard.getByRole('radio', { name: 'There is a class/category column' }), 'Space');
+    await press(wizard.getByRole('button', { name: 'Continue' }));
+    await wizard.getByRole('heading', { name: 'Confirm the take-on date' }).waitFor();
+    // Back returns to the class question, which led here.
+    await press(wizard.getByRole('button', { name: 'Back' }));
+    await wizard.getByRole('heading', { name: 'How does this sheet show asset classes?' }).waitFor();
+    expect(await wizard.getByRole('radio', { name: 'There is a class/category column' }).isChecked()).toBe(true);
+    await p.keyboard.press('Enter');
+    await p.keyboard.type('2026-02-28');
+    await p.keyboard.press('Enter');
+    await press(wizard.getByRole('button', { name: 'Confirm take-on date' }));
+    await press(wizard.getByRole('button', { name: 'Continue to mapping review' }));
+
+    const mapping = p.getByTestId('smart-import-mapping');
+    const scanned = mapping.getByTestId('mapping-sheets');
+    await scanned.getByText('Choose which sheets Tolvar should scan').waitFor();
+    expect(await scanned.getByRole('checkbox').evaluateAll((boxes) => boxes.map((box) => (box as HTMLInputElement).checked))).toEqual([true, false, false, false]);
+    await mapping.getByText('Header row: 1. Sample rows shown below are only a preview — no assets have been imported.').waitFor();
+    // Including the hidden older register lists it for its own mapping.
+    await press(scanned.getByRole('checkbox').nth(1), 'Space');
+    const sheet = mapping.getByRole('combobox', { name: 'Sheet' });
+    await sheet.waitFor();
+    await sheet.focus();
+    await sheet.selectOption('Old FAR');
+    await mapping.getByRole('combobox', { name: 'Field for Column 1 (A)' }).waitFor();
+    await shot(p, 'smart-import-per-sheet.png');
+    // Useful life on a cost column is flagged.
+    const cost = mapping.getByRole('combobox', { name: 'Field for Column 2 (B)' });
+    await cost.focus();
+    await cost.selectOption('usefulLife');
+    await mapping.getByText('This column looks like a cost/book-value amount, not a useful life or rate.').waitFor();
+    await press(mapping.getByRole('button', { name: 'Cancel' }));
+    await mapping.waitFor({ state: 'detached' });
+    expect(await wizard.count()).toBe(0);
+  });
 });
