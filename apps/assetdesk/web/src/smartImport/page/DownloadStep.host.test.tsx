@@ -62,8 +62,7 @@ describe('downloading the clean workbook', () => {
     render(<Page />);
     await download();
     const line = await screen.findByTestId('smart-import-error');
-    expect(line.textContent?.length).toBeGreaterThan(0);
-    expect(line.textContent).not.toBe('The clean import template could not be saved.');
+    expect(line.textContent).toBe('Cannot create directory: Not a directory');
     expect(screen.queryByTestId('smart-import-saved')).toBeNull();
     expect(existsSync(target)).toBe(false);
   });

@@ -45,10 +45,7 @@ describe('saving the clean workbook', () => {
     const target = join(blocker, 'clean.xlsx');
     await host.queueDialogAnswers([target]);
     const outcome = await saveCleanWorkbook('messy.xlsx', BYTES);
-    expect(outcome.kind).toBe('failed');
-    const message = outcome.kind === 'failed' ? outcome.message : '';
-    expect(message.length).toBeGreaterThan(0);
-    expect(message).not.toBe('The clean import template could not be saved.');
+    expect(outcome).toEqual({ kind: 'failed', message: 'Cannot create directory: Not a directory' });
     expect(existsSync(target)).toBe(false);
   });
 });
