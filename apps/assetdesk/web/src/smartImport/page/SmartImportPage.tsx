@@ -91,6 +91,8 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
       }
       setPrepared(result.workbook);
       setWizard((state) => offerDate(closedWizardState(state), result.workbook.headerDate));
+    } catch (failure) {
+      setError(failure instanceof Error && failure.message ? failure.message : 'Could not read Excel workbook.');
     } finally {
       setBusy(null);
     }
@@ -157,6 +159,8 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
       }
       setScan(result.summary);
       dropWorkbook();
+    } catch (failure) {
+      setError(failure instanceof Error && failure.message ? failure.message : 'Could not read Excel workbook.');
     } finally {
       setBusy(null);
     }
