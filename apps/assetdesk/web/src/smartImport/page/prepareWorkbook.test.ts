@@ -4,6 +4,8 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
+import { sizedPackage } from '../fixtures/sizedPackage.ts';
+import { PAYLOAD_BLOCKED } from '../preflightLimits.ts';
 import { prepareWorkbook, XLSX_ONLY_UPLOAD } from './prepareWorkbook.ts';
 
 const fixture = (name: string) => new Uint8Array(readFileSync(join(__dirname, '../fixtures', name)));
@@ -23,6 +25,20 @@ describe('preparing an uploaded workbook', () => {
     const result = await prepareWorkbook('register.xlsx', 9, async () => new TextEncoder().encode('not a zip'));
     expect(result.kind).toBe('refused');
     expect(result.kind === 'refused' && result.error).toBe('Could not read Excel workbook zip structure.');
+  });
+
+  it('stops at a blocked preflight with its reason and its other warnings', async () => {
+    const header = ['Asset number', 'Description', 'Cost', 'Purchase date'];
+    const bytes = await sizedPackage({ sheets: [{ name: 'Computers', rows: [header, ['A1', 'Laptop', 100, 45000]] }, { name: 'Notes', rows: [['x']] }], sharedStringsBytes: 10_000_000 });
+    const result = await prepareWorkbook('register.xlsx', bytes.length, async () => bytes);
+    expect(result).toEqual({
+      kind: 'refused',
+      error: [
+        PAYLOAD_BLOCKED,
+        'Shared strings XML is very large (10 MB). The register may be bloated or contain heavy text history.',
+        'Tolvar suggests excluding 1 non-asset or noisy sheet before scanning: Notes.',
+      ].join('; '),
+    });
   });
 
   it('reads the guides of the sheets the preflight keeps', async () => {
