@@ -32,7 +32,7 @@ export function GuideDialog({ header, title, subtitle, onEscape, children, foote
   return (
     <div className="adk-backdrop">
       <div ref={ref} role="dialog" aria-modal="true" aria-labelledby={titleId} className="adk-dialog max-w-4xl" data-testid={testId}>
-        <p className="adk-muted text-xs font-semibold uppercase tracking-wide">{header}</p>
+        <p className="adk-muted text-xs font-semibold tracking-wide">{header}</p>
         <h2 id={titleId} className="text-lg font-extrabold">
           {title}
         </h2>
