@@ -1,13 +1,12 @@
-// Smart Import's first passes over a 3-sheet, 3,000-row register: the preflight
-// (package guard, sheet list, header check) and the header and column mapping of
-// every sheet. Each figure is over the runs after a warm-up: mean, median, fastest
-// and slowest wall time. Budget for preflight, scan and items together: under 5 s.
+// Smart Import over a 3-sheet, 3,000-row register: the preflight (package guard,
+// sheet list, header check), then the scan (full read, row typing and classes of
+// every sheet, sheet reviews, workbook-wide passes, import safety). Each figure is
+// over the runs after a warm-up: mean, median, fastest and slowest wall time.
+// Budget for preflight, scan and items together: under 5 s.
 // Usage: npx vite-node bench/assetdesk-smart-scan/bench.ts [runs]
-import * as XLSX from 'xlsx';
 import { generateAssets } from '../../apps/assetdesk/web/src/engine/generatedRegister.ts';
-import { sheetRows } from '../../apps/assetdesk/web/src/import/cellText.ts';
 import { sheetJsWorkbook, type SheetSpec } from '../../apps/assetdesk/web/src/import/testWorkbooks.ts';
-import { mapSheet } from '../../apps/assetdesk/web/src/smartImport/mapSheet.ts';
+import { scan } from '../../apps/assetdesk/web/src/smartImport/scan.ts';
 import { preflight } from '../../apps/assetdesk/web/src/smartImport/workbookPreflight.ts';
 
 const runs = Number(process.argv[2] ?? 5);
@@ -38,20 +37,23 @@ async function once() {
   const start = performance.now();
   const checked = await preflight(bytes, 'register.xlsx', bytes.length);
   const preflightMs = performance.now() - start;
-  const workbook = XLSX.read(bytes, { type: 'array', cellDates: true, cellNF: true });
-  const mapped = checked.sheetProfiles.map((profile) => mapSheet(profile.sheetName, sheetRows(workbook.Sheets[profile.sheetName])));
-  if (mapped.some((sheet) => sheet.mapping.confidence !== 'high')) throw new Error('a sheet was not mapped');
-  return { preflightMs, totalMs: performance.now() - start };
+  const scanned = await scan(bytes, 'register.xlsx', { excludedSheets: checked.suggestedExcludedSheets });
+  if (scanned.rows.filter((row) => row.rowType === 'asset').length !== 3000) throw new Error('not every asset was staged');
+  const totalMs = performance.now() - start;
+  return { preflightMs, scanMs: totalMs - preflightMs, totalMs };
 }
 
 await once();
 const preflights: number[] = [];
+const scans: number[] = [];
 const totals: number[] = [];
 for (let i = 0; i < runs; i++) {
   const run = await once();
   preflights.push(run.preflightMs);
+  scans.push(run.scanMs);
   totals.push(run.totalMs);
 }
 console.log(`workbook of ${SHEETS.length} sheets, 3000 rows (${(bytes.length / 1024).toFixed(0)} KiB), ${runs} runs`);
 console.log(`preflight: ${stats(preflights)}`);
-console.log(`preflight, read and column mapping: ${stats(totals)} (budget with scan and items 5000 ms)`);
+console.log(`scan: ${stats(scans)}`);
+console.log(`preflight and scan: ${stats(totals)} (budget with items 5000 ms)`);

@@ -132,6 +132,37 @@ describe('leasedesk page: one user session', () => {
     expect(registerReads).toHaveLength(3);
   });
 
+  it('sends the start-up calls before the page script has loaded, and reads the register once', async () => {
+    // The page's script is held back until the register has been asked for: only calls
+    // sent by the page itself before its script runs can get it going.
+    const early = await browser.context.newPage();
+    const asked: string[] = [];
+    early.on('request', (request) => {
+      const command = new URL(request.url()).pathname.match(/^\/invoke\/(.+)$/)?.[1];
+      if (command) asked.push(command);
+    });
+    let release = () => {};
+    const registerAsked = new Promise<void>((resolve) => (release = resolve));
+    early.on('request', (request) => {
+      if (request.url().endsWith('/invoke/get_leases')) release();
+    });
+    await early.route(/\/assets\/index-[^/]*\.js$/, async (route) => {
+      await Promise.race([registerAsked, new Promise((r) => setTimeout(r, 20_000))]);
+      await route.continue();
+    });
+    try {
+      const started = Date.now();
+      await early.goto(host.url + '/');
+      await enterRegister(early, 'Default Entity');
+      await early.locator('[data-guide-target="register-table"] tbody tr').first().waitFor();
+      expect(Date.now() - started).toBeLessThan(15_000);
+      expect(asked.slice(0, 4)).toEqual(['get_companies', 'get_store_recovery', 'get_app_config', 'get_leases']);
+      expect(asked.filter((c) => c === 'get_leases')).toHaveLength(1);
+    } finally {
+      await early.close();
+    }
+  });
+
   it('shows the register totals and the combined disclosure from the snapshot of the chosen year-end', async () => {
     const reportingDate = '2025-12-31';
     await page.getByLabel('Financial year-end', { exact: true }).selectOption(reportingDate);

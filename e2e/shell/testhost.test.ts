@@ -86,6 +86,40 @@ describe('shell test host', () => {
     });
   });
 
+  it("gives the page a reply's characters as UTF-8 decoding gives them, wherever its chunks break", async () => {
+    const page = await browser.context.newPage();
+    await page.goto(host.url + '/');
+    // Several megabytes of one-, two-, three- and four-byte characters, in runs of
+    // different lengths, so the reply's chunks break inside characters and runs.
+    const pieces = ['plain ', 'é', '—', '–', '😀', 'R 1 234,56 ', 'ĉ€𝄞', '"quoted" \\ back'];
+    let text = '';
+    for (let i = 0; text.length < 1_000_000; i++) text += pieces[i % pieces.length]!.repeat(1 + (i % 7));
+    const echoed = await page.evaluate((t) => (window as any).__TOLVAR__.invoke('echo', { text: t }), text);
+    expect((echoed as { text: string }).text === text).toBe(true);
+
+    // Bytes no UTF-8 writer gives: a stray continuation byte, sequences cut short by
+    // ASCII or at the end of a string, and forms UTF-8 forbids, read as the browser's
+    // own decoder of the whole text reads them (U+FFFD).
+    const body = Buffer.concat([
+      Buffer.from('{"ok":true,"value":{"a":"x'),
+      Buffer.from([0x80]),
+      Buffer.from('y","b":"'),
+      Buffer.from([0xe2, 0x80]),
+      Buffer.from('z","d":"'),
+      // An encoded surrogate, an overlong slash and a point above U+10FFFF.
+      Buffer.from([0xed, 0xa0, 0x80, 0x20, 0xc0, 0xaf, 0x20, 0xf4, 0x90, 0x80, 0x80]),
+      Buffer.from('","c":"'),
+      Buffer.from('—'.repeat(100_000)),
+      Buffer.from([0xf0, 0x9f]),
+      Buffer.from('"}}'),
+    ]);
+    await page.route('**/invoke/echo', (route) => route.fulfill({ status: 200, contentType: 'application/json', body }));
+    const value = await page.evaluate(() => (window as any).__TOLVAR__.invoke('echo', { text: '' }));
+    expect(value).toEqual(JSON.parse(new TextDecoder().decode(body)).value);
+    expect((value as { a: string }).a).toBe('x\ufffdy');
+    await page.close();
+  });
+
   it('gives queued dialog answers to async commands; null and an empty queue cancel', async () => {
     const target = join(host.dataDir, 'chosen.txt');
     await host.queueDialogAnswers([target, null, host.dataDir]);

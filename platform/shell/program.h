@@ -54,6 +54,12 @@ struct WindowConfig {
   bool centered = true;
   bool resizable = true;
   std::string page = "/index.html";  // embedded path the window opens
+  // Paint the page on the CPU (Skia's raster path) rather than through GL, keeping
+  // WebKit's compositing, on one painting thread. Without a GPU, GL painting runs in a
+  // software GL whose buffers make a long page's window over a hundred MiB heavier.
+  // WEBKIT_SKIA_ENABLE_CPU_RENDERING or WEBKIT_SKIA_CPU_PAINTING_THREADS already in the
+  // environment win.
+  bool cpu_painting = false;
 };
 
 struct CommandSpec {

@@ -372,6 +372,12 @@ GtkWindow* create_window(const WindowConfig& config) {
 
 int run_window(int argc, char** argv) {
   auto app = std::make_unique<WindowApp>(build_program_or_exit());
+  // Read by WebKit's web process, which inherits this environment when it starts. One
+  // painting thread: each keeps its own raster buffers.
+  if (app->program.window().cpu_painting) {
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+    g_setenv("WEBKIT_SKIA_CPU_PAINTING_THREADS", "1", FALSE);
+  }
   if (!gtk_init_check(&argc, &argv)) fail_running(app->program, "cannot open the display");
 
   Context probe(app->program, {});

@@ -67,7 +67,8 @@ tolvar::shell::Program describe_leasedesk() {
                .height = 800,
                .min_width = 900,
                .min_height = 600,
-               .centered = true})
+               .centered = true,
+               .cpu_painting = true})
       .csp(std::string(kContentSecurityPolicy))
       .files(tolvar::embedded::leasedesk_files())
       // The archive and export commands ask where to save; the page gets the dialog

@@ -31,7 +31,9 @@ async function outcome(bytes: Uint8Array, fileName: string) {
 
 function expectedOf(bytes: Uint8Array) {
   const workbook = XLSX.read(bytes, { type: 'array' });
-  const rows = sheetRows(workbook.Sheets[EXPECTED_SHEET]).slice(1).map((row) => row.map(cellText));
+  const table = sheetRows(workbook.Sheets[EXPECTED_SHEET]).map((row) => row.map(cellText));
+  const end = table.findIndex((row) => row.every((text) => text === ''));
+  const rows = table.slice(1, end < 0 ? undefined : end);
   return { rows, structure: rows[0][5] };
 }
 

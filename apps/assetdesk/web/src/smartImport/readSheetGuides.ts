@@ -1,9 +1,10 @@
 // The pre-scan: each sheet's header row, detected columns and a few sample rows,
 // read before the user confirms the mapping.
 import * as XLSX from 'xlsx';
-import { cellText, isBlankRow, sheetRows } from '../import/cellText.ts';
+import { cellText, isBlankRow } from '../import/cellText.ts';
 import { termUnitOfHeader } from '../import/depreciationTerms.ts';
 import { mapSheet } from './mapSheet.ts';
+import { sheetRowsFromTop } from './sheetGrid.ts';
 import { XLSX_ONLY } from './preflightLimits.ts';
 import type { ColumnGuide, SheetGuide } from './sheetGuide.ts';
 import type { Detection } from './headerKeywords.ts';
@@ -57,7 +58,7 @@ export function readSheetGuides(bytes: Uint8Array, fileName: string, options: { 
   for (const sheetName of workbook.SheetNames) {
     const sheet = workbook.Sheets[sheetName];
     if (excluded.has(sheetName) || !sheet?.['!ref']) continue;
-    const rows = sheetRows(sheet);
+    const rows = sheetRowsFromTop(sheet);
     const mapped = mapSheet(sheetName, rows);
     const width = mapped.headers.length;
     const after = mapped.headerIndex >= 0 ? rows.slice(mapped.headerIndex + 1) : rows;

@@ -9,7 +9,11 @@ import { leaseNumbersById, toAuditRows } from './auditRows.ts';
 export function AuditTrailPanel({ open, onClose }: { open: boolean; onClose(): void }) {
   const { store } = useCompany();
   const { portfolio } = useLeaseRegister();
-  const rows = useMemo(() => toAuditRows(store.auditLog, leaseNumbersById(portfolio.leases)), [store.auditLog, portfolio.leases]);
+  // Made when the panel opens, not with every register the page draws.
+  const rows = useMemo(
+    () => (open ? toAuditRows(store.auditLog, leaseNumbersById(portfolio.leases)) : []),
+    [open, store.auditLog, portfolio.leases],
+  );
   const backdrop = useBackdropDismiss(onClose);
   useEscape(open, onClose);
   if (!open) return null;

@@ -70,14 +70,20 @@ export const AUDIT_LOCALE = 'en-ZA';
 export function formatAuditTimestamp(timestamp: string, locale: string = AUDIT_LOCALE, timeZone?: string): string {
   const date = new Date(timestamp);
   if (Number.isNaN(date.getTime())) return timestamp;
-  return new Intl.DateTimeFormat(locale, {
-    day: '2-digit',
-    month: 'short',
-    year: 'numeric',
-    hour: '2-digit',
-    minute: '2-digit',
-    timeZone,
-  }).format(date);
+  return timestampFormat(locale, timeZone).format(date);
+}
+
+// One formatter per locale and zone: making one costs far more than formatting, and a
+// long log formats thousands of times.
+const timestampFormats = new Map<string, Intl.DateTimeFormat>();
+function timestampFormat(locale: string, timeZone: string | undefined): Intl.DateTimeFormat {
+  const key = `${locale}|${timeZone ?? ''}`;
+  let format = timestampFormats.get(key);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, { day: '2-digit', month: 'short', year: 'numeric', hour: '2-digit', minute: '2-digit', timeZone });
+    timestampFormats.set(key, format);
+  }
+  return format;
 }
 
 export interface AuditFormat {
