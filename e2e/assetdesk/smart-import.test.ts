@@ -1,6 +1,6 @@
 // The Smart Import page in Chromium against the test host, worked with the keyboard
 // as a new user would: from a register to Import to Smart Import, a refused ".xls",
-// the wizard's six steps on a messy register, and the guided column mapping.
+// the wizard's six steps on a messy register, the guided column mapping and the scan.
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
@@ -58,7 +58,7 @@ async function upload(p: Page, name: string, buffer: Buffer) {
 }
 
 describe('smart import', () => {
-  it('refuses an .xls file, walks the wizard with the keyboard and opens the shared column mapping', async () => {
+  it('refuses an .xls file, walks the wizard with the keyboard, maps the columns per sheet and scans', async () => {
     const p = await openSmartImport();
     await p.getByText('Smart Import is a year-end take-on assistant. It never commits assets directly to the live register.').waitFor();
     await upload(p, 'register.xls', Buffer.from('not a workbook'));
@@ -94,7 +94,7 @@ describe('smart import', () => {
     expect(await sheets.evaluateAll((boxes) => boxes.map((box) => (box as HTMLInputElement).checked))).toEqual([true, true, false, false, false]);
     await p.keyboard.press('Enter');
     await wizard.getByRole('heading', { name: 'Do the selected sheets use the same column layout?' }).waitFor();
-    await press(wizard.getByRole('radio', { name: 'Yes, the same columns are used on each selected sheet' }), 'Space');
+    await press(wizard.getByRole('radio', { name: 'No, some sheets use different columns' }), 'Space');
     await press(next);
 
     await wizard.getByRole('heading', { name: 'Confirm the take-on date' }).waitFor();
@@ -112,9 +112,10 @@ describe('smart import', () => {
     await shot(p, 'smart-import-take-on.png');
     await press(onward);
 
+    // The sheets use different columns: one mapping per sheet.
     const mapping = p.getByTestId('smart-import-mapping');
-    await mapping.getByText('Shared mapping · based on Computers').waitFor();
-    await mapping.getByText('This mapping will be applied to all 2 selected sheets. Header row: 4.').waitFor();
+    await mapping.getByText('2 sheets included · 3 sheets excluded').waitFor();
+    expect(await mapping.getByRole('combobox', { name: 'Sheet' }).inputValue()).toBe('Computers');
     expect(await wizard.count()).toBe(0);
     const nbv = mapping.getByRole('combobox', { name: 'Field for Column 6 (F)' });
     expect(await nbv.inputValue()).toBe('carryingAmount');
@@ -130,8 +131,19 @@ describe('smart import', () => {
     await press(onward);
     await mapping.waitFor();
     await press(mapping.getByRole('button', { name: 'Confirm columns and scan' }));
+    const result = p.getByTestId('smart-import-scan');
+    await result.getByText('8 staged rows from messy.xlsx.').waitFor();
+    expect(await result.locator('tbody tr').evaluateAll((rows) => rows.map((row) => [...row.querySelectorAll('td')].map((cell) => cell.textContent)))).toEqual([
+      ['Computers', '5', 'include'],
+      ['Vehicles', '3', 'include'],
+      ['Movement 2024', '0', 'exclude'],
+      ['Notes', '0', 'exclude'],
+      ['Expected', '0', 'exclude'],
+    ]);
+    expect(await mapping.count()).toBe(0);
     await p.getByTestId('smart-import-upload').getByText('Upload workbook & take-on date — messy.xlsx · 2026-02-28').waitFor();
-    await shot(p, 'smart-import-after-mapping.png');
+    expect(await p.getByTestId('smart-import-upload').evaluate((details) => (details as HTMLDetailsElement).open)).toBe(false);
+    await shot(p, 'smart-import-scanned.png');
 
     await press(p.getByRole('button', { name: 'Back to Historical Import' }));
     await p.getByRole('heading', { name: 'Historical Import' }).waitFor();

@@ -3,6 +3,8 @@
 // the only output is a workbook file the user saves.
 import { useEffect, useMemo, useRef, useState, type DragEvent } from 'react';
 import { useBodyScrollLock } from '../../import/useBodyScrollLock.ts';
+import { classStructureSuggestion } from '../classStructureSuggestion.ts';
+import type { ScanResult } from '../scanTypes.ts';
 import type { ColumnGuide } from '../sheetGuide.ts';
 import { wizardSheetList, workbookStructureSuggestion, type WorkbookStructure } from '../wizardSuggestions.ts';
 import { bridgeExclusions, classRowModes } from '../wizard/columnMapping.ts';
@@ -21,14 +23,9 @@ export const UPLOAD_HINT = 'Smart Import accepts .xlsx only and prepares year-en
 export const DATE_HINT =
   'Confirm the date at which cost, accumulated depreciation and carrying values apply. Tolvar will put this take-on date on every exported active asset (YYYY-MM-DD).';
 
-/**
- * How the register shows its classes, as Tolvar guesses it from the first guide.
- * The guess belongs to the scan's class detection; until that is wired in, Tolvar
- * offers no guess and the wizard asks.
- */
-function classStructureGuess(_guides: PreparedWorkbook['guides'], _structure: WorkbookStructure): ClassStructureSuggestion {
-  return { suggested: 'use_tolvar_suggestion', confidence: 'low', reasons: [] };
-}
+/** How the register shows its classes, as Tolvar guesses it from the first guide. */
+const classStructureGuess = (guides: PreparedWorkbook['guides'], structure: WorkbookStructure): ClassStructureSuggestion =>
+  classStructureSuggestion(guides, structure);
 
 function WizardLayer(props: Parameters<typeof WizardDialog>[0]) {
   useBodyScrollLock();
@@ -45,6 +42,8 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
   const [prefilled, setPrefilled] = useState<string | null>(null);
   const [busy, setBusy] = useState<'preflight' | 'scan' | null>(null);
   const [scan, setScan] = useState<ScanSummary | null>(null);
+  // The full result, kept for the review screen and the clean workbook.
+  const [, setScanResult] = useState<ScanResult | null>(null);
   const [dragging, setDragging] = useState(false);
 
   const workbookSuggestion = useMemo(() => workbookStructureSuggestion(prepared?.preflight ?? null, prepared?.guides ?? []), [prepared]);
@@ -79,6 +78,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
   async function upload(file: File) {
     setError(null);
     setScan(null);
+    setScanResult(null);
     setPrefilled(null);
     dropWorkbook();
     setWorkbookName(file.name);
@@ -157,6 +157,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
         setError(result.error);
         return;
       }
+      setScanResult(result.result);
       setScan(result.summary);
       dropWorkbook();
     } catch (failure) {

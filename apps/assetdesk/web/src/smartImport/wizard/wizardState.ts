@@ -1,19 +1,15 @@
 // The six-step wizard that asks how a register is laid out before the column
 // review, as pure functions from one state to the next.
+import type { ClassStructure } from '../classStructureSuggestion.ts';
 import type { WorkbookStructure, WorkbookStructureSuggestion } from '../wizardSuggestions.ts';
 import { normaliseTakeOnDate } from './takeOnDate.ts';
+
+export type { ClassStructure, ClassStructureSuggestion } from '../classStructureSuggestion.ts';
 
 export type WizardStep =
   | 'closed' | 'intro' | 'workbook_structure' | 'class_structure' | 'sheet_selection'
   | 'layout_consistency' | 'take_on_date' | 'bridge_to_existing_flow';
-export type ClassStructure = 'class_column' | 'section_headings' | 'single_class' | 'use_tolvar_suggestion';
 export type SharedColumnLayout = 'same' | 'different' | 'use_tolvar_suggestion';
-
-export interface ClassStructureSuggestion {
-  suggested: ClassStructure;
-  confidence: 'high' | 'medium' | 'low';
-  reasons: string[];
-}
 
 export interface SmartImportWizardState {
   step: WizardStep;
