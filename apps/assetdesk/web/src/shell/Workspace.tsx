@@ -31,6 +31,7 @@ const PAGES: Partial<Record<PageKey, ComponentType<PageProps>>> = {
   depreciation: lazy(() => import('../pages/DepreciationPage.tsx')),
   reports: lazy(() => import('../reports/ReportsPage.tsx')),
   import: lazy(() => import('../import/ImportPage.tsx')),
+  smartImport: lazy(() => import('../smartImport/page/SmartImportRoute.tsx')),
 };
 const AVAILABLE = new Set(Object.keys(PAGES) as PageKey[]);
 

@@ -1,0 +1,293 @@
+// The Smart Import page under Historical Import: upload a messy register, answer the
+// wizard, show Tolvar the columns and scan. Nothing here writes the open register;
+// the only output is a workbook file the user saves.
+import { useEffect, useMemo, useRef, useState, type DragEvent } from 'react';
+import { useBodyScrollLock } from '../../import/useBodyScrollLock.ts';
+import { classStructureSuggestion } from '../classStructureSuggestion.ts';
+import type { ScanResult } from '../scanTypes.ts';
+import type { ColumnGuide } from '../sheetGuide.ts';
+import { wizardSheetList, workbookStructureSuggestion, type WorkbookStructure } from '../wizardSuggestions.ts';
+import { bridgeExclusions, classRowModes } from '../wizard/columnMapping.ts';
+import { ColumnMappingDialog } from '../wizard/ColumnMappingDialog.tsx';
+import { TakeOnDateField } from '../wizard/TakeOnDateField.tsx';
+import { WizardDialog } from '../wizard/WizardDialog.tsx';
+import {
+  backWizard, closedWizardState, confirmedTakeOnDate, continueWizard, isWizardStep, offerDetectedTakeOnDate, openWizard, resolvedWorkbookStructure,
+  type ClassStructureSuggestion, type SmartImportWizardState,
+} from '../wizard/wizardState.ts';
+import { ErrorLine } from './ErrorLine.tsx';
+import { guidesFor, prepareWorkbook, type PreparedWorkbook } from './prepareWorkbook.ts';
+import { runScan, type ScanSummary } from './runScan.ts';
+
+export const UPLOAD_HINT = 'Smart Import accepts .xlsx only and prepares year-end take-on values for the normal Tolvar import template.';
+export const DATE_HINT =
+  'Confirm the date at which cost, accumulated depreciation and carrying values apply. Tolvar will put this take-on date on every exported active asset (YYYY-MM-DD).';
+
+/** How the register shows its classes, as Tolvar guesses it from the first guide. */
+const classStructureGuess = (guides: PreparedWorkbook['guides'], structure: WorkbookStructure): ClassStructureSuggestion =>
+  classStructureSuggestion(guides, structure);
+
+function WizardLayer(props: Parameters<typeof WizardDialog>[0]) {
+  useBodyScrollLock();
+  return <WizardDialog {...props} />;
+}
+
+export function SmartImportPage({ onBack }: { onBack(): void }) {
+  const chooser = useRef<HTMLInputElement>(null);
+  const [workbookName, setWorkbookName] = useState<string | null>(null);
+  const [prepared, setPrepared] = useState<PreparedWorkbook | null>(null);
+  const [wizard, setWizard] = useState<SmartImportWizardState>(() => closedWizardState());
+  const [mappingOpen, setMappingOpen] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [prefilled, setPrefilled] = useState<string | null>(null);
+  const [busy, setBusy] = useState<'preflight' | 'scan' | null>(null);
+  const [scan, setScan] = useState<ScanSummary | null>(null);
+  // The full result, kept for the review screen and the clean workbook.
+  const [, setScanResult] = useState<ScanResult | null>(null);
+  const [dragging, setDragging] = useState(false);
+
+  const workbookSuggestion = useMemo(() => workbookStructureSuggestion(prepared?.preflight ?? null, prepared?.guides ?? []), [prepared]);
+  const sheetItems = useMemo(() => wizardSheetList(prepared?.preflight ?? null, prepared?.guides ?? []), [prepared]);
+  const classSuggestion = useMemo(
+    () => classStructureGuess(prepared?.guides ?? [], resolvedWorkbookStructure(wizard, workbookSuggestion)),
+    [prepared, wizard, workbookSuggestion],
+  );
+
+  // The wizard opens once a workbook is read and before any scan.
+  useEffect(() => {
+    if (!prepared || prepared.guides.length === 0 || scan || mappingOpen || isWizardStep(wizard.step)) return;
+    if (wizard.step === 'closed') {
+      const suggested = workbookSuggestion.suggested;
+      setWizard(openWizard(wizard, suggested, classStructureGuess(prepared.guides, suggested).suggested));
+    }
+  }, [prepared, scan, mappingOpen, wizard, workbookSuggestion]);
+
+  function offerDate(state: SmartImportWizardState, found: string | null): SmartImportWizardState {
+    const offered = offerDetectedTakeOnDate(state, found);
+    if (offered.prefilled) setPrefilled(offered.state.confirmedTakeOnDate);
+    return offered.state;
+  }
+
+  /** Drops the workbook and everything read from it; the dates stay. */
+  function dropWorkbook(state: SmartImportWizardState = wizard) {
+    setPrepared(null);
+    setMappingOpen(false);
+    setWizard(closedWizardState(state));
+  }
+
+  async function upload(file: File) {
+    setError(null);
+    setScan(null);
+    setScanResult(null);
+    setPrefilled(null);
+    dropWorkbook();
+    setWorkbookName(file.name);
+    setBusy('preflight');
+    try {
+      const result = await prepareWorkbook(file.name, file.size, async () => new Uint8Array(await file.arrayBuffer()));
+      if (result.kind === 'refused') {
+        setError(result.error);
+        return;
+      }
+      setPrepared(result.workbook);
+      setWizard((state) => offerDate(closedWizardState(state), result.workbook.headerDate));
+    } catch (failure) {
+      setError(failure instanceof Error && failure.message ? failure.message : 'Could not read Excel workbook.');
+    } finally {
+      setBusy(null);
+    }
+  }
+
+  function choose(files: FileList | null) {
+    const file = files?.[0];
+    if (chooser.current) chooser.current.value = '';
+    if (file) void upload(file);
+  }
+
+  /** From the take-on step to the mapping dialog, with the sheets the wizard chose. */
+  function bridge(next: SmartImportWizardState) {
+    if (!prepared || !workbookName) return;
+    const profiles = prepared.preflight.sheetProfiles;
+    const allSheets = profiles.length > 0 ? profiles.map((profile) => profile.sheetName) : prepared.guides.map((guide) => guide.sheetName);
+    const excludedSheets = bridgeExclusions(allSheets, next, prepared.preflight.suggestedExcludedSheets);
+    const read = guidesFor(prepared.bytes, workbookName, prepared.preflight, excludedSheets);
+    if (read.parseErrors.length > 0) {
+      setError(read.parseErrors.join('; '));
+      return;
+    }
+    setPrepared({ ...prepared, excludedSheets, guides: read.guides });
+    setWizard(offerDate(next, read.headerDate));
+    setMappingOpen(true);
+  }
+
+  function continueStep() {
+    const next = continueWizard(wizard, { workbookSuggestion, preselectedSheets: sheetItems.filter((item) => item.defaultSelected).map((item) => item.sheetName) });
+    if (next.step === 'bridge_to_existing_flow') bridge(next);
+    else setWizard(next);
+  }
+
+  function backStep() {
+    if (wizard.step === 'intro') dropWorkbook();
+    else setWizard(backWizard(wizard));
+  }
+
+  function toggleScannedSheet(sheetName: string, included: boolean) {
+    if (!prepared || !workbookName) return;
+    const excludedSheets = included ? prepared.excludedSheets.filter((name) => name !== sheetName) : [...prepared.excludedSheets, sheetName];
+    const read = guidesFor(prepared.bytes, workbookName, prepared.preflight, excludedSheets);
+    if (read.parseErrors.length > 0) {
+      setError(read.parseErrors.join('; '));
+      return;
+    }
+    setPrepared({ ...prepared, excludedSheets, guides: read.guides });
+  }
+
+  async function scanWorkbook(columnGuides: ColumnGuide[] | null) {
+    if (!prepared || !workbookName) return;
+    const resolved = wizard.classStructure === 'use_tolvar_suggestion' ? classSuggestion.suggested : wizard.classStructure;
+    setBusy('scan');
+    setError(null);
+    try {
+      const result = await runScan(prepared.bytes, workbookName, {
+        columnGuides: columnGuides ?? [],
+        excludedSheets: prepared.excludedSheets,
+        classRowModes: classRowModes(resolved, wizard, prepared.guides, prepared.excludedSheets),
+      });
+      if (result.kind === 'failed') {
+        setError(result.error);
+        return;
+      }
+      setScanResult(result.result);
+      setScan(result.summary);
+      dropWorkbook();
+    } catch (failure) {
+      setError(failure instanceof Error && failure.message ? failure.message : 'Could not read Excel workbook.');
+    } finally {
+      setBusy(null);
+    }
+  }
+
+  const takeOn = confirmedTakeOnDate(wizard);
+  const wizardOpen = prepared !== null && isWizardStep(wizard.step) && !mappingOpen;
+
+  return (
+    <div className="space-y-4" data-testid="smart-import-page">
+      <input ref={chooser} type="file" accept=".xlsx" className="hidden" data-testid="smart-import-file" onChange={(event) => choose(event.target.files)} />
+      <div className="flex flex-wrap items-start gap-3">
+        <div className="max-w-3xl flex-1 space-y-1">
+          <h2 className="text-lg font-bold">Smart Import Assistant</h2>
+          <p className="adk-muted text-sm">Convert an existing Excel register of fixed assets into a clean import template that is compatible with Tolvar.</p>
+          <p className="adk-muted text-sm">Smart Import is a year-end take-on assistant. It never commits assets directly to the live register.</p>
+        </div>
+        <button type="button" className="adk-btn" onClick={onBack}>
+          Back to Historical Import
+        </button>
+      </div>
+      <ErrorLine error={error} />
+      <details className="adk-card" open={scan === null} data-testid="smart-import-upload">
+        <summary className="cursor-pointer font-bold">
+          Upload workbook &amp; take-on date{workbookName ? ` — ${workbookName}` : ''}
+          {takeOn ? ` · ${takeOn}` : ''}
+        </summary>
+        <div className="mt-3 space-y-3">
+          <p className="text-sm">Upload your existing Excel fixed asset register. {UPLOAD_HINT}</p>
+          <div
+            className={`flex flex-col items-center gap-2 rounded-xl border-2 border-dashed p-6 text-center ${dragging ? 'border-[var(--adk-focus)] bg-[var(--adk-hover)]' : 'border-[var(--adk-line)]'}`}
+            data-testid="smart-import-drop"
+            onDragOver={(event: DragEvent) => {
+              event.preventDefault();
+              setDragging(true);
+            }}
+            onDragLeave={() => setDragging(false)}
+            onDrop={(event: DragEvent) => {
+              event.preventDefault();
+              setDragging(false);
+              choose(event.dataTransfer.files);
+            }}
+          >
+            <p className="text-sm">
+              Drop your .xlsx workbook here, or{' '}
+              <button type="button" className="font-semibold underline" onClick={() => chooser.current?.click()}>
+                click to browse
+              </button>
+            </p>
+            <button type="button" className="adk-btn-primary" disabled={busy !== null} onClick={() => chooser.current?.click()}>
+              Select .xlsx workbook
+            </button>
+            {busy === 'preflight' && <p className="adk-muted text-sm" role="status">Running safe workbook preflight…</p>}
+          </div>
+          <TakeOnDateField wizard={wizard} onChange={setWizard} hint={DATE_HINT} />
+          {prefilled && wizard.confirmedTakeOnDate === prefilled && !wizard.takeOnDateConfirmed && (
+            <p className="text-sm" role="status">Prefilled from mapped financial headers: {prefilled}. Check it before confirming.</p>
+          )}
+          {prepared && prepared.warnings.length > 0 && (
+            <ul className="list-disc space-y-1 pl-5 text-sm" data-testid="smart-import-warnings">
+              {prepared.warnings.map((warning) => (
+                <li key={warning}>{warning}</li>
+              ))}
+            </ul>
+          )}
+        </div>
+      </details>
+      {busy === 'scan' && <p className="adk-muted text-sm" role="status">Scanning workbook…</p>}
+      {scan && (
+        <section className="adk-card space-y-2" aria-label="Scan result" data-testid="smart-import-scan">
+          <h2 className="font-bold">Scan result</h2>
+          <p className="text-sm">{scan.stagedRows} staged row{scan.stagedRows === 1 ? '' : 's'} from {scan.sourceWorkbook}.</p>
+          <table className="text-sm">
+            <thead>
+              <tr>
+                <th className="pr-4 text-left">Sheet</th>
+                <th className="pr-4 text-right">Staged rows</th>
+                <th className="text-left">Action</th>
+              </tr>
+            </thead>
+            <tbody>
+              {scan.sheets.map((sheet) => (
+                <tr key={sheet.sheetName}>
+                  <td className="pr-4">{sheet.sheetName}</td>
+                  <td className="pr-4 text-right">{sheet.rowCount}</td>
+                  <td>{sheet.action}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </section>
+      )}
+      {wizardOpen && (
+        <WizardLayer
+          wizard={wizard}
+          workbookName={workbookName ?? ''}
+          workbookSuggestion={workbookSuggestion}
+          classSuggestion={classSuggestion}
+          sheets={sheetItems}
+          onChange={setWizard}
+          onContinue={continueStep}
+          onBack={backStep}
+        />
+      )}
+      {prepared && mappingOpen && (
+        <ColumnMappingDialog
+          wizard={wizard}
+          guides={prepared.guides}
+          profiles={prepared.preflight.sheetProfiles}
+          excludedSheets={prepared.excludedSheets}
+          busy={busy !== null}
+          onToggleSheet={toggleScannedSheet}
+          onChangeSheets={() => {
+            setMappingOpen(false);
+            setWizard({ ...wizard, step: 'sheet_selection' });
+          }}
+          onBack={() => {
+            setMappingOpen(false);
+            setWizard(backWizard(wizard));
+          }}
+          onCancel={() => dropWorkbook()}
+          onScan={(guides) => void scanWorkbook(guides)}
+        />
+      )}
+    </div>
+  );
+}
+
+export default SmartImportPage;

@@ -1,0 +1,205 @@
+// The Smart Import page in Chromium against the test host, worked with the keyboard
+// as a new user would: from a register to Import to Smart Import, a refused ".xls",
+// the wizard's six steps on a messy register, the guided column mapping and the scan.
+import { readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, type Browser } from '../lib/chromium';
+import { startTesthost, type Testhost } from '../lib/testhost';
+import { acceptedConfig, computer, writeRegister } from './fixtures';
+
+let browser: Browser;
+let host: Testhost | undefined;
+let page: Page | undefined;
+
+beforeAll(async () => {
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+});
+afterEach(async () => {
+  await page?.close();
+  await host?.stop();
+  page = undefined;
+  host = undefined;
+});
+
+const FIXTURES = resolve(__dirname, '../../apps/assetdesk/web/src/smartImport/fixtures');
+const shot = (p: Page, name: string) => p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name), fullPage: true });
+
+async function press(target: Locator, key = 'Enter') {
+  await target.focus();
+  await target.page().keyboard.press(key);
+}
+
+async function openSmartImport(): Promise<Page> {
+  host = await startTesthost('assetdesk');
+  acceptedConfig(host.dataDir);
+  writeRegister(host.dataDir, 'acme', 'Acme', [computer('COMP0001')]);
+  const p = await browser.context.newPage();
+  page = p;
+  await p.setViewportSize({ width: 1400, height: 1000 });
+  await p.goto(host.url + '/');
+  await p.getByRole('button', { name: 'Acme', exact: true }).click();
+  await p.getByTestId('header-company').waitFor();
+  await press(p.getByRole('button', { name: 'Import', exact: true }));
+  await p.getByRole('heading', { name: 'Historical Import' }).waitFor();
+  await press(p.getByRole('button', { name: 'Open Smart Import Assistant' }).first());
+  await p.getByTestId('smart-import-page').waitFor();
+  return p;
+}
+
+async function upload(p: Page, name: string, buffer: Buffer) {
+  const chooser = p.waitForEvent('filechooser');
+  await press(p.getByRole('button', { name: 'Select .xlsx workbook' }));
+  await (await chooser).setFiles({ name, mimeType: 'application/octet-stream', buffer });
+}
+
+describe('smart import', () => {
+  it('refuses an .xls file, walks the wizard with the keyboard, maps the columns per sheet and scans', async () => {
+    const p = await openSmartImport();
+    await p.getByText('Smart Import is a year-end take-on assistant. It never commits assets directly to the live register.').waitFor();
+    await upload(p, 'register.xls', Buffer.from('not a workbook'));
+    expect(await p.getByTestId('smart-import-error').textContent()).toBe('Smart Import accepts .xlsx workbooks only. Please upload an Excel workbook in .xlsx format.');
+    await shot(p, 'smart-import-refused.png');
+
+    await upload(p, 'messy.xlsx', readFileSync(join(FIXTURES, 'messy-multi-class.xlsx')));
+    const wizard = p.getByTestId('smart-import-wizard');
+    await wizard.getByText('Smart Import Cleaner · Step 1 of 6').waitFor();
+    await wizard.getByText('Workbook: messy.xlsx').waitFor();
+    expect(await p.getByTestId('smart-import-error').count()).toBe(0);
+    await shot(p, 'smart-import-intro.png');
+    // Each step starts on its main button: Enter walks on.
+    const next = wizard.getByRole('button', { name: 'Continue' });
+    expect(await next.evaluate((button) => button === document.activeElement)).toBe(true);
+    await p.keyboard.press('Enter');
+
+    await wizard.getByText('Smart Import Cleaner · Step 2 of 6').waitFor();
+    await wizard.getByText('Likely asset sheets: Computers, Vehicles').waitFor();
+    // The layout the user picks, then Tolvar's suggestion again.
+    await press(wizard.getByRole('radio', { name: 'One sheet contains all assets' }), 'Space');
+    expect(await wizard.getByRole('radio', { name: 'One sheet contains all assets' }).isChecked()).toBe(true);
+    // Tab leaves the radio group for the suggestion button.
+    await p.keyboard.press('Tab');
+    expect(await p.evaluate(() => document.activeElement?.textContent)).toBe('Use Tolvar’s suggestion');
+    await p.keyboard.press('Enter');
+    expect(await wizard.getByRole('radio', { name: 'Multiple sheets contain different asset classes' }).isChecked()).toBe(true);
+    await shot(p, 'smart-import-structure.png');
+    await press(next);
+
+    await wizard.getByRole('heading', { name: 'Which sheets contain assets?' }).waitFor();
+    const sheets = wizard.getByTestId('wizard-sheets').getByRole('checkbox');
+    expect(await sheets.evaluateAll((boxes) => boxes.map((box) => (box as HTMLInputElement).checked))).toEqual([true, true, false, false, false]);
+    await p.keyboard.press('Enter');
+    await wizard.getByRole('heading', { name: 'Do the selected sheets use the same column layout?' }).waitFor();
+    await press(wizard.getByRole('radio', { name: 'No, some sheets use different columns' }), 'Space');
+    await press(next);
+
+    await wizard.getByRole('heading', { name: 'Confirm the take-on date' }).waitFor();
+    await wizard.getByText('Tolvar found 2024-02-29 in the mapped financial headers. Check it before confirming.').waitFor();
+    const onward = wizard.getByRole('button', { name: 'Continue to mapping review' });
+    expect(await onward.isDisabled()).toBe(true);
+    // Enter on the disabled step goes nowhere; focus sits in the date field.
+    const date = wizard.getByLabel('Take-on date');
+    expect(await date.evaluate((field) => field === document.activeElement)).toBe(true);
+    await p.keyboard.press('Control+A');
+    await p.keyboard.type('2026-02-28');
+    await p.keyboard.press('Enter');
+    await press(wizard.getByRole('button', { name: 'Confirm take-on date' }));
+    await wizard.getByText('Confirmed: 2026-02-28').waitFor();
+    await shot(p, 'smart-import-take-on.png');
+    await press(onward);
+
+    // The sheets use different columns: one mapping per sheet.
+    const mapping = p.getByTestId('smart-import-mapping');
+    await mapping.getByText('2 sheets included · 3 sheets excluded').waitFor();
+    expect(await mapping.getByRole('combobox', { name: 'Sheet' }).inputValue()).toBe('Computers');
+    expect(await wizard.count()).toBe(0);
+    const nbv = mapping.getByRole('combobox', { name: 'Field for Column 6 (F)' });
+    expect(await nbv.inputValue()).toBe('carryingAmount');
+    await nbv.focus();
+    await nbv.selectOption('cost');
+    await mapping.getByText('Moved Cost from Column 4 (D) to Column 6 (F).').waitFor();
+    expect(await mapping.getByRole('combobox', { name: 'Field for Column 4 (D)' }).inputValue()).toBe('ignore');
+    await shot(p, 'smart-import-mapping.png');
+
+    // Back to the take-on step and forward again keeps the confirmed date.
+    await press(mapping.getByRole('button', { name: 'Back' }));
+    await wizard.getByText('Confirmed: 2026-02-28').waitFor();
+    await press(onward);
+    await mapping.waitFor();
+    await press(mapping.getByRole('button', { name: 'Confirm columns and scan' }));
+    const result = p.getByTestId('smart-import-scan');
+    await result.getByText('8 staged rows from messy.xlsx.').waitFor();
+    expect(await result.locator('tbody tr').evaluateAll((rows) => rows.map((row) => [...row.querySelectorAll('td')].map((cell) => cell.textContent)))).toEqual([
+      ['Computers', '5', 'include'],
+      ['Vehicles', '3', 'include'],
+      ['Movement 2024', '0', 'exclude'],
+      ['Notes', '0', 'exclude'],
+      ['Expected', '0', 'exclude'],
+    ]);
+    expect(await mapping.count()).toBe(0);
+    await p.getByTestId('smart-import-upload').getByText('Upload workbook & take-on date — messy.xlsx · 2026-02-28').waitFor();
+    expect(await p.getByTestId('smart-import-upload').evaluate((details) => (details as HTMLDetailsElement).open)).toBe(false);
+    await shot(p, 'smart-import-scanned.png');
+
+    await press(p.getByRole('button', { name: 'Back to Historical Import' }));
+    await p.getByRole('heading', { name: 'Historical Import' }).waitFor();
+  });
+
+  it('cancel on the first step drops the workbook and the wizard', async () => {
+    const p = await openSmartImport();
+    await upload(p, 'messy-two-years.xlsx', readFileSync(join(FIXTURES, 'messy-two-years.xlsx')));
+    const wizard = p.getByTestId('smart-import-wizard');
+    await wizard.getByText('Smart Import Cleaner · Step 1 of 6').waitFor();
+    await p.keyboard.press('Escape');
+    await wizard.waitFor({ state: 'detached' });
+    expect(await p.getByTestId('smart-import-warnings').count()).toBe(0);
+  });
+  it('asks how one sheet shows its classes, then lets the mapping dialog scan another sheet per sheet', async () => {
+    const p = await openSmartImport();
+    await upload(p, 'far.xlsx', readFileSync(join(FIXTURES, 'messy-year-families.xlsx')));
+    const wizard = p.getByTestId('smart-import-wizard');
+    await wizard.getByText('Smart Import Cleaner · Step 1 of 6').waitFor();
+    await p.keyboard.press('Enter');
+    await wizard.getByText('"FAR" looks like the main asset sheet.').waitFor();
+    await p.keyboard.press('Enter');
+    await wizard.getByRole('heading', { name: 'How does this sheet show asset classes?' }).waitFor();
+    await press(wizard.getByRole('radio', { name: 'There is a class/category column' }), 'Space');
+    await press(wizard.getByRole('button', { name: 'Continue' }));
+    await wizard.getByRole('heading', { name: 'Confirm the take-on date' }).waitFor();
+    // Back returns to the class question, which led here.
+    await press(wizard.getByRole('button', { name: 'Back' }));
+    await wizard.getByRole('heading', { name: 'How does this sheet show asset classes?' }).waitFor();
+    expect(await wizard.getByRole('radio', { name: 'There is a class/category column' }).isChecked()).toBe(true);
+    await p.keyboard.press('Enter');
+    await p.keyboard.type('2026-02-28');
+    await p.keyboard.press('Enter');
+    await press(wizard.getByRole('button', { name: 'Confirm take-on date' }));
+    await press(wizard.getByRole('button', { name: 'Continue to mapping review' }));
+
+    const mapping = p.getByTestId('smart-import-mapping');
+    const scanned = mapping.getByTestId('mapping-sheets');
+    await scanned.getByText('Choose which sheets Tolvar should scan').waitFor();
+    expect(await scanned.getByRole('checkbox').evaluateAll((boxes) => boxes.map((box) => (box as HTMLInputElement).checked))).toEqual([true, false, false, false]);
+    await mapping.getByText('Header row: 1. Sample rows shown below are only a preview — no assets have been imported.').waitFor();
+    // Including the hidden older register lists it for its own mapping.
+    await press(scanned.getByRole('checkbox').nth(1), 'Space');
+    const sheet = mapping.getByRole('combobox', { name: 'Sheet' });
+    await sheet.waitFor();
+    await sheet.focus();
+    await sheet.selectOption('Old FAR');
+    await mapping.getByRole('combobox', { name: 'Field for Column 1 (A)' }).waitFor();
+    await shot(p, 'smart-import-per-sheet.png');
+    // Useful life on a cost column is flagged.
+    const cost = mapping.getByRole('combobox', { name: 'Field for Column 2 (B)' });
+    await cost.focus();
+    await cost.selectOption('usefulLife');
+    await mapping.getByText('This column looks like a cost/book-value amount, not a useful life or rate.').waitFor();
+    await press(mapping.getByRole('button', { name: 'Cancel' }));
+    await mapping.waitFor({ state: 'detached' });
+    expect(await wizard.count()).toBe(0);
+  });
+});
