@@ -41,6 +41,25 @@ export interface DuplicateCandidate {
   /** Whole days since 1970 when the purchase date is "YYYY-MM-DD", else NaN. */
   purchaseDay: number;
   cost: number | undefined;
+  /**
+   * The reference, description, purchase date, sheet and class as small numbers, equal
+   * exactly when the texts are equal; 0 for an empty reference, description or date.
+   */
+  referenceId: number;
+  descriptionId: number;
+  purchaseDateId: number;
+  sheetId: number;
+  classId: number;
+}
+
+/** Numbers texts in the order first met, "" as 0. */
+function textIds(): (text: string) => number {
+  const ids = new Map<string, number>([['', 0]]);
+  return (text) => {
+    let id = ids.get(text);
+    if (id === undefined) ids.set(text, (id = ids.size));
+    return id;
+  };
 }
 
 function dayOf(text: string): number {
@@ -52,6 +71,7 @@ function dayOf(text: string): number {
 
 function candidatesOf(rows: readonly StagedRow[]): DuplicateCandidate[] {
   const wordIds = new Map<string, number>();
+  const [referenceId, descriptionId, purchaseDateId, sheetId, classId] = [textIds(), textIds(), textIds(), textIds(), textIds()];
   return rows
     .filter((row) => isActiveAsset(row) && row.detectedClass !== null && !inDisposalPair(row) && !hasHighDisposalEvidence(row))
     .map((row) => {
@@ -64,14 +84,21 @@ function candidatesOf(rows: readonly StagedRow[]): DuplicateCandidate[] {
         ids.add(id);
       }
       const purchaseDate = (row.values.purchaseDate ?? '').trim();
+      const reference = normaliseLabel(rowReference(row));
       return {
         row,
-        reference: normaliseLabel(rowReference(row)),
+        reference,
         description,
         words: Int32Array.from(ids).sort(),
         purchaseDate,
         purchaseDay: dayOf(purchaseDate),
         cost: typeof row.values.cost === 'number' && Number.isFinite(row.values.cost) ? row.values.cost : undefined,
+        referenceId: referenceId(reference),
+        descriptionId: descriptionId(description),
+        purchaseDateId: purchaseDateId(purchaseDate),
+        // Sheets are named; the class is set on every candidate. Both compare as written.
+        sheetId: sheetId(row.sourceSheet),
+        classId: classId(row.detectedClass!),
       };
     });
 }
@@ -93,6 +120,8 @@ function sharedWords(a: Int32Array, b: Int32Array): number {
 
 /** Share of shared words among all distinct words of the two descriptions (Jaccard). */
 function similarity(a: DuplicateCandidate, b: DuplicateCandidate): number {
+  // The same text has the same words: all of them shared.
+  if (a.descriptionId === b.descriptionId) return a.words.length === 0 ? 0 : 1;
   const total = a.words.length + b.words.length;
   if (total === 0) return 0;
   const shared = sharedWords(a.words, b.words);
@@ -130,22 +159,22 @@ const packed = (type: DuplicateType, confidence: Confidence, reasons: number) =>
  * 0 when they are none. A pair's reasons are listed in the order of REASONS.
  */
 function matchPair(a: DuplicateCandidate, b: DuplicateCandidate): number {
-  const bothReferenced = a.reference !== '' && b.reference !== '';
-  const sameReference = bothReferenced && a.reference === b.reference;
+  const bothReferenced = a.referenceId !== 0 && b.referenceId !== 0;
+  const sameReference = bothReferenced && a.referenceId === b.referenceId;
   const score = similarity(a, b);
   // Without the same reference every kind needs at least a common root.
   if (!sameReference && score < COMMON_ROOT) return 0;
 
   let reasons = 0;
   if (sameReference) reasons |= 1 << 0;
-  const sameDescription = a.description !== '' && a.description === b.description;
+  const sameDescription = a.descriptionId !== 0 && a.descriptionId === b.descriptionId;
   const similar = sameDescription || score >= VERY_SIMILAR;
   const rootOnly = !similar && score >= COMMON_ROOT;
   if (sameDescription) reasons |= 1 << 1;
   else if (similar) reasons |= 1 << 2;
   else if (rootOnly) reasons |= 1 << 3;
 
-  const sameDate = a.purchaseDate !== '' && a.purchaseDate === b.purchaseDate;
+  const sameDate = a.purchaseDateId !== 0 && a.purchaseDateId === b.purchaseDateId;
   const withinDays = !sameDate && Math.abs(a.purchaseDay - b.purchaseDay) <= NEAR_DAYS;
   const nearDate = sameDate || withinDays;
   if (sameDate) reasons |= 1 << 4;
@@ -157,8 +186,8 @@ function matchPair(a: DuplicateCandidate, b: DuplicateCandidate): number {
   if (sameCost) reasons |= 1 << 6;
   else if (relatedCosts) reasons |= 1 << 7;
 
-  const sameSheet = a.row.sourceSheet === b.row.sourceSheet;
-  const sameClass = a.row.detectedClass !== null && a.row.detectedClass === b.row.detectedClass;
+  const sameSheet = a.sheetId === b.sheetId;
+  const sameClass = a.classId === b.classId;
   const close = sameSheet || sameClass;
   if (sameSheet) reasons |= 1 << 8;
   else if (sameClass) reasons |= 1 << 9;
@@ -207,10 +236,11 @@ export const sharedKeyPairs: PairSource = (candidates, visit) => {
       else buckets.set(key, [index]);
     }
   });
-  const lastMet = new Int32Array(candidates.length).fill(-1);
-  const partners: number[] = [];
-  for (let i = 0; i < candidates.length; i += 1) {
-    partners.length = 0;
+  const count = candidates.length;
+  const lastMet = new Int32Array(count).fill(-1);
+  const partners = new Int32Array(count);
+  for (let i = 0; i < count; i += 1) {
+    let found = 0;
     let inOrder = true;
     for (const key of candidateKeys[i]!) {
       const bucket = buckets.get(key)!;
@@ -226,13 +256,21 @@ export const sharedKeyPairs: PairSource = (candidates, visit) => {
         const j = bucket[k]!;
         if (lastMet[j] !== i) {
           lastMet[j] = i;
-          if (partners.length > 0 && j < partners[partners.length - 1]!) inOrder = false;
-          partners.push(j);
+          if (found > 0 && j < partners[found - 1]!) inOrder = false;
+          partners[found] = j;
+          found += 1;
         }
       }
     }
-    if (!inOrder) partners.sort((x, y) => x - y);
-    for (const j of partners) visit(i, j);
+    if (inOrder) {
+      for (let k = 0; k < found; k += 1) visit(i, partners[k]!);
+    } else if (found * 16 > count - i) {
+      // Most later rows are partners: walking them in order beats sorting.
+      for (let j = i + 1; j < count; j += 1) if (lastMet[j] === i) visit(i, j);
+    } else {
+      const sorted = partners.subarray(0, found).sort();
+      for (let k = 0; k < found; k += 1) visit(i, sorted[k]!);
+    }
   }
 };
 
