@@ -324,6 +324,20 @@ function joinTallies(into: Float64Array, from: Float64Array): void {
   for (let slot = FIRST_GIVEN; slot < TALLY_SIZE; slot += 1) into[slot] = Math.min(into[slot]!, from[slot]!);
 }
 
+const COST_LINE_RANK = TYPE_RANK.duplicate_cost_line;
+const EXACT_RANK = TYPE_RANK.exact_duplicate;
+
+function holdsExactOrCostLine(tally: Float64Array | undefined): boolean {
+  return tally !== undefined && (tally[BEST + COST_LINE_RANK - 1]! > 0 || tally[BEST + EXACT_RANK - 1]! > 0);
+}
+
+/** What `matchPair` requires of an exact duplicate or a duplicate cost line, checked without the word comparison. */
+function couldBeExactOrCostLine(a: DuplicateCandidate, b: DuplicateCandidate): boolean {
+  const bothReferenced = a.referenceId !== 0 && b.referenceId !== 0;
+  if (bothReferenced) return a.referenceId === b.referenceId;
+  return a.descriptionId !== 0 && a.descriptionId === b.descriptionId;
+}
+
 /** Duplicate groups found by comparing the pairs `pairSource` offers. */
 export function groupDuplicates(rows: readonly StagedRow[], pairSource: PairSource): DuplicateGroup[] {
   const candidates = candidatesOf(rows);
@@ -332,10 +346,16 @@ export function groupDuplicates(rows: readonly StagedRow[], pairSource: PairSour
   const tallies: (Float64Array | undefined)[] = [];
   let order = 0;
   pairSource(candidates, (i, j) => {
-    const match = matchPair(candidates[i]!, candidates[j]!);
-    if (match === 0) return;
+    const a = candidates[i]!;
+    const b = candidates[j]!;
     const ri = findRoot(parent, i);
     const rj = findRoot(parent, j);
+    // Once a group holds an exact duplicate or a duplicate cost line, a pair already
+    // inside it matters only if it is one of those two kinds too: that needs the same
+    // reference, or the same description with no two references.
+    if (ri === rj && !couldBeExactOrCostLine(a, b) && holdsExactOrCostLine(tallies[ri])) return;
+    const match = matchPair(a, b);
+    if (match === 0) return;
     let root = ri;
     if (ri !== rj) {
       root = Math.min(ri, rj);
