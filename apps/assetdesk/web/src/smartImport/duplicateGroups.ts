@@ -348,14 +348,17 @@ export function groupDuplicates(rows: readonly StagedRow[], pairSource: PairSour
   pairSource(candidates, (i, j) => {
     const a = candidates[i]!;
     const b = candidates[j]!;
-    const ri = findRoot(parent, i);
-    const rj = findRoot(parent, j);
     // Once a group holds an exact duplicate or a duplicate cost line, a pair already
     // inside it matters only if it is one of those two kinds too: that needs the same
     // reference, or the same description with no two references.
-    if (ri === rj && !couldBeExactOrCostLine(a, b) && holdsExactOrCostLine(tallies[ri])) return;
+    if (!couldBeExactOrCostLine(a, b)) {
+      const root = findRoot(parent, i);
+      if (root === findRoot(parent, j) && holdsExactOrCostLine(tallies[root])) return;
+    }
     const match = matchPair(a, b);
     if (match === 0) return;
+    const ri = findRoot(parent, i);
+    const rj = findRoot(parent, j);
     let root = ri;
     if (ri !== rj) {
       root = Math.min(ri, rj);
