@@ -1,8 +1,10 @@
 // Duplicate groups over a 5,000-row staged register, as Smart Import runs them after the
 // scan: rows indexed by reference and description word, each pair sharing a key compared.
-// Two registers: a messy one (makes and models, shared words such as "laptop", some
-// rows entered twice or split into components) and a worst case where every row
-// shares one word ("Asset 1", "Asset 2", ...). Each figure is over the runs after a
+// Three registers: a messy one (makes and models, shared words such as "laptop", some
+// rows entered twice or split into components), one where every row shares one word
+// ("Asset 1", "Asset 2", ...), and a hard one where large batches of near-identical
+// rows ("Dell laptop 17", bought the same week at almost the same cost) share several
+// words, so that most pairs compared are alike and match. Each figure is over the runs after a
 // warm-up: mean, median, fastest and slowest wall time. Budget: under 2 s.
 // Usage: npx vite-node bench/assetdesk-smart-duplicates/bench.ts [runs]
 import { seededRandom } from '../../apps/assetdesk/web/src/engine/generatedRegister.ts';
@@ -62,6 +64,25 @@ function everyRowSharesAWord(): StagedRow[] {
   }));
 }
 
+/** Batches of near-identical rows: most pairs in a batch match, and batches share words with each other. */
+function nearIdenticalBatches(): StagedRow[] {
+  const random = seededRandom(17);
+  const int = (lo: number, hi: number) => lo + Math.floor(random() * (hi - lo + 1));
+  const models = ['Dell laptop 17', 'Dell laptop 15', 'Dell laptop 14 inch', 'HP laptop 17', 'Lenovo laptop 17', 'Dell desktop 17', 'Dell monitor 27 inch', 'HP monitor 24 inch'];
+  return Array.from({ length: ROWS }, (_, i) => {
+    const model = models[int(0, models.length - 1)]!;
+    const batch = int(0, 3);
+    const day = 1 + batch * 7 + int(0, 3);
+    const values: StagedRow['values'] = {
+      description: random() < 0.2 ? `${model} ${['black', 'silver', 'i7', 'refurbished'][int(0, 3)]}` : model,
+      purchaseDate: `2024-03-${String(day).padStart(2, '0')}`,
+      cost: 18_500 + batch * 250 + (random() < 0.5 ? 0 : int(-40, 40)) + int(0, 99) / 100,
+    };
+    if (random() < 0.5) values.referenceCode = `IT-${String(int(1, 1500)).padStart(4, '0')}`;
+    return stagedRow(random() < 0.7 ? 'Computers' : 'IT equipment', i + 3, 'Computer', values);
+  });
+}
+
 const stats = (times: number[]) => {
   const sorted = [...times].sort((a, b) => a - b);
   const mean = sorted.reduce((sum, t) => sum + t, 0) / sorted.length;
@@ -96,9 +117,11 @@ function measure(name: string, rows: StagedRow[]) {
 
 const messy = messyRegister();
 const worst = everyRowSharesAWord();
+const hard = nearIdenticalBatches();
 groupDuplicates(messy, sharedKeyPairs);
 measure('messy register', messy);
 measure('every row shares a word', worst);
+measure('near-identical batches', hard);
 const start = performance.now();
 groupDuplicates(messy, allCandidatePairs);
 console.log(`for contrast, every pair of the messy register compared once: ${(performance.now() - start).toFixed(0)} ms`);

@@ -41,12 +41,25 @@ export interface DuplicateCandidate {
   /** Whole days since 1970 when the purchase date is "YYYY-MM-DD", else NaN. */
   purchaseDay: number;
   cost: number | undefined;
+  /**
+   * The reference, description, purchase date, sheet and class as small numbers, equal
+   * exactly when the texts are equal; 0 for an empty reference, description or date.
+   */
+  referenceId: number;
+  descriptionId: number;
+  purchaseDateId: number;
+  sheetId: number;
+  classId: number;
 }
 
-export interface PairMatch {
-  type: DuplicateType;
-  confidence: Confidence;
-  reasons: string[];
+/** Numbers texts in the order first met, "" as 0. */
+function textIds(): (text: string) => number {
+  const ids = new Map<string, number>([['', 0]]);
+  return (text) => {
+    let id = ids.get(text);
+    if (id === undefined) ids.set(text, (id = ids.size));
+    return id;
+  };
 }
 
 function dayOf(text: string): number {
@@ -58,6 +71,7 @@ function dayOf(text: string): number {
 
 function candidatesOf(rows: readonly StagedRow[]): DuplicateCandidate[] {
   const wordIds = new Map<string, number>();
+  const [referenceId, descriptionId, purchaseDateId, sheetId, classId] = [textIds(), textIds(), textIds(), textIds(), textIds()];
   return rows
     .filter((row) => isActiveAsset(row) && row.detectedClass !== null && !inDisposalPair(row) && !hasHighDisposalEvidence(row))
     .map((row) => {
@@ -70,14 +84,21 @@ function candidatesOf(rows: readonly StagedRow[]): DuplicateCandidate[] {
         ids.add(id);
       }
       const purchaseDate = (row.values.purchaseDate ?? '').trim();
+      const reference = normaliseLabel(rowReference(row));
       return {
         row,
-        reference: normaliseLabel(rowReference(row)),
+        reference,
         description,
         words: Int32Array.from(ids).sort(),
         purchaseDate,
         purchaseDay: dayOf(purchaseDate),
         cost: typeof row.values.cost === 'number' && Number.isFinite(row.values.cost) ? row.values.cost : undefined,
+        referenceId: referenceId(reference),
+        descriptionId: descriptionId(description),
+        purchaseDateId: purchaseDateId(purchaseDate),
+        // Sheets are named; the class is set on every candidate. Both compare as written.
+        sheetId: sheetId(row.sourceSheet),
+        classId: classId(row.detectedClass!),
       };
     });
 }
@@ -99,65 +120,92 @@ function sharedWords(a: Int32Array, b: Int32Array): number {
 
 /** Share of shared words among all distinct words of the two descriptions (Jaccard). */
 function similarity(a: DuplicateCandidate, b: DuplicateCandidate): number {
+  // The same text has the same words: all of them shared.
+  if (a.descriptionId === b.descriptionId) return a.words.length === 0 ? 0 : 1;
   const total = a.words.length + b.words.length;
   if (total === 0) return 0;
   const shared = sharedWords(a.words, b.words);
   return shared / (total - shared);
 }
 
-/** The kind of duplicate two candidates are, with its reasons; null when they are none. */
-function matchPair(a: DuplicateCandidate, b: DuplicateCandidate): PairMatch | null {
-  const bothReferenced = a.reference !== '' && b.reference !== '';
-  const sameReference = bothReferenced && a.reference === b.reference;
+// A pair's match is packed in one integer so that comparing pairs allocates nothing:
+// bits 0–10 hold its reasons (one bit per entry of REASONS), bits 11–12 its confidence
+// rank and bits 13–15 its type rank. 0 means the two rows are no duplicates.
+const REASONS = [
+  'same asset reference',
+  'same description',
+  'very similar description',
+  'descriptions share a common root',
+  'same purchase date',
+  `purchase dates within ${NEAR_DAYS} days`,
+  'same cost (within tolerance)',
+  'different but related costs',
+  'same sheet',
+  'same asset class',
+  'similar cost is the only evidence besides the reference — descriptions and dates differ',
+] as const;
+const REASON_COUNT = REASONS.length;
+const CONFIDENCE_SHIFT = 11;
+const TYPE_SHIFT = 13;
+const TYPES_BY_RANK: readonly DuplicateType[] = (Object.keys(TYPE_RANK) as DuplicateType[]).sort((a, b) => TYPE_RANK[a] - TYPE_RANK[b]);
+const CONFIDENCES_BY_RANK: readonly Confidence[] = (Object.keys(CONFIDENCE_RANK) as Confidence[]).sort((a, b) => CONFIDENCE_RANK[a] - CONFIDENCE_RANK[b]);
+const TYPE_COUNT = TYPES_BY_RANK.length;
+
+const packed = (type: DuplicateType, confidence: Confidence, reasons: number) =>
+  (TYPE_RANK[type] << TYPE_SHIFT) | (CONFIDENCE_RANK[confidence] << CONFIDENCE_SHIFT) | reasons;
+
+/**
+ * The kind of duplicate two candidates are, packed with its confidence and reasons;
+ * 0 when they are none. A pair's reasons are listed in the order of REASONS.
+ */
+function matchPair(a: DuplicateCandidate, b: DuplicateCandidate): number {
+  const bothReferenced = a.referenceId !== 0 && b.referenceId !== 0;
+  const sameReference = bothReferenced && a.referenceId === b.referenceId;
   const score = similarity(a, b);
   // Without the same reference every kind needs at least a common root.
-  if (!sameReference && score < COMMON_ROOT) return null;
+  if (!sameReference && score < COMMON_ROOT) return 0;
 
-  const reasons: string[] = [];
-  if (sameReference) reasons.push('same asset reference');
-  const sameDescription = a.description !== '' && a.description === b.description;
+  let reasons = 0;
+  if (sameReference) reasons |= 1 << 0;
+  const sameDescription = a.descriptionId !== 0 && a.descriptionId === b.descriptionId;
   const similar = sameDescription || score >= VERY_SIMILAR;
   const rootOnly = !similar && score >= COMMON_ROOT;
-  if (sameDescription) reasons.push('same description');
-  else if (similar) reasons.push('very similar description');
-  else if (rootOnly) reasons.push('descriptions share a common root');
+  if (sameDescription) reasons |= 1 << 1;
+  else if (similar) reasons |= 1 << 2;
+  else if (rootOnly) reasons |= 1 << 3;
 
-  const sameDate = a.purchaseDate !== '' && a.purchaseDate === b.purchaseDate;
+  const sameDate = a.purchaseDateId !== 0 && a.purchaseDateId === b.purchaseDateId;
   const withinDays = !sameDate && Math.abs(a.purchaseDay - b.purchaseDay) <= NEAR_DAYS;
   const nearDate = sameDate || withinDays;
-  if (sameDate) reasons.push('same purchase date');
-  else if (withinDays) reasons.push(`purchase dates within ${NEAR_DAYS} days`);
+  if (sameDate) reasons |= 1 << 4;
+  else if (withinDays) reasons |= 1 << 5;
 
   const bothCosts = a.cost !== undefined && b.cost !== undefined;
   const sameCost = bothCosts && Math.abs(a.cost! - b.cost!) <= costTolerance(a.cost!, b.cost!);
   const relatedCosts = bothCosts && !sameCost;
-  if (sameCost) reasons.push('same cost (within tolerance)');
-  else if (relatedCosts) reasons.push('different but related costs');
+  if (sameCost) reasons |= 1 << 6;
+  else if (relatedCosts) reasons |= 1 << 7;
 
-  const sameSheet = a.row.sourceSheet === b.row.sourceSheet;
-  const sameClass = a.row.detectedClass !== null && a.row.detectedClass === b.row.detectedClass;
+  const sameSheet = a.sheetId === b.sheetId;
+  const sameClass = a.classId === b.classId;
   const close = sameSheet || sameClass;
-  if (sameSheet) reasons.push('same sheet');
-  else if (sameClass) reasons.push('same asset class');
+  if (sameSheet) reasons |= 1 << 8;
+  else if (sameClass) reasons |= 1 << 9;
 
-  const match = (type: DuplicateType, confidence: Confidence): PairMatch => ({ type, confidence, reasons });
   if (sameReference) {
-    if (similar && sameDate && sameCost) return match('exact_duplicate', 'high');
-    if (similar && sameCost) return match('probable_duplicate', 'high');
-    if (rootOnly && nearDate && relatedCosts) return match('possible_split_asset', 'medium');
-    if (sameCost && !rootOnly && !nearDate) {
-      reasons.push('similar cost is the only evidence besides the reference — descriptions and dates differ');
-      return match('duplicate_asset_id', 'medium');
-    }
-    return match('duplicate_asset_id', similar || sameCost ? 'high' : 'medium');
+    if (similar && sameDate && sameCost) return packed('exact_duplicate', 'high', reasons);
+    if (similar && sameCost) return packed('probable_duplicate', 'high', reasons);
+    if (rootOnly && nearDate && relatedCosts) return packed('possible_split_asset', 'medium', reasons);
+    if (sameCost && !rootOnly && !nearDate) return packed('duplicate_asset_id', 'medium', reasons | (1 << 10));
+    return packed('duplicate_asset_id', similar || sameCost ? 'high' : 'medium', reasons);
   }
-  if (bothReferenced) return rootOnly && nearDate && relatedCosts && close ? match('possible_split_asset', 'low') : null;
-  if (sameDescription && sameDate && sameCost) return match('duplicate_cost_line', 'high');
-  if (similar && nearDate && sameCost && close) return match('probable_duplicate', sameDate ? 'high' : 'medium');
-  if (sameDescription && sameCost && nearDate) return match('duplicate_cost_line', 'medium');
-  if (rootOnly && nearDate && relatedCosts && close) return match('possible_split_asset', 'medium');
-  if (similar && sameCost && close) return match('possible_duplicate', 'low');
-  return null;
+  if (bothReferenced) return rootOnly && nearDate && relatedCosts && close ? packed('possible_split_asset', 'low', reasons) : 0;
+  if (sameDescription && sameDate && sameCost) return packed('duplicate_cost_line', 'high', reasons);
+  if (similar && nearDate && sameCost && close) return packed('probable_duplicate', sameDate ? 'high' : 'medium', reasons);
+  if (sameDescription && sameCost && nearDate) return packed('duplicate_cost_line', 'medium', reasons);
+  if (rootOnly && nearDate && relatedCosts && close) return packed('possible_split_asset', 'medium', reasons);
+  if (similar && sameCost && close) return packed('possible_duplicate', 'low', reasons);
+  return 0;
 }
 
 /** Calls `visit(i, j)` for pairs of candidate positions, i < j, in ascending order of i, then j. */
@@ -188,10 +236,11 @@ export const sharedKeyPairs: PairSource = (candidates, visit) => {
       else buckets.set(key, [index]);
     }
   });
-  const lastMet = new Int32Array(candidates.length).fill(-1);
-  const partners: number[] = [];
-  for (let i = 0; i < candidates.length; i += 1) {
-    partners.length = 0;
+  const count = candidates.length;
+  const lastMet = new Int32Array(count).fill(-1);
+  const partners = new Int32Array(count);
+  for (let i = 0; i < count; i += 1) {
+    let found = 0;
     let inOrder = true;
     for (const key of candidateKeys[i]!) {
       const bucket = buckets.get(key)!;
@@ -207,13 +256,21 @@ export const sharedKeyPairs: PairSource = (candidates, visit) => {
         const j = bucket[k]!;
         if (lastMet[j] !== i) {
           lastMet[j] = i;
-          if (partners.length > 0 && j < partners[partners.length - 1]!) inOrder = false;
-          partners.push(j);
+          if (found > 0 && j < partners[found - 1]!) inOrder = false;
+          partners[found] = j;
+          found += 1;
         }
       }
     }
-    if (!inOrder) partners.sort((x, y) => x - y);
-    for (const j of partners) visit(i, j);
+    if (inOrder) {
+      for (let k = 0; k < found; k += 1) visit(i, partners[k]!);
+    } else if (found * 16 > count - i) {
+      // Most later rows are partners: walking them in order beats sorting.
+      for (let j = i + 1; j < count; j += 1) if (lastMet[j] === i) visit(i, j);
+    } else {
+      const sorted = partners.subarray(0, found).sort();
+      for (let k = 0; k < found; k += 1) visit(i, sorted[k]!);
+    }
   }
 };
 
@@ -228,57 +285,136 @@ function findRoot(parent: Int32Array, index: number): number {
   return root;
 }
 
+// What a group keeps of the matches found so far, in place of the matches themselves.
+// Matches are numbered in the order found; a group's type, confidence and reasons come
+// from its matches of the highest-ranked type, the reasons in the order they first turn
+// up there. Slots: the number of the group's first match; per type, the best
+// confidence rank (0 for none) and the reasons seen as a bit set; per type and reason,
+// the number of the first match that gave it.
+const FIRST = 0;
+const BEST = 1;
+const SEEN = BEST + TYPE_COUNT;
+const FIRST_GIVEN = SEEN + TYPE_COUNT;
+const TALLY_SIZE = FIRST_GIVEN + TYPE_COUNT * REASON_COUNT;
+
+function newTally(): Float64Array {
+  return new Float64Array(TALLY_SIZE).fill(Number.POSITIVE_INFINITY, FIRST_GIVEN).fill(Number.POSITIVE_INFINITY, FIRST, FIRST + 1);
+}
+
+function countMatch(tally: Float64Array, match: number, order: number): void {
+  if (tally[FIRST] === Number.POSITIVE_INFINITY) tally[FIRST] = order;
+  const type = (match >> TYPE_SHIFT) - 1;
+  const confidence = (match >> CONFIDENCE_SHIFT) & 3;
+  if (confidence > tally[BEST + type]!) tally[BEST + type] = confidence;
+  const seen = tally[SEEN + type]!;
+  const fresh = match & ((1 << REASON_COUNT) - 1) & ~seen;
+  if (fresh === 0) return;
+  tally[SEEN + type] = seen | fresh;
+  for (let reason = 0; reason < REASON_COUNT; reason += 1) {
+    if (fresh & (1 << reason)) tally[FIRST_GIVEN + type * REASON_COUNT + reason] = order;
+  }
+}
+
+function joinTallies(into: Float64Array, from: Float64Array): void {
+  into[FIRST] = Math.min(into[FIRST]!, from[FIRST]!);
+  for (let type = 0; type < TYPE_COUNT; type += 1) {
+    into[BEST + type] = Math.max(into[BEST + type]!, from[BEST + type]!);
+    into[SEEN + type] = into[SEEN + type]! | from[SEEN + type]!;
+  }
+  for (let slot = FIRST_GIVEN; slot < TALLY_SIZE; slot += 1) into[slot] = Math.min(into[slot]!, from[slot]!);
+}
+
+const COST_LINE_RANK = TYPE_RANK.duplicate_cost_line;
+const EXACT_RANK = TYPE_RANK.exact_duplicate;
+
+function holdsExactOrCostLine(tally: Float64Array | undefined): boolean {
+  return tally !== undefined && (tally[BEST + COST_LINE_RANK - 1]! > 0 || tally[BEST + EXACT_RANK - 1]! > 0);
+}
+
+/** What `matchPair` requires of an exact duplicate or a duplicate cost line, checked without the word comparison. */
+function couldBeExactOrCostLine(a: DuplicateCandidate, b: DuplicateCandidate): boolean {
+  const bothReferenced = a.referenceId !== 0 && b.referenceId !== 0;
+  if (bothReferenced) return a.referenceId === b.referenceId;
+  return a.descriptionId !== 0 && a.descriptionId === b.descriptionId;
+}
+
 /** Duplicate groups found by comparing the pairs `pairSource` offers. */
 export function groupDuplicates(rows: readonly StagedRow[], pairSource: PairSource): DuplicateGroup[] {
   const candidates = candidatesOf(rows);
   if (candidates.length < 2) return [];
   const parent = Int32Array.from(candidates, (_, index) => index);
-  const matches: { i: number; j: number; match: PairMatch }[] = [];
+  const tallies: (Float64Array | undefined)[] = [];
+  let order = 0;
   pairSource(candidates, (i, j) => {
-    const match = matchPair(candidates[i]!, candidates[j]!);
-    if (match === null) return;
-    matches.push({ i, j, match });
-    const [ri, rj] = [findRoot(parent, i), findRoot(parent, j)];
-    if (ri !== rj) parent[Math.max(ri, rj)] = Math.min(ri, rj);
+    const a = candidates[i]!;
+    const b = candidates[j]!;
+    // Once a group holds an exact duplicate or a duplicate cost line, a pair already
+    // inside it matters only if it is one of those two kinds too: that needs the same
+    // reference, or the same description with no two references.
+    if (!couldBeExactOrCostLine(a, b)) {
+      const root = findRoot(parent, i);
+      if (root === findRoot(parent, j) && holdsExactOrCostLine(tallies[root])) return;
+    }
+    const match = matchPair(a, b);
+    if (match === 0) return;
+    const ri = findRoot(parent, i);
+    const rj = findRoot(parent, j);
+    let root = ri;
+    if (ri !== rj) {
+      root = Math.min(ri, rj);
+      const other = Math.max(ri, rj);
+      parent[other] = root;
+      const [kept, joined] = [tallies[root], tallies[other]];
+      if (kept && joined) joinTallies(kept, joined);
+      else if (joined) tallies[root] = joined;
+      tallies[other] = undefined;
+    }
+    const tally = tallies[root] ?? (tallies[root] = newTally());
+    countMatch(tally, match, order);
+    order += 1;
   });
 
   const members = new Map<number, number[]>();
   candidates.forEach((_, index) => {
     const root = findRoot(parent, index);
+    if (tallies[root] === undefined) return;
     const list = members.get(root);
     if (list) list.push(index);
     else members.set(root, [index]);
   });
-  const matchesByRoot = new Map<number, PairMatch[]>();
-  for (const { i, match } of matches) {
-    const root = findRoot(parent, i);
-    const list = matchesByRoot.get(root);
-    if (list) list.push(match);
-    else matchesByRoot.set(root, [match]);
-  }
 
-  const groups: DuplicateGroup[] = [];
-  for (const [root, pairMatches] of matchesByRoot) {
-    const type = pairMatches.reduce<DuplicateType>(
-      (best, match) => (TYPE_RANK[match.type] > TYPE_RANK[best] ? match.type : best), pairMatches[0]!.type);
-    const ofType = pairMatches.filter((match) => match.type === type);
-    const confidence = ofType.reduce<Confidence>(
-      (best, match) => (CONFIDENCE_RANK[match.confidence] > CONFIDENCE_RANK[best] ? match.confidence : best), ofType[0]!.confidence);
-    const groupRows = members.get(root)!.map((index) => candidates[index]!.row);
-    groups.push({
-      type,
-      confidence,
-      rowIds: groupRows.map((row) => row.id),
-      sheetNames: [...new Set(groupRows.map((row) => row.sourceSheet))],
-      message: DUPLICATE_MESSAGES[type],
-      reasons: [...new Set(ofType.flatMap((match) => match.reasons))],
-      blocking: false,
-      reviewRequired: true,
+  const found: { first: number; group: DuplicateGroup }[] = [];
+  for (const [root, indexes] of members) {
+    const tally = tallies[root]!;
+    let rank = TYPE_COUNT;
+    while (tally[BEST + rank - 1] === 0) rank -= 1;
+    const type = TYPES_BY_RANK[rank - 1]!;
+    const confidence = CONFIDENCES_BY_RANK[tally[BEST + rank - 1]! - 1]!;
+    const firstGiven = (reason: number) => tally[FIRST_GIVEN + (rank - 1) * REASON_COUNT + reason]!;
+    const reasons = REASONS.map((_, reason) => reason)
+      .filter((reason) => firstGiven(reason) !== Number.POSITIVE_INFINITY)
+      .sort((a, b) => firstGiven(a) - firstGiven(b) || a - b)
+      .map((reason) => REASONS[reason]);
+    const groupRows = indexes.map((index) => candidates[index]!.row);
+    found.push({
+      first: tally[FIRST]!,
+      group: {
+        type,
+        confidence,
+        rowIds: groupRows.map((row) => row.id),
+        sheetNames: [...new Set(groupRows.map((row) => row.sourceSheet))],
+        message: DUPLICATE_MESSAGES[type],
+        reasons,
+        blocking: false,
+        reviewRequired: true,
+      },
     });
   }
-  return groups.sort((a, b) => TYPE_RANK[b.type] - TYPE_RANK[a.type]
-    || b.rowIds.length - a.rowIds.length
-    || (a.rowIds[0]! < b.rowIds[0]! ? -1 : a.rowIds[0]! > b.rowIds[0]! ? 1 : 0));
+  // Groups in the order their first match was found, then sorted (stable) for reading.
+  return found.sort((a, b) => a.first - b.first).map(({ group }) => group)
+    .sort((a, b) => TYPE_RANK[b.type] - TYPE_RANK[a.type]
+      || b.rowIds.length - a.rowIds.length
+      || (a.rowIds[0]! < b.rowIds[0]! ? -1 : a.rowIds[0]! > b.rowIds[0]! ? 1 : 0));
 }
 
 /**
