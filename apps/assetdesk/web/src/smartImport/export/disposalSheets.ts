@@ -3,7 +3,8 @@
 import { anomalyReasonLabel, type AnomalyEntry } from '../anomalies.ts';
 import type { DisposalPairView } from '../disposalPairView.ts';
 import type { StagedRow } from '../stagedRow.ts';
-import { exportClass, rowDescription } from './exportGates.ts';
+import { rowClass as exportClass } from '../reviewStatus.ts';
+import { displayDescription as rowDescription } from './displayDescription.ts';
 import { moneyText, type ReviewCell } from './reviewSheetLayout.ts';
 
 export interface ReviewTable {

@@ -5,9 +5,10 @@ import type { FieldMessage } from '../../import/stagedRow.ts';
 import { roundCents } from '../../model/money.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import type { DisposalPairStatus } from './decisionViews.ts';
-import {
-  hasUndeterminedTiming, isFullyDisposed, isLaterDisposal, isTotal, rowDescription, type Eligibility,
-} from './exportGates.ts';
+import { hasUndeterminedDisposalTiming as hasUndeterminedTiming, isLaterDisposal } from '../disposalTiming.ts';
+import { isTotalControlRow as isTotal, type Eligibility } from '../gates/eligibility.ts';
+import { isFullyDisposed } from '../gates/readinessSummary.ts';
+import { displayDescription as rowDescription } from './displayDescription.ts';
 
 export type Bucket = 'written' | 'blocked' | 'undetermined' | 'excluded_named' | 'excluded_non_asset';
 

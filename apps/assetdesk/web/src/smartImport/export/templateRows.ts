@@ -8,7 +8,7 @@ import { parseImportFields } from '../../import/parseImportRow.ts';
 import { SHEET_KEY, type FieldMessage } from '../../import/stagedRow.ts';
 import { validateWithClamp } from '../../import/validateImportRow.ts';
 import type { StagedRow } from '../stagedRow.ts';
-import { rowDescription } from './exportGates.ts';
+import { displayDescription as rowDescription } from './displayDescription.ts';
 
 export type TemplateCell = string | number | null;
 
