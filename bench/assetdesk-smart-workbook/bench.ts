@@ -9,7 +9,7 @@ import { generateAssets } from '../../apps/assetdesk/web/src/engine/generatedReg
 import { writeWorkbookBytes } from '../../apps/assetdesk/web/src/exports/workbookBytes.ts';
 import { buildCleanWorkbook } from '../../apps/assetdesk/web/src/smartImport/export/buildCleanWorkbook.ts';
 import { finishWorkbook } from '../../apps/assetdesk/web/src/smartImport/export/finishWorkbook.ts';
-import type { IssueGroupView } from '../../apps/assetdesk/web/src/smartImport/export/reviewInputs.ts';
+import type { IssueGroup } from '../../apps/assetdesk/web/src/smartImport/issueGroup.ts';
 import { noDecisions, stagedRow } from '../../apps/assetdesk/web/src/smartImport/export/testRows.ts';
 import type { StagedRow } from '../../apps/assetdesk/web/src/smartImport/stagedRow.ts';
 
@@ -34,10 +34,10 @@ const rows: StagedRow[] = assets.map((asset, i) => {
   if (i % 200 === 17) return { ...row, rowType: 'total' as const, status: 'excluded' as const };
   return row;
 });
-const issueGroups: IssueGroupView[] = SHEETS.map((sheet) => ({
+const issueGroups: IssueGroup[] = SHEETS.map((sheet) => ({
   id: `${sheet}-financial-reconciliation`, issueType: 'financial_reconciliation', severity: 'high', issueLevel: 'advisory', title: `${sheet} - Book value does not reconcile`,
   description: 'Cost less accumulated depreciation does not agree.', affectedRowIds: rows.filter((r) => r.sourceSheet === sheet).slice(0, 40).map((r) => r.id),
-  affectedRowCount: 40, suggestedFixes: [],
+  affectedRowCount: 40, suggestedFixes: [], acknowledged: false,
 }));
 const inputs = noDecisions({ sourceWorkbook: 'register.xlsx', issueGroups });
 

@@ -2,8 +2,8 @@
 // summary metric and every review item, in one column set with a record type.
 import { cellText } from '../../import/cellText.ts';
 import type { StagedRow } from '../stagedRow.ts';
-import type { IssueGroupView } from './reviewInputs.ts';
-import type { ExceptionRow, SummaryRow } from './readiness.ts';
+import type { IssueGroup } from '../issueGroup.ts';
+import type { ExceptionRow, SummaryRow } from './summaryRows.ts';
 import type { ClassReconciliationLine, Reconciliation } from './reconciliation.ts';
 import type { ReviewCell } from './reviewSheetLayout.ts';
 
@@ -43,7 +43,7 @@ export function rawNotes(row: StagedRow): string {
     .join('; ');
 }
 
-export function reviewDetail(row: StagedRow, covering: readonly IssueGroupView[], pairRole: string | undefined): ReviewDetail {
+export function reviewDetail(row: StagedRow, covering: readonly IssueGroup[], pairRole: string | undefined): ReviewDetail {
   const first = covering[0];
   let problem: string;
   if (pairRole !== undefined) problem = `Row is part of a possible disposal pair (${pairRole}).`;

@@ -12,8 +12,8 @@ import { REVIEW_SHEET_BANNER } from '../../model/importColumns.ts';
 import { buildCleanWorkbook, type CleanWorkbookResult } from './buildCleanWorkbook.ts';
 import { cleanWorkbookPackage } from './finishWorkbook.ts';
 import { CHECK_FAIL, CHECK_PASS, importSummaryRows, TIE_OUT_FAIL, TIE_OUT_PASS } from './importSummarySheet.ts';
-import { exceptionRows, summaryRows, readinessSummary } from './readiness.ts';
-import { issuesByRow } from './exportGates.ts';
+import { readinessSummary } from '../gates/readinessSummary.ts';
+import { exceptionRows, summaryRows } from './summaryRows.ts';
 import { noDecisions, stagedRow } from './testRows.ts';
 
 let folder: string;
@@ -164,8 +164,9 @@ describe('a reconciliation off balance', () => {
     const rows = importSummaryRows({ reconciliation: doubled, issueGroups: [], decisionRows: [] });
     expect(rows.find((row) => String(row[0]).startsWith('CHECK'))?.[3]).toBe(CHECK_FAIL);
     expect(rows.find((row) => row[0] === 'Computers' && String(row[8]).startsWith('FAIL'))?.[8]).toBe(TIE_OUT_FAIL);
-    const context = { issuesByRow: issuesByRow([]), anomalyRowIds: new Set<string>(), pairStatus: new Map(), acknowledgedIssueIds: new Set<string>(), requireReviewedForExport: true, allowedCustomClasses: new Set<string>() };
-    const readiness = readinessSummary({ rows: ROWS, issueGroups: [], context, rowsReadyForNormalImport: 5, rowsBlockedByNormalImport: 1 });
+    const readiness = readinessSummary({
+      rows: ROWS, issueGroups: [], sheetReviews: [{ rowCount: ROWS.length }], requireReviewedForExport: true, rowsReadyForNormalImport: 5, rowsBlockedByNormalImport: 1,
+    });
     const metrics = summaryRows(readiness, { rows: ROWS, reconciliation: doubled, postTakeOnCount: 0 });
     expect(metrics.at(-1)).toEqual({ metric: 'RECONCILIATION FAILURE — unaccounted source rows', value: 1,
       note: 'The output does not account for every source row. Do not import this template; report this to support.' });

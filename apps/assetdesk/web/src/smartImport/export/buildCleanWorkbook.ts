@@ -15,8 +15,14 @@ import type { DepreciationCompletionDecision, FinancialBasisDecision } from '../
 import { applyDepreciationTreatment } from '../depreciationTreatment.ts';
 import { deriveExportValues, normaliseNegativeCarrying } from '../deriveExportValues.ts';
 import { pairViews as viewPairs } from '../disposalPairView.ts';
+import { isLaterDisposal } from '../disposalTiming.ts';
+import { type Eligibility, eligibilityGates, type EligibilityOptions } from '../gates/eligibility.ts';
+import { itemsByRow } from '../gates/gateItem.ts';
+import { readinessSummary, type ReadinessSummary } from '../gates/readinessSummary.ts';
+import type { IssueGroup } from '../issueGroup.ts';
 import { applyFinancialBases } from '../financialBasis.ts';
 import { LONE_CONTRA_EXCLUDED_REASON } from '../loneContras.ts';
+import { rowClass } from '../reviewStatus.ts';
 import type { SheetMapping } from '../sheetMapping.ts';
 import type { DisposalPair, StagedRow } from '../stagedRow.ts';
 import { allRowsRecords, ALL_ROWS_HEADERS, ALL_ROWS_WIDTHS, reviewDetail, type ReviewDetail } from './allRowsSheet.ts';
@@ -27,19 +33,17 @@ import type {
   MappingOverrideView, RowClassDecisionView, SheetClassDecisionView, SourceClassDecisionView,
 } from './decisionViews.ts';
 import { anomaliesTable, disposalRowsTable, disposalsTable, laterDisposalsTable, type ReviewTable } from './disposalSheets.ts';
-import { eligibility, exportClass, isLaterDisposal, issuesByRow, type Eligibility, type GateContext } from './exportGates.ts';
 import { importSummaryRows, SUMMARY_HEADERS, SUMMARY_WIDTHS } from './importSummarySheet.ts';
-import { exceptionRows, readinessSummary, summaryRows, type ReadinessSummary } from './readiness.ts';
 import {
   classReconciliation, reconcile, reconciliationEntry, type ClassReconciliationLine, type Reconciliation, type RowFacts,
 } from './reconciliation.ts';
-import type { IssueGroupView, SheetReviewView } from './reviewInputs.ts';
 import { reviewSheet } from './reviewSheetLayout.ts';
+import { exceptionRows, type SheetReviewView, summaryRows } from './summaryRows.ts';
 import { normalImportVerdict, templateCells, type TemplateCell } from './templateRows.ts';
 
 export interface CleanWorkbookInputs {
   sourceWorkbook?: string;
-  issueGroups: readonly IssueGroupView[];
+  issueGroups: readonly IssueGroup[];
   disposalPairs: readonly DisposalPair[];
   disposalOverrides: readonly DisposalPairOverrideView[];
   depreciationTreatmentOverrides: readonly DepreciationTreatmentOverrideView[];
@@ -122,23 +126,35 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
   const prepared = exportRows(sourceRows, inputs, confirmed);
   // Class names take the workbook's spelling.
   const rows = prepared.rows.map((row): StagedRow => {
-    const spelled = spelledClass(exportClass(row), spellings);
-    return spelled !== exportClass(row) ? { ...row, suggestedClass: spelled } : row;
+    const spelled = spelledClass(rowClass(row), spellings);
+    if (spelled === rowClass(row)) return row;
+    return { ...row, suggestedClass: spelled, detectedClass: row.detectedClass === null ? null : spelled };
   });
   const pairs = viewPairs(rows, inputs.disposalPairs, inputs.disposalOverrides).pairs;
   const anomalyList = listAnomalies(rows, inputs.anomalyDecisions);
   const pairStatus = new Map<string, DisposalPairStatus>(pairs.map((p) => [p.pairId, p.status]));
   const acknowledged = new Set(inputs.issueAcknowledgements.map((a) => a.issueGroupId));
   const allowedCustom = new Set(spellings.customClasses);
-  const context: GateContext = {
-    issuesByRow: issuesByRow(inputs.issueGroups),
-    anomalyRowIds: new Set(anomalyList.map((a) => a.rowId)),
-    pairStatus,
-    acknowledgedIssueIds: acknowledged,
+  const issuesByRow = itemsByRow(inputs.issueGroups);
+  const anomalyRowIds = new Set(anomalyList.map((a) => a.rowId));
+  const disposalOverrides = pairs.flatMap((p) => (p.status === 'unreviewed' ? [] : [{ pairId: p.pairId, status: p.status }]));
+  const gateOptions: EligibilityOptions = {
+    issueGroups: inputs.issueGroups,
+    anomalyRowIds,
+    disposalOverrides,
+    issueAcknowledgements: inputs.issueAcknowledgements,
     requireReviewedForExport: inputs.requireReviewedForExport,
     allowedCustomClasses: allowedCustom,
-    confirmedTakeOnDate: confirmed,
+    confirmedTakeOnDate: confirmed ?? null,
   };
+  const gatesOf = eligibilityGates(gateOptions);
+  const gatesIgnoringPostTakeOn = eligibilityGates({ ...gateOptions, ignorePostTakeOnConflict: true });
+  // As if every duplicate group were acknowledged and no review tick were required: the
+  // rows the accountant could still bring in, checked against the normal import now.
+  const duplicateIds = inputs.issueGroups.filter((item) => item.issueType === 'duplicate_asset').map((item) => ({ issueGroupId: item.id }));
+  const gatesOnceReviewed = eligibilityGates({
+    ...gateOptions, requireReviewedForExport: false, issueAcknowledgements: [...inputs.issueAcknowledgements, ...duplicateIds],
+  });
   const customSheets = customSheetNames(spellings.customClasses);
   const sheetNameOf = (className: string) => customSheets.get(className) ?? classSheetName(className);
 
@@ -148,17 +164,17 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
   const accepted: Written[] = [];
   const blocked = new Map<string, { row: StagedRow; errors: FieldMessage[] }>();
   const judge = (row: StagedRow): Written & { verdict: ReturnType<typeof normalImportVerdict> } => {
-    const className = exportClass(row)!;
+    const className = rowClass(row)!;
     const cells = templateCells(row);
     return { row, className, cells, verdict: normalImportVerdict(cells, sheetNameOf(className), customSheets.has(className) ? className : undefined, allowedCustom) };
   };
   const finalRows = rows.map((row) => {
-    const gate = eligibility(row, context);
+    const gate = gatesOf.eligibility(row);
     gates.set(row.id, gate);
-    if (gate.gateCode === 'post_take_on_purchase' && eligibility(row, { ...context, ignorePostTakeOnConflict: true }).eligible) postTakeOn.add(row.id);
-    if (!gate.eligible || !exportClass(row)) {
+    if (gate.gateCode === 'post_take_on_purchase' && gatesIgnoringPostTakeOn.eligibility(row).eligible) postTakeOn.add(row.id);
+    if (!gate.eligible || !rowClass(row)) {
       const disclosed = gate.gateCode === 'review_required' || (gate.gateCode === 'blocking_issue' && gate.reason.startsWith('Acknowledge this duplicate group'));
-      if (disclosed && exportClass(row) && eligibility(row, { ...context, requireReviewedForExport: false, ignoreDuplicateItems: true }).eligible) {
+      if (disclosed && rowClass(row) && gatesOnceReviewed.eligibility(row).eligible) {
         const judged = judge(row);
         if (!judged.verdict.accepted) blocked.set(row.id, { row, errors: judged.verdict.errors });
       }
@@ -204,10 +220,10 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
       writtenClass: writtenClass.get(row.id),
       validationErrors: blocked.get(row.id)?.errors,
       postTakeOn: postTakeOn.has(row.id),
-      anomaly: context.anomalyRowIds.has(row.id),
+      anomaly: anomalyRowIds.has(row.id),
       contraReason: contras.get(row.id),
       pairStatus: row.possibleDisposalPairId ? pairStatus.get(row.possibleDisposalPairId) ?? 'unreviewed' : undefined,
-      relatedIssueGroupIds: (context.issuesByRow.get(row.id) ?? []).map((item) => item.id),
+      relatedIssueGroupIds: (issuesByRow.get(row.id) ?? []).map((item) => item.id),
     };
     return reconciliationEntry(row, facts, { confirmedTakeOnDate: confirmed });
   });
@@ -227,9 +243,9 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
   const details = new Map<string, ReviewDetail>();
   for (const row of finalRows) {
     const held = (row.status !== 'excluded' && (row.possibleDisposalPairId || !gates.get(row.id)!.eligible) && !postTakeOn.has(row.id)) || blocked.has(row.id);
-    if (!held || pairRowIds.has(row.id) || disposalRowIds.has(row.id) || context.anomalyRowIds.has(row.id) || row.rowType !== 'asset') continue;
+    if (!held || pairRowIds.has(row.id) || disposalRowIds.has(row.id) || anomalyRowIds.has(row.id) || row.rowType !== 'asset') continue;
     const role = row.possibleDisposalPairId ? row.disposalPairRole ?? 'pair' : undefined;
-    details.set(row.id, reviewDetail(row, context.issuesByRow.get(row.id) ?? [], role));
+    details.set(row.id, reviewDetail(row, issuesByRow.get(row.id) ?? [], role));
   }
 
   const clampedIds = new Set(clamps.map((c) => c.rowId));
@@ -238,8 +254,17 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
     return !(clampedIds.has(rowId) && /negative carrying/i.test(note));
   });
   const readiness = readinessSummary({
-    rows: finalRows, issueGroups: inputs.issueGroups, sheetReviews: inputs.sheetReviews, context,
-    rowsReadyForNormalImport: accepted.length, rowsBlockedByNormalImport: blocked.size,
+    rows: finalRows,
+    issueGroups: inputs.issueGroups,
+    sheetReviews: inputs.sheetReviews?.length ? inputs.sheetReviews : [{ rowCount: finalRows.length }],
+    disposalOverrides,
+    anomalyDecisions: inputs.anomalyDecisions,
+    issueAcknowledgements: inputs.issueAcknowledgements,
+    requireReviewedForExport: inputs.requireReviewedForExport,
+    allowedCustomClasses: allowedCustom,
+    rowsReadyForNormalImport: accepted.length,
+    rowsBlockedByNormalImport: blocked.size,
+    confirmedTakeOnDate: confirmed ?? null,
   });
   const decisions = decisionRows({
     rows: finalRows,

@@ -7,7 +7,7 @@ import type {
 } from './decisionViews.ts';
 import { anomalyReasonLabel } from '../anomalies.ts';
 import type { DisposalPairView } from '../disposalPairView.ts';
-import type { IssueGroupView } from './reviewInputs.ts';
+import type { IssueGroup } from '../issueGroup.ts';
 import { moneyText } from './reviewSheetLayout.ts';
 
 export interface DecisionRow {
@@ -36,7 +36,7 @@ export interface DecisionInputs {
   sourceClassDecisions: readonly SourceClassDecisionView[];
   rowClassDecisions: readonly RowClassDecisionView[];
   pairViews: readonly DisposalPairView[];
-  issueGroups: readonly IssueGroupView[];
+  issueGroups: readonly IssueGroup[];
   issueAcknowledgements: readonly IssueAcknowledgementView[];
   anomalyDecisions: readonly AnomalyDecisionView[];
   clamps: readonly ClampDecision[];

@@ -3,7 +3,8 @@
 import { anomalyReasonLabel, type AnomalyEntry } from '../anomalies.ts';
 import type { DisposalPairView } from '../disposalPairView.ts';
 import type { StagedRow } from '../stagedRow.ts';
-import { exportClass, rowDescription } from './exportGates.ts';
+import { rowClass } from '../reviewStatus.ts';
+import { displayDescription } from './displayDescription.ts';
 import { moneyText, type ReviewCell } from './reviewSheetLayout.ts';
 
 export interface ReviewTable {
@@ -43,7 +44,7 @@ export function disposalRowsTable(rows: readonly StagedRow[]): ReviewTable {
     headers: ['Disposal Status', 'Source Sheet', 'Source Row', 'Asset Code', 'Description', 'Cost', 'Acc Dep at Take-on', 'Disposal Date', 'Evidence', 'Why Flagged', 'Suggested Action'],
     widths: [22, 18, 10, 16, 34, 16, 18, 14, 12, 46, 30],
     rows: rows.map((row) => [
-      'Unresolved - accountant review required', row.sourceSheet, row.sourceRow, row.values.referenceCode ?? null, rowDescription(row),
+      'Unresolved - accountant review required', row.sourceSheet, row.sourceRow, row.values.referenceCode ?? null, displayDescription(row),
       moneyText(row.values.cost), moneyText(row.values.accDepreciationAtTakeOn), row.values.disposalDate ?? null, row.disposalEvidence?.band ?? null,
       row.disposalEvidence?.reasons.join('; ') ?? null,
       row.values.disposalDate ? 'Review before import' : 'Disposal evidence with no date — confirm whether this asset was held at the take-on date',
@@ -56,7 +57,7 @@ export function laterDisposalsTable(rows: readonly StagedRow[]): ReviewTable {
     headers: ['Source Sheet', 'Source Row', 'Asset Code', 'Description', 'Asset Class', 'Disposal Date', 'Cost', 'Disposal Proceeds', 'Status'],
     widths: [18, 10, 16, 36, 26, 14, 16, 18, 44],
     rows: rows.map((row) => [
-      row.sourceSheet, row.sourceRow, row.values.referenceCode ?? null, rowDescription(row), exportClass(row), row.values.disposalDate ?? null,
+      row.sourceSheet, row.sourceRow, row.values.referenceCode ?? null, displayDescription(row), rowClass(row), row.values.disposalDate ?? null,
       moneyText(row.values.cost), moneyText(row.values.disposalProceeds), 'Imported as an active asset — capture this disposal in Tolvar after import',
     ]),
   };

@@ -1,6 +1,6 @@
 // How to fix each row the clean workbook did not write, and where: by the row's reason,
 // the fields the normal import refused, or the gate and items that hold it.
-import type { IssueGroupView } from './reviewInputs.ts';
+import type { IssueGroup } from '../issueGroup.ts';
 import type { ReasonCode, ReconciliationEntry } from './reconciliation.ts';
 
 export interface FixGuidance {
@@ -71,7 +71,7 @@ function fieldGuidance(field: string, message: string, offersConversion: boolean
 
 const unique = (texts: string[]) => [...new Set(texts)];
 
-function validationGuidance(entry: ReconciliationEntry, related: readonly IssueGroupView[]): FixGuidance {
+function validationGuidance(entry: ReconciliationEntry, related: readonly IssueGroup[]): FixGuidance {
   const offersConversion = related.some((item) => item.issueType === 'depreciation_terms' && item.suggestedFixes.some((fix) => fix.label === 'Convert dep rate to useful life'));
   let errors = entry.validationErrors;
   if (errors.length === 0 && entry.reason.includes('Lease term (years) is required')) errors = [{ field: 'leaseTermYears', message: entry.reason }];
@@ -82,7 +82,7 @@ function validationGuidance(entry: ReconciliationEntry, related: readonly IssueG
   return g(unique(pieces.map((p) => p.howToFix)).join(' '), unique(pieces.map((p) => p.where)).join('; '));
 }
 
-function reviewGuidance(entry: ReconciliationEntry, related: readonly IssueGroupView[]): FixGuidance {
+function reviewGuidance(entry: ReconciliationEntry, related: readonly IssueGroup[]): FixGuidance {
   const gate = entry.eligibilityGate;
   if (gate === 'asset_class_required' || entry.eligibilityReason.includes('Choose and confirm an asset class')) return ASSET_CLASS;
   if (gate === 'invalid_description') return DESCRIPTION;
@@ -111,7 +111,7 @@ function reviewGuidance(entry: ReconciliationEntry, related: readonly IssueGroup
 }
 
 /** What to do about the entry, and where; `issueGroups` are the items covering its row. */
-export function fixGuidance(entry: ReconciliationEntry, issueGroups: readonly IssueGroupView[]): FixGuidance {
+export function fixGuidance(entry: ReconciliationEntry, issueGroups: readonly IssueGroup[]): FixGuidance {
   if (entry.reasonCode === 'import_validation_blocked') return validationGuidance(entry, issueGroups);
   if (entry.reasonCode === 'needs_review') return reviewGuidance(entry, issueGroups);
   return BY_REASON[entry.reasonCode];

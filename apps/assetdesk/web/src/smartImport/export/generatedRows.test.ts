@@ -11,13 +11,13 @@ import { CHECK_PASS, TIE_OUT_FAIL } from './importSummarySheet.ts';
 import { LONE_CONTRA_EXCLUDED_REASON } from '../loneContras.ts';
 import type { DisposalPair } from '../stagedRow.ts';
 import type { DisposalPairOverrideView } from './decisionViews.ts';
-import type { IssueGroupView } from './reviewInputs.ts';
+import type { IssueGroup } from '../issueGroup.ts';
 import { noDecisions, stagedRow } from './testRows.ts';
 
 const SHEETS = ['FAR', 'Vehicles', 'Sheet 3'];
 const STRUCTURAL: RowType[] = ['blank', 'class_heading', 'total', 'metadata', 'zero_value_non_asset'];
 
-function register(seed: number): { rows: StagedRow[]; pairs: DisposalPair[]; overrides: DisposalPairOverrideView[]; items: IssueGroupView[] } {
+function register(seed: number): { rows: StagedRow[]; pairs: DisposalPair[]; overrides: DisposalPairOverrideView[]; items: IssueGroup[] } {
   const rows = generateAssets(240, seed).map((asset, i): StagedRow => {
     const sheet = SHEETS[i % 3]!;
     const cost = asset.cost ?? 1000;
@@ -46,7 +46,7 @@ function register(seed: number): { rows: StagedRow[]; pairs: DisposalPair[]; ove
   // A lone contra line, excluded from the register and held as a reconciling item.
   rows[70] = { ...rows[70]!, status: 'excluded', reviewReason: LONE_CONTRA_EXCLUDED_REASON, values: { ...rows[70]!.values, cost: -1200 } };
   const dup = [rows[10]!.id, rows[11]!.id];
-  const items: IssueGroupView[] = [{ id: 'dup', issueType: 'duplicate_asset', severity: 'medium', issueLevel: 'advisory', title: 'Possible duplicate asset', description: '', affectedRowIds: dup, affectedRowCount: 2, suggestedFixes: [] }];
+  const items: IssueGroup[] = [{ id: 'dup', issueType: 'duplicate_asset', severity: 'medium', issueLevel: 'advisory', title: 'Possible duplicate asset', description: '', affectedRowIds: dup, affectedRowCount: 2, suggestedFixes: [], acknowledged: false }];
   return { rows, pairs, overrides, items };
 }
 

@@ -3,7 +3,7 @@
 import { roundCents } from '../../model/money.ts';
 import type { DecisionRow } from './decisionRows.ts';
 import { fixGuidance } from './fixGuidance.ts';
-import type { IssueGroupView } from './reviewInputs.ts';
+import type { IssueGroup } from '../issueGroup.ts';
 import type { Reconciliation, ReconciliationEntry } from './reconciliation.ts';
 import type { ReviewCell } from './reviewSheetLayout.ts';
 
@@ -20,7 +20,7 @@ export interface ImportSummaryInput {
   sourceWorkbook?: string;
   scanDate?: string;
   takeOnDate?: string;
-  issueGroups: readonly IssueGroupView[];
+  issueGroups: readonly IssueGroup[];
   decisionRows: readonly DecisionRow[];
 }
 
@@ -78,7 +78,7 @@ export function importSummaryRows(input: ImportSummaryInput): ReviewCell[][] {
     ['Source sheet', 'Source row', 'Code', 'Description', 'Cost', 'Acc dep', 'Reason', 'How to fix', 'Where'],
   ];
   for (const entry of notWritten) {
-    const related = entry.relatedIssueGroupIds.map((id) => byId.get(id)).filter((item): item is IssueGroupView => !!item);
+    const related = entry.relatedIssueGroupIds.map((id) => byId.get(id)).filter((item): item is IssueGroup => !!item);
     const guidance = fixGuidance(entry, related);
     rows.push([entry.sourceSheet, entry.sourceRow, entry.referenceCode ?? null, entry.description, entry.cost ?? null,
       entry.accumulatedDepreciation ?? null, problemReason(entry), guidance.howToFix, guidance.where]);

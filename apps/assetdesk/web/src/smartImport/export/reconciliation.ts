@@ -5,9 +5,10 @@ import type { FieldMessage } from '../../import/stagedRow.ts';
 import { roundCents } from '../../model/money.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import type { DisposalPairStatus } from './decisionViews.ts';
-import {
-  hasUndeterminedTiming, isFullyDisposed, isLaterDisposal, isTotal, rowDescription, type Eligibility,
-} from './exportGates.ts';
+import { hasUndeterminedDisposalTiming, isLaterDisposal } from '../disposalTiming.ts';
+import { isTotalControlRow, type Eligibility } from '../gates/eligibility.ts';
+import { isFullyDisposed } from '../gates/readinessSummary.ts';
+import { displayDescription } from './displayDescription.ts';
 
 export type Bucket = 'written' | 'blocked' | 'undetermined' | 'excluded_named' | 'excluded_non_asset';
 
@@ -70,7 +71,7 @@ function fate(row: StagedRow, facts: RowFacts, context: EntryContext): [Bucket, 
   const confirmed = context.confirmedTakeOnDate;
   if (facts.writtenClass !== undefined) return ['written', 'written_to_class_sheet', `Written to the ${facts.writtenClass} sheet.`];
   if (facts.validationErrors) return ['blocked', 'import_validation_blocked', facts.validationErrors.map((e) => e.message).join(' ')];
-  if (hasUndeterminedTiming(row, confirmed)) {
+  if (hasUndeterminedDisposalTiming(row, confirmed)) {
     return ['undetermined', 'disposal_timing_undetermined', 'Disposal timing undetermined — no take-on date is confirmed yet, so Tolvar cannot tell whether this asset was still held at the take-on date. Confirm the take-on date and it will resolve either way. Nothing is excluded or blocked by this.'];
   }
   if (facts.postTakeOn) {
@@ -80,7 +81,7 @@ function fate(row: StagedRow, facts: RowFacts, context: EntryContext): [Bucket, 
   const later = isLaterDisposal(row, confirmed);
   if (isFullyDisposed(row) && !later) return ['excluded_named', 'disposal', 'Fully disposed / scrapped before the take-on date — see the Smart Import Disposals sheet.'];
   if (row.rowType !== 'asset') return ['excluded_non_asset', 'non_asset_row', `Non-asset row (${row.rowType.replace(/_/g, ' ')}).`];
-  if (isTotal(row)) return ['excluded_non_asset', 'total_control_row', 'Total / control row — not an asset.'];
+  if (isTotalControlRow(row)) return ['excluded_non_asset', 'total_control_row', 'Total / control row — not an asset.'];
   if (facts.anomaly) return ['excluded_named', 'anomaly_listed', 'Listed on the Smart Import Anomalies sheet — accountant review required.'];
   if (facts.contraReason !== undefined) return ['excluded_named', 'contra_reconciling', facts.contraReason];
   const inPair = !!row.possibleDisposalPairId && facts.pairStatus !== 'not_disposal';
@@ -105,7 +106,7 @@ export function reconciliationEntry(row: StagedRow, facts: RowFacts, context: En
     sourceSheet: row.sourceSheet,
     sourceRow: row.sourceRow,
     ...(row.values.referenceCode ? { referenceCode: row.values.referenceCode } : {}),
-    description: rowDescription(row),
+    description: displayDescription(row),
     ...(!structural && isNumber(row.values.cost) ? { cost: row.values.cost } : {}),
     ...(!structural && isNumber(row.values.accDepreciationAtTakeOn) ? { accumulatedDepreciation: row.values.accDepreciationAtTakeOn } : {}),
     ...(row.values.purchaseDate ? { purchaseDate: row.values.purchaseDate } : {}),

@@ -8,7 +8,7 @@ import { fixGuidance } from './fixGuidance.ts';
 import type { ReconciliationEntry } from './reconciliation.ts';
 import { pairViews } from '../disposalPairView.ts';
 import type { DisposalPair } from '../stagedRow.ts';
-import type { IssueGroupView } from './reviewInputs.ts';
+import type { IssueGroup } from '../issueGroup.ts';
 import { noDecisions, stagedRow } from './testRows.ts';
 
 function entry(extra: Partial<ReconciliationEntry>): ReconciliationEntry {
@@ -18,13 +18,14 @@ function entry(extra: Partial<ReconciliationEntry>): ReconciliationEntry {
   };
 }
 
-const termsItem: IssueGroupView = {
+const termsItem: IssueGroup = {
   id: 'S-terms', issueType: 'depreciation_terms', severity: 'high', issueLevel: 'advisory', title: 'S - Depreciation rate found', description: '',
-  affectedRowIds: ['S_1'], affectedRowCount: 1, suggestedFixes: [{ id: 'c', label: 'Convert dep rate to useful life', action: 'set_depreciation_treatment' }],
+  affectedRowIds: ['S_1'], affectedRowCount: 1, acknowledged: false,
+  suggestedFixes: [{ id: 'c', label: 'Convert dep rate to useful life', description: '', action: 'set_depreciation_treatment' }],
 };
 
 describe('fix guidance', () => {
-  const cases: Array<[string, ReconciliationEntry, IssueGroupView[], string, string]> = [
+  const cases: Array<[string, ReconciliationEntry, IssueGroup[], string, string]> = [
     ['two fields with the same guidance give one text', entry({ validationErrors: [{ field: 'name', message: 'a' }, { field: 'description', message: 'b' }] }), [],
       'Enter a usable asset description in the source workbook, then rescan and re-download.', 'Source workbook → description column'],
     ['a missing lease term with no recorded error', entry({ reason: 'Lease term (years) is required for Leasehold Improvements and must be a positive whole number.' }), [],

@@ -8,7 +8,7 @@ import { parseImportFields } from '../../import/parseImportRow.ts';
 import { SHEET_KEY, type FieldMessage } from '../../import/stagedRow.ts';
 import { validateWithClamp } from '../../import/validateImportRow.ts';
 import type { StagedRow } from '../stagedRow.ts';
-import { rowDescription } from './exportGates.ts';
+import { displayDescription } from './displayDescription.ts';
 
 export type TemplateCell = string | number | null;
 
@@ -21,7 +21,7 @@ const text = (value: string | undefined): TemplateCell => (value && value.trim()
 export function templateCells(row: StagedRow): TemplateCell[] {
   const v = row.values;
   return [
-    text(v.referenceCode), text(rowDescription(row)), text(v.location), text(v.supplier), text(v.purchaseDate), num(v.cost),
+    text(v.referenceCode), text(displayDescription(row)), text(v.location), text(v.supplier), text(v.purchaseDate), num(v.cost),
     num(v.residualValue), num(v.usefulLife), num(v.leaseTermYears), text(v.takeOnDate), num(v.accDepreciationAtTakeOn),
     v.depreciationCompleteAtTakeOn ? 'TRUE' : null, num(v.carryingAmount), null, null, text(v.smartCleanerDecision),
   ];

@@ -112,7 +112,7 @@ describe('export gates', () => {
       'eligible', 'Will be written to its confirmed asset-class sheet.'],
     ['a duplicate group acknowledged in the decisions', [{ options: {
       issueGroups: [item('duplicate_asset', [ROW_ID], { id: 'duplicate-exact_duplicate-FAR_7' })],
-      issueAcknowledgements: [{ issueId: 'duplicate-exact_duplicate-FAR_7' }] } }],
+      issueAcknowledgements: [{ issueGroupId: 'duplicate-exact_duplicate-FAR_7' }] } }],
     'eligible', 'Will be written to its confirmed asset-class sheet.'],
     ['two blocking items name each title', [{ options: { issueGroups: [
       item('depreciation_completion', [ROW_ID], { title: 'Assets fully written off' }),

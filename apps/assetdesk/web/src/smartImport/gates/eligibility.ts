@@ -81,6 +81,12 @@ export function isPurchasedAfterTakeOn(row: StagedRow, confirmedTakeOnDate: stri
   return takeOn !== null && ISO_DATE.test(purchased) && purchased > takeOn;
 }
 
+/** The import engine's test for a total or control line, on the row's own values. */
+export const isTotalControlRow = (row: StagedRow): boolean => isTotalRow({
+  description: rowDescription(row), referenceCode: row.values.referenceCode ?? row.assetId ?? '',
+  purchaseDate: row.values.purchaseDate ?? '', cost: row.values.cost ?? '',
+});
+
 export function eligibilityGates(options: EligibilityOptions): EligibilityGates {
   const coverage = itemsByRow(options.issueGroups);
   const anomalies = new Set(options.anomalyRowIds ?? []);
@@ -116,11 +122,7 @@ export function eligibilityGates(options: EligibilityOptions): EligibilityGates 
     if (anomalies.has(row.id)) return held('anomaly_listed', 'Moved to Smart Import Anomalies for separate review.');
     if (!hasAllowedClass(rowClass(row))) return held('asset_class_required', CLASS_REQUIRED_REASON);
     const description = rowDescription(row);
-    const totalCandidate = {
-      description, referenceCode: row.values.referenceCode ?? row.assetId ?? '',
-      purchaseDate: row.values.purchaseDate ?? '', cost: row.values.cost ?? '',
-    };
-    if (isTotalRow(totalCandidate)) return held('total_control_row', 'Total / control row — not an asset.');
+    if (isTotalControlRow(row)) return held('total_control_row', 'Total / control row — not an asset.');
     const covering = coverage.get(row.id) ?? [];
     if (!isUsableDescription(description) && !covering.some(isDescriptionQualityItem)) {
       return held('invalid_description', 'A usable asset description is required for import.');

@@ -1,5 +1,6 @@
 // What the export gates, bands and readiness read of a review item: its kind, level,
 // rows and whether the accountant accepted it. A full review item satisfies it.
+import type { IssueAcknowledgement } from '../issueGroup.ts';
 
 export type GateSeverity = 'high' | 'medium' | 'low' | 'info';
 export type GateLevel = 'blocking' | 'advisory' | 'informational';
@@ -14,9 +15,8 @@ export interface GateItem {
   acknowledged: boolean;
 }
 
-export interface GateAcknowledgement {
-  issueId: string;
-}
+/** What the gates read of an acknowledgement: the item it accepts. */
+export type GateAcknowledgement = Pick<IssueAcknowledgement, 'issueGroupId'>;
 
 /** Types whose rows stay off the class sheets until the item is resolved. */
 export const BLOCKING_ITEM_TYPES: ReadonlySet<string> = new Set([
@@ -41,7 +41,7 @@ export const isWarningItem = (item: GateItem): boolean =>
 
 /** Marked acknowledged on the item, or named by one of the acknowledgements. */
 export function isAcknowledged(item: GateItem, acknowledgements: readonly GateAcknowledgement[] = []): boolean {
-  return item.acknowledged || acknowledgements.some((acknowledgement) => acknowledgement.issueId === item.id);
+  return item.acknowledged || acknowledgements.some((acknowledgement) => acknowledgement.issueGroupId === item.id);
 }
 
 /** The items naming each row, in item order. */

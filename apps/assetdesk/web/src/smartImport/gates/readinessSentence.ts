@@ -19,8 +19,8 @@ export const HIDDEN_SENTENCE =
 export const CLEAR_SENTENCE =
   'Focused Review is clear. You can download the clean template, but Comprehensive Review remains available for optional checks.';
 
-export function readinessSentence(counts: ReadinessCounts, safety: Pick<ImportSafety, 'blockAutoImport' | 'requireGuidedImport' | 'message'>): string {
-  if (safety.blockAutoImport || (safety.requireGuidedImport && safety.message !== '')) return safety.message;
+export function readinessSentence(counts: ReadinessCounts, safety: Pick<ImportSafety, 'blockAutoImport' | 'requireGuidedImport' | 'message'> | null): string {
+  if (safety && (safety.blockAutoImport || (safety.requireGuidedImport && safety.message !== ''))) return safety.message;
   if (counts.normalImportRejected > 0) return REJECTED_SENTENCE;
   if (counts.focusedItems > 0) return FOCUSED_SENTENCE;
   if (counts.hiddenItems > 0) return HIDDEN_SENTENCE;

@@ -2,7 +2,6 @@
 // workbook's summary: active at take-on, disposed, structural, unresolved or waiting on
 // the take-on date.
 import { cellText, normaliseLabel } from '../../import/cellText.ts';
-import { isTotalRow } from '../../import/totalRows.ts';
 import { anomalyRowIds } from '../anomalies.ts';
 import type { AnomalyDecision, DisposalPairOverride } from '../disposalDecisions.ts';
 import { disposalTiming, hasUndeterminedDisposalTiming } from '../disposalTiming.ts';
@@ -11,7 +10,7 @@ import { focusedItems, hiddenCount } from '../reviewModes.ts';
 import { rowClass } from '../reviewStatus.ts';
 import { rowDescription } from '../rowFacts.ts';
 import type { RowType, StagedRow } from '../stagedRow.ts';
-import { eligibilityGates } from './eligibility.ts';
+import { eligibilityGates, isTotalControlRow } from './eligibility.ts';
 import {
   DUPLICATE_ITEM_TYPES, FINANCIAL_ITEM_TYPES, type GateAcknowledgement, type GateSeverity,
 } from './gateItem.ts';
@@ -52,6 +51,9 @@ export interface ReadinessSummary {
   rowsNeedingReview: number;
   rowsExcluded: number;
   disposalRows: number;
+  /** The disposal rows split: rows of confirmed pairs, and the rest still open. */
+  confirmedDisposalRows: number;
+  unresolvedDisposalRows: number;
   anomalyRows: number;
   duplicateOrSplitWarnings: number;
   financialWarnings: number;
@@ -85,7 +87,8 @@ function mentionsDisposal(row: StagedRow): boolean {
   return texts.some((text) => normaliseLabel(text).split(' ').some((word) => DISPOSAL_WORDS.includes(word)));
 }
 
-function isFullyGone(row: StagedRow): boolean {
+/** Sold or scrapped in full: nothing of the asset is left to carry. */
+export function isFullyDisposed(row: StagedRow): boolean {
   if (row.disposalEvidence?.signals.includes('status_flag_full_disposal')) return true;
   if (FULLY_GONE_REASON.test(row.reviewReason)) return true;
   if (row.disposalEvidence?.band === 'high' && hasSmallBalances(row)) return true;
@@ -94,10 +97,7 @@ function isFullyGone(row: StagedRow): boolean {
   return (row.rowType === 'zero_value_non_asset' || excludedAsset) && hasSmallBalances(row) && mentionsDisposal(row);
 }
 
-const isEngineTotal = (row: StagedRow) => isTotalRow({
-  description: rowDescription(row), referenceCode: row.values.referenceCode ?? row.assetId ?? '',
-  purchaseDate: row.values.purchaseDate ?? '', cost: row.values.cost ?? '',
-});
+const isEngineTotal = isTotalControlRow;
 
 const hasClass = (row: StagedRow) => (rowClass(row) ?? '').trim() !== '';
 
@@ -116,7 +116,7 @@ export function readinessSummary(options: ReadinessOptions): ReadinessSummary {
   const gatesWithoutReview = eligibilityGates({ ...gateOptions, requireReviewedForExport: false });
 
   function category(row: StagedRow): ReadinessCategory {
-    if (isFullyGone(row)) return 'fully_disposed';
+    if (isFullyDisposed(row)) return 'fully_disposed';
     if (row.rowType !== 'asset' || isEngineTotal(row)) return 'heading_blank_total_control';
     const inPair = row.possibleDisposalPairId !== undefined;
     if (inPair && statusOfPair(row) === 'confirmed_disposal') return 'fully_disposed';
@@ -143,6 +143,11 @@ export function readinessSummary(options: ReadinessOptions): ReadinessSummary {
   const blankLifeRows = new Set(issueGroups.filter((item) => item.issueType === 'fully_depreciated_blank_life')
     .flatMap((item) => item.affectedRowIds));
   const eligibleRows = countRows((row) => gates.eligibility(row).eligible);
+  const confirmedDisposalRows = countRows((row) => row.rowType === 'asset' && row.possibleDisposalPairId !== undefined
+    && statusOfPair(row) === 'confirmed_disposal');
+  const unresolvedDisposalRows = countRows((row) => row.rowType === 'asset' && (row.possibleDisposalPairId !== undefined
+    ? statusOfPair(row) !== 'not_disposal' && statusOfPair(row) !== 'confirmed_disposal'
+    : row.disposalEvidence?.band === 'high'));
 
   return {
     rowsScanned: options.sheetReviews.reduce((n, review) => n + review.rowCount, 0),
@@ -161,9 +166,9 @@ export function readinessSummary(options: ReadinessOptions): ReadinessSummary {
     rowsReadyForTemplate: options.rowsReadyForNormalImport ?? eligibleRows,
     rowsNeedingReview: countRows((row) => row.rowType === 'asset' && (row.status === 'needs_review' || row.status === 'unclassified')),
     rowsExcluded: countRows((row) => row.rowType === 'asset' && row.status === 'excluded'),
-    disposalRows: countRows((row) => row.rowType === 'asset' && (row.possibleDisposalPairId !== undefined
-      ? statusOfPair(row) !== 'not_disposal'
-      : row.disposalEvidence?.band === 'high')),
+    disposalRows: confirmedDisposalRows + unresolvedDisposalRows,
+    confirmedDisposalRows,
+    unresolvedDisposalRows,
     anomalyRows: countRows((row) => anomalies.has(row.id)),
     duplicateOrSplitWarnings: countItems(DUPLICATE_ITEM_TYPES),
     financialWarnings: countItems(FINANCIAL_ITEM_TYPES),

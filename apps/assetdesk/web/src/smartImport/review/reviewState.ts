@@ -5,7 +5,7 @@
 import type { DepreciationCompletionDecision, DepreciationTreatmentOverride, FinancialBasisDecision } from '../depreciationDecisions.ts';
 import type { AnomalyDecision, DisposalPairOverride } from '../disposalDecisions.ts';
 import { initialSheetClassDecisions, type RowClassDecision, type SheetClassDecision, type SourceClassDecision } from '../classDecisions.ts';
-import type { IssueAcknowledgement } from '../issueGroup.ts';
+import type { IssueAcknowledgement, ReviewMode } from '../issueGroup.ts';
 import type { MappingOverride } from '../mappingOverrides.ts';
 import type { ScanResult } from '../scanTypes.ts';
 import type { SheetMapping } from '../sheetMapping.ts';
@@ -13,7 +13,7 @@ import type { DisposalPair, StagedRow } from '../stagedRow.ts';
 import type { LifeChange } from '../suspiciousLives.ts';
 
 export type RowFilter = 'needs_review' | 'ready' | 'disposals' | 'unclassified' | 'excluded' | 'all';
-export type ReviewMode = 'focused' | 'comprehensive';
+export type { ReviewMode };
 
 export interface ReviewDecisions {
   mappingOverrides: MappingOverride[];

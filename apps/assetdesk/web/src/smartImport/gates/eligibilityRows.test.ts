@@ -1,39 +1,37 @@
 import { describe, expect, it } from 'vitest';
+import { stagedRow } from '../export/testRows.ts';
+import type { IssueGroup, IssueType } from '../issueGroup.ts';
 import type { StagedRow } from '../stagedRow.ts';
-import { eligibility, issuesByRow, type GateCode, type GateContext } from './exportGates.ts';
-import type { IssueGroupView } from './reviewInputs.ts';
-import { stagedRow } from './testRows.ts';
+import { eligibility, type EligibilityOptions, type GateCode } from './eligibility.ts';
 
-const item = (id: string, issueType: string, rowIds: string[], extra: Partial<IssueGroupView> = {}): IssueGroupView => ({
-  id, issueType, severity: 'medium', issueLevel: 'advisory', title: id, description: '', affectedRowIds: rowIds, affectedRowCount: rowIds.length, suggestedFixes: [], ...extra,
+const item = (id: string, issueType: IssueType, rowIds: string[], extra: Partial<IssueGroup> = {}): IssueGroup => ({
+  id, issueType, severity: 'medium', issueLevel: 'advisory', title: id, description: '', affectedRowIds: rowIds, affectedRowCount: rowIds.length,
+  suggestedFixes: [], acknowledged: false, ...extra,
 });
 
 const laptop = (extra: Partial<StagedRow> = {}, values: Partial<StagedRow['values']> = {}) =>
   stagedRow('Computers', 5, { referenceCode: 'C-1', description: 'Dell laptop', purchaseDate: '2022-03-15', takeOnDate: '2026-02-28', cost: 18500, ...values }, { suggestedClass: 'Computer', ...extra });
 
-function context(items: IssueGroupView[] = [], extra: Partial<GateContext> = {}): GateContext {
-  return {
-    issuesByRow: issuesByRow(items), anomalyRowIds: new Set(), pairStatus: new Map(), acknowledgedIssueIds: new Set(),
-    requireReviewedForExport: true, allowedCustomClasses: new Set(['Boats']), ...extra,
-  };
+function context(items: IssueGroup[] = [], extra: Partial<EligibilityOptions> = {}): EligibilityOptions {
+  return { issueGroups: items, requireReviewedForExport: true, allowedCustomClasses: ['Boats'], ...extra };
 }
 
 const ID = 'Computers_5';
 
-describe('export gates, in order', () => {
-  const cases: Array<[GateCode, StagedRow, GateContext, string]> = [
+describe('export gates on workbook rows, in order', () => {
+  const cases: Array<[GateCode, StagedRow, EligibilityOptions, string]> = [
     ['non_asset_row', laptop({ rowType: 'class_heading' }), context(), 'Non-asset row (class heading).'],
     ['row_status', laptop({ status: 'unclassified' }), context(), 'Choose and confirm an asset class before this row can be imported.'],
     ['row_status', laptop({ status: 'excluded', excludedBy: 'scan', reviewReason: 'Trailing note row.' }), context(), 'Trailing note row.'],
     ['row_status', laptop({ status: 'excluded' }), context(), 'Excluded during review.'],
     ['disposal_pair_unresolved', laptop({ possibleDisposalPairId: 'disposal_pair_1' }), context(), 'Review this possible disposal pair before import.'],
-    ['disposal_pair_unresolved', laptop({ possibleDisposalPairId: 'disposal_pair_1' }), context([], { pairStatus: new Map([['disposal_pair_1', 'confirmed_disposal']]) }),
+    ['disposal_pair_unresolved', laptop({ possibleDisposalPairId: 'disposal_pair_1' }), context([], { disposalOverrides: [{ pairId: 'disposal_pair_1', status: 'confirmed_disposal' }] }),
       'Confirmed disposal — not part of the active take-on register.'],
     ['negative_disposal_row', laptop({ possibleDisposalPairId: 'disposal_pair_1', disposalPairRole: 'negative' }),
-      context([], { pairStatus: new Map([['disposal_pair_1', 'not_disposal']]) }), 'Negative disposal row — not an active asset at take-on.'],
+      context([], { disposalOverrides: [{ pairId: 'disposal_pair_1', status: 'not_disposal' }] }), 'Negative disposal row — not an active asset at take-on.'],
     ['disposal_evidence', laptop({ disposalEvidence: { band: 'high', score: 9, reasons: [], signals: [] } }), context(),
       'Disposal evidence must be resolved before this row can reach the active take-on template.'],
-    ['anomaly_listed', laptop(), context([], { anomalyRowIds: new Set([ID]) }), 'Moved to Smart Import Anomalies for separate review.'],
+    ['anomaly_listed', laptop(), context([], { anomalyRowIds: [ID] }), 'Moved to Smart Import Anomalies for separate review.'],
     ['asset_class_required', laptop({ suggestedClass: 'Vessels' }), context(), 'Choose and confirm an asset class before this row can be imported.'],
     ['total_control_row', laptop({}, { description: 'Grand total', referenceCode: '' }), context(), 'Total / control row — not an asset.'],
     ['invalid_description', laptop({}, { description: 'No description' }), context(), 'A usable asset description is required for import.'],
@@ -52,7 +50,7 @@ describe('export gates, in order', () => {
 
   it('lets an acknowledged duplicate group through and names the blocking items', () => {
     const dup = item('dup', 'duplicate_asset', [ID]);
-    expect(eligibility(laptop(), context([dup], { acknowledgedIssueIds: new Set(['dup']) })).eligible).toBe(true);
+    expect(eligibility(laptop(), context([dup], { issueAcknowledgements: [{ issueGroupId: 'dup' }] })).eligible).toBe(true);
     expect(eligibility(laptop(), context([item('zero', 'zero_value_rows', [ID])])).issueGroupIds).toEqual(['zero']);
   });
 
