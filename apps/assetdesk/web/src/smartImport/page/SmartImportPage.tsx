@@ -178,11 +178,11 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
   // Items and figures follow the rows and decisions only; view changes (filters, focus) reuse them.
   const items = useMemo(
     () => (scan && review ? reviewItems(review, scan.sheetReviews, takeOn) : []),
-    [scan, review?.rows, review?.decisions, review?.sheetMappings, review?.excludedSheets, takeOn], // eslint-disable-line react-hooks/exhaustive-deps
+    [scan, review?.rows, review?.decisions, review?.sheetMappings, review?.excludedSheets, takeOn],
   );
   const figures = useMemo(
     () => (scan && review ? reviewFigures(review, items, scan.sheetReviews, scan.importSafety, takeOn) : null),
-    [scan, items, takeOn], // eslint-disable-line react-hooks/exhaustive-deps
+    [scan, items, review?.rows, review?.decisions, review?.excludedSheets, takeOn],
   );
   const sheets = useMemo(() => (scan ? sheetLines(scan.sheetReviews) : []), [scan]);
   const act = (action: ReviewAction) => setReview((state) => (state ? applyReviewAction(state, action).state : state));
