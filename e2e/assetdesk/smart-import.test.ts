@@ -131,15 +131,41 @@ describe('smart import', () => {
     await press(onward);
     await mapping.waitFor();
     await press(mapping.getByRole('button', { name: 'Confirm columns and scan' }));
-    const result = p.getByTestId('smart-import-scan');
-    await result.getByText('8 staged rows from messy.xlsx.').waitFor();
-    expect(await result.locator('tbody tr').evaluateAll((rows) => rows.map((row) => [...row.querySelectorAll('td')].map((cell) => cell.textContent)))).toEqual([
-      ['Computers', '5', 'include'],
-      ['Vehicles', '3', 'include'],
-      ['Movement 2024', '0', 'exclude'],
-      ['Notes', '0', 'exclude'],
-      ['Expected', '0', 'exclude'],
+    // The review screen takes the scan's place: the sheets with the rows read from each and their actions.
+    const review = p.getByTestId('smart-import-review');
+    await review.getByRole('heading', { name: 'Tolvar did the first pass' }).waitFor();
+    await review.getByText('Year-end take-on date: 2026-02-28 (confirmed)').waitFor();
+    const sheetTable = review.getByRole('region', { name: 'Sheets' });
+    expect(await sheetTable.locator('tbody tr').evaluateAll((rows) => rows.map((row) => {
+      const cells = [...row.querySelectorAll('td')];
+      return [cells[0].textContent, cells[1].textContent, cells[4].textContent, cells[5].querySelector('select')!.value];
+    }))).toEqual([
+      ['Computers', '7', 'Include', 'include'],
+      ['Vehicles', '4', 'Include', 'include'],
+      ['Movement 2024', '0', 'Exclude', 'exclude'],
+      ['Notes', '0', 'Exclude', 'exclude'],
+      ['Expected', '0', 'Exclude', 'exclude'],
     ]);
+    await review.getByTestId('review-readiness').getByText('Review the focused items above before relying on the clean template.').waitFor();
+    // The count written to the template follows the sheets kept.
+    await press(review.getByText('Scan details — confidence guide, structure and sheet notes'));
+    const written = review.locator('dt', { hasText: 'Will be written to template' }).locator('xpath=following-sibling::dd[1]');
+    expect(await written.textContent()).toBe('4 rows');
+    await shot(p, 'smart-import-review.png');
+    const vehicles = review.getByRole('combobox', { name: 'User action for Vehicles' });
+    await vehicles.focus();
+    await vehicles.selectOption('exclude');
+    await review.getByText('5 detected · 1 included · 4 excluded — excluded: Vehicles, Movement 2024, Notes, Expected').waitFor();
+    expect(await written.textContent()).toBe('2 rows');
+    await vehicles.selectOption('include');
+    expect(await written.textContent()).toBe('4 rows');
+    // Unticking a row keeps it off the class sheets.
+    await press(review.getByRole('button', { name: /^Ready \(/ }));
+    const tick = review.getByRole('checkbox', { name: /^Reviewed: Vehicles row / }).first();
+    await press(tick, 'Space');
+    expect(await tick.isChecked()).toBe(false);
+    expect(await written.textContent()).toBe('3 rows');
+    await shot(p, 'smart-import-review-unticked.png');
     expect(await mapping.count()).toBe(0);
     await p.getByTestId('smart-import-upload').getByText('Upload workbook & take-on date — messy.xlsx · 2026-02-28').waitFor();
     expect(await p.getByTestId('smart-import-upload').evaluate((details) => (details as HTMLDetailsElement).open)).toBe(false);
@@ -147,6 +173,42 @@ describe('smart import', () => {
 
     await press(p.getByRole('button', { name: 'Back to Historical Import' }));
     await p.getByRole('heading', { name: 'Historical Import' }).waitFor();
+  });
+
+  it('takes a class decision on the review screen with the keyboard and shows its notice', async () => {
+    const p = await openSmartImport();
+    await upload(p, 'tabs.xlsx', readFileSync(join(FIXTURES, 'messy-class-tabs.xlsx')));
+    const wizard = p.getByTestId('smart-import-wizard');
+    const stepLabel = wizard.getByText(/^Smart Import Cleaner · Step \d of 6$/);
+    await stepLabel.waitFor();
+    // Tolvar's suggestions all the way to the take-on date.
+    while (await wizard.getByRole('heading', { name: 'Confirm the take-on date' }).count() === 0) {
+      const before = await stepLabel.textContent();
+      await press(wizard.getByRole('button', { name: 'Continue', exact: true }));
+      await p.waitForFunction((label) => !document.body.textContent?.includes(label), before!);
+    }
+    const date = wizard.getByLabel('Take-on date');
+    await date.focus();
+    await p.keyboard.press('Control+A');
+    await p.keyboard.type('2026-02-28');
+    await press(wizard.getByRole('button', { name: 'Confirm take-on date' }));
+    await press(wizard.getByRole('button', { name: 'Continue to mapping review' }));
+    await press(p.getByTestId('smart-import-mapping').getByRole('button', { name: 'Confirm columns and scan' }));
+
+    const review = p.getByTestId('smart-import-review');
+    const tabs = review.getByRole('region', { name: 'Unknown sheet tabs need a class decision' });
+    await tabs.getByText('Toerusting van die plaas', { exact: true }).waitFor();
+    await press(review.getByText('Scan details — confidence guide, structure and sheet notes'));
+    const written = review.locator('dt', { hasText: 'Will be written to template' }).locator('xpath=following-sibling::dd[1]');
+    const writtenBefore = await written.textContent();
+    expect(await review.getByTestId('review-notice').count()).toBe(0);
+    await shot(p, 'smart-import-review-tabs.png');
+    await press(tabs.getByRole('button', { name: 'Create custom class' }));
+    expect(await review.getByTestId('review-notice').textContent()).toBe('Toerusting van die plaas class decision applied.');
+    await tabs.waitFor({ state: 'detached' });
+    await review.getByRole('heading', { name: 'Custom classes to be created' }).waitFor();
+    expect(await written.textContent()).not.toBe(writtenBefore);
+    await shot(p, 'smart-import-review-decided.png');
   });
 
   it('cancel on the first step drops the workbook and the wizard', async () => {

@@ -3,9 +3,14 @@
 // the only output is a workbook file the user saves.
 import { useEffect, useMemo, useRef, useState, type DragEvent } from 'react';
 import { useBodyScrollLock } from '../../import/useBodyScrollLock.ts';
+import { ASSET_CLASS_ORDER } from '../../model/assetClasses.ts';
 import { classStructureSuggestion } from '../classStructureSuggestion.ts';
 import type { ScanResult } from '../scanTypes.ts';
 import type { ColumnGuide } from '../sheetGuide.ts';
+import { applyReviewAction, type ReviewAction } from '../review/decisionActions.ts';
+import { ReviewScreen } from '../review/ReviewScreen.tsx';
+import { sheetLines } from '../review/reviewSummary.ts';
+import { reviewStateFromScan, type ReviewState } from '../review/reviewState.ts';
 import { wizardSheetList, workbookStructureSuggestion, type WorkbookStructure } from '../wizardSuggestions.ts';
 import { bridgeExclusions, classRowModes } from '../wizard/columnMapping.ts';
 import { ColumnMappingDialog } from '../wizard/ColumnMappingDialog.tsx';
@@ -17,7 +22,8 @@ import {
 } from '../wizard/wizardState.ts';
 import { ErrorLine } from './ErrorLine.tsx';
 import { guidesFor, prepareWorkbook, type PreparedWorkbook } from './prepareWorkbook.ts';
-import { runScan, type ScanSummary } from './runScan.ts';
+import { reviewFigures, reviewItems, shownImportSafety } from './reviewFigures.ts';
+import { runScan } from './runScan.ts';
 
 export const UPLOAD_HINT = 'Smart Import accepts .xlsx only and prepares year-end take-on values for the normal Tolvar import template.';
 export const DATE_HINT =
@@ -41,9 +47,10 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
   const [error, setError] = useState<string | null>(null);
   const [prefilled, setPrefilled] = useState<string | null>(null);
   const [busy, setBusy] = useState<'preflight' | 'scan' | null>(null);
-  const [scan, setScan] = useState<ScanSummary | null>(null);
-  // The full result, kept for the review screen and the clean workbook.
-  const [, setScanResult] = useState<ScanResult | null>(null);
+  // The scan as it came, kept for the review screen and the clean workbook.
+  const [scan, setScan] = useState<ScanResult | null>(null);
+  // The user's decisions on the scanned rows, starting from the scan.
+  const [review, setReview] = useState<ReviewState | null>(null);
   const [dragging, setDragging] = useState(false);
 
   const workbookSuggestion = useMemo(() => workbookStructureSuggestion(prepared?.preflight ?? null, prepared?.guides ?? []), [prepared]);
@@ -78,7 +85,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
   async function upload(file: File) {
     setError(null);
     setScan(null);
-    setScanResult(null);
+    setReview(null);
     setPrefilled(null);
     dropWorkbook();
     setWorkbookName(file.name);
@@ -157,8 +164,8 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
         setError(result.error);
         return;
       }
-      setScanResult(result.result);
-      setScan(result.summary);
+      setScan(result.result);
+      setReview(reviewStateFromScan(result.result));
       dropWorkbook();
     } catch (failure) {
       setError(failure instanceof Error && failure.message ? failure.message : 'Could not read Excel workbook.');
@@ -168,6 +175,17 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
   }
 
   const takeOn = confirmedTakeOnDate(wizard);
+  // Items and figures follow the rows and decisions only; view changes (filters, focus) reuse them.
+  const items = useMemo(
+    () => (scan && review ? reviewItems(review, scan.sheetReviews, takeOn) : []),
+    [scan, review?.rows, review?.decisions, review?.sheetMappings, review?.excludedSheets, takeOn],
+  );
+  const figures = useMemo(
+    () => (scan && review ? reviewFigures(review, items, scan.sheetReviews, scan.importSafety, takeOn) : null),
+    [scan, items, review?.rows, review?.decisions, review?.excludedSheets, takeOn],
+  );
+  const sheets = useMemo(() => (scan ? sheetLines(scan.sheetReviews) : []), [scan]);
+  const act = (action: ReviewAction) => setReview((state) => (state ? applyReviewAction(state, action).state : state));
   const wizardOpen = prepared !== null && isWizardStep(wizard.step) && !mappingOpen;
 
   return (
@@ -230,29 +248,21 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
         </div>
       </details>
       {busy === 'scan' && <p className="adk-muted text-sm" role="status">Scanning workbook…</p>}
-      {scan && (
-        <section className="adk-card space-y-2" aria-label="Scan result" data-testid="smart-import-scan">
-          <h2 className="font-bold">Scan result</h2>
-          <p className="text-sm">{scan.stagedRows} staged row{scan.stagedRows === 1 ? '' : 's'} from {scan.sourceWorkbook}.</p>
-          <table className="text-sm">
-            <thead>
-              <tr>
-                <th className="pr-4 text-left">Sheet</th>
-                <th className="pr-4 text-right">Staged rows</th>
-                <th className="text-left">Action</th>
-              </tr>
-            </thead>
-            <tbody>
-              {scan.sheets.map((sheet) => (
-                <tr key={sheet.sheetName}>
-                  <td className="pr-4">{sheet.sheetName}</td>
-                  <td className="pr-4 text-right">{sheet.rowCount}</td>
-                  <td>{sheet.action}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </section>
+      {scan && review && figures && (
+        <ReviewScreen
+          state={review}
+          sheets={sheets}
+          takeOn={{ date: wizard.confirmedTakeOnDate, confirmed: takeOn !== null }}
+          classOptions={ASSET_CLASS_ORDER}
+          taxColumnsDetected={scan.unsupportedTaxInformationDetected}
+          importSafety={shownImportSafety(scan.importSafety)}
+          writtenRows={figures.writtenRows}
+          readinessSentence={figures.readinessSentence}
+          canDownload={false}
+          saving={false}
+          onAction={act}
+          onDownload={() => undefined}
+        />
       )}
       {wizardOpen && (
         <WizardLayer
