@@ -51,8 +51,7 @@ export function reviewFigures(state: Pick<ReviewState, 'rows' | 'decisions' | 'e
     sheetReviews: sheetReviewsAfterExclusions(sheetReviews, state.excludedSheets),
     disposalOverrides: decisions.pairOverrides,
     anomalyDecisions: decisions.anomalyDecisions,
-    // The items already carry their acknowledgements; the gates read them by item id too.
-    issueAcknowledgements: decisions.acknowledgements.map((acknowledgement) => ({ issueId: acknowledgement.issueGroupId })),
+    issueAcknowledgements: decisions.acknowledgements,
     // The page always asks for reviewed rows only.
     requireReviewedForExport: true,
     allowedCustomClasses: customClasses(state.rows, decisions.sheetClassDecisions, decisions.sourceClassDecisions).map((entry) => entry.name),
