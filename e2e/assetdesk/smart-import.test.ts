@@ -183,6 +183,7 @@ describe('smart import', () => {
     await press(button);
     expect(await p.getByTestId('smart-import-error').textContent()).toBe('Cannot create directory: Not a directory');
     expect(await p.getByTestId('smart-import-saved').count()).toBe(0);
+    await p.getByTestId('smart-import-error').scrollIntoViewIfNeeded();
     await shot(p, 'smart-import-save-failed.png');
     const target = join(host!.dataDir, 'exports', 'clean.xlsx');
     await host!.queueDialogAnswers([target]);
@@ -198,6 +199,7 @@ describe('smart import', () => {
     const read = readImportWorkbook(new Uint8Array(readFileSync(target)), [], null, 'strict');
     expect(read.rows.filter((row) => row.errors.length > 0)).toEqual([]);
     expect(XLSX.read(readFileSync(target)).SheetNames).toContain('Import Summary');
+    await p.getByTestId('smart-import-saved').scrollIntoViewIfNeeded();
     await shot(p, 'smart-import-saved.png');
 
     await press(p.getByRole('button', { name: 'Back to Historical Import' }));

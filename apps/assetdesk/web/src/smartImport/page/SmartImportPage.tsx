@@ -232,7 +232,8 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
           Back to Historical Import
         </button>
       </div>
-      <ErrorLine error={error} />
+      {/* Before a scan the error line sits under the title; after it, beside the download at the foot of the review. */}
+      {!scan && <ErrorLine error={error} />}
       <details className="adk-card" open={scan === null} data-testid="smart-import-upload">
         <summary className="cursor-pointer font-bold">
           Upload workbook &amp; take-on date{workbookName ? ` — ${workbookName}` : ''}
@@ -295,6 +296,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
           onDownload={() => void download()}
         />
       )}
+      {scan && <ErrorLine error={error} />}
       {savedPath && (
         <p className="text-sm" role="status" data-testid="smart-import-saved">
           Clean import template saved to {savedPath}.
