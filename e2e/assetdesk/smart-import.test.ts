@@ -1,12 +1,14 @@
 // The Smart Import page in Chromium against the test host, worked with the keyboard
 // as a new user would: from a register to Import to Smart Import, a refused ".xls",
 // the wizard's six steps on a messy register, the guided column mapping and the scan.
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
+import * as XLSX from 'xlsx';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { readImportWorkbook } from '../../apps/assetdesk/web/src/import/readImportFile';
 import { acceptedConfig, computer, writeRegister } from './fixtures';
 
 let browser: Browser;
@@ -170,6 +172,35 @@ describe('smart import', () => {
     await p.getByTestId('smart-import-upload').getByText('Upload workbook & take-on date — messy.xlsx · 2026-02-28').waitFor();
     expect(await p.getByTestId('smart-import-upload').evaluate((details) => (details as HTMLDetailsElement).open)).toBe(false);
     await shot(p, 'smart-import-scanned.png');
+
+    // The download: a queued path whose parent is a file makes the write fail with its
+    // sentence and nothing claims a save; then a save to a real path.
+    const button = review.getByRole('button', { name: 'Download Clean Tolvar Import Template' });
+    expect(await button.isDisabled()).toBe(false);
+    const blocker = join(host!.dataDir, 'plain-file');
+    writeFileSync(blocker, 'not a folder');
+    await host!.queueDialogAnswers([join(blocker, 'messy_tolvar_clean_template.xlsx')]);
+    await press(button);
+    expect(await p.getByTestId('smart-import-error').textContent()).toBe('Cannot create directory: Not a directory');
+    expect(await p.getByTestId('smart-import-saved').count()).toBe(0);
+    await p.getByTestId('smart-import-error').scrollIntoViewIfNeeded();
+    await shot(p, 'smart-import-save-failed.png');
+    const target = join(host!.dataDir, 'exports', 'clean.xlsx');
+    await host!.queueDialogAnswers([target]);
+    await press(button);
+    await p.getByTestId('smart-import-saved').getByText(`Clean import template saved to ${target}.`).waitFor();
+    expect(await p.getByTestId('smart-import-error').count()).toBe(0);
+    const dialogs = (await host!.opened()).filter((o) => o.kind === 'save_dialog');
+    expect(dialogs.map((o) => [o.title, o.defaultPath])).toEqual([
+      ['Download Clean Tolvar Import Template', 'messy_tolvar_clean_template.xlsx'],
+      ['Download Clean Tolvar Import Template', 'messy_tolvar_clean_template.xlsx'],
+    ]);
+    // The normal import's reader takes the saved workbook: no row in error, no review sheet read as assets.
+    const read = readImportWorkbook(new Uint8Array(readFileSync(target)), [], null, 'strict');
+    expect(read.rows.filter((row) => row.errors.length > 0)).toEqual([]);
+    expect(XLSX.read(readFileSync(target)).SheetNames).toContain('Import Summary');
+    await p.getByTestId('smart-import-saved').scrollIntoViewIfNeeded();
+    await shot(p, 'smart-import-saved.png');
 
     await press(p.getByRole('button', { name: 'Back to Historical Import' }));
     await p.getByRole('heading', { name: 'Historical Import' }).waitFor();

@@ -2,6 +2,7 @@
 // wizard, show Tolvar the columns and scan. Nothing here writes the open register;
 // the only output is a workbook file the user saves.
 import { useEffect, useMemo, useRef, useState, type DragEvent } from 'react';
+import { localIsoDate } from '../../import/cellText.ts';
 import { useBodyScrollLock } from '../../import/useBodyScrollLock.ts';
 import { ASSET_CLASS_ORDER } from '../../model/assetClasses.ts';
 import { classStructureSuggestion } from '../classStructureSuggestion.ts';
@@ -20,10 +21,12 @@ import {
   backWizard, closedWizardState, confirmedTakeOnDate, continueWizard, isWizardStep, offerDetectedTakeOnDate, openWizard, resolvedWorkbookStructure,
   type ClassStructureSuggestion, type SmartImportWizardState,
 } from '../wizard/wizardState.ts';
+import { canDownloadClean, cleanWorkbookBytes, rememberDownload } from './cleanDownload.ts';
 import { ErrorLine } from './ErrorLine.tsx';
 import { guidesFor, prepareWorkbook, type PreparedWorkbook } from './prepareWorkbook.ts';
 import { reviewFigures, reviewItems, shownImportSafety } from './reviewFigures.ts';
 import { runScan } from './runScan.ts';
+import { saveCleanWorkbook } from './saveCleanWorkbook.ts';
 
 export const UPLOAD_HINT = 'Smart Import accepts .xlsx only and prepares year-end take-on values for the normal Tolvar import template.';
 export const DATE_HINT =
@@ -52,6 +55,10 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
   // The user's decisions on the scanned rows, starting from the scan.
   const [review, setReview] = useState<ReviewState | null>(null);
   const [dragging, setDragging] = useState(false);
+  // The local calendar date of the scan, written on the clean workbook's summary.
+  const [scanDate, setScanDate] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [savedPath, setSavedPath] = useState<string | null>(null);
 
   const workbookSuggestion = useMemo(() => workbookStructureSuggestion(prepared?.preflight ?? null, prepared?.guides ?? []), [prepared]);
   const sheetItems = useMemo(() => wizardSheetList(prepared?.preflight ?? null, prepared?.guides ?? []), [prepared]);
@@ -86,6 +93,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
     setError(null);
     setScan(null);
     setReview(null);
+    setSavedPath(null);
     setPrefilled(null);
     dropWorkbook();
     setWorkbookName(file.name);
@@ -165,6 +173,8 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
         return;
       }
       setScan(result.result);
+      setScanDate(localIsoDate(new Date()));
+      setSavedPath(null);
       setReview(reviewStateFromScan(result.result));
       dropWorkbook();
     } catch (failure) {
@@ -185,6 +195,27 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
     [scan, items, review?.rows, review?.decisions, review?.excludedSheets, takeOn],
   );
   const sheets = useMemo(() => (scan ? sheetLines(scan.sheetReviews) : []), [scan]);
+  const canDownload = canDownloadClean(workbookName, scan, review, takeOn, saving);
+
+  /** Remembers the decisions, builds the clean workbook and saves it where the user chooses. */
+  async function download() {
+    if (!scan || !review || !workbookName || !takeOn || !canDownload) return;
+    setSaving(true);
+    setSavedPath(null);
+    setError(null);
+    try {
+      rememberDownload(workbookName, scan, review, takeOn, new Date());
+      const bytes = await cleanWorkbookBytes(review, items, scan, workbookName, takeOn, scanDate);
+      const outcome = await saveCleanWorkbook(workbookName, bytes);
+      if (outcome.kind === 'saved') setSavedPath(outcome.path);
+      else if (outcome.kind === 'failed') setError(outcome.message);
+    } catch (failure) {
+      setError(failure instanceof Error && failure.message ? failure.message : 'The clean import template could not be built.');
+    } finally {
+      setSaving(false);
+    }
+  }
+
   const act = (action: ReviewAction) => setReview((state) => (state ? applyReviewAction(state, action).state : state));
   const wizardOpen = prepared !== null && isWizardStep(wizard.step) && !mappingOpen;
 
@@ -201,7 +232,8 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
           Back to Historical Import
         </button>
       </div>
-      <ErrorLine error={error} />
+      {/* Before a scan the error line sits under the title; after it, beside the download at the foot of the review. */}
+      {!scan && <ErrorLine error={error} />}
       <details className="adk-card" open={scan === null} data-testid="smart-import-upload">
         <summary className="cursor-pointer font-bold">
           Upload workbook &amp; take-on date{workbookName ? ` — ${workbookName}` : ''}
@@ -258,11 +290,17 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
           importSafety={shownImportSafety(scan.importSafety)}
           writtenRows={figures.writtenRows}
           readinessSentence={figures.readinessSentence}
-          canDownload={false}
-          saving={false}
+          canDownload={canDownload}
+          saving={saving}
           onAction={act}
-          onDownload={() => undefined}
+          onDownload={() => void download()}
         />
+      )}
+      {scan && <ErrorLine error={error} />}
+      {savedPath && (
+        <p className="text-sm" role="status" data-testid="smart-import-saved">
+          Clean import template saved to {savedPath}.
+        </p>
       )}
       {wizardOpen && (
         <WizardLayer
