@@ -68,6 +68,30 @@ fs::path temp_path_for(const fs::path& target) {
   return tmp;
 }
 
+Status write_bytes_atomically(const fs::path& target, std::string_view bytes) {
+  if (auto made = create_parent_dirs(target, fs::perms::owner_all); !made) return made;
+  const fs::path tmp = temp_path_for(target);
+  const auto held = hold_temp_file(tmp);
+
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return fail("Cannot write temp file: " + errno_text(errno));
+  if (const int err = write_all(fd, bytes); err != 0) {
+    ::close(fd);
+    return fail("Cannot write temp file: " + errno_text(err));
+  }
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail("Cannot flush temp file to disk: " + errno_text(err));
+  }
+  if (::close(fd) != 0) return fail("Cannot write temp file: " + errno_text(errno));
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return fail("Cannot replace file: " + errno_text(errno));
+  if (const int err = flush_folder(target.parent_path()); err != 0) {
+    return fail("Cannot flush folder to disk: " + errno_text(err));
+  }
+  return {};
+}
+
 Status write_pieces_atomically(const fs::path& target, const std::function<Status(const PieceWriter& write)>& produce) {
   if (auto made = create_parent_dirs(target, fs::perms::owner_all); !made) return made;
   const fs::path tmp = temp_path_for(target);
@@ -104,10 +128,6 @@ Status write_pieces_atomically(const fs::path& target, const std::function<Statu
     return fail("Cannot flush folder to disk: " + errno_text(err));
   }
   return {};
-}
-
-Status write_bytes_atomically(const fs::path& target, std::string_view bytes) {
-  return write_pieces_atomically(target, [&](const PieceWriter& write) { return write(bytes); });
 }
 
 Status write_json_atomically(const fs::path& target, const Json& value) {

@@ -100,24 +100,20 @@ TEST_F(FileWriteTest, FailuresKeepTheOldTargetAndNameTheStep) {
        },
        "Cannot replace file: "},
   };
-  // The whole text at once and the same text piece by piece fail alike. Each write starts
-  // from the arranged folder: a failed write removes its own temporary file.
-  const std::function<Status(const fs::path&)> writers[] = {
-      [](const fs::path& target) { return write_json_atomically(target, Json{{"new", true}}); },
-      [](const fs::path& target) {
-        return write_pieces_atomically(target, [](const PieceWriter& write) -> Status {
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path target = c.arrange(dir_);
+    const bool had_file = fs::is_regular_file(target);
+    // The whole text at once and the same text piece by piece fail alike.
+    const Status results[] = {
+        write_json_atomically(target, Json{{"new", true}}),
+        write_pieces_atomically(target, [](const PieceWriter& write) -> Status {
           if (auto written = write("{\"new\":"); !written) return written;
           return write("true}");
-        });
-      },
-  };
-  for (const auto& c : cases) {
-    for (const auto& write : writers) {
-      fs::remove_all(dir_);
-      fs::create_directories(dir_);
-      const fs::path target = c.arrange(dir_);
-      const bool had_file = fs::is_regular_file(target);
-      const Status result = write(target);
+        }),
+    };
+    for (const Status& result : results) {
       ASSERT_FALSE(result.ok()) << c.name;
       EXPECT_EQ(result.error().rfind(c.prefix, 0), 0u) << c.name << ": " << result.error();
       EXPECT_EQ(result.error().find(dir_.string()), std::string::npos) << "messages never carry the path";
