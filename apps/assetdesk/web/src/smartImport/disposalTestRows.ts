@@ -42,10 +42,4 @@ export function assetRow(spec: RowSpec): StagedRow {
   return staged;
 }
 
-export function deepFreeze<T>(value: T): T {
-  if (value !== null && typeof value === 'object' && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    for (const inner of Object.values(value as object)) deepFreeze(inner);
-  }
-  return value;
-}
+export { deepFreeze } from './testRows.ts';

@@ -3,13 +3,7 @@
 import type { SheetMapping } from './sheetMapping.ts';
 import type { StagedRow } from './stagedRow.ts';
 
-export function deepFreeze<T>(value: T): T {
-  if (value !== null && typeof value === 'object' && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    for (const key of Object.keys(value)) deepFreeze((value as Record<string, unknown>)[key]);
-  }
-  return value;
-}
+export { deepFreeze } from './testRows.ts';
 
 type RowPatch = Partial<Omit<StagedRow, 'values'>> & { values?: StagedRow['values'] };
 

@@ -3,13 +3,7 @@
 import type { SheetMapping } from './sheetMapping.ts';
 import type { StagedRow, StagedValues } from './stagedRow.ts';
 
-export function deepFreeze<T>(value: T): T {
-  if (value && typeof value === 'object' && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    for (const key of Object.keys(value)) deepFreeze((value as Record<string, unknown>)[key]);
-  }
-  return value;
-}
+export { deepFreeze } from './testRows.ts';
 
 /** An active asset row of `sheet`, numbered `sourceRow`, carrying `values` and the raw cells given. */
 export function assetRow(
