@@ -5,40 +5,13 @@
 // slowest wall time, and the process's CPU time for the whole of each run (which a
 // machine busy with other work inflates less). Budget for build and finish: under 6 s.
 // Usage: npx vite-node bench/assetdesk-smart-workbook/bench.ts [runs]
-import { generateAssets } from '../../apps/assetdesk/web/src/engine/generatedRegister.ts';
 import { writeWorkbookBytes } from '../../apps/assetdesk/web/src/exports/workbookBytes.ts';
 import { buildCleanWorkbook } from '../../apps/assetdesk/web/src/smartImport/export/buildCleanWorkbook.ts';
 import { finishWorkbook } from '../../apps/assetdesk/web/src/smartImport/export/finishWorkbook.ts';
-import type { IssueGroup } from '../../apps/assetdesk/web/src/smartImport/issueGroup.ts';
-import { noDecisions, stagedRow } from '../../apps/assetdesk/web/src/smartImport/export/testRows.ts';
-import type { StagedRow } from '../../apps/assetdesk/web/src/smartImport/stagedRow.ts';
+import { noDecisions } from '../../apps/assetdesk/web/src/smartImport/export/testRows.ts';
+import { issueGroups, rows, SHEETS } from './stagedRows.ts';
 
 const runs = Number(process.argv[2] ?? 5);
-const SHEETS = ['Computers', 'Vehicles', 'Furniture'];
-const assets = generateAssets(3000, 20261215, 2);
-const rows: StagedRow[] = assets.map((asset, i) => {
-  const sheet = SHEETS[Math.floor(i / 1000)]!;
-  const cost = asset.cost ?? 1000;
-  const row = stagedRow(sheet, (i % 1000) + 4, {
-    referenceCode: `${sheet.slice(0, 2).toUpperCase()}-${String(i + 1).padStart(4, '0')}`,
-    description: `${asset.name} ${i}`,
-    purchaseDate: asset.purchaseDate && asset.purchaseDate < '2026-01-01' ? asset.purchaseDate : '2024-04-01',
-    cost,
-    accDepreciationAtTakeOn: Math.round(cost * 40) / 100,
-    carryingAmount: Math.round(cost * 60) / 100,
-    usefulLife: 5,
-  }, { suggestedClass: asset.assetClass });
-  // One row in fifty needs review, one in a hundred has no class, one in two hundred is a total line.
-  if (i % 50 === 7) return { ...row, reviewedForExport: false, needsReview: true, status: 'needs_review' as const };
-  if (i % 100 === 13) return { ...row, suggestedClass: null, detectedClass: null, status: 'unclassified' as const };
-  if (i % 200 === 17) return { ...row, rowType: 'total' as const, status: 'excluded' as const };
-  return row;
-});
-const issueGroups: IssueGroup[] = SHEETS.map((sheet) => ({
-  id: `${sheet}-financial-reconciliation`, issueType: 'financial_reconciliation', severity: 'high', issueLevel: 'advisory', title: `${sheet} - Book value does not reconcile`,
-  description: 'Cost less accumulated depreciation does not agree.', affectedRowIds: rows.filter((r) => r.sourceSheet === sheet).slice(0, 40).map((r) => r.id),
-  affectedRowCount: 40, suggestedFixes: [], acknowledged: false,
-}));
 const inputs = noDecisions({ sourceWorkbook: 'register.xlsx', issueGroups });
 
 const stats = (times: number[]) => {

@@ -2,14 +2,22 @@
 // as a new user would: from a register to Import to Smart Import, a refused ".xls",
 // the wizard's six steps on a messy register, the guided column mapping and the scan.
 import { readFileSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import * as XLSX from 'xlsx';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import type { Testhost } from '../lib/testhost';
 import { readImportWorkbook } from '../../apps/assetdesk/web/src/import/readImportFile';
-import { acceptedConfig, computer, writeRegister } from './fixtures';
+import {
+  confirmTakeOnDate,
+  continueToTakeOnDate,
+  openSmartImport as openSmartImportPage,
+  press,
+  shoot,
+  SMART_FIXTURES,
+  uploadWorkbook,
+} from './smartImportSteps';
 
 let browser: Browser;
 let host: Testhost | undefined;
@@ -28,46 +36,29 @@ afterEach(async () => {
   host = undefined;
 });
 
-const FIXTURES = resolve(__dirname, '../../apps/assetdesk/web/src/smartImport/fixtures');
-const shot = (p: Page, name: string) => p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name), fullPage: true });
+const shot = (p: Page, name: string) => shoot(p, host!.dataDir, name);
 
-async function press(target: Locator, key = 'Enter') {
-  await target.focus();
-  await target.page().keyboard.press(key);
-}
+/** Whether the element shows in the page's view, not below the fold or under a bar: its middle is its own. */
+const uncovered = (element: Locator) =>
+  element.evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return hit !== null && (hit === el || el.contains(hit));
+  });
 
 async function openSmartImport(): Promise<Page> {
-  host = await startTesthost('assetdesk');
-  acceptedConfig(host.dataDir);
-  writeRegister(host.dataDir, 'acme', 'Acme', [computer('COMP0001')]);
-  const p = await browser.context.newPage();
-  page = p;
-  await p.setViewportSize({ width: 1400, height: 1000 });
-  await p.goto(host.url + '/');
-  await p.getByRole('button', { name: 'Acme', exact: true }).click();
-  await p.getByTestId('header-company').waitFor();
-  await press(p.getByRole('button', { name: 'Import', exact: true }));
-  await p.getByRole('heading', { name: 'Historical Import' }).waitFor();
-  await press(p.getByRole('button', { name: 'Open Smart Import Assistant' }).first());
-  await p.getByTestId('smart-import-page').waitFor();
-  return p;
-}
-
-async function upload(p: Page, name: string, buffer: Buffer) {
-  const chooser = p.waitForEvent('filechooser');
-  await press(p.getByRole('button', { name: 'Select .xlsx workbook' }));
-  await (await chooser).setFiles({ name, mimeType: 'application/octet-stream', buffer });
+  return (await openSmartImportPage(browser, (started) => ({ host, page } = started))).page;
 }
 
 describe('smart import', () => {
   it('refuses an .xls file, walks the wizard with the keyboard, maps the columns per sheet and scans', async () => {
     const p = await openSmartImport();
     await p.getByText('Smart Import is a year-end take-on assistant. It never commits assets directly to the live register.').waitFor();
-    await upload(p, 'register.xls', Buffer.from('not a workbook'));
+    await uploadWorkbook(p, 'register.xls', Buffer.from('not a workbook'));
     expect(await p.getByTestId('smart-import-error').textContent()).toBe('Smart Import accepts .xlsx workbooks only. Please upload an Excel workbook in .xlsx format.');
     await shot(p, 'smart-import-refused.png');
 
-    await upload(p, 'messy.xlsx', readFileSync(join(FIXTURES, 'messy-multi-class.xlsx')));
+    await uploadWorkbook(p, 'messy.xlsx', readFileSync(join(SMART_FIXTURES, 'messy-multi-class.xlsx')));
     const wizard = p.getByTestId('smart-import-wizard');
     await wizard.getByText('Smart Import Cleaner · Step 1 of 6').waitFor();
     await wizard.getByText('Workbook: messy.xlsx').waitFor();
@@ -148,25 +139,26 @@ describe('smart import', () => {
       ['Notes', '0', 'Exclude', 'exclude'],
       ['Expected', '0', 'Exclude', 'exclude'],
     ]);
-    await review.getByTestId('review-readiness').getByText('Review the focused items above before relying on the clean template.').waitFor();
-    // The count written to the template follows the sheets kept.
+    // The register gives no useful lives, so the normal import would refuse every active
+    // row: none is counted as written, and the readiness sentence says so.
+    await review.getByTestId('review-readiness').getByText('Some active assets would be rejected by the normal importer. Review the blocked rows before downloading.').waitFor();
     await press(review.getByText('Scan details — confidence guide, structure and sheet notes'));
     const written = review.locator('dt', { hasText: 'Will be written to template' }).locator('xpath=following-sibling::dd[1]');
-    expect(await written.textContent()).toBe('4 rows');
+    expect(await written.textContent()).toBe('0 rows');
     await shot(p, 'smart-import-review.png');
     const vehicles = review.getByRole('combobox', { name: 'User action for Vehicles' });
     await vehicles.focus();
     await vehicles.selectOption('exclude');
     await review.getByText('5 detected · 1 included · 4 excluded — excluded: Vehicles, Movement 2024, Notes, Expected').waitFor();
-    expect(await written.textContent()).toBe('2 rows');
+    expect(await written.textContent()).toBe('0 rows');
     await vehicles.selectOption('include');
-    expect(await written.textContent()).toBe('4 rows');
+    expect(await written.textContent()).toBe('0 rows');
     // Unticking a row keeps it off the class sheets.
     await press(review.getByRole('button', { name: /^Ready \(/ }));
     const tick = review.getByRole('checkbox', { name: /^Reviewed: Vehicles row / }).first();
     await press(tick, 'Space');
     expect(await tick.isChecked()).toBe(false);
-    expect(await written.textContent()).toBe('3 rows');
+    expect(await written.textContent()).toBe('0 rows');
     await shot(p, 'smart-import-review-unticked.png');
     expect(await mapping.count()).toBe(0);
     await p.getByTestId('smart-import-upload').getByText('Upload workbook & take-on date — messy.xlsx · 2026-02-28').waitFor();
@@ -183,6 +175,7 @@ describe('smart import', () => {
     await press(button);
     expect(await p.getByTestId('smart-import-error').textContent()).toBe('Cannot create directory: Not a directory');
     expect(await p.getByTestId('smart-import-saved').count()).toBe(0);
+    expect(await uncovered(p.getByTestId('smart-import-error'))).toBe(true);
     await p.getByTestId('smart-import-error').scrollIntoViewIfNeeded();
     await shot(p, 'smart-import-save-failed.png');
     const target = join(host!.dataDir, 'exports', 'clean.xlsx');
@@ -190,6 +183,7 @@ describe('smart import', () => {
     await press(button);
     await p.getByTestId('smart-import-saved').getByText(`Clean import template saved to ${target}.`).waitFor();
     expect(await p.getByTestId('smart-import-error').count()).toBe(0);
+    expect(await uncovered(p.getByTestId('smart-import-saved'))).toBe(true);
     const dialogs = (await host!.opened()).filter((o) => o.kind === 'save_dialog');
     expect(dialogs.map((o) => [o.title, o.defaultPath])).toEqual([
       ['Download Clean Tolvar Import Template', 'messy_tolvar_clean_template.xlsx'],
@@ -208,21 +202,10 @@ describe('smart import', () => {
 
   it('takes a class decision on the review screen with the keyboard and shows its notice', async () => {
     const p = await openSmartImport();
-    await upload(p, 'tabs.xlsx', readFileSync(join(FIXTURES, 'messy-class-tabs.xlsx')));
-    const wizard = p.getByTestId('smart-import-wizard');
-    const stepLabel = wizard.getByText(/^Smart Import Cleaner · Step \d of 6$/);
-    await stepLabel.waitFor();
+    await uploadWorkbook(p, 'tabs.xlsx', readFileSync(join(SMART_FIXTURES, 'messy-class-tabs.xlsx')));
     // Tolvar's suggestions all the way to the take-on date.
-    while (await wizard.getByRole('heading', { name: 'Confirm the take-on date' }).count() === 0) {
-      const before = await stepLabel.textContent();
-      await press(wizard.getByRole('button', { name: 'Continue', exact: true }));
-      await p.waitForFunction((label) => !document.body.textContent?.includes(label), before!);
-    }
-    const date = wizard.getByLabel('Take-on date');
-    await date.focus();
-    await p.keyboard.press('Control+A');
-    await p.keyboard.type('2026-02-28');
-    await press(wizard.getByRole('button', { name: 'Confirm take-on date' }));
+    const wizard = await continueToTakeOnDate(p);
+    await confirmTakeOnDate(p);
     await press(wizard.getByRole('button', { name: 'Continue to mapping review' }));
     await press(p.getByTestId('smart-import-mapping').getByRole('button', { name: 'Confirm columns and scan' }));
 
@@ -238,13 +221,15 @@ describe('smart import', () => {
     expect(await review.getByTestId('review-notice').textContent()).toBe('Toerusting van die plaas class decision applied.');
     await tabs.waitFor({ state: 'detached' });
     await review.getByRole('heading', { name: 'Custom classes to be created' }).waitFor();
-    expect(await written.textContent()).not.toBe(writtenBefore);
+    // No row of the register carries a useful life: the normal import would refuse them
+    // all, so the class decision brings none onto the class sheets.
+    expect([writtenBefore, await written.textContent()]).toEqual(['0 rows', '0 rows']);
     await shot(p, 'smart-import-review-decided.png');
   });
 
   it('cancel on the first step drops the workbook and the wizard', async () => {
     const p = await openSmartImport();
-    await upload(p, 'messy-two-years.xlsx', readFileSync(join(FIXTURES, 'messy-two-years.xlsx')));
+    await uploadWorkbook(p, 'messy-two-years.xlsx', readFileSync(join(SMART_FIXTURES, 'messy-two-years.xlsx')));
     const wizard = p.getByTestId('smart-import-wizard');
     await wizard.getByText('Smart Import Cleaner · Step 1 of 6').waitFor();
     await p.keyboard.press('Escape');
@@ -253,7 +238,7 @@ describe('smart import', () => {
   });
   it('asks how one sheet shows its classes, then lets the mapping dialog scan another sheet per sheet', async () => {
     const p = await openSmartImport();
-    await upload(p, 'far.xlsx', readFileSync(join(FIXTURES, 'messy-year-families.xlsx')));
+    await uploadWorkbook(p, 'far.xlsx', readFileSync(join(SMART_FIXTURES, 'messy-year-families.xlsx')));
     const wizard = p.getByTestId('smart-import-wizard');
     await wizard.getByText('Smart Import Cleaner · Step 1 of 6').waitFor();
     await p.keyboard.press('Enter');

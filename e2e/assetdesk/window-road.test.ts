@@ -6,14 +6,15 @@
 // page's text, so the test knows where its Tab presses have landed. The register file is
 // checked on disk and the picker, the asset list and the Import page are photographed and
 // checked.
-import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import JSZip from 'jszip';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
-import { startWindow, windowArea, xdotool as xdotoolOn, type WindowArea, type WindowRun } from '../lib/window';
+import { startWindow, windowArea, type WindowArea, type WindowRun } from '../lib/window';
 import { today } from './fixtures';
+import { focusPage, sleep, windowKeys, type WindowKeys } from './windowKeys';
 
 let run: WindowRun | undefined;
 let dir: string;
@@ -22,8 +23,7 @@ let area: WindowArea;
 let sample: string;
 
 const PAPER: [number, number, number] = [0xf4, 0xf3, 0xec];
-const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
-const xdotool = (...args: string[]) => xdotoolOn(run!.display, ...args);
+let keys: WindowKeys;
 
 // Share of an area's pixels within `tolerance` of `rgb` in every channel.
 function shareNear(png: string, box: WindowArea, rgb: [number, number, number], tolerance = 3): number {
@@ -35,82 +35,6 @@ function shareNear(png: string, box: WindowArea, rgb: [number, number, number], 
     if (Math.abs(raw[i]! - rgb[0]) <= tolerance && Math.abs(raw[i + 1]! - rgb[1]) <= tolerance && Math.abs(raw[i + 2]! - rgb[2]) <= tolerance) near++;
   }
   return near / (raw.length / 3);
-}
-
-interface Look {
-  n: number;
-  focus: string;
-  tag: string;
-  value: string | null;
-  expanded: string | null;
-  text: string;
-}
-
-const looks = (): Look[] =>
-  existsSync(record)
-    ? readFileSync(record, 'utf8')
-        .trim()
-        .split('\n')
-        .filter(Boolean)
-        .map((line) => JSON.parse(line))
-        .filter((e) => e.kind === 'message')
-        .map((e) => JSON.parse(e.message) as Look)
-    : [];
-
-// Presses F9 and waits for the watcher's report. A report only observes the page, so
-// when a loaded machine seems to have lost the press it is pressed again (every 5 s,
-// for up to 30 s).
-async function look(): Promise<Look> {
-  const seen = looks().length;
-  let presses = 0;
-  for (let i = 0; i < 600; i++) {
-    if (i % 100 === 0) {
-      xdotool('key', 'F9');
-      presses += 1;
-    }
-    if (looks().length > seen) {
-      // After a second press, its own report may follow: take the last one.
-      if (presses > 1) await sleep(1000);
-      const all = looks();
-      return all[all.length - 1]!;
-    }
-    await sleep(50);
-  }
-  throw new Error('the page did not answer F9');
-}
-
-async function key(...names: string[]): Promise<void> {
-  for (const name of names) {
-    xdotool('key', name);
-    await sleep(120);
-  }
-}
-
-async function typeText(text: string): Promise<void> {
-  xdotool('type', '--delay', '40', text);
-  await sleep(200);
-}
-
-// Tab until the focused control passes `test` (it may already).
-async function tabWhere(test: (look: Look) => boolean, what: string): Promise<Look> {
-  for (let n = 0; n < 80; n++) {
-    const now = await look();
-    if (test(now)) return now;
-    await key('Tab');
-  }
-  throw new Error(`Tab never reached ${what}; focus is on ${(await look()).focus}`);
-}
-
-const tabTo = (name: string) => tabWhere((l) => l.focus === name, name);
-
-async function textShown(text: string, ms = 60_000): Promise<Look> {
-  const until = Date.now() + ms;
-  for (;;) {
-    const now = await look();
-    if (now.text.includes(text)) return now;
-    if (Date.now() > until) throw new Error(`the page never showed ${text}; it shows: ${now.text.slice(0, 800)}`);
-    await sleep(300);
-  }
 }
 
 function keep(shot: string, name: string): void {
@@ -134,6 +58,7 @@ beforeAll(async () => {
   });
   await run.waitForFile(run.readyFile, 60_000);
   area = await windowArea(run.display, 'Tolvar Assetdesk');
+  keys = windowKeys(run, record);
 }, 120_000);
 
 afterAll(async () => {
@@ -142,11 +67,10 @@ afterAll(async () => {
 
 describe('assetdesk window road', () => {
   it('adds and disposes of an asset from the picker by the keyboard, with the picker and the list on screen', async () => {
+    const { look, key, typeText, tabWhere, tabTo, textShown } = keys;
     // The page takes the keys once it has been clicked: a press on the bare paper at the
     // window's foot.
-    await sleep(1500);
-    xdotool('mousemove', String(area.x + 40), String(area.y + area.height - 20), 'click', '1');
-    await sleep(400);
+    await focusPage(keys, area);
     await textShown('Your registers');
 
     await tabTo('Create your first register');

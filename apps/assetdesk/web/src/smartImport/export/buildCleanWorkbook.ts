@@ -4,64 +4,24 @@
 // for every staged row. The builder never throws on content: a row it cannot place
 // stays in the reconciliation, and an unbalanced reconciliation is written as FAIL.
 import * as XLSX from 'xlsx';
-import { clampAccumulatedDepreciation } from '../../import/clampAccumulatedDepreciation.ts';
-import { classSheetName, COMPLETE_HEADERS } from '../../import/importTemplates.ts';
-import type { FieldMessage } from '../../import/stagedRow.ts';
+import { COMPLETE_HEADERS } from '../../import/importTemplates.ts';
 import { ASSET_CLASS_ORDER } from '../../model/assetClasses.ts';
 import { SMART_IMPORT_SHEETS } from '../../model/importColumns.ts';
-import { anomalies as listAnomalies } from '../anomalies.ts';
-import { addCompletionEvidence, applyCompletionDecisions } from '../completionEvidence.ts';
-import type { DepreciationCompletionDecision, FinancialBasisDecision } from '../depreciationDecisions.ts';
-import { applyDepreciationTreatment } from '../depreciationTreatment.ts';
-import { deriveExportValues, normaliseNegativeCarrying } from '../deriveExportValues.ts';
-import { pairViews as viewPairs } from '../disposalPairView.ts';
 import { isLaterDisposal } from '../disposalTiming.ts';
-import { type Eligibility, eligibilityGates, type EligibilityOptions } from '../gates/eligibility.ts';
-import { itemsByRow } from '../gates/gateItem.ts';
-import { readinessSummary, type ReadinessSummary } from '../gates/readinessSummary.ts';
-import type { IssueGroup } from '../issueGroup.ts';
-import { applyFinancialBases } from '../financialBasis.ts';
-import { LONE_CONTRA_EXCLUDED_REASON } from '../loneContras.ts';
-import { rowClass } from '../reviewStatus.ts';
-import type { SheetMapping } from '../sheetMapping.ts';
-import type { DisposalPair, StagedRow } from '../stagedRow.ts';
+import type { ReadinessSummary } from '../gates/readinessSummary.ts';
+import type { StagedRow } from '../stagedRow.ts';
 import { allRowsRecords, ALL_ROWS_HEADERS, ALL_ROWS_WIDTHS, reviewDetail, type ReviewDetail } from './allRowsSheet.ts';
-import { classSpellings, customSheetNames, spelledClass } from './customClasses.ts';
+import { cleanRows, type CleanWorkbookInputs } from './cleanRows.ts';
 import { decisionCells, decisionRows, DECISION_HEADERS, DECISION_WIDTHS, type ClampDecision } from './decisionRows.ts';
-import type {
-  AnomalyDecisionView, DepreciationTreatmentOverrideView, DisposalPairOverrideView, DisposalPairStatus, IssueAcknowledgementView,
-  MappingOverrideView, RowClassDecisionView, SheetClassDecisionView, SourceClassDecisionView,
-} from './decisionViews.ts';
 import { anomaliesTable, disposalRowsTable, disposalsTable, laterDisposalsTable, type ReviewTable } from './disposalSheets.ts';
 import { importSummaryRows, SUMMARY_HEADERS, SUMMARY_WIDTHS } from './importSummarySheet.ts';
-import {
-  classReconciliation, reconcile, reconciliationEntry, type ClassReconciliationLine, type Reconciliation, type RowFacts,
-} from './reconciliation.ts';
+import { classReconciliation, reconcile, type ClassReconciliationLine, type Reconciliation } from './reconciliation.ts';
+import { rowEntries } from './rowEntries.ts';
 import { reviewSheet } from './reviewSheetLayout.ts';
-import { exceptionRows, type SheetReviewView, summaryRows } from './summaryRows.ts';
-import { normalImportVerdict, templateCells, type TemplateCell } from './templateRows.ts';
+import { exceptionRows, summaryRows } from './summaryRows.ts';
+import type { TemplateCell } from './templateRows.ts';
 
-export interface CleanWorkbookInputs {
-  sourceWorkbook?: string;
-  issueGroups: readonly IssueGroup[];
-  disposalPairs: readonly DisposalPair[];
-  disposalOverrides: readonly DisposalPairOverrideView[];
-  depreciationTreatmentOverrides: readonly DepreciationTreatmentOverrideView[];
-  depreciationCompletionDecisions: readonly DepreciationCompletionDecision[];
-  financialBasisDecisions: readonly FinancialBasisDecision[];
-  /** The sheets' column mappings with the user's overrides; completion evidence is read from them. */
-  sheetMappings?: readonly SheetMapping[];
-  sheetReviews?: readonly SheetReviewView[];
-  mappingOverrides: readonly MappingOverrideView[];
-  anomalyDecisions: readonly AnomalyDecisionView[];
-  issueAcknowledgements: readonly IssueAcknowledgementView[];
-  sheetClassDecisions: readonly SheetClassDecisionView[];
-  sourceClassDecisions: readonly SourceClassDecisionView[];
-  rowClassDecisions: readonly RowClassDecisionView[];
-  scanDate?: string;
-  confirmedTakeOnDate?: string;
-  requireReviewedForExport: boolean;
-}
+export type { CleanWorkbookInputs } from './cleanRows.ts';
 
 export interface CleanWorkbookResult {
   workbook: XLSX.WorkBook;
@@ -79,7 +39,6 @@ export interface CleanWorkbookResult {
 
 export const CLASS_SHEET_WIDTHS = [18, 45, 28, 28, 16, 16, 18, 14, 14, 16, 24, 30, 24, 22, 28, 34];
 
-const isIsoDate = (text: string | undefined): text is string => !!text && /^\d{4}-\d{2}-\d{2}$/.test(text) && !Number.isNaN(Date.parse(text));
 
 function classSheet(rows: readonly TemplateCell[][]): XLSX.WorkSheet {
   const sheet = XLSX.utils.aoa_to_sheet([COMPLETE_HEADERS, ...rows]);
@@ -90,107 +49,12 @@ function classSheet(rows: readonly TemplateCell[][]): XLSX.WorkSheet {
 
 const tableSheet = (table: ReviewTable) => reviewSheet(table.headers, table.widths, table.rows);
 
-interface Written {
-  row: StagedRow;
-  className: string;
-  cells: TemplateCell[];
-}
-
-/**
- * The rows as they are written: depreciation treatments, the confirmed take-on date,
- * financial bases, negative carrying amounts and the derived balances, then completion
- * evidence worked out again with the decisions taken on it. Each balance note is kept
- * as "{row id}: {note}".
- */
-function exportRows(sourceRows: readonly StagedRow[], inputs: CleanWorkbookInputs, confirmed: string | undefined): { rows: StagedRow[]; notes: string[] } {
-  const mappings = inputs.sheetMappings ?? [];
-  let rows = applyDepreciationTreatment(sourceRows, mappings, inputs.depreciationTreatmentOverrides);
-  if (confirmed) rows = rows.map((row) => ({ ...row, values: { ...row.values, takeOnDate: confirmed } }));
-  const notes: string[] = [];
-  const based = applyFinancialBases(rows, inputs.financialBasisDecisions);
-  const normalised = normaliseNegativeCarrying(based.rows);
-  for (const note of [...based.notes, ...normalised.notes]) notes.push(`${note.rowId}: ${note.note}`);
-  rows = normalised.rows.map((row) => {
-    if (row.rowType !== 'asset' || row.status === 'excluded') return row;
-    const derived = deriveExportValues(row.values);
-    for (const note of derived.notes) notes.push(`${row.id}: ${note}`);
-    return derived.values === row.values ? row : { ...row, values: derived.values };
-  });
-  if (inputs.sheetMappings) rows = addCompletionEvidence(rows, inputs.sheetMappings);
-  return { rows: applyCompletionDecisions(rows, inputs.depreciationCompletionDecisions), notes };
-}
-
 export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: CleanWorkbookInputs): CleanWorkbookResult {
-  const confirmed = isIsoDate(inputs.confirmedTakeOnDate) ? inputs.confirmedTakeOnDate : undefined;
-  const spellings = classSpellings(inputs.sheetClassDecisions, inputs.sourceClassDecisions);
-  const prepared = exportRows(sourceRows, inputs, confirmed);
-  // Class names take the workbook's spelling.
-  const rows = prepared.rows.map((row): StagedRow => {
-    const spelled = spelledClass(rowClass(row), spellings);
-    if (spelled === rowClass(row)) return row;
-    return { ...row, suggestedClass: spelled, detectedClass: row.detectedClass === null ? null : spelled };
-  });
-  const pairs = viewPairs(rows, inputs.disposalPairs, inputs.disposalOverrides).pairs;
-  const anomalyList = listAnomalies(rows, inputs.anomalyDecisions);
-  const pairStatus = new Map<string, DisposalPairStatus>(pairs.map((p) => [p.pairId, p.status]));
-  const acknowledged = new Set(inputs.issueAcknowledgements.map((a) => a.issueGroupId));
-  const allowedCustom = new Set(spellings.customClasses);
-  const issuesByRow = itemsByRow(inputs.issueGroups);
-  const anomalyRowIds = new Set(anomalyList.map((a) => a.rowId));
-  const disposalOverrides = pairs.flatMap((p) => (p.status === 'unreviewed' ? [] : [{ pairId: p.pairId, status: p.status }]));
-  const gateOptions: EligibilityOptions = {
-    issueGroups: inputs.issueGroups,
-    anomalyRowIds,
-    disposalOverrides,
-    issueAcknowledgements: inputs.issueAcknowledgements,
-    requireReviewedForExport: inputs.requireReviewedForExport,
-    allowedCustomClasses: allowedCustom,
-    confirmedTakeOnDate: confirmed ?? null,
-  };
-  const gatesOf = eligibilityGates(gateOptions);
-  const gatesIgnoringPostTakeOn = eligibilityGates({ ...gateOptions, ignorePostTakeOnConflict: true });
-  // As if every duplicate group were acknowledged and no review tick were required: the
-  // rows the accountant could still bring in, checked against the normal import now.
-  const duplicateIds = inputs.issueGroups.filter((item) => item.issueType === 'duplicate_asset').map((item) => ({ issueGroupId: item.id }));
-  const gatesOnceReviewed = eligibilityGates({
-    ...gateOptions, requireReviewedForExport: false, issueAcknowledgements: [...inputs.issueAcknowledgements, ...duplicateIds],
-  });
-  const customSheets = customSheetNames(spellings.customClasses);
-  const sheetNameOf = (className: string) => customSheets.get(className) ?? classSheetName(className);
-
-  const gates = new Map<string, Eligibility>();
-  const postTakeOn = new Set<string>();
-  const clamps: ClampDecision[] = [];
-  const accepted: Written[] = [];
-  const blocked = new Map<string, { row: StagedRow; errors: FieldMessage[] }>();
-  const judge = (row: StagedRow): Written & { verdict: ReturnType<typeof normalImportVerdict> } => {
-    const className = rowClass(row)!;
-    const cells = templateCells(row);
-    return { row, className, cells, verdict: normalImportVerdict(cells, sheetNameOf(className), customSheets.has(className) ? className : undefined, allowedCustom) };
-  };
-  const finalRows = rows.map((row) => {
-    const gate = gatesOf.eligibility(row);
-    gates.set(row.id, gate);
-    if (gate.gateCode === 'post_take_on_purchase' && gatesIgnoringPostTakeOn.eligibility(row).eligible) postTakeOn.add(row.id);
-    if (!gate.eligible || !rowClass(row)) {
-      const disclosed = gate.gateCode === 'review_required' || (gate.gateCode === 'blocking_issue' && gate.reason.startsWith('Acknowledge this duplicate group'));
-      if (disclosed && rowClass(row) && gatesOnceReviewed.eligibility(row).eligible) {
-        const judged = judge(row);
-        if (!judged.verdict.accepted) blocked.set(row.id, { row, errors: judged.verdict.errors });
-      }
-      return row;
-    }
-    const clamp = clampAccumulatedDepreciation(row.values.cost, row.values.accDepreciationAtTakeOn);
-    let candidate = row;
-    if (clamp.clampRecord) {
-      candidate = { ...row, values: { ...row.values, accDepreciationAtTakeOn: clamp.clampRecord.adoptedValue, carryingAmount: 0 } };
-      clamps.push({ rowId: row.id, sourceSheet: row.sourceSheet, sourceRow: row.sourceRow, ...clamp.clampRecord });
-    }
-    const judged = judge(candidate);
-    if (judged.verdict.accepted) accepted.push(judged);
-    else blocked.set(row.id, { row: candidate, errors: judged.verdict.errors });
-    return candidate;
-  });
+  const clean = cleanRows(sourceRows, inputs);
+  const {
+    confirmed, spellings, pairs, anomalyList, acknowledged, issuesByRow, anomalyRowIds, sheetNameOf, customSheets,
+    gates, postTakeOn, clamps, accepted, blocked, rows: finalRows, notes: preparedNotes, readiness,
+  } = clean;
 
   const workbook = XLSX.utils.book_new();
   const writtenClass = new Map<string, string>();
@@ -212,21 +76,7 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
       spellings.customClasses.map((name) => [customSheets.get(name)!, name])), SMART_IMPORT_SHEETS.customClasses);
   }
 
-  const contras = new Map(finalRows.filter((row) => row.status === 'excluded' && row.reviewReason === LONE_CONTRA_EXCLUDED_REASON)
-    .map((row) => [row.id, row.reviewReason]));
-  const entries = finalRows.map((row) => {
-    const facts: RowFacts = {
-      eligibility: gates.get(row.id)!,
-      writtenClass: writtenClass.get(row.id),
-      validationErrors: blocked.get(row.id)?.errors,
-      postTakeOn: postTakeOn.has(row.id),
-      anomaly: anomalyRowIds.has(row.id),
-      contraReason: contras.get(row.id),
-      pairStatus: row.possibleDisposalPairId ? pairStatus.get(row.possibleDisposalPairId) ?? 'unreviewed' : undefined,
-      relatedIssueGroupIds: (issuesByRow.get(row.id) ?? []).map((item) => item.id),
-    };
-    return reconciliationEntry(row, facts, { confirmedTakeOnDate: confirmed });
-  });
+  const entries = rowEntries(clean, writtenClass);
   const reconciliation = reconcile(finalRows, entries, placed);
   const classLines = classReconciliation(sheetsForTotals, reconciliation, confirmed);
 
@@ -249,22 +99,9 @@ export function buildCleanWorkbook(sourceRows: readonly StagedRow[], inputs: Cle
   }
 
   const clampedIds = new Set(clamps.map((c) => c.rowId));
-  const notes = prepared.notes.filter((note) => {
+  const notes = preparedNotes.filter((note) => {
     const rowId = note.slice(0, note.indexOf(':'));
     return !(clampedIds.has(rowId) && /negative carrying/i.test(note));
-  });
-  const readiness = readinessSummary({
-    rows: finalRows,
-    issueGroups: inputs.issueGroups,
-    sheetReviews: inputs.sheetReviews?.length ? inputs.sheetReviews : [{ rowCount: finalRows.length }],
-    disposalOverrides,
-    anomalyDecisions: inputs.anomalyDecisions,
-    issueAcknowledgements: inputs.issueAcknowledgements,
-    requireReviewedForExport: inputs.requireReviewedForExport,
-    allowedCustomClasses: allowedCustom,
-    rowsReadyForNormalImport: accepted.length,
-    rowsBlockedByNormalImport: blocked.size,
-    confirmedTakeOnDate: confirmed ?? null,
   });
   const decisions = decisionRows({
     rows: finalRows,

@@ -17,7 +17,7 @@ import { noDecisions, stagedRow } from './testRows.ts';
 const SHEETS = ['FAR', 'Vehicles', 'Sheet 3'];
 const STRUCTURAL: RowType[] = ['blank', 'class_heading', 'total', 'metadata', 'zero_value_non_asset'];
 
-function register(seed: number): { rows: StagedRow[]; pairs: DisposalPair[]; overrides: DisposalPairOverrideView[]; items: IssueGroup[] } {
+function register(seed: number, sharedCodes = false): { rows: StagedRow[]; pairs: DisposalPair[]; overrides: DisposalPairOverrideView[]; items: IssueGroup[] } {
   const rows = generateAssets(240, seed).map((asset, i): StagedRow => {
     const sheet = SHEETS[i % 3]!;
     const cost = asset.cost ?? 1000;
@@ -46,13 +46,20 @@ function register(seed: number): { rows: StagedRow[]; pairs: DisposalPair[]; ove
   // A lone contra line, excluded from the register and held as a reconciling item.
   rows[70] = { ...rows[70]!, status: 'excluded', reviewReason: LONE_CONTRA_EXCLUDED_REASON, values: { ...rows[70]!.values, cost: -1200 } };
   const dup = [rows[10]!.id, rows[11]!.id];
+  // Rows that share the asset code and cost of the row before them, as a register entered twice does.
+  if (sharedCodes) {
+    for (let i = 5; i < rows.length; i += 43) {
+      const before = rows[i - 1]!;
+      rows[i] = { ...rows[i]!, values: { ...rows[i]!.values, referenceCode: before.values.referenceCode, cost: before.values.cost } };
+    }
+  }
   const items: IssueGroup[] = [{ id: 'dup', issueType: 'duplicate_asset', severity: 'medium', issueLevel: 'advisory', title: 'Possible duplicate asset', description: '', affectedRowIds: dup, affectedRowCount: 2, suggestedFixes: [], acknowledged: false }];
   return { rows, pairs, overrides, items };
 }
 
 describe('a generated register', () => {
-  it.each([20261215, 7])('accounts for every row once, passes its checks and imports exactly the written rows (seed %i)', async (seed) => {
-    const { rows, pairs, overrides, items } = register(seed);
+  it.each([[20261215, false], [7, false], [20261215, true], [11, true]])('accounts for every row once, passes its checks and imports exactly the written rows (seed %i, shared codes %s)', async (seed, sharedCodes) => {
+    const { rows, pairs, overrides, items } = register(seed, sharedCodes);
     const built = buildCleanWorkbook(rows, noDecisions({
       disposalPairs: pairs, disposalOverrides: overrides, issueGroups: items,
       anomalyDecisions: [{ rowId: rows[60]!.id, reason: 'transfer_or_reclassification', note: 'Moved in review.' }],

@@ -5,7 +5,8 @@ import { cellText } from '../../import/cellText.ts';
 import { buildHeaderMap } from '../../import/importHeaders.ts';
 import { COMPLETE_HEADERS } from '../../import/importTemplates.ts';
 import { parseImportFields } from '../../import/parseImportRow.ts';
-import { SHEET_KEY, type FieldMessage } from '../../import/stagedRow.ts';
+import { flagBlockedAndDuplicates } from '../../import/flagBlockedAndDuplicates.ts';
+import { SHEET_KEY, type FieldMessage, type StagedRow as ImportStagedRow } from '../../import/stagedRow.ts';
 import { validateWithClamp } from '../../import/validateImportRow.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import { displayDescription } from './displayDescription.ts';
@@ -30,14 +31,21 @@ export function templateCells(row: StagedRow): TemplateCell[] {
 export interface ImportVerdict {
   accepted: boolean;
   errors: FieldMessage[];
+  /** The row as the import stages it, for the checks it runs across the file's rows. */
+  staged: ImportStagedRow;
 }
 
-/** How the normal import, in strict mode, judges the row read back from the named class sheet. */
+/**
+ * How the normal import, in strict mode, judges the row read back from the named class sheet.
+ * `honourDecisions`: the workbook records the accountant's missing-purchase-date decision, so
+ * the import honours the row's decision code.
+ */
 export function normalImportVerdict(
   cells: readonly TemplateCell[],
   sheetName: string,
   customClass: string | undefined,
   allowedCustomClasses: ReadonlySet<string>,
+  honourDecisions = false,
 ): ImportVerdict {
   const record: Record<string, string> = {};
   COMPLETE_HEADERS.forEach((header, i) => {
@@ -45,12 +53,55 @@ export function normalImportVerdict(
     if (value !== '') record[header] = value;
   });
   record[SHEET_KEY] = sheetName;
-  const parsed = parseImportFields(record, TEMPLATE_MAP, { sheetName, customClass }, false);
+  const parsed = parseImportFields(record, TEMPLATE_MAP, { sheetName, customClass }, honourDecisions);
   const staged = validateWithClamp(
     { id: sheetName, rowNumber: 0, raw: record, parsed, status: 'valid', errors: [], warnings: [], fieldWarnings: [], legacyFlags: [] },
     null,
     'strict',
     allowedCustomClasses,
   );
-  return { accepted: staged.status !== 'error', errors: staged.errors };
+  return { accepted: staged.status !== 'error', errors: staged.errors, staged };
+}
+
+/**
+ * The rows the normal import refuses only beside the others it reads with them (likely
+ * duplicates: a shared asset code with the same cost or name), by the import's own
+ * check over the accepted rows, with the errors it gives each.
+ */
+export function refusedAcrossRows(accepted: readonly { rowId: string; verdict: ImportVerdict }[]): Map<string, FieldMessage[]> {
+  const staged = accepted.map(({ rowId, verdict }) => ({ ...verdict.staged, id: rowId }));
+  const refused = new Map<string, FieldMessage[]>();
+  for (const row of flagBlockedAndDuplicates(staged, 'strict')) if (row.status === 'error') refused.set(row.id, row.errors);
+  return refused;
+}
+
+const VERDICTS_KEPT = 10_000;
+let recentVerdicts = new Map<string, ImportVerdict>();
+let olderVerdicts = new Map<string, ImportVerdict>();
+
+/**
+ * The normal import's verdict, kept for the rows asked about lately. The review screen
+ * asks again for every row after each decision and most rows have not changed; the
+ * verdict depends only on the cells, the sheet, the custom class and the allowed custom
+ * classes, which the key holds. At most twice `VERDICTS_KEPT` verdicts are kept.
+ */
+export function keptVerdict(
+  cells: readonly TemplateCell[],
+  sheetName: string,
+  customClass: string | undefined,
+  allowedCustomClasses: ReadonlySet<string>,
+  allowedKey: string,
+  honourDecisions = false,
+): ImportVerdict {
+  const key = JSON.stringify([allowedKey, sheetName, customClass ?? null, honourDecisions, cells]);
+  const kept = recentVerdicts.get(key) ?? olderVerdicts.get(key);
+  const verdict = kept ?? normalImportVerdict(cells, sheetName, customClass, allowedCustomClasses, honourDecisions);
+  if (!recentVerdicts.has(key)) {
+    if (recentVerdicts.size >= VERDICTS_KEPT) {
+      olderVerdicts = recentVerdicts;
+      recentVerdicts = new Map();
+    }
+    recentVerdicts.set(key, verdict);
+  }
+  return verdict;
 }

@@ -33,7 +33,6 @@ export function noDecisions(overrides: Partial<CleanWorkbookInputs> = {}): Clean
     disposalOverrides: [],
     depreciationTreatmentOverrides: [],
     depreciationCompletionDecisions: [],
-    financialBasisDecisions: [],
     mappingOverrides: [],
     anomalyDecisions: [],
     issueAcknowledgements: [],

@@ -6,9 +6,16 @@ import { localIsoDate } from '../../import/cellText.ts';
 import { useBodyScrollLock } from '../../import/useBodyScrollLock.ts';
 import { ASSET_CLASS_ORDER } from '../../model/assetClasses.ts';
 import { classStructureSuggestion } from '../classStructureSuggestion.ts';
+import type { IssueGroup, SuggestedFix } from '../issueGroup.ts';
+import type { DecisionMemoryRecord } from '../memory/decisionMemory.ts';
 import type { ScanResult } from '../scanTypes.ts';
 import type { ColumnGuide } from '../sheetGuide.ts';
 import { applyReviewAction, type ReviewAction } from '../review/decisionActions.ts';
+import { fixOutcome } from '../review/fixActions.ts';
+import { IssueDialog } from '../review/IssueDialog.tsx';
+import { MemoryBanner } from '../review/MemoryBanner.tsx';
+import { bandsOf } from '../review/bandsView.ts';
+import { ReviewBands } from '../review/ReviewBands.tsx';
 import { ReviewScreen } from '../review/ReviewScreen.tsx';
 import { sheetLines } from '../review/reviewSummary.ts';
 import { reviewStateFromScan, type ReviewState } from '../review/reviewState.ts';
@@ -21,10 +28,10 @@ import {
   backWizard, closedWizardState, confirmedTakeOnDate, continueWizard, isWizardStep, offerDetectedTakeOnDate, openWizard, resolvedWorkbookStructure,
   type ClassStructureSuggestion, type SmartImportWizardState,
 } from '../wizard/wizardState.ts';
-import { canDownloadClean, cleanWorkbookBytes, rememberDownload } from './cleanDownload.ts';
-import { ErrorLine } from './ErrorLine.tsx';
+import { canDownloadClean, cleanWorkbookBytes, downloadMemoryBanner, recallDownload, rememberDownload } from './cleanDownload.ts';
+import { ErrorLine, SavedNotice } from './ErrorLine.tsx';
 import { guidesFor, prepareWorkbook, type PreparedWorkbook } from './prepareWorkbook.ts';
-import { reviewFigures, reviewItems, shownImportSafety } from './reviewFigures.ts';
+import { figuresOf, judgedRows, reviewItems, shownImportSafety } from './reviewFigures.ts';
 import { runScan } from './runScan.ts';
 import { saveCleanWorkbook } from './saveCleanWorkbook.ts';
 
@@ -54,6 +61,8 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
   const [scan, setScan] = useState<ScanResult | null>(null);
   // The user's decisions on the scanned rows, starting from the scan.
   const [review, setReview] = useState<ReviewState | null>(null);
+  // What was decided the last time this workbook was cleaned, recalled after the scan.
+  const [remembered, setRemembered] = useState<DecisionMemoryRecord | null>(null);
   const [dragging, setDragging] = useState(false);
   // The local calendar date of the scan, written on the clean workbook's summary.
   const [scanDate, setScanDate] = useState<string | null>(null);
@@ -93,6 +102,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
     setError(null);
     setScan(null);
     setReview(null);
+    setRemembered(null);
     setSavedPath(null);
     setPrefilled(null);
     dropWorkbook();
@@ -176,6 +186,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
       setScanDate(localIsoDate(new Date()));
       setSavedPath(null);
       setReview(reviewStateFromScan(result.result));
+      setRemembered(recallDownload(workbookName, result.result));
       dropWorkbook();
     } catch (failure) {
       setError(failure instanceof Error && failure.message ? failure.message : 'Could not read Excel workbook.');
@@ -190,11 +201,15 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
     () => (scan && review ? reviewItems(review, scan.sheetReviews, takeOn) : []),
     [scan, review?.rows, review?.decisions, review?.sheetMappings, review?.excludedSheets, takeOn],
   );
-  const figures = useMemo(
-    () => (scan && review ? reviewFigures(review, items, scan.sheetReviews, scan.importSafety, takeOn) : null),
-    [scan, items, review?.rows, review?.decisions, review?.excludedSheets, takeOn],
+  // Every row judged for export once per change; the figures and the bands both read it.
+  const judged = useMemo(
+    () => (scan && review ? judgedRows(review, items, scan, takeOn) : null),
+    [scan, items, review?.rows, review?.decisions, review?.sheetMappings, review?.excludedSheets, takeOn],
   );
+  const figures = useMemo(() => (scan && judged ? figuresOf(judged, scan.importSafety) : null), [scan, judged]);
   const sheets = useMemo(() => (scan ? sheetLines(scan.sheetReviews) : []), [scan]);
+  const banner = useMemo(() => downloadMemoryBanner(remembered, review, takeOn), [remembered, review?.decisions, takeOn]);
+  const bands = useMemo(() => (review && judged ? bandsOf(review, items, judged) : null), [judged]);
   const canDownload = canDownloadClean(workbookName, scan, review, takeOn, saving);
 
   /** Remembers the decisions, builds the clean workbook and saves it where the user chooses. */
@@ -217,6 +232,12 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
   }
 
   const act = (action: ReviewAction) => setReview((state) => (state ? applyReviewAction(state, action).state : state));
+  /** A fix button: its decision at once, or the item's review dialog. */
+  const fix = (item: IssueGroup, chosen: SuggestedFix) => {
+    if (!review) return;
+    const outcome = fixOutcome(item, chosen, review.rows, items);
+    act(outcome.kind === 'action' ? outcome.action : { kind: 'open_issue', issueId: outcome.issueId });
+  };
   const wizardOpen = prepared !== null && isWizardStep(wizard.step) && !mappingOpen;
 
   return (
@@ -294,14 +315,14 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
           saving={saving}
           onAction={act}
           onDownload={() => void download()}
+          memoryBanner={<MemoryBanner banner={banner} />}
+          reviewBands={bands && <ReviewBands state={review} items={items} bands={bands} onAction={act} onFix={fix} />}
+          bandsShowNotice={bands !== null}
+          issueDialog={<IssueDialog state={review} items={items} classOptions={ASSET_CLASS_ORDER} onAction={act} />}
         />
       )}
       {scan && <ErrorLine error={error} />}
-      {savedPath && (
-        <p className="text-sm" role="status" data-testid="smart-import-saved">
-          Clean import template saved to {savedPath}.
-        </p>
-      )}
+      <SavedNotice path={savedPath} />
       {wizardOpen && (
         <WizardLayer
           wizard={wizard}

@@ -4,13 +4,19 @@
 import { buildCleanWorkbook, type CleanWorkbookInputs } from '../export/buildCleanWorkbook.ts';
 import { cleanWorkbookPackage } from '../export/finishWorkbook.ts';
 import type { IssueGroup } from '../issueGroup.ts';
-import { localMemoryStorage, memoryRecord, remember, type MemoryStorage, type RememberedDecisions } from '../memory/decisionMemory.ts';
+import {
+  localMemoryStorage, memoryBanner, memoryRecord, recall, remember, workbookKey,
+  type DecisionMemoryRecord, type MemoryBanner, type MemoryStorage, type RememberedDecisions,
+} from '../memory/decisionMemory.ts';
+import { applyFinancialBases, type RowNote } from '../financialBasis.ts';
+import { rederiveRows } from '../review/rederiveRows.ts';
 import type { ReviewState } from '../review/reviewState.ts';
 import { rowClass } from '../reviewStatus.ts';
 import type { ScanResult } from '../scanTypes.ts';
+import type { StagedRow } from '../stagedRow.ts';
 import { sheetReviewsAfterExclusions } from './reviewFigures.ts';
 
-export type DownloadScan = Pick<ScanResult, 'disposalPairs' | 'sheetReviews' | 'importSafety'>;
+export type DownloadScan = Pick<ScanResult, 'rows' | 'disposalPairs' | 'sheetReviews' | 'importSafety'>;
 export type DownloadState = Pick<ReviewState, 'rows' | 'decisions' | 'excludedSheets' | 'sheetMappings'>;
 
 /** The button may be pressed: an unblocked scan of a named workbook, a confirmed date and a row that can be written. */
@@ -21,7 +27,25 @@ export function canDownloadClean(sourceName: string | null, scan: DownloadScan |
   return state.rows.some((row) => row.status === 'ready' && rowClass(row) !== null && !negatives.has(row.id));
 }
 
-/** The builder's inputs: every decision taken, the sheets as reviewed now and reviewed rows only. */
+/**
+ * What each financial basis said when it was applied. The review state's rows already
+ * carry the bases, so their notes are taken from the scan's rows of the same sheets
+ * derived with every other decision: "source carrying was …" then names the register's
+ * own figure, not the one the basis derived.
+ */
+export function financialBasisNotes(state: DownloadState, scanRows: readonly StagedRow[]): RowNote[] {
+  const bases = state.decisions.financialBases;
+  if (bases.length === 0) return [];
+  const decided = new Set(bases.map((decision) => decision.rowId));
+  const source = scanRows.filter((row) => decided.has(row.id));
+  return applyFinancialBases(rederiveRows(source, state.sheetMappings, { ...state.decisions, financialBases: [] }, false), bases).notes;
+}
+
+/**
+ * The builder's inputs: the sheets as reviewed now, reviewed rows only, and every
+ * decision taken, which the workbook records; the rows themselves (`state.rows`)
+ * already carry them.
+ */
 export function cleanWorkbookInputs(state: DownloadState, items: readonly IssueGroup[], scan: DownloadScan, sourceName: string,
   confirmedTakeOnDate: string, scanDate: string | null): CleanWorkbookInputs {
   const { decisions } = state;
@@ -32,7 +56,7 @@ export function cleanWorkbookInputs(state: DownloadState, items: readonly IssueG
     disposalOverrides: decisions.pairOverrides,
     depreciationTreatmentOverrides: decisions.treatmentOverrides,
     depreciationCompletionDecisions: decisions.completionDecisions,
-    financialBasisDecisions: decisions.financialBases,
+    financialBasisNotes: financialBasisNotes(state, scan.rows),
     sheetMappings: state.sheetMappings,
     sheetReviews: sheetReviewsAfterExclusions(scan.sheetReviews, state.excludedSheets),
     mappingOverrides: decisions.mappingOverrides,
@@ -71,3 +95,14 @@ export function rememberDownload(sourceName: string, scan: Pick<ScanResult, 'she
   confirmedTakeOnDate: string | null, now: Date, storage: MemoryStorage | null = localMemoryStorage()): void {
   remember(storage, memoryRecord(sourceName, scan.sheetReviews.map((review) => review.sheetName), rememberedDecisions(state, confirmedTakeOnDate), now));
 }
+
+/** The record kept the last time this workbook (its name and every scanned sheet) was cleaned, or null. */
+export function recallDownload(sourceName: string, scan: Pick<ScanResult, 'sheetReviews'>,
+  storage: MemoryStorage | null = localMemoryStorage()): DecisionMemoryRecord | null {
+  return recall(storage, workbookKey(sourceName, scan.sheetReviews.map((review) => review.sheetName)));
+}
+
+/** The banner of the earlier decisions not taken now, or null when there is no record or every one is taken again. */
+export const downloadMemoryBanner = (stored: DecisionMemoryRecord | null, state: DownloadState | null,
+  confirmedTakeOnDate: string | null): MemoryBanner | null =>
+  stored && state ? memoryBanner(stored, rememberedDecisions(state, confirmedTakeOnDate)) : null;

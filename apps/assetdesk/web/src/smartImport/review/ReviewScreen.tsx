@@ -10,6 +10,7 @@ import { plural } from './plural.ts';
 import { DETECTION_SOURCE_LABELS, purchasedAfterTakeOn, reviewTiles, structureNotes, type SheetLine } from './reviewSummary.ts';
 import type { ReviewState } from './reviewState.ts';
 import { ClassDecisions, CustomClasses } from './ClassDecisions.tsx';
+import { CLASS_DECISIONS_ID } from './ReviewBands.tsx';
 import { RowTable } from './RowTable.tsx';
 
 export interface TakeOn {
@@ -36,7 +37,11 @@ export interface ReviewScreenProps {
   /** Sections drawn from the review items, decision memory and export gates. */
   memoryBanner?: ReactNode;
   reviewBands?: ReactNode;
+  /** The review bands draw the last notice between their offers and the bands; otherwise the screen draws it above them. */
+  bandsShowNotice?: boolean;
   importSummary?: ReactNode;
+  /** The review dialog of the open item, drawn over the screen. */
+  issueDialog?: ReactNode;
 }
 
 export const CONFIDENCE_GUIDE: readonly [string, string][] = [
@@ -212,7 +217,9 @@ export function ReviewScreen(props: ReviewScreenProps) {
       </section>
 
       {props.memoryBanner}
-      <ClassDecisions state={state} classOptions={props.classOptions} onAction={onAction} />
+      <div id={CLASS_DECISIONS_ID} tabIndex={-1} className="space-y-4 empty:hidden">
+        <ClassDecisions state={state} classOptions={props.classOptions} onAction={onAction} />
+      </div>
 
       <section className="adk-card space-y-2" aria-label="Year-end take-on mapping review">
         <h3 className="font-bold">Year-end take-on mapping review</h3>
@@ -239,7 +246,7 @@ export function ReviewScreen(props: ReviewScreenProps) {
         </div>
       </section>
 
-      {state.view.notice && (
+      {!props.bandsShowNotice && state.view.notice && (
         <p className="adk-card text-sm font-semibold" role="status" data-testid="review-notice">
           {state.view.notice}
         </p>
@@ -272,6 +279,7 @@ export function ReviewScreen(props: ReviewScreenProps) {
           {props.saving ? 'Saving...' : 'Download Clean Tolvar Import Template'}
         </button>
       </section>
+      {props.issueDialog}
     </div>
   );
 }

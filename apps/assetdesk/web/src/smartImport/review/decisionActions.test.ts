@@ -177,7 +177,7 @@ describe('review decisions: notices and what each records', () => {
         kind: 'convert_lives', title: 'Suspicious useful lives', assetClass: 'Computer equipment',
         changes: [{ rowId: 'Computers_2', usefulLife: 3, reading: 'rate', sourceHeader: 'Dep rate', sourceValue: '33.33' }],
       },
-      notice: 'Suspicious useful lives: converted 1 Computer equipment value(s) to useful life years. Other classes were not changed.',
+      notice: 'Suspicious useful lives: converted 1 Computer equipment value to useful life years. Other classes were not changed.',
       focus: ['Computers_2'],
       check(state) {
         expect(rowOf(state, 'Computers_2').values).toMatchObject({ usefulLife: 3, depreciationProvenance: { sourceValue: '33.33', convertedUsefulLife: 3 } });
@@ -217,7 +217,7 @@ describe('review decisions: notices and what each records', () => {
       name: 'ignore all',
       prepare: (state) => ({ ...state, decisions: { ...state.decisions, acknowledgements: [{ issueGroupId: 'a', decision: 'earlier', rowIds: [] }] } }),
       action: { kind: 'ignore_all', items: [{ id: 'a', title: 'Ignored columns', rowIds: [] }, { id: 'b', title: 'Description quality', rowIds: ['Computers_2'] }] },
-      notice: 'Ignored 2 low/info issue group(s). No rows were changed, deleted, merged, or excluded — the decision is recorded for the audit trail.',
+      notice: 'Ignored 2 low/info issue groups. No rows were changed, deleted, merged, or excluded — the decision is recorded for the audit trail.',
       check(state) {
         expect(state.decisions.acknowledgements.map((acknowledgement) => acknowledgement.decision)).toEqual([
           'Ignored low/info Smart Import issue group after review (no rows changed, deleted, or merged): Ignored columns',
@@ -236,7 +236,7 @@ describe('review decisions: notices and what each records', () => {
     {
       name: 'accept all warnings',
       action: { kind: 'accept_all', items: [{ id: 'dup-1', title: 'Possible duplicate', rowIds: ['Vehicles_4'] }] },
-      notice: 'Accepted 1 warning group(s) — values stay exactly as the register states. Each acknowledgement is recorded for the audit trail.',
+      notice: 'Accepted 1 warning group — values stay exactly as the register states. Each acknowledgement is recorded for the audit trail.',
       check(state) {
         expect(state.decisions.acknowledgements).toEqual([
           { issueGroupId: 'dup-1', decision: 'Accepted warning — kept as the legacy register states: Possible duplicate', rowIds: ['Vehicles_4'] },
@@ -338,8 +338,8 @@ describe('review decisions without a notice', () => {
   });
 
   it('names the life conversion for the audit trail by its reading', () => {
-    expect(lifeConversionText(2, 'Computer', 'rate')).toBe('Converted 2 Computer rate-like value(s) to useful life (100 / rate)');
-    expect(lifeConversionText(1, 'Vehicles', 'months')).toBe('Converted 1 Vehicles month-based value(s) to useful life (months / 12)');
+    expect(lifeConversionText(2, 'Computer', 'rate')).toBe('Converted 2 Computer rate-like values to useful life (100 / rate)');
+    expect(lifeConversionText(1, 'Vehicles', 'months')).toBe('Converted 1 Vehicles month-based value to useful life (months / 12)');
   });
 
   it('a later treatment for a sheet replaces the earlier one and its converted lives', () => {

@@ -2,7 +2,7 @@
 // state and one action and gives the next state with the notice to show. Decisions
 // are recorded in their lists (a later one for the same key replaces the earlier)
 // and the rows are re-derived from all of them; nothing reaches the open register.
-import type { DepreciationTreatment, DepreciationTreatmentOverride } from '../depreciationDecisions.ts';
+import { FINANCIAL_BASIS_LABELS, type DepreciationTreatment, type DepreciationTreatmentOverride, type FinancialBasis } from '../depreciationDecisions.ts';
 import { withAnomalyDecisions, withPairOverrides, type AnomalyReason, type DisposalPairOverride } from '../disposalDecisions.ts';
 import type { RowClassDecision, SheetClassDecision, SourceClassDecision } from '../classDecisions.ts';
 import type { IssueAcknowledgement } from '../issueGroup.ts';
@@ -11,9 +11,10 @@ import { applyMappingOverridesToMappings, type MappingOverride } from '../mappin
 import * as XLSX from 'xlsx';
 import type { StagedRow } from '../stagedRow.ts';
 import type { LifeChange } from '../suspiciousLives.ts';
-import { plural } from './plural.ts';
+import { MISSING_DATE_DECISION_TEXTS, MISSING_DATE_NOTICES } from './missingDates.ts';
+import { counted, plural } from './plural.ts';
 import { rederiveRows } from './rederiveRows.ts';
-import type { ReviewDecisions, ReviewMode, ReviewState, RowFilter } from './reviewState.ts';
+import type { MissingDateTreatment, ReviewDecisions, ReviewMode, ReviewState, RowFilter } from './reviewState.ts';
 
 export type ReviewAction =
   | { kind: 'set_sheet_included'; sheetName: string; included: boolean }
@@ -21,7 +22,7 @@ export type ReviewAction =
   | { kind: 'mark_depreciation_complete'; title: string; rowIds: string[] }
   | { kind: 'set_depreciation_treatment'; title: string; sheetName: string; treatment: DepreciationTreatment; columnIndex?: number }
   | { kind: 'convert_all_rates'; sheetNames: string[] }
-  | { kind: 'exclude_rows'; title: string; rowIds: string[]; notice?: string }
+  | { kind: 'exclude_rows'; title: string; rowIds: string[]; notice?: string; record?: ItemRecord }
   | { kind: 'move_to_anomalies'; title: string; rowIds: string[]; reason: Extract<AnomalyReason, 'missing_purchase_date_moved' | 'zero_value_blank_row'> }
   | { kind: 'set_pair_status'; title: string; override: DisposalPairOverride }
   | { kind: 'set_pair_statuses'; title: string; overrides: DisposalPairOverride[] }
@@ -31,15 +32,18 @@ export type ReviewAction =
   | { kind: 'keep_register_names' }
   | { kind: 'mapping_override'; override: MappingOverride; fieldLabel: string }
   | { kind: 'confirm_row_classes'; choices: { rowId: string; assetClass: string }[] }
-  | { kind: 'bulk_class'; title: string; rowIds: string[]; assetClass: string; residualValueZero: boolean }
+  | { kind: 'bulk_class'; title: string; rowIds: string[]; assetClass: string; residualValueZero: boolean; record?: ItemRecord }
   | { kind: 'acknowledge'; item: ItemRef; decision: string; notice: string }
   | { kind: 'ignore_all'; items: ItemRef[] }
   | { kind: 'ignore_one'; item: ItemRef }
   | { kind: 'accept_all'; items: ItemRef[] }
   | { kind: 'view_rows'; rowIds: string[]; markReviewed: boolean }
-  | { kind: 'convert_lives'; title: string; assetClass: string; changes: LifeChange[] }
-  | { kind: 'use_reference_as_description'; title: string; rowIds: string[] }
-  | { kind: 'use_adjacent_label_as_description'; title: string; rowIds: string[] }
+  | { kind: 'convert_lives'; title: string; assetClass: string; changes: LifeChange[]; record?: ItemRecord }
+  | { kind: 'use_reference_as_description'; title: string; rowIds: string[]; record?: ItemRecord }
+  | { kind: 'use_adjacent_label_as_description'; title: string; rowIds: string[]; record?: ItemRecord }
+  | { kind: 'missing_date_decision'; item: ItemRef; treatment: MissingDateTreatment; notice?: string }
+  | { kind: 'apply_financial_basis'; title: string; rowIds: string[]; basis: FinancialBasis; items: ItemRef[] }
+  | { kind: 'mark_reviewed'; item: ItemRef; descriptionQuality: boolean }
   | { kind: 'set_filter'; filter: RowFilter }
   | { kind: 'clear_focus' }
   | { kind: 'set_mode'; mode: ReviewMode }
@@ -50,6 +54,12 @@ export interface ItemRef {
   id: string;
   title: string;
   rowIds: string[];
+}
+
+/** The acknowledgement a decision records on its item for the audit trail. */
+export interface ItemRecord {
+  item: ItemRef;
+  decision: string;
 }
 
 export interface ActionResult {
@@ -67,8 +77,8 @@ export const TREATMENT_EFFECTS: Readonly<Record<DepreciationTreatment, string>> 
 /** What the audit trail records of a life conversion. */
 export function lifeConversionText(count: number, assetClass: string, reading: LifeChange['reading']): string {
   return reading === 'rate'
-    ? `Converted ${count} ${assetClass} rate-like value(s) to useful life (100 / rate)`
-    : `Converted ${count} ${assetClass} month-based value(s) to useful life (months / 12)`;
+    ? `Converted ${count} ${assetClass} rate-like ${counted(count, 'value')} to useful life (100 / rate)`
+    : `Converted ${count} ${assetClass} month-based ${counted(count, 'value')} to useful life (months / 12)`;
 }
 
 export const REFERENCE_AS_DESCRIPTION = 'Used asset reference/code as the description (accepted advisory warning)';
@@ -82,6 +92,12 @@ function withDescriptions(rows: readonly StagedRow[], rowIds: readonly string[],
     return description ? { ...row, assetDescription: description, values: { ...row.values, description } } : row;
   });
 }
+
+export const EXCLUDED_FROM_ACTIVE_IMPORT = 'Excluded these rows from active import';
+export const KEPT_DESCRIPTIONS = 'Kept descriptions as shown (accepted advisory warning; rows remain export eligible)';
+export const KEPT_USEFUL_LIVES = 'Kept these useful lives as calculated (accepted advisory warning; rows remain export eligible)';
+export const acceptedWarningText = (title: string): string => `Accepted warning and included assets: ${title}`;
+export const acceptedNotice = (title: string): string => `${title}: accepted. These rows remain export eligible.`;
 
 export const EXCLUDED_BY_ACCOUNTANT = 'Excluded from the clean template by the accountant.';
 
@@ -107,6 +123,16 @@ function withAcknowledgements(state: ReviewState, added: readonly IssueAcknowled
   const ids = new Set(added.map((acknowledgement) => acknowledgement.issueGroupId));
   const acknowledgements = [...state.decisions.acknowledgements.filter((earlier) => !ids.has(earlier.issueGroupId)), ...added];
   return { ...state, decisions: { ...state.decisions, acknowledgements } };
+}
+
+/** The state with the decision's acknowledgement recorded, when it gives one; no row changes. */
+const recorded = (state: ReviewState, record: ItemRecord | undefined): ReviewState =>
+  (record ? withAcknowledgements(state, [{ issueGroupId: record.item.id, decision: record.decision, rowIds: [...record.item.rowIds] }]) : state);
+
+/** The given rows marked reviewed where they may be. */
+function reviewedRows(rows: readonly StagedRow[], rowIds: readonly string[]): StagedRow[] {
+  const ids = new Set(rowIds);
+  return rows.map((row) => (ids.has(row.id) && canMarkReviewed(row) && !row.reviewedForExport ? { ...row, reviewedForExport: true } : row));
 }
 
 export const KEEP_REGISTER_NAMES_NOTICE = 'Source classes mirrored — every sheet keeps its own tab name as its class.';
@@ -236,7 +262,7 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
       return focused(next, `Converted depreciation rate to useful life on ${plural(sheets.length, 'sheet')}.`, sheetRowIds(next, new Set(sheets)));
     }
     case 'exclude_rows':
-      return focused(excludeRows(state, action.rowIds),
+      return focused(recorded(excludeRows(state, action.rowIds), action.record),
         action.notice ?? `${action.title}: ${plural(action.rowIds.length, 'row')} excluded from the clean template.`, action.rowIds);
     case 'move_to_anomalies': {
       const anomalyDecisions = withAnomalyDecisions(state.decisions.anomalyDecisions,
@@ -255,26 +281,52 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
       return noticed(withDecisions(state, { ...state.decisions, pairOverrides }),
         `${action.title}: ${plural(new Set(action.overrides.map((override) => override.pairId)).size, 'pair')} updated for disposal review export.`);
     }
-    case 'view_rows': {
-      const ids = new Set(action.rowIds);
-      const rows = action.markReviewed
-        ? state.rows.map((row) => (ids.has(row.id) && canMarkReviewed(row) && !row.reviewedForExport ? { ...row, reviewedForExport: true } : row))
-        : state.rows;
-      return focused({ ...state, rows }, '', action.rowIds);
-    }
+    case 'view_rows':
+      return focused({ ...state, rows: action.markReviewed ? reviewedRows(state.rows, action.rowIds) : state.rows }, '', action.rowIds);
     case 'convert_lives': {
       const changed = new Set(action.changes.map((change) => change.rowId));
       const lifeChanges = [...state.decisions.lifeChanges.filter((change) => !changed.has(change.rowId)), ...action.changes];
-      return focused(withDecisions(state, { ...state.decisions, lifeChanges }),
-        `${action.title}: converted ${action.changes.length} ${action.assetClass} value(s) to useful life years. Other classes were not changed.`,
+      return focused(recorded(withDecisions(state, { ...state.decisions, lifeChanges }), action.record),
+        `${action.title}: converted ${action.changes.length} ${action.assetClass} ${counted(action.changes.length, 'value')} to useful life years. Other classes were not changed.`,
         action.changes.map((change) => change.rowId));
     }
     case 'use_reference_as_description':
-      return focused({ ...state, rows: withDescriptions(state.rows, action.rowIds, (row) => row.values.referenceCode ?? row.assetId) },
+      return focused(recorded({ ...state, rows: withDescriptions(state.rows, action.rowIds, (row) => row.values.referenceCode ?? row.assetId) }, action.record),
         `${action.title}: descriptions replaced with asset reference/code where available.`, action.rowIds);
     case 'use_adjacent_label_as_description':
-      return focused({ ...state, rows: withDescriptions(state.rows, action.rowIds, (row) => row.adjacentLabel) },
+      return focused(recorded({ ...state, rows: withDescriptions(state.rows, action.rowIds, (row) => row.adjacentLabel) }, action.record),
         `${action.title}: descriptions taken from the line above.`, action.rowIds);
+    case 'missing_date_decision': {
+      const { item, treatment } = action;
+      const ids = new Set(item.rowIds);
+      const missingDateDecisions = [
+        ...state.decisions.missingDateDecisions.filter((decision) => !ids.has(decision.rowId)),
+        ...item.rowIds.map((rowId) => ({ rowId, treatment })),
+      ];
+      const next = recorded(withDecisions(state, { ...state.decisions, missingDateDecisions }), { item, decision: MISSING_DATE_DECISION_TEXTS[treatment] });
+      return focused(next, action.notice ?? `${item.title}: ${MISSING_DATE_NOTICES[treatment]}`, item.rowIds);
+    }
+    case 'apply_financial_basis': {
+      const ids = new Set(action.rowIds);
+      const financialBases = [
+        ...state.decisions.financialBases.filter((decision) => !ids.has(decision.rowId)),
+        ...action.rowIds.map((rowId) => ({ rowId, basis: action.basis })),
+      ];
+      const decision = FINANCIAL_BASIS_LABELS[action.basis];
+      const next = withAcknowledgements(withDecisions(state, { ...state.decisions, financialBases }),
+        action.items.map((item) => ({ issueGroupId: item.id, decision, rowIds: [...item.rowIds] })));
+      return focused(next, `${action.title}: financial basis applied. Rows remain export eligible.`, action.rowIds);
+    }
+    case 'mark_reviewed': {
+      const { item } = action;
+      if (action.descriptionQuality) {
+        return applyReviewAction(state, {
+          kind: 'acknowledge', item, decision: KEPT_DESCRIPTIONS, notice: `${item.title}: descriptions kept as shown. These rows remain export eligible.`,
+        });
+      }
+      return focused({ ...state, rows: reviewedRows(state.rows, item.rowIds) },
+        `${item.title} reviewed. Unresolved rows will stay in the Import Summary problem table.`, item.rowIds);
+    }
     case 'sheet_class_decision': {
       const { decision } = action;
       const sheetClassDecisions = [...state.decisions.sheetClassDecisions.filter((earlier) => earlier.sheetName !== decision.sheetName), decision];
@@ -315,7 +367,7 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
       const decisions = action.rowIds.map((rowId): RowClassDecision => ({
         rowId, assetClass: action.assetClass, scope: 'bulk', ...(action.residualValueZero ? { residualValueZero: true } : {}),
       }));
-      return focused(withRowClasses(state, decisions),
+      return focused(recorded(withRowClasses(state, decisions), action.record),
         `${action.title}: ${plural(action.rowIds.length, 'row')} assigned to ${action.assetClass} and recorded in Decisions.`, action.rowIds);
     }
     case 'acknowledge': {
@@ -329,7 +381,7 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
         issueGroupId: item.id, decision: `Ignored low/info Smart Import issue group after review (no rows changed, deleted, or merged): ${item.title}`, rowIds: [...item.rowIds],
       }));
       return noticed(withAcknowledgements(state, added),
-        `Ignored ${action.items.length} low/info issue group(s). No rows were changed, deleted, merged, or excluded — the decision is recorded for the audit trail.`);
+        `Ignored ${plural(action.items.length, 'low/info issue group')}. No rows were changed, deleted, merged, or excluded — the decision is recorded for the audit trail.`);
     }
     case 'ignore_one':
       return noticed(withAcknowledgements(state, [{ issueGroupId: action.item.id, decision: `Ignored low/info issue group: ${action.item.title}`, rowIds: [...action.item.rowIds] }]),
@@ -339,7 +391,7 @@ export function applyReviewAction(state: ReviewState, action: ReviewAction): Act
         issueGroupId: item.id, decision: `Accepted warning — kept as the legacy register states: ${item.title}`, rowIds: [...item.rowIds],
       }));
       return noticed(withAcknowledgements(state, added),
-        `Accepted ${action.items.length} warning group(s) — values stay exactly as the register states. Each acknowledgement is recorded for the audit trail.`);
+        `Accepted ${plural(action.items.length, 'warning group')} — values stay exactly as the register states. Each acknowledgement is recorded for the audit trail.`);
     }
     case 'set_filter':
       return viewed(state, { filter: action.filter });

@@ -1,6 +1,7 @@
 // The staged rows worked out again from every decision taken so far: corrected
-// columns, sheet and source class decisions, depreciation terms, balances and the
-// classes confirmed on rows, in that order. Each step is the
+// columns, sheet and source class decisions, depreciation terms, balances, the
+// classes confirmed on rows and the rows brought in without a purchase date, in that
+// order. Each step is the
 // decision's own operation and gives the same rows when run twice, so the rows can be
 // re-derived after every decision without one decision undoing another.
 import { applyRowClasses, applySheetClassDecisions, applySourceClassDecisions } from '../classDecisions.ts';
@@ -12,6 +13,7 @@ import { reviewStatus } from '../reviewStatus.ts';
 import type { SheetMapping } from '../sheetMapping.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import { convertLives } from '../suspiciousLives.ts';
+import { applyMissingDateDecisions } from './missingDates.ts';
 import { markReadyRowsReviewed, type ReviewDecisions } from './reviewState.ts';
 
 /**
@@ -32,5 +34,7 @@ export function rederiveRows(
   next = applyCompletionDecisions(next, decisions.completionDecisions);
   next = applyFinancialBases(next, decisions.financialBases).rows;
   next = applyRowClasses(next, decisions.rowClassDecisions);
+  // After the row classes, so a row given its class by hand can take the decision too.
+  next = applyMissingDateDecisions(next, decisions.missingDateDecisions);
   return markReviewed ? markReadyRowsReviewed(next) : next;
 }

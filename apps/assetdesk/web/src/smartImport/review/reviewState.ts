@@ -12,6 +12,15 @@ import type { SheetMapping } from '../sheetMapping.ts';
 import type { DisposalPair, StagedRow } from '../stagedRow.ts';
 import type { LifeChange } from '../suspiciousLives.ts';
 
+/** How an active row without a purchase date is brought in: the import engine's two treatments. */
+export type MissingDateTreatment = 'include_missing_date_pause' | 'use_confirmed_remaining_life';
+
+/** One per row; the later one for a row replaces the earlier. */
+export interface MissingDateDecision {
+  rowId: string;
+  treatment: MissingDateTreatment;
+}
+
 export type RowFilter = 'needs_review' | 'ready' | 'disposals' | 'unclassified' | 'excluded' | 'all';
 export type { ReviewMode };
 
@@ -28,6 +37,8 @@ export interface ReviewDecisions {
   anomalyDecisions: AnomalyDecision[];
   /** Useful lives the user converted; kept so a re-derived row keeps its converted life. */
   lifeChanges: LifeChange[];
+  /** Rows without a purchase date brought in paused or on their confirmed remaining life. */
+  missingDateDecisions: MissingDateDecision[];
 }
 
 export interface ReviewView {
@@ -57,6 +68,7 @@ export interface ReviewState {
 export const emptyDecisions = (): ReviewDecisions => ({
   mappingOverrides: [], sheetClassDecisions: [], sourceClassDecisions: [], rowClassDecisions: [], acknowledgements: [],
   pairOverrides: [], treatmentOverrides: [], completionDecisions: [], financialBases: [], anomalyDecisions: [], lifeChanges: [],
+  missingDateDecisions: [],
 });
 
 export const initialView = (): ReviewView => ({ filter: 'needs_review', focus: null, mode: 'focused', openIssueId: null, notice: '' });
