@@ -4,6 +4,8 @@
 // its keydown to the second animation frame after it (the change drawn and painted).
 // Every keystroke writes the workbook and recompiles it, as the pages do.
 // Prints p50, p95 and the worst per field. Budget: under 50 ms per keystroke.
+// With TAX_TYPING_PROFILE=1 it also records the page's main thread while each field is
+// typed into (a CPU profile and a trace) and prints where the time went per keystroke.
 // Usage: npx vite-node bench/tax-typing/bench.ts   (after ./tolvar build)
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -12,6 +14,7 @@ import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { chromium, type Page } from 'playwright-core';
 import { largeWorkbook } from '../tax-compile/largeWorkbook.ts';
+import { startMainThreadProfile } from './profile.ts';
 
 const root = resolve(__dirname, '../..');
 const build = process.env.TOLVAR_BUILD ?? join(root, 'build');
@@ -88,20 +91,26 @@ try {
   const description = page.getByLabel('Deferred tax row description').first();
   await description.focus();
   await page.keyboard.press('End');
+  const scheduleProfile = process.env.TAX_TYPING_PROFILE ? await startMainThreadProfile(context, page) : undefined;
   const scheduleTimes = await typeTimed(page);
+  const scheduleReport = await scheduleProfile?.stop(scheduleTimes.length);
   results.push(`schedule row description (${scheduleTimes.length} keystrokes): p50 ${ms(percentile(scheduleTimes, 50))}  p95 ${ms(percentile(scheduleTimes, 95))}  worst ${ms(scheduleTimes.at(-1)!)}`);
 
   results.push(`switch to Current Tax: ${await tabTime('Current Tax')} ms`);
   const note = page.getByLabel('Reason/comment for non-recognition or partial recognition');
   await note.focus();
   await page.keyboard.press('End');
+  const noteProfile = process.env.TAX_TYPING_PROFILE ? await startMainThreadProfile(context, page) : undefined;
   const noteTimes = await typeTimed(page);
+  const noteReport = await noteProfile?.stop(noteTimes.length);
   results.push(`assessed loss preparer note (${noteTimes.length} keystrokes): p50 ${ms(percentile(noteTimes, 50))}  p95 ${ms(percentile(noteTimes, 95))}  worst ${ms(noteTimes.at(-1)!)}`);
 
   const rows = workbook.deferredTax?.schedule?.length ?? 0;
   console.log(`large workbook: ${(file.length / 1048576).toFixed(2)} MB, ${workbook.currentTax?.temporaryDifferences?.length ?? 0} temporary rows, ${rows} schedule rows`);
   console.log(`machine load average (1 min) at the end: ${loadavg()[0]!.toFixed(1)}`);
   for (const result of results) console.log(result.includes('keystrokes') ? `keystroke to painted frame, ${result}  (budget < 50 ms)` : result);
+  if (scheduleReport) console.log(`\nwhere the time went, schedule row description:\n${scheduleReport}`);
+  if (noteReport) console.log(`\nwhere the time went, assessed loss preparer note:\n${noteReport}`);
 } finally {
   await context?.close();
   child.kill('SIGTERM');

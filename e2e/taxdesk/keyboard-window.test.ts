@@ -47,11 +47,17 @@ const PROBE = `
       const card = [...document.querySelectorAll('.tax-metric')].find((c) => c.textContent.startsWith('Accounting profit'))?.textContent;
       return { tag: el.tagName.toLowerCase(), name: label, value: 'value' in el ? String(el.value) : undefined, seen, inWindow, at: Math.round(box.top), profit, card };
     };
-    document.addEventListener('focusin', (event) => {
-      const el = event.target;
-      setTimeout(() => alert(JSON.stringify({ focus: name(el) })), 400);
-    });
     document.activeElement?.blur();
+    // Each control as it takes the focus, and measured as the focus leaves it: where it
+    // came to rest while it held the focus.
+    document.addEventListener('focusin', (event) => {
+      const focused = name(event.target).name;
+      setTimeout(() => alert(JSON.stringify({ focused })), 0);
+    });
+    document.addEventListener('focusout', (event) => {
+      const focus = name(event.target);
+      setTimeout(() => alert(JSON.stringify({ focus })), 0);
+    });
     window.scrollTo(0, 0);
     alert(JSON.stringify({ ready: true }));
   } catch (error) {
@@ -114,14 +120,16 @@ describe('taxdesk Current Tax page with the keyboard', () => {
     const walked = 40;
     for (let i = 0; i < walked; i++) {
       key('Tab');
+      // A person's pace: the page has settled before the next press.
+      await new Promise((resolve) => setTimeout(resolve, 500));
       if (i === 10) {
         // On accounting profit: an amount typed with its thousands separators.
-        await expect.poll(() => focuses().at(-1)?.name, { timeout: 20_000 }).toBe('Net profit before tax');
+        await expect.poll(() => messages().flatMap((m) => (m.focused ? [m.focused] : [])).at(-1), { timeout: 20_000 }).toBe('Net profit before tax');
         xdotool(run!.display, 'type', '--delay', '80', '2,500,000');
       }
       if (i === 25) run!.screenshot('taxdesk-keyboard-tax-balance');
     }
-    await expect.poll(() => focuses().length, { timeout: 30_000 }).toBeGreaterThanOrEqual(walked - 1);
+    await expect.poll(() => focuses().length, { timeout: 30_000 }).toBeGreaterThanOrEqual(walked - 2);
     const walk = focuses();
     const names = walk.map((f) => f.name);
     // The top bar, the tabs, the summary, the inputs and the panels, in page order.
@@ -131,6 +139,8 @@ describe('taxdesk Current Tax page with the keyboard', () => {
     // Every field that took the focus (amount fields change their text as they take it)
     // came to rest inside the window.
     expect(walk.filter((f) => f.tag === 'input' && !f.inWindow).map((f) => `${f.name} at ${f.at}`)).toEqual([]);
+    // Nor beneath a bar that stays in place, nor off the window, whatever the control.
+    expect(walk.filter((f) => !f.inWindow || !f.seen).map((f) => `${f.name} at ${f.at}`)).toEqual([]);
     // The amount typed is kept as typed, shown back with its separators and counted.
     const after = walk[names.indexOf('Net profit before tax') + 1]!;
     expect(after.profit).toBe('2,500,000');

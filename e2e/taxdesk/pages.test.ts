@@ -210,9 +210,10 @@ describe('keeping files', () => {
     const question = page.getByRole('alertdialog', { name: 'Delete "Short Lived"?' });
     await question.waitFor();
     await question.getByRole('button', { name: 'Delete workbook' }).click();
-    await expect.poll(() => existsSync(active)).toBe(false);
-    expect(existsSync(`${active}.bak`)).toBe(false);
+    // The list drops the workbook once the delete has answered; by then both files are gone.
     await page.getByRole('button', { name: 'Open Short Lived' }).waitFor({ state: 'detached' });
+    expect(existsSync(active)).toBe(false);
+    expect(existsSync(`${active}.bak`)).toBe(false);
     expect(dialogs).toEqual([]);
     await page.close();
   });

@@ -11,9 +11,7 @@ const demoRows = createDemoWorkbook().currentTax!.temporaryDifferences!;
 const shown = (row: (typeof demoRows)[number]) => {
   render(
     <table>
-      <tbody>
-        <DifferenceRow row={row} options={TEMPORARY_ITEM_OPTIONS} onChange={() => {}} onRemove={() => {}} />
-      </tbody>
+      <DifferenceRow row={row} index={0} options={TEMPORARY_ITEM_OPTIONS} onChange={() => {}} onRemove={() => {}} />
     </table>,
   );
   return screen.getByRole('combobox', { name: 'Item' }).textContent;

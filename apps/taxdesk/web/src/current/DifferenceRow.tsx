@@ -1,5 +1,6 @@
 // One difference row: the catalogue item (or a manual description), the Act reference,
-// the treatment, the amount, and the sign check of what is on screen.
+// the treatment, the amount, and the sign check of what is on screen; one table body
+// with its warning line (the unit the windowed list draws and measures).
 import { memo, useMemo } from 'react';
 import { toAmount } from '../engine/amounts.ts';
 import { NO_DEFERRED_LINK, deferredLinkKeyOf, signWarningFor } from '../engine/differences.ts';
@@ -20,6 +21,9 @@ export interface DifferenceRowProps {
   onChange: (change: Partial<AdjustmentRow>) => void;
   onRemove: () => void;
   linkGroup?: LinkGroupNote;
+  // The row's place in the table's shown rows, and the measuring callback of the windowed list.
+  index: number;
+  measure?: (element: Element | null) => void;
 }
 
 /** The picker's options: catalogue entries by subcategory, in order of first appearance, then the manual entry. */
@@ -57,7 +61,7 @@ export function storedItemLabel(row: AdjustmentRow): string {
 
 const cut = (notes: string) => (notes.length > 80 ? `${notes.slice(0, 80)}…` : notes);
 
-function DifferenceRowView({ row, options, onChange, onRemove, linkGroup }: DifferenceRowProps) {
+function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index, measure }: DifferenceRowProps) {
   const pickerOptions = useMemo(() => pickerOptionsOf(options), [options]);
   const { entry, manual } = chosenEntryOf(row, options);
   const amount = toAmount(row.amount);
@@ -91,7 +95,7 @@ function DifferenceRowView({ row, options, onChange, onRemove, linkGroup }: Diff
   };
 
   return (
-    <>
+    <tbody ref={measure} data-index={index} data-row={index}>
       <tr data-row-id={row.id}>
         <td className="tax-diff-item">
           <ItemPicker
@@ -154,7 +158,7 @@ function DifferenceRowView({ row, options, onChange, onRemove, linkGroup }: Diff
           </td>
         </tr>
       )}
-    </>
+    </tbody>
   );
 }
 
@@ -166,6 +170,8 @@ export const DifferenceRow = memo(
   (before, after) =>
     before.row === after.row &&
     before.options === after.options &&
+    before.index === after.index &&
+    before.measure === after.measure &&
     before.linkGroup?.deferredRowDescription === after.linkGroup?.deferredRowDescription &&
     before.linkGroup?.groupSize === after.linkGroup?.groupSize,
 );

@@ -1,6 +1,9 @@
 // One table of permanent or temporary differences: search, the rows, the suggested
-// item rows behind a toggle, the add button and the total.
-import { memo, useState } from 'react';
+// item rows behind a toggle, the add button and the total. A workbook may hold a
+// thousand rows: only the rows near the view are drawn (every row when printed), and
+// Tab walks on from a row's last control to the next row, drawn or not.
+import { memo, useCallback, useRef, useState } from 'react';
+import { useWindowedRows } from '../components/useWindowedRows.ts';
 import type { AdjustmentRow } from '../engine/workbook.ts';
 import { formatWholeRand } from '../lib/formatRand.ts';
 import type { DifferenceCatalogueEntry } from './differenceCatalogue.ts';
@@ -36,12 +39,22 @@ function matches(row: AdjustmentRow, query: string): boolean {
   return [row.description, row.optionLabel, row.actReference, row.treatment, row.notes].some((value) => text(value).toLowerCase().includes(query));
 }
 
+// A first guess of a row's height before it is drawn and measured: a catalogue row has
+// its chips line below the picker.
+const ROW_HEIGHT = 56;
+const CATALOGUE_ROW_HEIGHT = 84;
+
 function DifferenceTableView({ targetId, title, subtext, rows, options, total, totalLabel, addLabel, onAdd, onUpdate, onDelete, linkGroups }: DifferenceTableProps) {
   const [query, setQuery] = useState('');
   const [showSuggested, setShowSuggested] = useState(false);
   const q = query.trim().toLowerCase();
   const suggestedCount = rows.filter(isSuggestedRow).length;
   const shown = rows.filter((row) => (q !== '' ? matches(row, q) : showSuggested || !isSuggestedRow(row)));
+
+  const latestShown = useRef(shown);
+  latestShown.current = shown;
+  const estimateSize = useCallback((index: number) => (text(latestShown.current[index]?.optionLabel) !== '' ? CATALOGUE_ROW_HEIGHT : ROW_HEIGHT), []);
+  const { wrap, body, windowed, handlers } = useWindowedRows({ count: shown.length, estimateSize });
 
   let empty = '';
   if (shown.length === 0) {
@@ -62,40 +75,56 @@ function DifferenceTableView({ targetId, title, subtext, rows, options, total, t
           <input type="search" placeholder="Description, reference, treatment" aria-label={`Search ${title.toLowerCase()}`} value={query} onChange={(event) => setQuery(event.target.value)} />
         </label>
       </div>
-      <table className="tax-table tax-diff-table">
-        <thead>
-          <tr>
-            <th scope="col">Item</th>
-            <th scope="col">Act reference</th>
-            <th scope="col">Treatment</th>
-            <th scope="col" className="tax-num">
-              Amount (R)
-            </th>
-            <th scope="col">
-              <span className="sr-only">Actions</span>
-            </th>
-          </tr>
-        </thead>
-        <tbody>
-          {shown.map((row) => (
-            <DifferenceRow
-              key={row.id}
-              row={row}
-              options={options}
-              linkGroup={typeof row.id === 'string' ? linkGroups?.get(row.id) : undefined}
-              onChange={(change) => typeof row.id === 'string' && onUpdate(row.id, change)}
-              onRemove={() => typeof row.id === 'string' && onDelete(row.id)}
-            />
-          ))}
-          {empty !== '' && (
+      <div ref={wrap} className="tax-diff-wrap" {...handlers}>
+        <table ref={body} className="tax-table tax-diff-table">
+          <thead>
             <tr>
-              <td colSpan={5} className="tax-muted">
-                {empty}
-              </td>
+              <th scope="col">Item</th>
+              <th scope="col">Act reference</th>
+              <th scope="col">Treatment</th>
+              <th scope="col" className="tax-num">
+                Amount (R)
+              </th>
+              <th scope="col">
+                <span className="sr-only">Actions</span>
+              </th>
             </tr>
+          </thead>
+          {windowed.slices.map((slice) => {
+            if (slice.kind === 'gap') {
+              return (
+                <tbody key={slice.key} aria-hidden="true">
+                  <tr className="tax-diff-gap" style={{ height: slice.size }}>
+                    <td colSpan={5} />
+                  </tr>
+                </tbody>
+              );
+            }
+            const row = shown[slice.index]!;
+            return (
+              <DifferenceRow
+                key={typeof row.id === 'string' ? row.id : `row-${slice.index}`}
+                row={row}
+                index={slice.index}
+                measure={windowed.measure}
+                options={options}
+                linkGroup={typeof row.id === 'string' ? linkGroups?.get(row.id) : undefined}
+                onChange={(change) => typeof row.id === 'string' && onUpdate(row.id, change)}
+                onRemove={() => typeof row.id === 'string' && onDelete(row.id)}
+              />
+            );
+          })}
+          {empty !== '' && (
+            <tbody>
+              <tr>
+                <td colSpan={5} className="tax-muted">
+                  {empty}
+                </td>
+              </tr>
+            </tbody>
           )}
-        </tbody>
-      </table>
+        </table>
+      </div>
       <div className="tax-table-foot">
         <WipeAddButton label={addLabel} onClick={onAdd} />
         {suggestedCount > 0 && (

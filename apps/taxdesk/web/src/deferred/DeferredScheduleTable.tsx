@@ -6,10 +6,8 @@
 // drawn, every row when printed, and the rows the guide points at are always drawn.
 // Tab walks on from a row's last control to the next row, drawn or not, and Shift+Tab
 // back from a row's first control to the previous row's last.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
-import { offsetInScrollArea, scrollAreaOf, useWindowedItems } from '@tolvar/web/list/windowedItems.ts';
-import { rowOf, rowTarget, useRowFocus } from '@tolvar/web/list/useRowFocus.ts';
-import { usePrinting } from '@tolvar/web/list/usePrinting.ts';
+import { useCallback, useMemo, useRef } from 'react';
+import { useWindowedRows } from '../components/useWindowedRows.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { isMeasuredMode, linkChoices, rowFigures, type RowFigures } from './scheduleFigures.ts';
 import { ScheduleRow, type ManualBalanceField } from './ScheduleRow.tsx';
@@ -52,62 +50,13 @@ export function DeferredScheduleTable({ rows, temporary, rate, errors, onChange,
   const firstLinked = firstIndex((row) => text(row.deferredLinkKey) !== '');
   const keep = useMemo(() => [firstIncomplete, firstMeasured, firstManual, firstLinked].filter((index) => index >= 0), [firstIncomplete, firstMeasured, firstManual, firstLinked]);
 
-  const wrap = useRef<HTMLDivElement>(null);
-  const body = useRef<HTMLTableElement>(null);
-  const [area, setArea] = useState<HTMLElement | Window | null>(null);
-  const [margin, setMargin] = useState(0);
-  const printing = usePrinting();
-  const identity = useCallback((row: number) => row, []);
-  const revealRef = useRef<(item: number) => void>(() => {});
-  const reveal = useCallback((item: number) => revealRef.current(item), []);
-  const { pinned, focusRow, fromRow, onFocus, onBlur } = useRowFocus(body, identity, reveal);
   const latestRows = useRef(rows);
   latestRows.current = rows;
   const estimateSize = useCallback((index: number) => (isMeasuredMode(latestRows.current[index] ?? {}) ? MEASURED_ROW_HEIGHT : MANUAL_ROW_HEIGHT), []);
-  const windowed = useWindowedItems({ count: rows.length, estimateSize, getScrollElement: () => area, scrollMargin: margin, all: printing, pinned, keep });
-  revealRef.current = windowed.reveal;
-
-  // Where the rows begin in the scroll area's content: what stands above the table may
-  // change height between renders. Read on the frame after a render, when the layout is
-  // already done for painting, so typing into a row does not force an extra layout.
-  useLayoutEffect(() => {
-    if (area === null) setArea(scrollAreaOf(wrap.current));
-  }, [area]);
-  const measuring = useRef(0);
-  useEffect(() => {
-    if (area === null || measuring.current !== 0) return;
-    measuring.current = requestAnimationFrame(() => {
-      measuring.current = 0;
-      const head = body.current?.tHead;
-      if (!head) return;
-      const top = offsetInScrollArea(head, area) + head.getBoundingClientRect().height;
-      setMargin((was) => (Math.abs(top - was) >= 1 ? top : was));
-    });
-  });
-  useEffect(
-    () => () => {
-      cancelAnimationFrame(measuring.current);
-      measuring.current = 0;
-    },
-    [],
-  );
-
-  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
-    const row = rowOf(event.target);
-    if (row === null || event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
-    if (!event.shiftKey) {
-      if (row + 1 >= rows.length || rowTarget(body.current, row, true) !== event.target) return;
-      event.preventDefault();
-      focusRow(fromRow(row) + 1);
-    } else {
-      if (row === 0 || rowTarget(body.current, row, false) !== event.target) return;
-      event.preventDefault();
-      focusRow(fromRow(row) - 1, true);
-    }
-  };
+  const { wrap, body, windowed, handlers } = useWindowedRows({ count: rows.length, estimateSize, keep });
 
   return (
-    <div ref={wrap} className="tax-sched-wrap" data-guide-target="tax-deferred-schedule" onKeyDown={onKeyDown} onFocus={onFocus} onBlur={onBlur}>
+    <div ref={wrap} className="tax-sched-wrap" data-guide-target="tax-deferred-schedule" {...handlers}>
       <table ref={body} className="tax-table tax-sched">
         <thead>
           <tr>

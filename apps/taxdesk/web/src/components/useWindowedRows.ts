@@ -1,0 +1,74 @@
+// A long table of rows drawn only near the view of its scroll area (the page, or the
+// dialog it sits in), every row while the page is printed, and the rows in `keep` (the
+// rows the guide points at) always. Each row is one table body carrying data-index and
+// data-row (its place in the whole list) and the `measure` callback. Tab walks on from
+// a row's last control to the next row, drawn or not, and Shift+Tab back from a row's
+// first control to the previous row's last.
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { offsetInScrollArea, scrollAreaOf, useWindowedItems } from '@tolvar/web/list/windowedItems.ts';
+import { rowOf, rowTarget, useRowFocus } from '@tolvar/web/list/useRowFocus.ts';
+import { usePrinting } from '@tolvar/web/list/usePrinting.ts';
+
+export interface WindowedRowsOptions {
+  count: number;
+  // A first guess of a row's height before it is drawn and measured.
+  estimateSize(index: number): number;
+  keep?: readonly number[];
+}
+
+export function useWindowedRows({ count, estimateSize, keep }: WindowedRowsOptions) {
+  // `wrap` holds the table (its scroll area is found from it); `body` is the table, whose
+  // head ends where the rows begin.
+  const wrap = useRef<HTMLDivElement>(null);
+  const body = useRef<HTMLTableElement>(null);
+  const [area, setArea] = useState<HTMLElement | Window | null>(null);
+  const [margin, setMargin] = useState(0);
+  const printing = usePrinting();
+  const identity = useCallback((row: number) => row, []);
+  const revealRef = useRef<(item: number) => void>(() => {});
+  const reveal = useCallback((item: number) => revealRef.current(item), []);
+  const { pinned, focusRow, fromRow, onFocus, onBlur } = useRowFocus(body, identity, reveal);
+  const windowed = useWindowedItems({ count, estimateSize, getScrollElement: () => area, scrollMargin: margin, all: printing, pinned, keep });
+  revealRef.current = windowed.reveal;
+
+  // Where the rows begin in the scroll area's content: what stands above the table may
+  // change height between renders. Read on the frame after a render, when the layout is
+  // already done for painting, so typing into a row does not force an extra layout.
+  useLayoutEffect(() => {
+    if (area === null) setArea(scrollAreaOf(wrap.current));
+  }, [area]);
+  const measuring = useRef(0);
+  useEffect(() => {
+    if (area === null || measuring.current !== 0) return;
+    measuring.current = requestAnimationFrame(() => {
+      measuring.current = 0;
+      const head = body.current?.tHead;
+      if (!head) return;
+      const top = offsetInScrollArea(head, area) + head.getBoundingClientRect().height;
+      setMargin((was) => (Math.abs(top - was) >= 1 ? top : was));
+    });
+  });
+  useEffect(
+    () => () => {
+      cancelAnimationFrame(measuring.current);
+      measuring.current = 0;
+    },
+    [],
+  );
+
+  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
+    const row = rowOf(event.target);
+    if (row === null || event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (!event.shiftKey) {
+      if (row + 1 >= count || rowTarget(body.current, row, true) !== event.target) return;
+      event.preventDefault();
+      focusRow(fromRow(row) + 1);
+    } else {
+      if (row === 0 || rowTarget(body.current, row, false) !== event.target) return;
+      event.preventDefault();
+      focusRow(fromRow(row) - 1, true);
+    }
+  };
+
+  return { wrap, body, windowed, handlers: { onKeyDown, onFocus, onBlur } };
+}
