@@ -4,7 +4,7 @@
 // filled form and of the result tabs are checked for drawn content, and the saved
 // lease is read back from the window's own register file.
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, readFileSync } from 'node:fs';
+import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -80,6 +80,36 @@ async function press(name: string, xName = name): Promise<void> {
   await sleep(300);
 }
 
+// The window's web view hands keys and clicks to its page in two queues of their own,
+// so a click sent while the page is still taking earlier keys (a loaded machine) can
+// reach it first. A script in the window's page flips the colour of a small mark in
+// its top left corner at each F9; once the mark has flipped, every key before that F9
+// has been taken.
+const KEYS_TAKEN_PROBE = `
+const mark = document.createElement('div');
+mark.style.cssText = 'position:fixed;left:0;top:0;width:8px;height:8px;z-index:2147483647;pointer-events:none;background:#ff00ff';
+let flips = 0;
+document.addEventListener('keydown', (event) => {
+  if (event.key !== 'F9') return;
+  event.preventDefault();
+  event.stopPropagation();
+  if (!mark.isConnected) document.body.appendChild(mark);
+  mark.style.background = ++flips % 2 ? '#00ffff' : '#ff00ff';
+}, true);
+`;
+let flips = 0;
+
+async function keysTaken(): Promise<void> {
+  xdotool('key', 'F9');
+  const expected = ++flips % 2 ? [0, 255, 255] : [255, 0, 255];
+  for (let waited = 0; waited < 30_000; waited += 200) {
+    const shot = run.screenshot(`keys-${flips}`);
+    if (meanColour(shot, { x: area.x + 2, y: area.y + 2, width: 4, height: 4 }).join() === expected.join()) return;
+    await sleep(200);
+  }
+  throw new Error('the window did not take its keys within 30 s');
+}
+
 // A click on the middle of the element in both: a date field gives up focus when its
 // typed date is taken, so the next field is reached by the pointer.
 async function clickBoth(id: string): Promise<void> {
@@ -88,6 +118,7 @@ async function clickBoth(id: string): Promise<void> {
   const x = Math.round(box.x + box.width / 2);
   const y = Math.round(box.y + box.height / 2);
   await page.mouse.click(x, y);
+  await keysTaken();
   xdotool('mousemove', String(area.x + x), String(area.y + y), 'click', '1');
   await sleep(400);
 }
@@ -95,14 +126,17 @@ async function clickBoth(id: string): Promise<void> {
 // Back to the top of the page: focus to the document start in both.
 async function focusStart(): Promise<void> {
   await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+  await keysTaken();
   xdotool('mousemove', String(area.x + 40), String(area.y + area.height - 20), 'click', '1');
   await sleep(400);
 }
 
 beforeAll(async () => {
   const firstReply = join(tmpdir(), `leasedesk-editor-first-${process.pid}-${Date.now()}`);
+  const probe = join(tmpdir(), `leasedesk-editor-probe-${process.pid}-${Date.now()}.js`);
+  writeFileSync(probe, KEYS_TAKEN_PROBE);
   [run, browser, host] = await Promise.all([
-    startWindow('leasedesk', { env: { TOLVAR_FIRST_COMMAND_FILE: firstReply }, screen: { width: 1280, height: 800 } }),
+    startWindow('leasedesk', { env: { TOLVAR_FIRST_COMMAND_FILE: firstReply, TOLVAR_TEST_PAGE_SCRIPT: probe }, screen: { width: 1280, height: 800 } }),
     launchChromium(),
     startTesthost('leasedesk', { TZ: 'UTC' }),
   ]);

@@ -60,6 +60,15 @@ struct WindowConfig {
   // WEBKIT_SKIA_ENABLE_CPU_RENDERING or WEBKIT_SKIA_CPU_PAINTING_THREADS already in the
   // environment win.
   bool cpu_painting = false;
+  // Give each scrolling box of the page its own composited layer (WebKit's asynchronous
+  // overflow scrolling). Off, a scrolling box is painted into the layer around it:
+  // fewer layer buffers in the web process, and its scrolling is drawn by the page's own
+  // thread, as the rest of the page is.
+  bool overflow_scroll_layers = true;
+  // Composite the page from layers (WebKit's accelerated compositing). Off, the web
+  // process paints the page as one surface the window draws: no layer buffers and no
+  // compositor, which on a machine without a GPU is a software GL in both processes.
+  bool composited = true;
 };
 
 struct CommandSpec {

@@ -13,14 +13,6 @@
 namespace tolvar {
 namespace {
 
-// The open file, or none when it does not exist, or the system's message.
-Result<std::optional<int>> open_if_present(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) return std::optional<int>(fd);
-  if (errno == ENOENT) return std::optional<int>{};
-  return fail(std::strerror(errno));
-}
-
 // One read() that retries on a signal; the byte count, or -1 with errno set.
 ssize_t read_some(int fd, char* into, std::size_t size) {
   for (;;) {
@@ -53,6 +45,17 @@ char* allocate(std::size_t size) {
 
 void FileBytes::Free::operator()(char* p) const { std::free(p); }
 
+Result<std::optional<int>> open_if_present(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) return std::optional<int>(fd);
+  if (errno == ENOENT) return std::optional<int>{};
+  return fail(std::strerror(errno));
+}
+
+std::string read_failure_text(int err) {
+  return err == ENOMEM ? std::string("not enough memory to read the file") : std::strerror(err);
+}
+
 Result<std::optional<std::string>> read_file_if_present(const std::filesystem::path& path) {
   auto opened = open_if_present(path);
   if (!opened) return fail(opened.error());
@@ -72,7 +75,7 @@ Result<std::optional<FileBytes>> read_file_bytes_if_present(const std::filesyste
   const int fd = **opened;
   const auto give_up = [fd](int err) {
     ::close(fd);
-    return fail(err == ENOMEM ? std::string("not enough memory to read the file") : std::strerror(err));
+    return fail(read_failure_text(err));
   };
   // Room for the file's size and a little more, so that reaching its end takes one
   // more read; a file that grows meanwhile is read on to its end.

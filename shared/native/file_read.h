@@ -37,4 +37,11 @@ class FileBytes {
 // As read_file_if_present, into a FileBytes.
 Result<std::optional<FileBytes>> read_file_bytes_if_present(const std::filesystem::path& path);
 
+// The file opened for reading (the caller closes it); none when it does not exist, or
+// the system's message.
+Result<std::optional<int>> open_if_present(const std::filesystem::path& path);
+
+// What a failed read of a whole file says for `err` (an errno).
+std::string read_failure_text(int err);
+
 }  // namespace tolvar

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace tolvar::shell {
 namespace fs = std::filesystem;
@@ -303,6 +304,16 @@ void choose_services(WindowApp& app) {
   }
 }
 
+// Sets one of WebKit's features by its identifier; a WebKit without it is left as it is.
+void set_feature(WebKitSettings* settings, std::string_view identifier, bool enabled) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (identifier == webkit_feature_get_identifier(feature)) webkit_settings_set_feature_enabled(settings, feature, enabled);
+  }
+  webkit_feature_list_unref(features);
+}
+
 WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   const std::string data = (data_dir / "webview" / "data").string();
   const std::string cache = (data_dir / "webview" / "cache").string();
@@ -342,6 +353,10 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   // scripted click on a target="_blank" link can go to the opener.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  if (!app.program.window().overflow_scroll_layers) set_feature(settings, "AsyncOverflowScrolling", false);
+  if (!app.program.window().composited) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
   g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), &app);

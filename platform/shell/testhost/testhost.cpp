@@ -9,6 +9,7 @@
 #include "shell/page_scripts.h"
 #include "shell/startup.h"
 #include "shell/test_seams.h"
+#include "shell/testhost/ascii_json.h"
 #include "shell/testhost/http.h"
 #include "shell/testhost/server.h"
 
@@ -105,13 +106,16 @@ HttpResponse serve_file(Host& host, std::string_view path) {
 // this connection's thread waits for it and sends it, so other connections' calls
 // are answered meanwhile. The body is read in place: the bridge reads the arguments
 // before it delivers, and this thread keeps the request until the envelope comes.
+// Its characters outside ASCII go as JSON escapes (see ascii_json.h).
 HttpResponse invoke(Host& host, const std::string& command, std::string_view body) {
   auto done = std::make_shared<std::promise<std::string>>();
   auto envelope = done->get_future();
   host.loop->post([&host, command, body, done] {
     host.bridge->invoke_text(command, body, [done](std::string text) { done->set_value(std::move(text)); });
   });
-  return json(envelope.get());
+  std::string text = envelope.get();
+  escape_non_ascii(text);
+  return json(std::move(text));
 }
 
 HttpResponse queue_dialog_answers(Host& host, const std::string& body) {

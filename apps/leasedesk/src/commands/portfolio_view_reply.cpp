@@ -4,6 +4,7 @@
 #include "native/json_reader.h"
 #include "native/json_spans.h"
 #include "native/large_text.h"
+#include "native/pages_ahead.h"
 #include "sealing/fingerprints.h"
 #include "sealing/verification.h"
 #include "store/register_store.h"
@@ -22,10 +23,13 @@ using tolvar::JsonCursor;
 // A first guess at a lease's written size where no text gives one (a lease of a few
 // years of monthly rows); a view that outgrows its guess doubles its buffer.
 constexpr std::size_t kViewBytesPerLease = 64 * 1024;
+// How far past the view's end its buffer is faulted in ahead of the writer.
+constexpr std::size_t kFaultAheadBytes = 4 * 1024 * 1024;
 
 // One lease of the view: its compact text when it is the company's, and whether its
-// result is blocked. Each worker keeps one and writes lease after lease into it, so
-// its buffer is allocated (and its memory touched) once, not once per lease.
+// result is blocked. A worker writes lease after lease into the piece it holds, handing
+// each to the ring of finished pieces and taking back the slot's earlier one, so the
+// buffers are allocated (and their memory touched) once each, not once per lease.
 struct Piece {
   bool listed = false;
   bool blocking = false;
@@ -46,13 +50,19 @@ void write_piece(Piece& piece, const LeaseRecord& lease, const LeaseCalculationC
   write_compact_view(piece.text, lease, readiness);
 }
 
+// How many finished pieces per thread may wait for their turn to be appended before
+// a worker that runs ahead waits too.
+constexpr std::size_t kSlotsPerThread = 4;
+
 // The view written in register order while its leases are read, verified and written
 // side by side on a few threads: a worker takes the next lease, writes it into its own
-// piece, and appends that to the view once every earlier lease is in. The view's
-// buffer is reserved from `estimate` bytes and marked for large pages; the pieces are
-// never all held at once. `write(i, piece)` fills the piece of lease i, or answers
-// false when the lease cannot be read (the view is then none); the first exception
-// ends the run and is thrown here.
+// piece and leaves that in a ring of slots; whichever worker finds the next piece in
+// order ready appends every ready piece after it, while the others go on writing. A
+// worker waits only when the ring is full (it runs more than the ring ahead of the
+// oldest unappended lease). The view's buffer is reserved from `estimate` bytes and
+// marked for large pages; the pieces are never all held at once. `write(i, piece)`
+// fills the piece of lease i, or answers false when the lease cannot be read (the view
+// is then none); the first exception ends the run and is thrown here.
 template <class Write>
 std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, std::string_view register_name,
                                                   std::size_t count, std::size_t estimate, Write&& write) {
@@ -64,6 +74,9 @@ std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, 
   view["leases"];
   out.push_back('[');
   std::vector<std::string> blocking;
+  // Workers fault in the view's buffer ahead of the appender between their leases.
+  tolvar::PagesAhead ahead(kFaultAheadBytes);
+  ahead.follow(out);
 
   std::atomic<bool> stop{false};
   std::exception_ptr failure;
@@ -74,29 +87,64 @@ std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, 
     stop = true;
   };
 
-  std::mutex turn_mutex;
-  std::condition_variable turn_changed;
+  const std::size_t threads = threads_for(count, threads_for_allocating_work());
+  struct Slot {
+    Piece piece;
+    bool ready = false;  // holds its lease's piece, not yet appended
+  };
+  std::vector<Slot> ring(threads * kSlotsPerThread);
+  std::mutex ring_mutex;
+  std::condition_variable ring_freed;
   std::size_t turn = 0;  // the lease whose piece goes in next
+  bool appending = false;
   std::size_t appended = 0;
-  // Lease i's piece goes in (none when it was not written), then it is the next
-  // lease's turn, whatever happened: no later lease waits forever.
-  const auto take_turn = [&](std::size_t i, const Piece* piece) {
-    std::unique_lock<std::mutex> lock(turn_mutex);
-    turn_changed.wait(lock, [&] { return turn == i; });
-    if (piece != nullptr && piece->listed && !stop) {
-      try {
-        if (out.capacity() - out.size() < piece->text.size() + 1) {
-          tolvar::reserve_large(out, std::max(out.capacity() * 2, out.size() + piece->text.size() + 1));
-        }
-        if (appended++ > 0) out.push_back(',');
-        out += piece->text;
-        if (piece->blocking) blocking.push_back(piece->id);
-      } catch (...) {
-        failed();
+
+  // Appends a ready piece; called by the one appending worker, outside the lock (the
+  // slot is not reused until `turn` has passed it).
+  const auto append = [&](const Piece& piece) {
+    if (!piece.listed || stop) return;
+    try {
+      if (out.capacity() - out.size() < piece.text.size() + 1) {
+        ahead.leave();
+        tolvar::reserve_large(out, std::max(out.capacity() * 2, out.size() + piece.text.size() + 1));
+        ahead.follow(out);
       }
+      if (appended++ > 0) out.push_back(',');
+      out += piece.text;
+      ahead.written(out.size());
+      if (piece.blocking) blocking.push_back(piece.id);
+    } catch (...) {
+      failed();
     }
-    ++turn;
-    turn_changed.notify_all();
+  };
+
+  // Lease i's piece goes into the ring (an unlisted one when it was not written, so
+  // that no later lease waits forever), and its worker appends whatever is ready in
+  // order unless another worker already does. The worker's own piece comes back with
+  // the buffer the slot held, to be written into next.
+  const auto deposit = [&](std::size_t i, Piece& piece) {
+    std::unique_lock<std::mutex> lock(ring_mutex);
+    while (i >= turn + ring.size()) {
+      lock.unlock();
+      const bool faulted = ahead.fault_next();
+      lock.lock();
+      if (!faulted && i >= turn + ring.size()) ring_freed.wait(lock);
+    }
+    Slot& slot = ring[i % ring.size()];
+    std::swap(slot.piece, piece);
+    slot.ready = true;
+    if (appending) return;
+    appending = true;
+    while (ring[turn % ring.size()].ready) {
+      Slot& next = ring[turn % ring.size()];
+      lock.unlock();
+      append(next.piece);
+      lock.lock();
+      next.ready = false;
+      ++turn;
+      ring_freed.notify_all();
+    }
+    appending = false;
   };
 
   std::atomic<std::size_t> next{0};
@@ -114,10 +162,12 @@ std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, 
       } catch (...) {
         failed();
       }
-      take_turn(i, written ? &piece : nullptr);
+      if (!written) piece.listed = false;
+      deposit(i, piece);
+      ahead.fault_next();
     }
   };
-  run_on_threads(threads_for(count, threads_for_allocating_work()), run);
+  run_on_threads(threads, run);
   if (failure) std::rethrow_exception(failure);
   if (unreadable) return std::nullopt;
 
@@ -184,7 +234,7 @@ tolvar::shell::JsonText portfolio_view_text(const LeasePortfolio& portfolio, con
 
 tolvar::Result<tolvar::shell::JsonText> read_portfolio_view_text(const std::filesystem::path& data_dir,
                                                                  const CompanyProfile& company) {
-  auto bytes = read_register_bytes(data_dir);
+  auto bytes = map_register_bytes(data_dir);
   if (!bytes) return tolvar::fail(bytes.error());
   if (!bytes->has_value()) return portfolio_view_text(LeasePortfolio{}, company);
   const std::string_view text = (*bytes)->view();

@@ -68,7 +68,9 @@ tolvar::shell::Program describe_leasedesk() {
                .min_width = 900,
                .min_height = 600,
                .centered = true,
-               .cpu_painting = true})
+               .cpu_painting = true,
+               .overflow_scroll_layers = false,
+               .composited = false})
       .csp(std::string(kContentSecurityPolicy))
       .files(tolvar::embedded::leasedesk_files())
       // The archive and export commands ask where to save; the page gets the dialog
@@ -105,7 +107,7 @@ tolvar::shell::Program describe_leasedesk() {
       // Commands that only read: a long register read holds neither the window nor
       // the page's other reads, and still waits for every change sent before it.
       .reads_only({"compile_lease", "get_leases", "generate_consolidated_disclosure", "get_lease_register_path",
-                   "generate_lease_import_template", "get_app_config", "get_companies"})
+                   "generate_lease_import_template", "get_app_config", "get_companies", "get_store_recovery"})
       .permission_set(std::string(kPermissionSetName), page_commands());
   return program;
 }

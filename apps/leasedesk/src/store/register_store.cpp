@@ -22,6 +22,12 @@ tolvar::Result<std::optional<tolvar::FileBytes>> read_register_bytes(const std::
   return bytes;
 }
 
+tolvar::Result<std::optional<tolvar::MappedFile>> map_register_bytes(const std::filesystem::path& data_dir) {
+  auto bytes = tolvar::map_file_if_present(register_path(data_dir));
+  if (!bytes) return tolvar::fail("Cannot read lease portfolio: " + bytes.error());
+  return bytes;
+}
+
 tolvar::Result<LeasePortfolio> read_register(std::string_view bytes) {
   if (!is_valid_utf8(bytes)) return tolvar::fail("Cannot read lease portfolio: stream did not contain valid UTF-8");
   auto portfolio = read_lease_portfolio_text(bytes);

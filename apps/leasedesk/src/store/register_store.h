@@ -2,6 +2,7 @@
 // The lease register file `lease_register.json`: one register holding the leases of
 // every company. Commands load it, change the copy and save it within one command.
 
+#include "native/file_map.h"
 #include "native/file_read.h"
 #include "native/result.h"
 #include "records/lease_record.h"
@@ -20,6 +21,10 @@ tolvar::Result<LeasePortfolio> load_lease_portfolio(const std::filesystem::path&
 // The register file's bytes, read whole into a buffer of its size that nothing clears
 // first; none when the file does not exist. Error: "Cannot read lease portfolio: …".
 tolvar::Result<std::optional<tolvar::FileBytes>> read_register_bytes(const std::filesystem::path& data_dir);
+// The same bytes through a read-only mapping of the file (no copy in fresh memory),
+// for a reader that holds them only while it reads: the register is always replaced
+// by renaming a new file over it, never rewritten in place. Error as above.
+tolvar::Result<std::optional<tolvar::MappedFile>> map_register_bytes(const std::filesystem::path& data_dir);
 // The register from the file's bytes, refused as load_lease_portfolio refuses it.
 tolvar::Result<LeasePortfolio> read_register(std::string_view bytes);
 
