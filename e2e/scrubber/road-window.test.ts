@@ -244,10 +244,13 @@ describe('scrubber window', () => {
     await run.waitForFile(run.readyFile, 60_000);
     const area = await windowArea(run.display, 'Tolvar Scrubber');
     await stage(record, 'export', 180_000);
-    const exportShot = run.screenshot('export');
-    keepShot(exportShot, 'window-export');
-    // The active step and the ticked box in teal; the readiness card's amber label.
-    expect(shareNear(exportShot, area, TEAL)).toBeGreaterThan(0.0005);
+    // The active step and the ticked box in teal; a loaded machine may paint the
+    // screen a moment after the probe reports it.
+    await expect.poll(() => {
+      const exportShot = run!.screenshot('export');
+      keepShot(exportShot, 'window-export');
+      return shareNear(exportShot, area, TEAL) > 0.0005;
+    }, { timeout: 30_000, interval: 300 }).toBe(true);
     xdotool(run.display, 'key', 'F9');
     const summary = await stage(record, 'summary', 180_000);
     expect(summary.verified).toMatch(/^Independent canary verification passed\. 1 output\(s\) checked against \d+ approved original value\(s\)/);
@@ -290,6 +293,7 @@ describe('scrubber window', () => {
     let pressed = false;
     for (let i = 0; i < 200 && reports(record).every((r) => r.stage !== 'opened'); i++) {
       const beatsBefore = beatCount();
+      const shotStarted = Date.now();
       const shot = run.screenshot(`opening-${i}`);
       if (reports(record).some((r) => r.stage === 'opened')) break;
       if (i === 0) keepShot(shot, 'window-unlocking');
@@ -298,7 +302,8 @@ describe('scrubber window', () => {
         xdotool(run.display, 'key', 'F9');
         pressed = true;
       }
-      await new Promise((r) => setTimeout(r, 250));
+      // A shot every 250 ms: on a loaded machine a screenshot can take longer itself.
+      await new Promise((r) => setTimeout(r, Math.max(0, 250 - (Date.now() - shotStarted))));
     }
     const opened = await stage(record, 'opened', 120_000);
     const beats = reports(record).filter((r) => r.stage === 'opening');

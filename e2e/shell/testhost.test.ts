@@ -89,6 +89,9 @@ describe('shell test host', () => {
   it("gives the page a reply's characters as UTF-8 decoding gives them, wherever its chunks break", async () => {
     const page = await browser.context.newPage();
     await page.goto(host.url + '/');
+    // The page runs its own checks, dialogs among them; they end before this test goes
+    // on, so none of them takes a dialog answer queued by a later test.
+    await page.waitForSelector('body[data-done]', { timeout: 30_000 });
     // Several megabytes of one-, two-, three- and four-byte characters, in runs of
     // different lengths, so the reply's chunks break inside characters and runs.
     const pieces = ['plain ', 'é', '—', '–', '😀', 'R 1 234,56 ', 'ĉ€𝄞', '"quoted" \\ back'];

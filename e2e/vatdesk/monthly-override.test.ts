@@ -119,11 +119,16 @@ async function openMissingPeriod(page: Page): Promise<void> {
   await page.evaluate(() => {
     const root = document.querySelector('.vat-app') as unknown as Record<string, unknown>;
     const key = Object.keys(root).find((name) => name.startsWith('__reactFiber$'))!;
-    type Hook = { memoizedState: unknown; queue: { dispatch?: (action: unknown) => void } | null; next: Hook | null };
+    type Queue = { dispatch?: (action: unknown) => void; lastRenderedState?: unknown };
+    type Hook = { memoizedState: unknown; queue: Queue | null; next: Hook | null };
     type Fiber = { memoizedState: Hook | null; return: Fiber | null };
+    // The element's fiber may be the older of React's two copies, whose hooks hold the
+    // state of an earlier render; the hook's queue is shared by both copies and holds
+    // the state last drawn.
     for (let fiber = root[key] as Fiber | null; fiber; fiber = fiber.return) {
       for (let hook = fiber.memoizedState; hook && typeof hook === 'object' && 'next' in hook; hook = hook.next) {
-        const state = hook.memoizedState as { kind?: string; clientId?: string } | null;
+        const drawn = hook.queue && 'lastRenderedState' in hook.queue ? hook.queue.lastRenderedState : hook.memoizedState;
+        const state = drawn as { kind?: string; clientId?: string } | null;
         if (state?.kind === 'overview' && hook.queue?.dispatch) {
           hook.queue.dispatch({ type: 'open-monthly', clientId: state.clientId, periodId: 'removed-period' });
           return;
