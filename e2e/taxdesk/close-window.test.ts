@@ -11,8 +11,8 @@ import { freshDir, programPath } from '../lib/paths';
 import { startWindow, windowArea, xdotool, type WindowRun } from '../lib/window';
 
 // Sets up a workbook (which saves it); with `edit`, opens the setup again (an unsaved
-// change) and types a new company name into its form. Then reports "ready", and on
-// every F8 key what the form holds.
+// change) and types a new company name into its form. Then reports "ready", on the
+// first click "clicked", and on every F8 key what the form holds.
 const probe = (edit: boolean) => `
 (async () => {
   const wait = async (test, what) => {
@@ -34,6 +34,13 @@ const probe = (edit: boolean) => `
   const state = () => ({ form: field('Company name')?.value ?? null });
   document.addEventListener('keydown', (event) => {
     if (event.key === 'F8') alert(JSON.stringify({ state: state() }));
+  });
+  // Only a user's click: the probe's own clicks are not trusted events.
+  let clicked = false;
+  document.addEventListener('click', (event) => {
+    if (!event.isTrusted || clicked) return;
+    clicked = true;
+    alert(JSON.stringify({ clicked: true }));
   });
   try {
     (await wait(() => document.querySelector('input[type=checkbox]'), 'disclaimer')).click();
@@ -57,6 +64,9 @@ const probe = (edit: boolean) => `
 `;
 
 type Entry = Record<string, unknown>;
+
+const messages = (entries: Entry[]): Record<string, unknown>[] =>
+  entries.filter((e) => e.kind === 'message').map((e) => JSON.parse(String(e.message)) as Record<string, unknown>);
 
 let run: WindowRun | undefined;
 afterEach(async () => {
@@ -87,12 +97,12 @@ async function openWindow(edit: boolean, answers: boolean[]): Promise<{ run: Win
   const ready = JSON.parse(String(entries().find((e) => e.kind === 'message')!.message));
   expect(ready).toEqual({ ready: { form: edit ? 'Closing Farms Two' : null } });
   // A user's click gives the page focus and the user interaction WebKit asks for
-  // before an unload question.
+  // before an unload question. The click reaches the web process on its own way, so
+  // the close waits until the page has seen it: sent earlier, on a busy machine, it
+  // can get there first, before the page counts as used, and closes unasked.
   const area = await windowArea(started.display, 'Tolvar Taxdesk');
   xdotool(started.display, 'mousemove', String(area.x + area.width - 30), String(area.y + area.height - 30), 'click', '1');
-  // The click reaches the web process on its own way; a close sent at once can get
-  // there first on a busy machine, before the page counts as used.
-  await new Promise((r) => setTimeout(r, 1500));
+  await expect.poll(() => messages(entries()).some((m) => 'clicked' in m), { timeout: 30_000 }).toBe(true);
   const id = xdotool(started.display, 'search', '--name', '^Tolvar Taxdesk$').trim().split('\n')[0]!;
   return { run: started, entries, id };
 }
@@ -108,8 +118,7 @@ async function exited(window: WindowRun, ms: number): Promise<number | null> {
 }
 
 const confirms = (entries: Entry[]) => entries.filter((e) => e.kind === 'confirm');
-const pageStates = (entries: Entry[]) =>
-  entries.filter((e) => e.kind === 'message').map((e) => JSON.parse(String(e.message))).filter((m) => 'state' in m);
+const pageStates = (entries: Entry[]) => messages(entries).filter((m) => 'state' in m);
 
 describe('closing the taxdesk window', () => {
   it('asks first with unsaved changes: staying keeps the window and the typed setup, leaving closes it', async () => {
