@@ -129,8 +129,13 @@ describe('VAT201 upload', () => {
       await page.getByRole('button', { name: 'Import VAT201 for 202501' }).click();
       await page.getByTestId('monthly-reconciliation-page').waitFor();
       await page.getByRole('button', { name: '← Back to Vatdesk overview' }).click();
-      await expect.poll(() => saves.length, { timeout: 5000 }).toBeGreaterThanOrEqual(2);
-      await sleep(1000);
+      // The import is on disk, and no save has gone out for two seconds: the client's
+      // setup and the import may go in one autosave or two.
+      await expect.poll(() => stored(host), { timeout: 20_000 }).toContain('"sourceFileName": "return.pdf"');
+      for (let sent = -1; sent !== saves.length; ) {
+        sent = saves.length;
+        await sleep(2000);
+      }
       const before = stored(host);
       const count = saves.length;
       const bare = await textPdf(['VAT201 Declaration', 'VAT Reg No. 4123456789', 'TOTAL OUTPUT TAX see declaration', '14 2 000.00 R', '15 4 000.00 R', 'Trading name Demo Farming']);
