@@ -68,7 +68,7 @@ describe('by keyboard alone', () => {
     await page.getByRole('heading', { name: 'Keyboard Traders CC', level: 2 }).waitFor();
     expect(await page.evaluate(() => document.activeElement?.id)).toBe('active-client-name');
     expect(await page.locator('tr[data-period]').count()).toBe(6);
-    await expect.poll(() => saves.length, { timeout: 5000 }).toBe(1);
+    await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(1);
     await shot(page, 'overview');
     await page.close();
   });

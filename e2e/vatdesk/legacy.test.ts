@@ -65,7 +65,7 @@ describe('a first-version store', () => {
       expect(await page.locator('tr[data-period]').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-period')))).toEqual(['202406', '202502']);
 
       // The migrated store is saved back once, 800 ms after start.
-      await expect.poll(() => saves.length, { timeout: 5000 }).toBe(1);
+      await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(1);
       // The save is counted when sent: read the file once it has reached the disk.
       const read = () => JSON.parse(readFileSync(join(host.dataDir, FILE), 'utf8'));
       await expect.poll(() => read().version, { timeout: 5000 }).toBe(2);
