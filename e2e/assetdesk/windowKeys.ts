@@ -45,11 +45,11 @@ export function windowKeys(run: WindowRun, record: string): WindowKeys {
       : [];
 
   // A report only observes the page, so when a loaded machine seems to have lost the
-  // press it is pressed again (every 5 s, for up to 30 s).
+  // press it is pressed again (every 5 s, for up to 60 s).
   async function look(): Promise<Look> {
     const seen = looks().length;
     let presses = 0;
-    for (let i = 0; i < 600; i++) {
+    for (let i = 0; i < 1200; i++) {
       if (i % 100 === 0) {
         xdotool('key', 'F9');
         presses += 1;

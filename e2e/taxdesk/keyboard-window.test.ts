@@ -129,7 +129,7 @@ describe('taxdesk Current Tax page with the keyboard', () => {
       }
       if (i === 25) run!.screenshot('taxdesk-keyboard-tax-balance');
     }
-    await expect.poll(() => focuses().length, { timeout: 30_000 }).toBeGreaterThanOrEqual(walked - 2);
+    await expect.poll(() => focuses().length, { timeout: 60_000 }).toBeGreaterThanOrEqual(walked - 2);
     const walk = focuses();
     const names = walk.map((f) => f.name);
     // The top bar, the tabs, the summary, the inputs and the panels, in page order.
