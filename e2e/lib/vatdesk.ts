@@ -1,5 +1,6 @@
 // vatdesk in Chromium against its test host: open the page, count the saves the page
-// sends over the bridge, set a client up through the form and make VAT201 PDFs.
+// sends over the bridge once answered, set a client up through the form and make
+// VAT201 PDFs.
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { PDFDocument, StandardFonts } from 'pdf-lib';
@@ -25,9 +26,11 @@ export async function openVatdesk(browser: Browser, host: Testhost): Promise<Vat
     if (/Content Security Policy/i.test(message.text())) refused.push(message.text());
   });
   page.on('request', (request) => {
-    const path = new URL(request.url()).pathname;
-    requests.push(path);
-    if (path === '/invoke/save_vat_workbook') saves.push(JSON.parse(request.postData() ?? 'null'));
+    requests.push(new URL(request.url()).pathname);
+  });
+  // A save counts once the host has answered it, so the file on disk holds it by then.
+  page.on('requestfinished', (request) => {
+    if (new URL(request.url()).pathname === '/invoke/save_vat_workbook') saves.push(JSON.parse(request.postData() ?? 'null'));
   });
   await page.goto(host.url + '/');
   await page.getByRole('heading', { name: 'Vatdesk', exact: true }).waitFor();
