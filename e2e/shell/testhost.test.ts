@@ -86,6 +86,23 @@ describe('shell test host', () => {
     });
   });
 
+  it('answers every call of bursts of hundreds at once, and keeps running', async () => {
+    const burst = await startTesthost('shell-fixture');
+    try {
+      for (let round = 0; round < 5; round++) {
+        const texts = Array.from({ length: 300 }, (_, i) => `call ${round}.${i}`);
+        const replies = await Promise.allSettled(texts.map((text) => burst.invoke('echo', { text })));
+        const refused = replies.flatMap((r) => (r.status === 'rejected' ? [String(r.reason?.cause?.code ?? r.reason)] : []));
+        expect(refused).toEqual([]);
+        expect(replies.map((r) => (r.status === 'fulfilled' ? r.value : null))).toEqual(texts.map((text) => ({ ok: true, value: { text } })));
+      }
+      expect(burst.process.exitCode).toBeNull();
+      expect(burst.process.signalCode).toBeNull();
+    } finally {
+      await burst.stop();
+    }
+  });
+
   it("gives the page a reply's characters as UTF-8 decoding gives them, wherever its chunks break", async () => {
     const page = await browser.context.newPage();
     await page.goto(host.url + '/');

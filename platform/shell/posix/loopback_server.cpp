@@ -35,7 +35,12 @@ gboolean on_connection(GThreadedSocketService*, GSocketConnection* connection, G
 }  // namespace
 
 Result<int> listen_on_loopback(int port, RequestHandler handler) {
-  GSocketService* service = g_threaded_socket_service_new(32);
+  // No cap on the threads: a capped service stops and restarts its listening from its
+  // worker threads while the main loop may be dispatching an accept, which GLib 2.74
+  // does not survive (a burst of a few hundred connections ended the process), and
+  // while stopped the kernel's short queue of waiting connections overflows.
+  GSocketService* service = g_threaded_socket_service_new(-1);
+  g_socket_listener_set_backlog(G_SOCKET_LISTENER(service), 128);
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
   GSocketAddress* address = g_inet_socket_address_new(loopback, static_cast<guint16>(port));
   GSocketAddress* bound = nullptr;
