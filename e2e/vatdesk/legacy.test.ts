@@ -66,7 +66,7 @@ describe('a first-version store', () => {
 
       // The migrated store is saved back once, 800 ms after start.
       await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(1);
-      // The save is counted when sent: read the file once it has reached the disk.
+      // The save is counted once the host has answered it; the file holds it by then.
       const read = () => JSON.parse(readFileSync(join(host.dataDir, FILE), 'utf8'));
       await expect.poll(() => read().version, { timeout: 5000 }).toBe(2);
       const saved = read();
