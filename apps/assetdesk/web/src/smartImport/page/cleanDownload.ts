@@ -14,7 +14,7 @@ import type { ReviewState } from '../review/reviewState.ts';
 import { rowClass } from '../reviewStatus.ts';
 import type { ScanResult } from '../scanTypes.ts';
 import type { StagedRow } from '../stagedRow.ts';
-import { sheetReviewsAfterExclusions } from './reviewFigures.ts';
+import { sheetReviewsAfterExclusions } from './sheetReviewsAfterExclusions.ts';
 
 export type DownloadScan = Pick<ScanResult, 'rows' | 'disposalPairs' | 'sheetReviews' | 'importSafety'>;
 export type DownloadState = Pick<ReviewState, 'rows' | 'decisions' | 'excludedSheets' | 'sheetMappings'>;

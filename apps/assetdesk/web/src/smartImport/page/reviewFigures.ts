@@ -11,13 +11,7 @@ import type { ReviewState } from '../review/reviewState.ts';
 import type { ScanResult } from '../scanTypes.ts';
 import type { SheetReview } from '../sheetReview.ts';
 import { cleanWorkbookInputs, type DownloadState } from './cleanDownload.ts';
-
-/** The scan's sheet reviews, with the sheets the user excluded after the scan marked so. */
-export function sheetReviewsAfterExclusions(sheetReviews: readonly SheetReview[], excludedSheets: readonly string[]): SheetReview[] {
-  if (excludedSheets.length === 0) return [...sheetReviews];
-  const excluded = new Set(excludedSheets);
-  return sheetReviews.map((review) => (excluded.has(review.sheetName) ? { ...review, action: 'exclude' } : review));
-}
+import { sheetReviewsAfterExclusions } from './sheetReviewsAfterExclusions.ts';
 
 /** The review items of the included rows under the user's decisions. */
 export function reviewItems(state: Pick<ReviewState, 'rows' | 'sheetMappings' | 'decisions' | 'excludedSheets'>,

@@ -2,7 +2,8 @@
 // source says and what each fix would do, and the buttons that act on it.
 import type { IssueGroup, SuggestedFix } from '../issueGroup.ts';
 import type { ReviewAction } from './decisionActions.ts';
-import { type ItemCardView, itemRef } from './bandsView.ts';
+import type { ItemCardView } from './bandsView.ts';
+import { itemRef } from './fixActions.ts';
 
 const PILL_TONES: Readonly<Record<string, string>> = {
   'Blocks export until decided': 'border-red-300 bg-red-50 text-red-800',

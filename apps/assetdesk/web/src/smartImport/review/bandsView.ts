@@ -13,6 +13,7 @@ import type { DownloadScan } from '../page/cleanDownload.ts';
 import { judgedRows } from '../page/reviewFigures.ts';
 import { convertAllFixes, focusedItems, hiddenCount, ignorableItems, isIgnorable } from '../reviewModes.ts';
 import type { ItemRef } from './decisionActions.ts';
+import { itemRef } from './fixActions.ts';
 import { isAre, plural } from './plural.ts';
 import type { ReviewState } from './reviewState.ts';
 
@@ -112,8 +113,6 @@ export interface BandsView {
   /** The hidden count sentence, or null when it is not shown. */
   hiddenSentence: string | null;
 }
-
-export const itemRef = (item: IssueGroup): ItemRef => ({ id: item.id, title: item.title, rowIds: [...item.affectedRowIds] });
 
 /** The fix the review button stands for: the item's "keep" or review fix, opening the dialog. */
 export function reviewFixOf(item: IssueGroup): SuggestedFix {
