@@ -9,7 +9,7 @@ import type { StagedRow } from '../stagedRow.ts';
 import { ColumnPicker } from './ColumnPicker.tsx';
 import { fieldLabel } from '../wizard/columnMapping.ts';
 import type { ReviewAction } from './decisionActions.ts';
-import { fixOutcome, isOverrideField, itemRef } from './fixActions.ts';
+import { fixOutcome, fixTooltip, isOverrideField, itemRef } from './fixActions.ts';
 import { ClassConflictActions, UnclassifiedActions } from './IssueClassActions.tsx';
 import { affectedRows, columnField, detectedClasses, issueHeading, issueSheetLabel, PICKER_FIELDS, shownRows, SHOWN_ROW_LIMIT } from './issueReviewFacts.ts';
 import { LifeConversionActions } from './LifeConversionActions.tsx';
@@ -85,7 +85,7 @@ export function IssueReview({ item, state, items, classOptions, onAction }: Issu
         {item.description && <p className="text-sm">{item.description}</p>}
         <div className="flex flex-wrap gap-2" role="group" aria-label="Decisions">
           {buttons.map(({ fix, action }) => (
-            <button key={fix.id} type="button" className="adk-btn" title={fix.previewValues?.length ? `Examples: ${fix.previewValues.join(', ')}` : fix.description || undefined}
+            <button key={fix.id} type="button" className="adk-btn" title={fixTooltip(fix) || undefined}
               onClick={() => onAction(action)}>
               {fix.label}
             </button>

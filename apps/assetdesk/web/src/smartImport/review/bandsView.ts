@@ -13,7 +13,7 @@ import type { DownloadScan } from '../page/cleanDownload.ts';
 import { judgedRows } from '../page/reviewFigures.ts';
 import { convertAllFixes, focusedItems, hiddenCount, ignorableItems, isIgnorable } from '../reviewModes.ts';
 import type { ItemRef } from './decisionActions.ts';
-import { itemRef } from './fixActions.ts';
+import { fixTooltip, itemRef } from './fixActions.ts';
 import { isAre, plural } from './plural.ts';
 import type { ReviewState } from './reviewState.ts';
 
@@ -126,7 +126,7 @@ function fixButtons(item: IssueGroup, reviewFix: SuggestedFix): FixButton[] {
   return item.suggestedFixes
     .filter((fix) => fix.id !== reviewFix.id && !(item.acknowledged && ACCEPTING_ACTIONS.has(fix.action)))
     .slice(0, MAX_FIX_BUTTONS)
-    .map((fix) => ({ fix, tooltip: fix.previewValues?.length ? `Examples: ${fix.previewValues.join(', ')}` : fix.description }));
+    .map((fix) => ({ fix, tooltip: fixTooltip(fix) }));
 }
 
 function rowsLine(item: IssueGroup): string {

@@ -21,6 +21,9 @@ const FINANCIAL_TYPES: ReadonlySet<string> = new Set(['financial_reconciliation'
 
 export const itemRef = (item: IssueGroup): ItemRef => ({ id: item.id, title: item.title, rowIds: [...item.affectedRowIds] });
 
+/** A fix button's tooltip: "Examples: {values}" where the fix shows some, else its description. */
+export const fixTooltip = (fix: SuggestedFix): string => (fix.previewValues?.length ? `Examples: ${fix.previewValues.join(', ')}` : fix.description);
+
 export const keptSourceClassText = (assetClass: string): string => `Kept source class (${assetClass})`;
 export const usedSuggestedClassText = (assetClass: string): string => `Used Tolvar suggested class (${assetClass})`;
 
