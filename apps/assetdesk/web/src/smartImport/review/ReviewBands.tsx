@@ -22,7 +22,8 @@ export interface ReviewBandsProps {
   onFix(item: IssueGroup, fix: SuggestedFix): void;
 }
 
-function Notice({ text }: { text: string }) {
+/** The notice of the last decision; nothing when there is none. */
+export function Notice({ text }: { text: string }) {
   if (!text) return null;
   return <p className="adk-card text-sm font-semibold" role="status" data-testid="review-notice">{text}</p>;
 }

@@ -10,7 +10,7 @@ import { plural } from './plural.ts';
 import { DETECTION_SOURCE_LABELS, purchasedAfterTakeOn, reviewTiles, structureNotes, type SheetLine } from './reviewSummary.ts';
 import type { ReviewState } from './reviewState.ts';
 import { ClassDecisions, CustomClasses } from './ClassDecisions.tsx';
-import { CLASS_DECISIONS_ID } from './ReviewBands.tsx';
+import { CLASS_DECISIONS_ID, Notice } from './ReviewBands.tsx';
 import { RowTable } from './RowTable.tsx';
 
 export interface TakeOn {
@@ -246,11 +246,7 @@ export function ReviewScreen(props: ReviewScreenProps) {
         </div>
       </section>
 
-      {!props.bandsShowNotice && state.view.notice && (
-        <p className="adk-card text-sm font-semibold" role="status" data-testid="review-notice">
-          {state.view.notice}
-        </p>
-      )}
+      {!props.bandsShowNotice && <Notice text={state.view.notice} />}
       {props.reviewBands}
 
       {props.taxColumnsDetected && (
