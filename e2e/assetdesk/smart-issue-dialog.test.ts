@@ -12,7 +12,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { readImportWorkbook } from '../../apps/assetdesk/web/src/import/readImportFile';
-import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, SMART_FIXTURES, uploadWorkbook } from './smartImportSteps';
+import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, shoot, SMART_FIXTURES, uploadWorkbook } from './smartImportSteps';
 
 let browser: Browser;
 let host: Testhost | undefined;
@@ -47,7 +47,7 @@ afterEach(async () => {
   host = undefined;
 });
 
-const shot = (p: Page, name: string) => p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name), fullPage: true });
+const shot = (p: Page, name: string) => shoot(p, host!.dataDir, name);
 
 /** Presses Tab until the focused control's text or label is `name`. */
 async function tabTo(p: Page, name: string | RegExp, limit = 150): Promise<void> {

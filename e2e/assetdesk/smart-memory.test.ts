@@ -8,7 +8,7 @@ import type { Locator, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import type { Testhost } from '../lib/testhost';
-import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, SMART_FIXTURES, uploadWorkbook } from './smartImportSteps';
+import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, shoot, SMART_FIXTURES, uploadWorkbook } from './smartImportSteps';
 
 let browser: Browser;
 let host: Testhost | undefined;
@@ -29,7 +29,7 @@ afterEach(async () => {
 
 const TABS = readFileSync(join(SMART_FIXTURES, 'messy-class-tabs.xlsx'));
 const UNKNOWN_TAB = 'Toerusting van die plaas';
-const shot = (p: Page, name: string) => p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name), fullPage: true });
+const shot = (p: Page, name: string) => shoot(p, host!.dataDir, name);
 
 /** Uploads the register under `name`, takes Tolvar's suggestions to the take-on date, confirms it and scans. */
 async function uploadAndScan(p: Page, name: string): Promise<Locator> {
