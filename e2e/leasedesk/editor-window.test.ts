@@ -4,7 +4,7 @@
 // filled form and of the result tabs are checked for drawn content, and the saved
 // lease is read back from the window's own register file.
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -131,9 +131,10 @@ async function focusStart(): Promise<void> {
   await sleep(400);
 }
 
+const firstReply = join(tmpdir(), `leasedesk-editor-first-${process.pid}-${Date.now()}`);
+const probe = join(tmpdir(), `leasedesk-editor-probe-${process.pid}-${Date.now()}.js`);
+
 beforeAll(async () => {
-  const firstReply = join(tmpdir(), `leasedesk-editor-first-${process.pid}-${Date.now()}`);
-  const probe = join(tmpdir(), `leasedesk-editor-probe-${process.pid}-${Date.now()}.js`);
   writeFileSync(probe, KEYS_TAKEN_PROBE);
   [run, browser, host] = await Promise.all([
     startWindow('leasedesk', { env: { TOLVAR_FIRST_COMMAND_FILE: firstReply, TOLVAR_TEST_PAGE_SCRIPT: probe }, screen: { width: 1280, height: 800 } }),
@@ -151,6 +152,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await Promise.all([run?.stop(), browser?.close(), host?.stop()]);
+  for (const file of [firstReply, probe]) rmSync(file, { force: true });
 });
 
 describe('leasedesk lease editor in the window', () => {
