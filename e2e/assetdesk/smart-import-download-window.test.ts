@@ -10,7 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { readImportWorkbook } from '../../apps/assetdesk/web/src/import/readImportFile';
 import { messyByExcelJs } from '../../apps/assetdesk/web/src/smartImport/fixtures/writeMessyWorkbook';
 import { WALK_REGISTER } from '../../apps/assetdesk/web/src/smartImport/fixtures/walkRegister';
-import { openWorkbookInSmartImport, startSmartImportWindow, type SmartImportWindow } from './smartImportWindow';
+import { confirmTakeOnDateByKeys, openWorkbookInSmartImport, startSmartImportWindow, type SmartImportWindow } from './smartImportWindow';
 
 let session: SmartImportWindow | undefined;
 let target: string;
@@ -48,14 +48,7 @@ describe('smart import download in the real window', () => {
     await tabTo('Continue');
     await key('Return');
     await textShown('Confirm the take-on date');
-    session!.keys.xdotool('key', 'ctrl+a');
-    await typeText('2026-02-28');
-    await key('Return');
-    await tabTo('Confirm take-on date');
-    await key('Return');
-    await textShown('Confirmed: 2026-02-28');
-    await tabTo('Continue to mapping review');
-    await key('Return');
+    await confirmTakeOnDateByKeys(session!);
     await textShown('4 sheets included · 0 sheets excluded');
     await tabTo('Confirm columns and scan');
     await key('Return');

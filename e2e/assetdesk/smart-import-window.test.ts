@@ -6,7 +6,7 @@
 import { copyFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openWorkbookInSmartImport, startSmartImportWindow, type SmartImportWindow } from './smartImportWindow';
+import { confirmTakeOnDateByKeys, openWorkbookInSmartImport, startSmartImportWindow, type SmartImportWindow } from './smartImportWindow';
 
 let session: SmartImportWindow | undefined;
 
@@ -22,7 +22,7 @@ afterAll(async () => {
 
 describe('smart import in the real window', () => {
   it('reaches the shared column mapping by the keyboard, the workbook chosen through the file dialog seam', async () => {
-    const { xdotool, look, key, tabTo, textShown } = session!.keys;
+    const { look, key, textShown } = session!.keys;
     await openWorkbookInSmartImport(session!);
     expect((await look()).focus).toBe('Continue');
     await key('Return');
@@ -34,14 +34,7 @@ describe('smart import in the real window', () => {
     await key('Return');
     await textShown('Confirm the take-on date');
     expect((await look()).focus).toBe('Take-on date');
-    xdotool('key', 'ctrl+a');
-    xdotool('type', '--delay', '40', '2026-02-28');
-    await key('Return');
-    await tabTo('Confirm take-on date');
-    await key('Return');
-    await textShown('Confirmed: 2026-02-28');
-    await tabTo('Continue to mapping review');
-    await key('Return');
+    await confirmTakeOnDateByKeys(session!);
     const mapping = await textShown('Shared mapping · based on Computers');
     expect(mapping.text).toContain('This mapping will be applied to all 2 selected sheets. Header row: 4.');
     const shot = session!.run.screenshot('smart-import-window-mapping');

@@ -60,3 +60,15 @@ export async function openWorkbookInSmartImport({ keys, area }: SmartImportWindo
   await key('Return');
   await textShown('Every asset register is different.');
 }
+
+/** Types `date` over the wizard's take-on date, confirms it and goes on to the mapping review. */
+export async function confirmTakeOnDateByKeys({ keys }: SmartImportWindow, date = '2026-02-28'): Promise<void> {
+  keys.xdotool('key', 'ctrl+a');
+  await keys.typeText(date);
+  await keys.key('Return');
+  await keys.tabTo('Confirm take-on date');
+  await keys.key('Return');
+  await keys.textShown(`Confirmed: ${date}`);
+  await keys.tabTo('Continue to mapping review');
+  await keys.key('Return');
+}
