@@ -136,7 +136,8 @@ describe('the page', () => {
     await page.goto(host.url);
     expect(await page.title()).toBe('Tolvar Taxdesk');
     await page.getByRole('heading', { name: 'Before we dig in' }).waitFor();
-    expect(await page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"'))).toBe(true);
+    // The face loads once the page draws text in it, which may be after that text shows.
+    await expect.poll(() => page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"')), { timeout: 15_000 }).toBe(true);
     expect(refused).toEqual([]);
     const ran = await page.evaluate(async () => {
       const script = document.createElement('script');

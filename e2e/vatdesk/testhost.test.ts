@@ -44,7 +44,8 @@ describe('vatdesk page', () => {
     const { page, refused } = await openPage();
     await page.getByText('No saved clients yet').waitFor();
     expect(await page.title()).toBe('Tolvar Vatdesk');
-    expect(await page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"'))).toBe(true);
+    // The face loads once the page draws text in it, which may be after that text shows.
+    await expect.poll(() => page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"')), { timeout: 15_000 }).toBe(true);
     const art = page.locator('img[src$="vat-books.svg"]');
     await expect.poll(() => art.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(240);
     expect(refused).toEqual([]);
