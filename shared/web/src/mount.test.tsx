@@ -1,28 +1,29 @@
 import { act } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { CRASH_MOUNTS, CRASH_PROBE_GLOBAL, crashBoundaryProps, mountProgram } from './mount.tsx';
+import { CRASH_PROBE_GLOBAL, crashBoundaryProps, mountProgram } from './mount.tsx';
 
 afterEach(() => {
   document.body.innerHTML = '';
   vi.restoreAllMocks();
 });
 
-describe('per-program mounting', () => {
-  it('gives each program its toolName and secondary action', () => {
-    expect(crashBoundaryProps('toolhub')).toEqual({ toolName: 'Tolvar Tools Launcher' });
-    expect(crashBoundaryProps('vatdesk')).toEqual({ toolName: 'Tolvar Vatdesk' });
-    expect(crashBoundaryProps('fuelbook')).toEqual({
-      toolName: 'Tolvar Fuelbook',
-      secondaryAction: { label: 'Back to Diesel home' },
+const LAUNCHER = { toolName: 'Sample Launcher' };
+const BOOK = { toolName: 'Sample Book', secondaryLabel: 'Back to book list' };
+
+describe('mounting a program', () => {
+  it("gives the crash screen the program's toolName and secondary action", () => {
+    expect(crashBoundaryProps(LAUNCHER)).toEqual({ toolName: 'Sample Launcher' });
+    // A handler given without a secondary label adds nothing.
+    expect(crashBoundaryProps(LAUNCHER, () => {})).toEqual({ toolName: 'Sample Launcher' });
+    expect(crashBoundaryProps(BOOK)).toEqual({
+      toolName: 'Sample Book',
+      secondaryAction: { label: 'Back to book list' },
     });
     const close = () => {};
-    expect(crashBoundaryProps('assetdesk', close).secondaryAction).toEqual({
-      label: 'Back to register picker',
+    expect(crashBoundaryProps(BOOK, close).secondaryAction).toEqual({
+      label: 'Back to book list',
       onSelect: close,
     });
-    expect(Object.keys(CRASH_MOUNTS).sort()).toEqual(
-      ['assetdesk', 'fuelbook', 'leasedesk', 'scrubber', 'taxdesk', 'toolhub', 'vatdesk'],
-    );
   });
 
   it('draws the page inside the crash boundary in the root element', () => {
@@ -33,10 +34,10 @@ describe('per-program mounting', () => {
     }
     let root: ReturnType<typeof mountProgram> | undefined;
     act(() => {
-      root = mountProgram('toolhub', <Broken />);
+      root = mountProgram(LAUNCHER, <Broken />);
     });
     expect(document.querySelector('#root main.tolvar-crash')).toBeTruthy();
-    expect(document.querySelector('pre')?.textContent).toContain('Tool: Tolvar Tools Launcher');
+    expect(document.querySelector('pre')?.textContent).toContain('Tool: Sample Launcher');
     act(() => root?.unmount());
   });
 
@@ -45,7 +46,7 @@ describe('per-program mounting', () => {
     document.body.innerHTML = '<div id="root"></div>';
     let root: ReturnType<typeof mountProgram> | undefined;
     act(() => {
-      root = mountProgram('vatdesk', <p>vat page</p>);
+      root = mountProgram(BOOK, <p>vat page</p>);
     });
     expect(document.querySelector('#root p')?.textContent).toBe('vat page');
     act(() => root?.unmount());
@@ -53,7 +54,7 @@ describe('per-program mounting', () => {
     (globalThis as Record<string, unknown>)[CRASH_PROBE_GLOBAL] = 'probe failure';
     try {
       act(() => {
-        root = mountProgram('vatdesk', <p>vat page</p>);
+        root = mountProgram(BOOK, <p>vat page</p>);
       });
       expect(document.querySelector('pre')?.textContent).toContain('Message: probe failure');
       act(() => root?.unmount());

@@ -1,36 +1,19 @@
-// Per-program mounting of the page inside the crash screen: every
-// program's entry calls mountProgram with its name and its application element; the
-// boundary is the first element inside the root, with the program's toolName and
-// secondary action from CRASH_MOUNTS. No program passes reloadApplication.
+// Mounting a program's page inside the crash screen: every program's entry calls
+// mountProgram with its crash screen's texts and its application element; the boundary
+// is the first element inside the root. No program passes reloadApplication.
 import { StrictMode, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { CrashBoundary, type CrashBoundaryProps } from './CrashBoundary.tsx';
 
-export type ProgramName = 'leasedesk' | 'toolhub' | 'fuelbook' | 'scrubber' | 'taxdesk' | 'assetdesk' | 'vatdesk';
-
+/** A program's crash screen: the name it reports and its secondary button, if any. */
 export interface CrashMount {
   toolName: string;
   /** Label of the secondary button, when the program has one. */
   secondaryLabel?: string;
 }
 
-export const CRASH_MOUNTS: Readonly<Record<ProgramName, CrashMount>> = {
-  leasedesk: { toolName: 'Tolvar Leasedesk', secondaryLabel: 'Back to lease register' },
-  toolhub: { toolName: 'Tolvar Tools Launcher' },
-  fuelbook: { toolName: 'Tolvar Fuelbook', secondaryLabel: 'Back to Diesel home' },
-  scrubber: { toolName: 'Tolvar Scrubber', secondaryLabel: 'Back to project picker' },
-  taxdesk: { toolName: 'Tolvar Taxdesk', secondaryLabel: 'Back to workbook list' },
-  // assetdesk's handler closes the open register so that the register picker shows.
-  assetdesk: { toolName: 'Tolvar Assetdesk', secondaryLabel: 'Back to register picker' },
-  vatdesk: { toolName: 'Tolvar Vatdesk' },
-};
-
 /** The CrashBoundary properties of a program; `onSecondarySelect` only where the program gives a handler. */
-export function crashBoundaryProps(
-  program: ProgramName,
-  onSecondarySelect?: () => void,
-): Omit<CrashBoundaryProps, 'children'> {
-  const mount = CRASH_MOUNTS[program];
+export function crashBoundaryProps(mount: CrashMount, onSecondarySelect?: () => void): Omit<CrashBoundaryProps, 'children'> {
   if (mount.secondaryLabel === undefined) return { toolName: mount.toolName };
   return {
     toolName: mount.toolName,
@@ -60,13 +43,13 @@ function CrashProbe(): null {
 }
 
 /** Draws a program's page inside its crash boundary and returns the React root. */
-export function mountProgram(program: ProgramName, app: ReactNode, options: MountOptions = {}): Root {
+export function mountProgram(mount: CrashMount, app: ReactNode, options: MountOptions = {}): Root {
   const container = options.container ?? document.getElementById('root');
   if (!container) throw new Error('The page has no root element.');
   const root = createRoot(container);
   root.render(
     <StrictMode>
-      <CrashBoundary {...crashBoundaryProps(program, options.onSecondarySelect)}>
+      <CrashBoundary {...crashBoundaryProps(mount, options.onSecondarySelect)}>
         <CrashProbe />
         {app}
       </CrashBoundary>

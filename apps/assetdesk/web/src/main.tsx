@@ -7,9 +7,10 @@ import './styles.css';
 import { App } from './app/App.tsx';
 import { RegisterStore } from './store/registerStore.ts';
 import { SHELL_SESSION } from './shell/sessionMarker.ts';
+import { CRASH_MOUNT } from './crashMount.ts';
 
 const store = new RegisterStore({ shell: SHELL_SESSION });
 
-mountProgram('assetdesk', <App store={store} />, {
+mountProgram(CRASH_MOUNT, <App store={store} />, {
   onSecondarySelect: () => void store.actions.closeRegister(),
 });

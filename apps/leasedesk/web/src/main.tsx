@@ -11,10 +11,11 @@ import { AppConfigProvider } from './providers/AppConfigProvider.tsx';
 import { LeaseRegisterProvider } from './providers/LeaseRegisterProvider.tsx';
 import { YearEndChoiceProvider } from './providers/YearEndChoiceProvider.tsx';
 import { sendStartupCalls } from './startupCalls.ts';
+import { CRASH_MOUNT } from './crashMount.ts';
 
 sendStartupCalls();
 mountProgram(
-  'leasedesk',
+  CRASH_MOUNT,
   <AppConfigProvider>
     <LeaseRegisterProvider>
       <YearEndChoiceProvider>

@@ -4,5 +4,6 @@ import '@tolvar/web/fonts.css';
 import '@tolvar/web/fonts-outfit.css';
 import './styles.css';
 import { ScrubberApp } from './app/ScrubberApp.tsx';
+import { CRASH_MOUNT } from './crashMount.ts';
 
-mountProgram('scrubber', <ScrubberApp />);
+mountProgram(CRASH_MOUNT, <ScrubberApp />);

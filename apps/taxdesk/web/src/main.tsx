@@ -4,9 +4,10 @@ import '@tolvar/web/fonts.css';
 import './styles.css';
 import { TaxdeskApp } from './app/TaxdeskApp.tsx';
 import { TaxWorkbookProvider } from './providers/TaxWorkbookProvider.tsx';
+import { CRASH_MOUNT } from './crashMount.ts';
 
 mountProgram(
-  'taxdesk',
+  CRASH_MOUNT,
   <TaxWorkbookProvider>
     <TaxdeskApp />
   </TaxWorkbookProvider>,

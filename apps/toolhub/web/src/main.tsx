@@ -4,5 +4,6 @@ import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import './styles.css';
 import { Launcher } from './Launcher.tsx';
+import { CRASH_MOUNT } from './crashMount.ts';
 
-mountProgram('toolhub', <Launcher />);
+mountProgram(CRASH_MOUNT, <Launcher />);

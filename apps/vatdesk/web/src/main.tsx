@@ -3,5 +3,6 @@ import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import './styles.css';
 import { VatApp } from './app/VatApp.tsx';
+import { CRASH_MOUNT } from './crashMount.ts';
 
-mountProgram('vatdesk', <VatApp />);
+mountProgram(CRASH_MOUNT, <VatApp />);

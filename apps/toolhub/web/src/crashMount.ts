@@ -1,0 +1,4 @@
+// The crash screen's texts: the name it reports.
+import type { CrashMount } from '@tolvar/web/mount.tsx';
+
+export const CRASH_MOUNT: CrashMount = { toolName: 'Tolvar Tools Launcher' };
