@@ -2,9 +2,10 @@
 import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { trapTab } from '../dialog/dialogFocus.ts';
-import { GuideStage, type GuideStageOptions, type StageState } from './GuideStage.tsx';
+import { GuideStage, type StageState } from './GuideStage.tsx';
 import type { GuideStageSlide } from './guideContent.ts';
 import type { GuideStageManifest } from './guideManifest.ts';
+import type { GuideStageOptions } from './stageTexts.ts';
 import type { Pan } from './stageView.ts';
 
 interface Props {

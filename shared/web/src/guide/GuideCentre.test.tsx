@@ -2,6 +2,9 @@ import { act, cleanup, configure, fireEvent, render, screen, within } from '@tes
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { GuideCentre } from './GuideCentre.tsx';
 import { createGuideContent, type GuideProgress } from './guideContent.ts';
+import type { GuideLandingProps } from './GuideLanding.tsx';
+import type { GuideSlideViewerProps } from './GuideSlideViewer.tsx';
+import type { GuideTroubleshootingProps } from './GuideTroubleshooting.tsx';
 
 // The guide renders a large tree in jsdom, and on a loaded machine its first render and
 // role queries take seconds of CPU: each test waits for the state it looks for as long
@@ -22,9 +25,21 @@ const content = createGuideContent({
     quickTourMinutes: 'About 5 minutes',
     quickTourText: 'Short.',
     troubleshootingText: 'Why blocked.',
+    openPageBlocked: { label: 'Current draft protected', reason: 'Finish or save the current draft before opening a different page.' },
+  },
+  stage: {
+    texts: {
+      loadingManifest: 'Loading the test images…',
+      manifestFailed: () => 'The test images could not load.',
+      missingImage: (title) => `No image for “${title}”.`,
+      stageLabel: 'Test screenshot.',
+      imageLoading: 'Loading the image…',
+      imageFailed: 'Image could not load',
+      footnote: (w, h) => `${w} × ${h} test image.`,
+    },
   },
   chapters: [{ id: 'one', title: 'Start', order: 1, estimatedMinutes: 4 }],
-  screenshots: [{ id: 'home', page: 'home', altText: 'Home screen', scenarioId: 's', targetIds: ['a', 'b'], expectedVisibleText: [] }],
+  screenshots: [{ id: 'home', altText: 'Home screen' }],
   slides: ['first', 'second', 'third'].map((id, i) => ({
     id,
     chapterId: 'one',
@@ -153,8 +168,8 @@ describe('GuideCentre', () => {
   it('makes the open-page buttons inert while the host protects a draft', () => {
     const onOpenPage = vi.fn();
     open({ initialProgress: { view: 'troubleshooting', slideId: 'first' }, canOpenPage: () => false, onOpenPage });
-    const button = screen.getByRole('button', { name: 'Current lease draft protected' });
-    expect(button.getAttribute('title')).toBe('Close the guide and finish or save the current lease before opening a different app page.');
+    const button = screen.getByRole('button', { name: 'Current draft protected' });
+    expect(button.getAttribute('title')).toBe('Finish or save the current draft before opening a different page.');
     fireEvent.click(button);
     expect(onOpenPage).not.toHaveBeenCalled();
     expect(screen.getByText('1 control answer')).toBeTruthy();
@@ -171,5 +186,91 @@ describe('GuideCentre', () => {
     await act(async () => fireEvent.keyDown(document.body, { key: 'Escape' }));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Full image' }));
+  });
+});
+
+describe('GuideCentre with a program’s own views and walkthrough progress', () => {
+  // Views that show what they were given and offer the moves as plain buttons.
+  function Landing(props: GuideLandingProps) {
+    return (
+      <div>
+        <p>Own home from {props.entrySlide.id}</p>
+        <p>Saved at {props.savedProgress?.slideId ?? 'nothing'}</p>
+        <button type="button" onClick={() => props.onStart('complete', 'third')}>To third</button>
+        <button type="button" onClick={() => props.onStart('complete', props.savedProgress?.slideId, { keepStage: true })}>Resume</button>
+        <button type="button" onClick={props.onStartOver}>Again</button>
+        <button type="button" onClick={props.onTroubleshooting}>Questions</button>
+      </div>
+    );
+  }
+  function Troubleshooting(props: GuideTroubleshootingProps) {
+    const entry = props.content.troubleshooting[0]!;
+    return (
+      <div>
+        <p>Own questions</p>
+        <button type="button" onClick={() => props.onOpenPage(props.content.slideById(entry.slideIds[0]), entry)}>Open entry page</button>
+        <button type="button" onClick={props.onHome}>Home</button>
+      </div>
+    );
+  }
+  function SlideViewer(props: GuideSlideViewerProps) {
+    return (
+      <div>
+        <p>
+          Own slide {props.slide.id} at {props.progress.zoom} {String(props.progress.expandedDetail)} of {props.slides.length}
+        </p>
+        <button type="button" onClick={() => props.onUpdate({ zoom: 2, expandedDetail: true })}>Zoom and detail</button>
+        <button type="button" onClick={() => props.onSlide('first')}>To first</button>
+        <button type="button" onClick={props.onHome}>Home</button>
+        <button type="button" onClick={props.onTroubleshooting}>Questions</button>
+      </div>
+    );
+  }
+  const own = { Landing, Troubleshooting, SlideViewer, walkthroughProgress: true };
+
+  it('draws the program’s views in its own frame, starting from the given entry slide', () => {
+    const { container } = render(
+      <GuideCentre content={content} originPage="elsewhere" entrySlide={content.slideById('third')} onClose={() => {}} onOpenPage={() => {}} {...own} className="own-frame" testId="own-guide" />,
+    );
+    expect(screen.getByText('Own home from third')).toBeTruthy();
+    expect(screen.getByText('Saved at nothing')).toBeTruthy();
+    expect(container.querySelector('.own-frame')?.getAttribute('data-testid')).toBe('own-guide');
+  });
+
+  it('reports the walkthrough place with its zoom and detail, never the home or troubleshooting view', () => {
+    const onStartOver = vi.fn();
+    const { onProgressChange } = open({ ...own, savedProgress: { view: 'complete', slideId: 'second', zoom: 3, expandedDetail: false }, onStartOver });
+    expect(screen.getByText('Saved at second')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'To third' }));
+    expect(screen.getByText('Own slide third at 1 false of 3')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Zoom and detail' }));
+    expect(screen.getByText('Own slide third at 2 true of 3')).toBeTruthy();
+    // Home and troubleshooting keep the place as it is, unreported.
+    fireEvent.click(screen.getByRole('button', { name: 'Home' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Questions' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Home' }));
+    // Resuming keeps the zoom and detail; any other move starts at 100% with the detail closed.
+    fireEvent.click(screen.getByRole('button', { name: 'Resume' }));
+    expect(screen.getByText('Own slide second at 2 true of 3')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'To first' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Home' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Again' }));
+    expect(onStartOver).toHaveBeenCalledTimes(1);
+    expect(onProgressChange.mock.calls.map(([p]) => p)).toEqual([
+      { view: 'complete', slideId: 'third', zoom: 1, expandedDetail: false },
+      { view: 'complete', slideId: 'third', zoom: 2, expandedDetail: true },
+      { view: 'complete', slideId: 'second', zoom: 2, expandedDetail: true },
+      { view: 'complete', slideId: 'first', zoom: 1, expandedDetail: false },
+      { view: 'complete', slideId: 'first', zoom: 1, expandedDetail: false },
+    ]);
+  });
+
+  it('starts from a remembered zoom and opens a troubleshooting entry’s own page', () => {
+    const onOpenPage = vi.fn();
+    open({ ...own, initialProgress: { view: 'complete', slideId: 'second', zoom: 2.5, expandedDetail: true }, onOpenPage });
+    expect(screen.getByText('Own slide second at 2.5 true of 3')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Questions' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Open entry page' }));
+    expect(onOpenPage).toHaveBeenCalledWith(content.slideById('third'), content.troubleshooting[0]);
   });
 });

@@ -1,13 +1,18 @@
 // The guide's home view: search, the four routes, what to gather first and the chapters.
 import { useState } from 'react';
-import type { GuideContent, GuideSlide } from './guideContent.ts';
+import type { GuideContent, GuideProgress, GuideSlide } from './guideContent.ts';
 import { GuideSearchField } from './GuideSearchField.tsx';
 
 export interface GuideLandingProps {
   content: GuideContent;
   originPage: string;
   entrySlide: GuideSlide;
-  onStart: (route: 'complete' | 'quick-tour', slideId?: string) => void;
+  /** The place remembered from an earlier visit, where the program offers to resume it. */
+  savedProgress?: GuideProgress;
+  /** Opens a route at a slide (its first slide when not given); `keepStage` resumes with the zoom kept. */
+  onStart: (route: 'complete' | 'quick-tour', slideId?: string, options?: { keepStage?: boolean }) => void;
+  /** Forgets the remembered place and starts the Complete Walkthrough from its first slide. */
+  onStartOver: () => void;
   onTroubleshooting: () => void;
   onClose: () => void;
 }

@@ -1,21 +1,27 @@
 // The slide viewer of the Complete Walkthrough and the Quick Tour.
-import { useEffect, useRef, useState } from 'react';
-import { indexOfSlide, type GuideContent, type GuideSlide } from './guideContent.ts';
-import { loadGuideManifest, type GuideManifest } from './guideManifest.ts';
-import { isTypingTarget } from './guideKeys.ts';
-import { GuideStage } from './GuideStage.tsx';
+import type { GuideContent, GuideProgress, GuideSlide } from './guideContent.ts';
 import { FullImageDialog } from './FullImageDialog.tsx';
+import { GuideStage } from './GuideStage.tsx';
 import { OpenPageButton } from './OpenPageButton.tsx';
-import type { Pan } from './stageView.ts';
+import { useSlideStage } from './useSlideStage.ts';
 
-interface Props {
+export interface GuideSlideViewerProps {
   content: GuideContent;
   route: 'complete' | 'quick-tour';
+  /** The route's slides in order. */
+  slides: GuideSlide[];
   slide: GuideSlide;
+  progress: GuideProgress;
+  /** Another slide of this route. */
   onSlide: (slideId: string) => void;
+  /** A slide of another route (a search result opens the Complete Walkthrough). */
+  onStart: (route: 'complete' | 'quick-tour', slideId?: string) => void;
+  /** Changes the zoom or the "More detail" disclosure kept in the progress. */
+  onUpdate: (patch: Pick<GuideProgress, 'zoom' | 'expandedDetail'>) => void;
   onOpenPage: (slide: GuideSlide) => void;
   canOpenPage: (slide: GuideSlide) => boolean;
   onHome: () => void;
+  onStartOver: () => void;
   onTroubleshooting: () => void;
   onClose: () => void;
   fetchFn?: typeof fetch;
@@ -23,97 +29,10 @@ interface Props {
 
 const two = (n: number) => String(n).padStart(2, '0');
 
-export function GuideSlideViewer(props: Props) {
-  const { content, route, slide } = props;
-  const slides = route === 'quick-tour' ? content.quickTourSlides : content.slides;
-  const index = indexOfSlide(slides, slide.id);
+export function GuideSlideViewer(props: GuideSlideViewerProps) {
+  const { content, route, slides, slide } = props;
   const chapter = content.chapterById(slide.chapterId);
-  const [manifest, setManifest] = useState<GuideManifest | null>(null);
-  const [manifestError, setManifestError] = useState<string | null>(null);
-  const [zoom, setZoom] = useState(1);
-  const [pan, setPan] = useState<Pan>({ x: 0, y: 0 });
-  const [activeCallout, setActiveCallout] = useState(slide.callouts[0]?.id ?? '');
-  const [fullImage, setFullImage] = useState(false);
-  const fetched = useRef(new Set<string>());
-  const rootRef = useRef<HTMLDivElement>(null);
-
-  // React 18 does not pass `inert` through, so the attribute is set on the element itself.
-  useEffect(() => {
-    rootRef.current?.toggleAttribute('inert', fullImage);
-  }, [fullImage]);
-
-  useEffect(() => {
-    let live = true;
-    loadGuideManifest(content.folder, content.contentVersion, props.fetchFn).then((result) => {
-      if (!live) return;
-      if (result.ok) {
-        setManifest(result.manifest);
-        setManifestError(null);
-      } else {
-        setManifestError(result.error);
-      }
-    });
-    return () => {
-      live = false;
-    };
-  }, [content]);
-
-  useEffect(() => {
-    setActiveCallout(slide.callouts[0]?.id ?? '');
-    setZoom(1);
-    setPan({ x: 0, y: 0 });
-    setFullImage(false);
-  }, [slide]);
-
-  // Fetch the neighbouring slides' images ahead so stepping through does not wait on them.
-  useEffect(() => {
-    if (!manifest) return;
-    for (const neighbour of [slides[index - 1], slides[index + 1]]) {
-      const entry = neighbour && manifest.screenshots.find((s) => s.id === neighbour.screenshotId);
-      if (!entry || fetched.current.has(entry.appFilename)) continue;
-      fetched.current.add(entry.appFilename);
-      const img = new Image();
-      img.decoding = 'async';
-      img.src = `${content.folder}${entry.appFilename}`;
-    }
-  }, [manifest, slides, index, content.folder]);
-
-  const go = (i: number) => {
-    const next = slides[i];
-    if (next) props.onSlide(next.id);
-  };
-
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (fullImage) {
-        if (e.key === 'Escape') {
-          e.preventDefault();
-          setFullImage(false);
-        }
-        return;
-      }
-      if (e.defaultPrevented || isTypingTarget(e.target)) return;
-      if (e.key === 'Escape') props.onClose();
-      else if (e.key === 'ArrowLeft') go(index - 1);
-      else if (e.key === 'ArrowRight') go(index + 1);
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  });
-
-  const stage = {
-    slide,
-    altText: content.screenshotById(slide.screenshotId)?.altText,
-    folder: content.folder,
-    manifest,
-    manifestError,
-    zoom,
-    setZoom,
-    pan,
-    setPan,
-    activeCallout,
-    setActiveCallout,
-  };
+  const { rootRef, index, manifestError, stage, fullImageStage, fullImage, openFullImage, closeFullImage, go } = useSlideStage(props);
   const routeName = route === 'quick-tour' ? 'Quick Tour' : 'Complete Walkthrough';
   const routeChapters = content.chapters.filter((c) => slides.some((s) => s.chapterId === c.id));
   const percent = Math.round(((index + 1) / slides.length) * 100);
@@ -125,7 +44,7 @@ export function GuideSlideViewer(props: Props) {
         <p className="flex-1 font-semibold">
           {routeName} · Chapter {chapter?.order} {chapter?.title}
         </p>
-        <OpenPageButton enabled={props.canOpenPage(slide)} onClick={() => props.onOpenPage(slide)} />
+        <OpenPageButton enabled={props.canOpenPage(slide)} onClick={() => props.onOpenPage(slide)} blocked={content.texts.openPageBlocked} />
         <button type="button" onClick={props.onHome} className="rounded border border-line px-2">
           Guide home
         </button>
@@ -171,7 +90,7 @@ export function GuideSlideViewer(props: Props) {
               Screenshot assets could not be loaded: {manifestError}. The complete written guide remains available.
             </p>
           )}
-          <GuideStage {...stage} onFullImage={() => setFullImage(true)} />
+          <GuideStage {...stage} onFullImage={openFullImage} />
         </div>
         <article className="w-80 shrink-0 space-y-3">
           <p className="text-sm text-muted">
@@ -214,12 +133,12 @@ export function GuideSlideViewer(props: Props) {
                 <li key={c.id}>
                   <button
                     type="button"
-                    aria-pressed={c.id === activeCallout}
-                    onClick={() => setActiveCallout(c.id)}
-                    className={`w-full rounded border px-2 py-1 text-left ${c.id === activeCallout ? 'border-ink' : 'border-line'}`}
+                    aria-pressed={c.id === stage.activeCallout}
+                    onClick={() => stage.setActiveCallout(c.id)}
+                    className={`w-full rounded border px-2 py-1 text-left ${c.id === stage.activeCallout ? 'border-ink' : 'border-line'}`}
                   >
                     <span className="font-mono">{c.number}</span> <span className="font-semibold">{c.label}</span>{' '}
-                    {c.id === activeCallout && <span className="text-xs">Selected</span>}
+                    {c.id === stage.activeCallout && <span className="text-xs">Selected</span>}
                     <span className="block text-sm">{c.explanation}</span>
                   </button>
                 </li>
@@ -253,7 +172,7 @@ export function GuideSlideViewer(props: Props) {
           Troubleshooting
         </button>
       </footer>
-      {fullImage && <FullImageDialog title={slide.title} stage={stage} onClose={() => setFullImage(false)} />}
+      {fullImage && <FullImageDialog title={slide.title} stage={fullImageStage} onClose={closeFullImage} />}
     </div>
   );
 }

@@ -3,6 +3,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type 
 import { layoutCalloutMarkers } from './calloutLayout.ts';
 import type { GuideStageSlide } from './guideContent.ts';
 import type { GuideStageManifest } from './guideManifest.ts';
+import type { GuideStageOptions } from './stageTexts.ts';
 import { clampPan, MAX_ZOOM, MIN_ZOOM, panAfterZoom, panForKey, regionStyle, stepZoom, type Pan } from './stageView.ts';
 
 export interface StageState {
@@ -12,34 +13,6 @@ export interface StageState {
   setPan: (p: Pan) => void;
   activeCallout: string;
   setActiveCallout: (id: string) => void;
-}
-
-/** The stage's own words; a program passes its texts, leasedesk's are the defaults. */
-export interface GuideStageTexts {
-  loadingManifest: string;
-  manifestFailed: (error: string) => string;
-  missingImage: (title: string) => string;
-  stageLabel: string;
-  zoomLabel?: string;
-  imageLoading: string;
-  imageFailed: string;
-  footnote: (width: number, height: number) => string;
-}
-
-export const LEASE_STAGE_TEXTS: GuideStageTexts = {
-  loadingManifest: 'Loading screenshot manifest…',
-  manifestFailed: () => 'The offline screenshot manifest could not be loaded. The complete written steps and callout explanations remain available.',
-  missingImage: (title) => `The guide asset for “${title}” is missing. You can still use the complete written steps on this slide.`,
-  stageLabel: 'Zoomable guide screenshot. Use the arrow keys to pan after zooming.',
-  imageLoading: 'Loading high-resolution guide image…',
-  imageFailed: 'Image could not load',
-  footnote: (w, h) => `${w} × ${h} offline guide image. Use zoom, then drag to pan. Numbered explanations below remain complete without the hotspots.`,
-};
-
-export interface GuideStageOptions {
-  texts?: GuideStageTexts;
-  /** Disables "Zoom out" at the smallest zoom and "Zoom in" at the largest. */
-  boundedZoomButtons?: boolean;
 }
 
 interface Props extends StageState, GuideStageOptions {
@@ -62,7 +35,7 @@ const unavailable = (text: string) => (
 
 export function GuideStage(props: Props) {
   const { slide, manifest, manifestError, zoom, pan, setZoom, setPan } = props;
-  const texts = props.texts ?? LEASE_STAGE_TEXTS;
+  const texts = props.texts;
   const entry = manifest?.screenshots.find((s) => s.id === slide.screenshotId);
   const frameRef = useRef<HTMLDivElement>(null);
   const [frame, setFrame] = useState({ width: 0, height: 0 });

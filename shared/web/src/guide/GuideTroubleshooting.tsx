@@ -1,19 +1,20 @@
 // Question-based answers, each leading to the slide that explains it or to the live page.
 import { useState } from 'react';
-import type { GuideContent, GuideSlide } from './guideContent.ts';
+import type { GuideContent, GuideSlide, GuideTroubleshootingEntry } from './guideContent.ts';
 import { GuideSearchField } from './GuideSearchField.tsx';
 import { OpenPageButton } from './OpenPageButton.tsx';
 
-interface Props {
+export interface GuideTroubleshootingProps {
   content: GuideContent;
   onShowSlide: (slideId: string) => void;
-  onOpenPage: (slide: GuideSlide) => void;
+  /** Opens the live page of an entry's first slide. */
+  onOpenPage: (slide: GuideSlide, entry: GuideTroubleshootingEntry) => void;
   canOpenPage: (slide: GuideSlide) => boolean;
   onHome: () => void;
   onClose: () => void;
 }
 
-export function GuideTroubleshooting({ content, onShowSlide, onOpenPage, canOpenPage, onHome, onClose }: Props) {
+export function GuideTroubleshooting({ content, onShowSlide, onOpenPage, canOpenPage, onHome, onClose }: GuideTroubleshootingProps) {
   const [query, setQuery] = useState('');
   const entries = content.searchTroubleshooting(query);
   return (
@@ -47,7 +48,7 @@ export function GuideTroubleshooting({ content, onShowSlide, onOpenPage, canOpen
                 <button type="button" onClick={() => onShowSlide(slide.id)} className="rounded border border-line px-2">
                   Show relevant slide
                 </button>
-                <OpenPageButton enabled={canOpenPage(slide)} onClick={() => onOpenPage(slide)} />
+                <OpenPageButton enabled={canOpenPage(slide)} onClick={() => onOpenPage(slide, e)} blocked={content.texts.openPageBlocked} />
               </div>
             </li>
           );

@@ -1,14 +1,15 @@
-// "Open this page in the app", inert while the host program must keep the user where they are.
-export function OpenPageButton(props: { enabled: boolean; onClick: () => void }) {
+// "Open this page in the app", inert while the host program must keep the user where they
+// are; the program words why (`blocked`).
+export function OpenPageButton(props: { enabled: boolean; onClick: () => void; blocked?: { label: string; reason: string } }) {
   if (!props.enabled) {
     return (
       <button
         type="button"
         aria-disabled="true"
-        title="Close the guide and finish or save the current lease before opening a different app page."
+        title={props.blocked?.reason}
         className="cursor-not-allowed rounded border border-line px-2 text-muted"
       >
-        Current lease draft protected
+        {props.blocked?.label ?? 'Open this page in the app'}
       </button>
     );
   }

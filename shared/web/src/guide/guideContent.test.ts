@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { createGuideContent, indexOfSlide, type GuideSlideInput } from './guideContent.ts';
+import { createGuideContent, indexOfSlide, type GuideContentInput, type GuideSlideInput } from './guideContent.ts';
 
 const slide = (id: string, chapterId: string, extra: Partial<GuideSlideInput> = {}): GuideSlideInput => ({
   id,
@@ -16,15 +16,18 @@ const slide = (id: string, chapterId: string, extra: Partial<GuideSlideInput> = 
   ...extra,
 });
 
-const content = createGuideContent({
+const input: GuideContentInput = {
   contentVersion: '1',
   folder: './guide/test/',
   texts: { eyebrow: '', lead: '', searchLabel: '', newcomerTitle: '', newcomerText: '', quickTourMinutes: '', quickTourText: '', troubleshootingText: '' },
+  stage: {
+    texts: { loadingManifest: '', manifestFailed: () => '', missingImage: () => '', stageLabel: '', imageLoading: '', imageFailed: '', footnote: () => '' },
+  },
   chapters: [
     { id: 'b', title: 'Second', order: 2, estimatedMinutes: 3 },
     { id: 'a', title: 'First', order: 1, estimatedMinutes: 2 },
   ],
-  screenshots: [{ id: 'shot', page: 'register', altText: 'Register with Escalation column', scenarioId: 's', targetIds: [], expectedVisibleText: [] }],
+  screenshots: [{ id: 'shot', altText: 'Register with Escalation column' }],
   slides: [
     slide('b-one', 'b', { quickTour: true, callouts: [{ targetId: 'header-guide', label: 'Guide', explanation: 'Opens' }, { targetId: 'lease-list', label: 'List', explanation: 'Rows' }] }),
     slide('a-one', 'a', { page: 'editor', sentence: 'Enter the SHORTAGE here.' }),
@@ -33,7 +36,8 @@ const content = createGuideContent({
   pageEntrySlides: { register: 'a-two', editor: 'a-one', audit: 'a-one', companies: 'missing' },
   troubleshooting: [{ id: 't', question: 'Why blocked?', answer: 'Because.', slideIds: ['a-one'], page: 'editor', searchTerms: ['twelve 12'] }],
   beforeYouBegin: [],
-});
+};
+const content = createGuideContent(input);
 
 describe('guide content', () => {
   it('orders slides chapter by chapter, keeping their order within a chapter', () => {
@@ -85,5 +89,25 @@ describe('guide content', () => {
   it('gives index 0 for a slide not in the list', () => {
     expect(indexOfSlide(content.quickTourSlides, 'a-one')).toBe(0);
     expect(indexOfSlide(content.quickTourSlides, 'b-one')).toBe(1);
+  });
+
+  it('searches with the program’s own search when it gives one, over the whole content', () => {
+    const own = createGuideContent({ ...input, search: (all, query) => all.slides.filter((s) => s.chapterId === query) });
+    expect(own.searchSlides('b').map((s) => s.id)).toEqual(['b-one']);
+    expect(own.searchSlides('').map((s) => s.id)).toEqual([]);
+  });
+
+  it('loads the manifest of its folder and content version, or through the program’s own loader', async () => {
+    const asked: string[] = [];
+    const fetchFn = (async (url: string) => {
+      asked.push(url);
+      return new Response(JSON.stringify({ schemaVersion: 1, contentVersion: '2' }));
+    }) as typeof fetch;
+    expect(await content.loadManifest(fetchFn)).toEqual({ ok: false, error: 'Guide screenshot manifest is missing, stale, or unsupported.' });
+    expect(asked).toEqual(['./guide/test/manifest.json']);
+    const manifest = { screenshots: [] };
+    const own = createGuideContent({ ...input, loadManifest: async () => ({ ok: true, manifest }) });
+    expect(await own.loadManifest(fetchFn)).toEqual({ ok: true, manifest });
+    expect(asked).toHaveLength(1);
   });
 });

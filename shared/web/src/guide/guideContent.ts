@@ -1,11 +1,17 @@
 // The content model of a program's guide and the look-ups the Guide Centre makes into it.
 import { defaultMarkerPlacement, type MarkerPlacement } from './calloutLayout.ts';
+import { loadGuideManifest, type StageManifestCheck } from './guideManifest.ts';
+import type { GuideStageOptions } from './stageTexts.ts';
 
 export type GuideView = 'landing' | 'quick-tour' | 'complete' | 'troubleshooting';
 
+/** Where the user is in the guide. A program whose progress is the walkthrough place
+ * (`walkthroughProgress`) also keeps the image's zoom and whether "More detail" is open. */
 export interface GuideProgress {
   view: GuideView;
   slideId: string;
+  zoom?: number;
+  expandedDetail?: boolean;
 }
 
 export interface GuideChapter {
@@ -13,6 +19,8 @@ export interface GuideChapter {
   title: string;
   order: number;
   estimatedMinutes: number;
+  /** One sentence on what the chapter covers, where a program's guide shows it. */
+  summary?: string;
 }
 
 export interface GuideScreenshot {
@@ -25,6 +33,9 @@ export interface GuideScreenshot {
   targetIds: string[];
   expectedVisibleText: string[];
 }
+
+/** What the Guide Centre reads of a screenshot at run time. */
+export type GuideScreenshotText = Pick<GuideScreenshot, 'id' | 'altText'>;
 
 export interface GuideCalloutInput {
   targetId: string;
@@ -51,7 +62,9 @@ export interface GuideSlideInput {
   warning?: string;
   expectedResult: string;
   moreDetail?: string;
-  quickTour: boolean;
+  quickTour?: boolean;
+  /** Troubleshooting entries that point here (their questions are found by the slide search). */
+  troubleshootingTopics?: string[];
   callouts: GuideCalloutInput[];
 }
 
@@ -67,7 +80,9 @@ export interface GuideTroubleshootingEntry {
   question: string;
   answer: string;
   slideIds: string[];
+  /** The live page "Open this page in the app" opens, with its record selection. */
   page: string;
+  navigateOptions?: Record<string, string>;
   searchTerms: string[];
 }
 
@@ -81,6 +96,9 @@ export interface GuideTexts {
   quickTourMinutes: string;
   quickTourText: string;
   troubleshootingText: string;
+  /** The page link's label and its reason while the program keeps the user where they are
+   * (`canOpenPage` answers false). */
+  openPageBlocked?: { label: string; reason: string };
 }
 
 export interface GuideContentInput {
@@ -88,27 +106,34 @@ export interface GuideContentInput {
   /** The folder of the images and manifest, relative to the app origin, ending in "/". */
   folder: string;
   texts: GuideTexts;
+  /** The screenshot stage's words and zoom buttons. */
+  stage: GuideStageOptions;
   chapters: GuideChapter[];
-  screenshots: GuideScreenshot[];
+  screenshots: GuideScreenshotText[];
   slides: GuideSlideInput[];
   pageEntrySlides: Record<string, string>;
   troubleshooting: GuideTroubleshootingEntry[];
   beforeYouBegin: string[];
   /** Targets whose markers stand on the top rail; the common set when not given. */
-  topRailTargets?: string[];
+  topRailTargets?: Iterable<string>;
+  /** The program's own slide search in place of the common one. */
+  search?: (content: GuideContent, query: string) => GuideSlide[];
+  /** The program's own manifest loader in place of the checked one for `folder` and `contentVersion`. */
+  loadManifest?: (fetchFn?: typeof fetch) => Promise<StageManifestCheck>;
 }
 
-export interface GuideContent extends Omit<GuideContentInput, 'slides'> {
+export interface GuideContent extends Omit<GuideContentInput, 'slides' | 'search' | 'loadManifest'> {
   /** Every slide in walkthrough order (chapter by chapter). */
   slides: GuideSlide[];
   quickTourSlides: GuideSlide[];
   chapterById(id: string): GuideChapter | undefined;
-  screenshotById(id: string): GuideScreenshot | undefined;
+  screenshotById(id: string): GuideScreenshotText | undefined;
   slideById(id: string | undefined): GuideSlide;
   slidesOfChapter(chapterId: string): GuideSlide[];
   pageEntrySlide(page: string): GuideSlide;
   searchSlides(query: string): GuideSlide[];
   searchTroubleshooting(query: string): GuideTroubleshootingEntry[];
+  loadManifest(fetchFn?: typeof fetch): Promise<StageManifestCheck>;
 }
 
 export function indexOfSlide(slides: GuideSlide[], id: string): number {
@@ -118,7 +143,8 @@ export function indexOfSlide(slides: GuideSlide[], id: string): number {
 
 const normalise = (text: string) => text.trim().toLocaleLowerCase('en-ZA');
 
-function withCallouts(slide: GuideSlideInput, topRail: ReadonlySet<string> | undefined): GuideSlide {
+/** A slide with its callouts numbered and placed on their rails. */
+export function withCallouts(slide: GuideSlideInput, topRail: ReadonlySet<string> | undefined): GuideSlide {
   return {
     ...slide,
     callouts: slide.callouts.map((c, i) => ({
@@ -133,8 +159,9 @@ function withCallouts(slide: GuideSlideInput, topRail: ReadonlySet<string> | und
 export function createGuideContent(input: GuideContentInput): GuideContent {
   const chapters = [...input.chapters].sort((a, b) => a.order - b.order);
   const chapterOrder = new Map(chapters.map((c) => [c.id, c.order]));
+  const topRail = input.topRailTargets && new Set(input.topRailTargets);
   const slides = input.slides
-    .map((s) => withCallouts(s, input.topRailTargets && new Set(input.topRailTargets)))
+    .map((s) => withCallouts(s, topRail))
     .map((s, i) => ({ s, i }))
     .sort((a, b) => (chapterOrder.get(a.s.chapterId) ?? 0) - (chapterOrder.get(b.s.chapterId) ?? 0) || a.i - b.i)
     .map(({ s }) => s);
@@ -159,8 +186,9 @@ export function createGuideContent(input: GuideContentInput): GuideContent {
       .join(' ')
       .toLocaleLowerCase('en-ZA');
 
-  return {
-    ...input,
+  const { search, loadManifest, ...rest } = input;
+  const content: GuideContent = {
+    ...rest,
     chapters,
     slides,
     quickTourSlides,
@@ -174,6 +202,7 @@ export function createGuideContent(input: GuideContentInput): GuideContent {
       return slide;
     },
     searchSlides(query) {
+      if (search) return search(content, query);
       const q = normalise(query);
       return q ? slides.filter((s) => haystack(s).includes(q)) : [];
     },
@@ -184,5 +213,7 @@ export function createGuideContent(input: GuideContentInput): GuideContent {
         [e.question, e.answer, ...e.searchTerms].join(' ').toLocaleLowerCase('en-ZA').includes(q),
       );
     },
+    loadManifest: (fetchFn) => (loadManifest ? loadManifest(fetchFn) : loadGuideManifest(input.folder, input.contentVersion, fetchFn)),
   };
+  return content;
 }

@@ -53,6 +53,8 @@ export interface GuideManifest {
 }
 
 export type ManifestCheck = { ok: true; manifest: GuideManifest } | { ok: false; error: string };
+/** What a guide's manifest loader answers: the part the stage reads, or why it cannot be used. */
+export type StageManifestCheck = { ok: true; manifest: GuideStageManifest } | { ok: false; error: string };
 
 export const MANIFEST_STALE = 'Guide screenshot manifest is missing, stale, or unsupported.';
 export const MANIFEST_BAD_LOCALE = 'Guide manifest capture locale is invalid.';

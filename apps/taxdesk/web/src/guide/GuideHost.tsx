@@ -168,7 +168,6 @@ export function GuideFrame({ host, children }: { host: GuideHost; children: Reac
             initialProgress={overlay.progress}
             onProgressChange={(progress) => host.setOverlay((o) => (o ? { ...o, progress } : o))}
             onClose={host.close}
-            onReturnToOrigin={host.close}
             onOpenDestination={(_slide, destination) => host.park(destination)}
           />
         </Suspense>

@@ -1,5 +1,5 @@
 // The first matching slides of a guide search, each with its chapter.
-import type { GuideContent, GuideSlide } from './taxGuideTypes.ts';
+import type { GuideContent, GuideSlide } from '@tolvar/web/guide/guideContent.ts';
 
 export function GuideSearchResults(props: { content: GuideContent; results: GuideSlide[]; countText: string; onChoose: (slide: GuideSlide) => void }) {
   const chapterTitle = (id: string) => props.content.chapters.find((c) => c.id === id)?.title ?? '';

@@ -1,10 +1,10 @@
 // The start slide for the place the guide was opened from, and the slide search.
 import { describe, expect, it } from 'vitest';
-import { firstGuideSlideForOrigin, searchGuideSlides, searchGuideTopics } from './guideNavigation.ts';
+import { firstGuideSlideForOrigin, searchGuideSlides } from './guideNavigation.ts';
 import { DEFAULT_TAX_GUIDE_CONTENT as content, registerGuideSlide } from './taxGuideContent.ts';
-import type { GuidePlace, GuideSlideInput } from './taxGuideTypes.ts';
+import type { GuidePlace, TaxGuideSlideInput } from './taxGuideTypes.ts';
 
-const slide = (id: string, page: GuideSlideInput['page'], navigateOptions?: GuideSlideInput['navigateOptions']) =>
+const slide = (id: string, page: TaxGuideSlideInput['page'], navigateOptions?: TaxGuideSlideInput['navigateOptions']) =>
   registerGuideSlide({ id, chapterId: 'c', screenshotId: 's', page, navigateOptions, title: id, sentence: '', steps: [], whyItMatters: '', expectedResult: '', callouts: [] });
 
 describe('firstGuideSlideForOrigin', () => {
@@ -58,8 +58,8 @@ describe('searchGuideSlides', () => {
   });
 
   it('finds troubleshooting topics by question, answer or search term', () => {
-    expect(searchGuideTopics(content, '')).toHaveLength(17);
-    expect(searchGuideTopics(content, 'ETR').map((t) => t.id)).toEqual(['unusual-effective-rate']);
-    expect(searchGuideTopics(content, 'save').map((t) => t.id)).toContain('save-failed');
+    expect(content.searchTroubleshooting('')).toHaveLength(17);
+    expect(content.searchTroubleshooting('ETR').map((t) => t.id)).toEqual(['unusual-effective-rate']);
+    expect(content.searchTroubleshooting('save').map((t) => t.id)).toContain('save-failed');
   });
 });

@@ -1,6 +1,7 @@
 // Which slide fits the place the guide was opened from, and which slides match a search.
+import type { GuideContent, GuideSlide } from '@tolvar/web/guide/guideContent.ts';
 import { START_BY_HELPER, START_BY_PAGE, START_BY_TAB } from './taxGuideChapters.ts';
-import type { GuideContent, GuidePlace, GuideSlide } from './taxGuideTypes.ts';
+import type { GuidePlace } from './taxGuideTypes.ts';
 
 function preferredSlideId(origin: GuidePlace): string | undefined {
   if (origin.helperWorksheet) return START_BY_HELPER[origin.helperWorksheet];
@@ -50,9 +51,7 @@ const lower = (text: string) => text.toLocaleLowerCase('en-ZA');
 export function searchGuideSlides(content: GuideContent, query: string): GuideSlide[] {
   const q = lower(query.trim());
   if (!q) return content.slides;
-  const fromTopics = new Set(
-    content.topics.filter((t) => lower([t.question, t.answer, ...t.searchTerms].join(' ')).includes(q)).flatMap((t) => t.slideIds),
-  );
+  const fromTopics = new Set(content.searchTroubleshooting(query).flatMap((t) => t.slideIds));
   const chapters = new Map(content.chapters.map((c) => [c.id, c]));
   return content.slides.filter((s) => {
     if (fromTopics.has(s.id)) return true;
@@ -72,11 +71,4 @@ export function searchGuideSlides(content: GuideContent, query: string): GuideSl
     ].join(' ');
     return lower(text).includes(q);
   });
-}
-
-/** The troubleshooting topics whose question, answer or search terms contain the query. */
-export function searchGuideTopics(content: GuideContent, query: string) {
-  const q = lower(query.trim());
-  if (!q) return content.topics;
-  return content.topics.filter((t) => lower([t.question, t.answer, ...t.searchTerms].join(' ')).includes(q));
 }

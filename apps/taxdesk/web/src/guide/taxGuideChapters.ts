@@ -1,7 +1,8 @@
 // The guide's chapters, the screenshots' spoken descriptions and the start-slide maps.
-import type { GuideChapter, GuideHelper, GuidePage, GuideScreenshot, GuideTab } from './taxGuideTypes.ts';
+import type { GuideScreenshotText } from '@tolvar/web/guide/guideContent.ts';
+import type { GuideHelper, GuidePage, GuideTab, TaxGuideChapter } from './taxGuideTypes.ts';
 
-export const TAX_GUIDE_CHAPTERS: GuideChapter[] = [
+export const TAX_GUIDE_CHAPTERS: TaxGuideChapter[] = [
   { order: 1, id: 'purpose', title: 'What Taxdesk does', summary: 'Understand the local corporate tax workpaper, its compiled outputs, and the review responsibility that remains with the user.', estimatedMinutes: 2 },
   { order: 2, id: 'open-create', title: 'Open or create a workbook', summary: 'Accept the disclaimer, open the correct saved entity, or create a separate workbook safely.', estimatedMinutes: 2 },
   { order: 3, id: 'setup', title: 'Setup', summary: 'Identify the entity, responsible person, financial year end, and valid tax rate.', estimatedMinutes: 2 },
@@ -23,7 +24,7 @@ export const TAX_GUIDE_CHAPTERS: GuideChapter[] = [
 ];
 
 /** What each screenshot shows, read out in place of the image. */
-export const TAX_GUIDE_SCREENSHOTS: GuideScreenshot[] = [
+export const TAX_GUIDE_SCREENSHOTS: GuideScreenshotText[] = [
   { id: 'disclaimer', altText: 'The Taxdesk disclaimer panel explaining that figures need professional review before use.' },
   { id: 'startup-saved', altText: 'The startup page listing saved sample workbooks by entity and year, with the create button.' },
   { id: 'setup', altText: 'The setup form with company name, responsible person, financial year end and tax rate filled in.' },

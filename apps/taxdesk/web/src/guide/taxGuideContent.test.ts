@@ -1,6 +1,7 @@
 // The guide's registry against its fixed shape: counts, text lengths, references between
 // chapters, slides, screenshots and topics, and the start maps.
 import { describe, expect, it } from 'vitest';
+import { START_BY_HELPER, START_BY_PAGE, START_BY_TAB } from './taxGuideChapters.ts';
 import { DEFAULT_TAX_GUIDE_CONTENT as content } from './taxGuideContent.ts';
 
 const ids = (list: { id: string }[]) => new Set(list.map((x) => x.id));
@@ -14,7 +15,7 @@ describe('tax guide registry', () => {
     expect(content.slides.filter((s) => s.quickTour)).toHaveLength(11);
     expect(content.screenshots).toHaveLength(33);
     expect(new Set(content.slides.map((s) => s.screenshotId))).toEqual(ids(content.screenshots));
-    expect(content.topics).toHaveLength(17);
+    expect(content.troubleshooting).toHaveLength(17);
     expect(content.slides.filter((s) => s.warning)).toHaveLength(18);
     expect(content.slides.filter((s) => s.moreDetail)).toHaveLength(3);
   });
@@ -27,19 +28,19 @@ describe('tax guide registry', () => {
       for (const c of s.callouts) if (c.label.length < 4 || c.label.length > 28) faults.push(`${c.id} label ${c.label.length}`);
     }
     for (const shot of content.screenshots) if (shot.altText.length < 69 || shot.altText.length > 139) faults.push(`${shot.id} alt ${shot.altText.length}`);
-    for (const t of content.topics) if (t.searchTerms.length !== 3) faults.push(`${t.id} terms`);
+    for (const t of content.troubleshooting) if (t.searchTerms.length !== 3) faults.push(`${t.id} terms`);
     expect(faults).toEqual([]);
   });
 
   it('keeps its references whole and numbers the callouts', () => {
     const chapters = ids(content.chapters);
     const slides = ids(content.slides);
-    const topics = ids(content.topics);
+    const topics = ids(content.troubleshooting);
     expect(slides.size).toBe(35);
     expect(content.slides.filter((s) => !chapters.has(s.chapterId)).map((s) => s.id)).toEqual([]);
     expect(content.slides.flatMap((s) => s.troubleshootingTopics ?? []).filter((t) => !topics.has(t))).toEqual([]);
-    expect(content.topics.flatMap((t) => t.slideIds).filter((id) => !slides.has(id))).toEqual([]);
-    for (const map of [content.startByPage, content.startByTab, content.startByHelper]) {
+    expect(content.troubleshooting.flatMap((t) => t.slideIds).filter((id) => !slides.has(id))).toEqual([]);
+    for (const map of [START_BY_PAGE, START_BY_TAB, START_BY_HELPER]) {
       expect(Object.values(map).filter((id) => !slides.has(id))).toEqual([]);
     }
     const cgt = content.slides.find((s) => s.id === 'prior-year-investigate')!;

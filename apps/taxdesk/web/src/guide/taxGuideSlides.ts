@@ -1,12 +1,12 @@
 // The guide's slides in walkthrough order. Each explains one live place of the program
 // over a screenshot of the fictional sample workbook.
-import type { GuideSlideInput } from './taxGuideTypes.ts';
+import type { TaxGuideSlideInput } from './taxGuideTypes.ts';
 
 const current = { tab: 'current' } as const;
 const deferred = { tab: 'deferred' } as const;
 const reconciliation = { tab: 'reconciliation' } as const;
 
-export const TAX_GUIDE_SLIDES: GuideSlideInput[] = [
+export const TAX_GUIDE_SLIDES: TaxGuideSlideInput[] = [
   {
     id: 'professional-judgement', chapterId: 'purpose', screenshotId: 'disclaimer', page: 'disclaimer',
     title: 'Use Taxdesk as a reviewed working paper',

@@ -1,8 +1,8 @@
 // The Troubleshooting & Controls questions, each leading to the slides that explain it and
 // to the live page where it is resolved.
-import type { GuideTroubleshootingTopic } from './taxGuideTypes.ts';
+import type { TaxGuideTopic } from './taxGuideTypes.ts';
 
-export const TAX_GUIDE_TOPICS: GuideTroubleshootingTopic[] = [
+export const TAX_GUIDE_TOPICS: TaxGuideTopic[] = [
   {
     id: 'open-workbook', question: 'Why can’t I open the workbook?', slideIds: ['startup-open-saved', 'setup-identity'], page: 'startup',
     answer: 'A workbook opens only once its setup is complete: company name, responsible person, financial year end and a rate from 1% to 100%. A file counted as unreadable on the startup list is left untouched; restore it from a backup.',

@@ -1,13 +1,10 @@
 // The shapes of taxdesk's guide: where it was opened from, the remembered place in it, and
-// the chapters, slides, screenshots and troubleshooting topics it shows.
-import type { GuideCallout, GuideCalloutInput } from '@tolvar/web/guide/guideContent.ts';
-
-export type { GuideCallout, GuideCalloutInput };
+// its slides and troubleshooting topics, whose live pages are taxdesk's pages.
+import type { GuideChapter, GuideProgress as Progress, GuideSlideInput as SlideInput, GuideTroubleshootingEntry } from '@tolvar/web/guide/guideContent.ts';
 
 export type GuidePage = 'disclaimer' | 'startup' | 'setup' | 'workbook';
 export type GuideTab = 'current' | 'deferred' | 'reconciliation' | 'journals' | 'disclosure';
 export type GuideHelper = 'assessed-loss' | 'cgt' | 'farming' | 'deferred-workspace';
-export type GuideView = 'landing' | 'quick-tour' | 'complete' | 'troubleshooting';
 
 /** Where the guide was opened from, or a live place it leads to. */
 export interface GuidePlace {
@@ -17,72 +14,25 @@ export interface GuidePlace {
   deferredRowId?: string;
 }
 
-export interface GuideNavigateOptions {
+export type GuideNavigateOptions = {
   tab?: GuideTab;
   helperWorksheet?: GuideHelper;
   deferredRowId?: string;
-}
+};
 
-export interface GuideProgress {
-  view: GuideView;
-  slideId: string;
-  zoom: number;
-  expandedDetail: boolean;
-}
+/** The place in the walkthrough, with the image's zoom and whether "More detail" is open. */
+export type GuideProgress = Required<Progress>;
 
 export const DEFAULT_GUIDE_PROGRESS: GuideProgress = { view: 'landing', slideId: '', zoom: 1, expandedDetail: false };
 
-export interface GuideChapter {
-  id: string;
-  title: string;
-  summary: string;
-  order: number;
-  estimatedMinutes: number;
-}
+/** Every chapter of taxdesk's guide says what it covers. */
+export type TaxGuideChapter = GuideChapter & { summary: string };
 
-export interface GuideSlideInput {
-  id: string;
-  chapterId: string;
-  screenshotId: string;
-  page: GuidePage;
-  navigateOptions?: GuideNavigateOptions;
-  title: string;
-  sentence: string;
-  steps: string[];
-  whyItMatters: string;
-  warning?: string;
-  moreDetail?: string;
-  expectedResult: string;
-  quickTour?: boolean;
-  troubleshootingTopics?: string[];
-  callouts: GuideCalloutInput[];
-}
+export type TaxGuideSlideInput = SlideInput & { page: GuidePage; navigateOptions?: GuideNavigateOptions };
 
-export interface GuideSlide extends Omit<GuideSlideInput, 'callouts'> {
-  callouts: GuideCallout[];
-}
+export type TaxGuideTopic = GuideTroubleshootingEntry & { page: GuidePage; navigateOptions?: GuideNavigateOptions };
 
-export interface GuideScreenshot {
-  id: string;
-  altText: string;
-}
-
-export interface GuideTroubleshootingTopic {
-  id: string;
-  question: string;
-  answer: string;
-  slideIds: string[];
-  page: GuidePage;
-  navigateOptions?: GuideNavigateOptions;
-  searchTerms: string[];
-}
-
-export interface GuideContent {
-  chapters: GuideChapter[];
-  slides: GuideSlide[];
-  screenshots: GuideScreenshot[];
-  topics: GuideTroubleshootingTopic[];
-  startByPage: Record<GuidePage, string>;
-  startByTab: Record<GuideTab, string>;
-  startByHelper: Record<GuideHelper, string>;
+/** The live place a slide or topic leads to. */
+export function placeOf(target: { page: string; navigateOptions?: Record<string, string> }): GuidePlace {
+  return { page: target.page as GuidePage, ...((target.navigateOptions ?? {}) as GuideNavigateOptions) };
 }

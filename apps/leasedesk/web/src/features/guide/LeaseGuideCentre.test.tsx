@@ -26,6 +26,8 @@ describe('LeaseGuideCentre', () => {
     expect(await screen.findByText(position)).toBeTruthy();
     expect(screen.getByRole('heading', { name: title })).toBeTruthy();
     await screen.findByText('Screenshot assets could not be loaded: Guide manifest returned 404.. The complete written guide remains available.');
+    // The stage speaks the lease guide's words.
+    expect(screen.getByText('The offline screenshot manifest could not be loaded. The complete written steps and callout explanations remain available.')).toBeTruthy();
   });
 
   it.each([
@@ -52,7 +54,9 @@ describe('LeaseGuideCentre', () => {
   it('protects a draft: a register slide cannot be opened from a lease', () => {
     const onOpenPage = vi.fn();
     open({ originPage: 'detail', initialProgress: { view: 'complete', slideId: 'register-list' }, canOpenPage: (s) => s.page === 'detail', onOpenPage });
-    fireEvent.click(screen.getByRole('button', { name: 'Current lease draft protected' }));
+    const button = screen.getByRole('button', { name: 'Current lease draft protected' });
+    expect(button.getAttribute('title')).toBe('Close the guide and finish or save the current lease before opening a different app page.');
+    fireEvent.click(button);
     expect(onOpenPage).not.toHaveBeenCalled();
   });
 });

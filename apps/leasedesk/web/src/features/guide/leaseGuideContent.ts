@@ -1,6 +1,7 @@
 // The lease guide: chapters, screenshots, troubleshooting topics and the settings of its copy
 // of the Guide Centre. The slides are in leaseGuideSlides.ts.
 import { createGuideContent, type GuideChapter, type GuideScreenshot, type GuideTroubleshootingEntry } from '@tolvar/web/guide/guideContent.ts';
+import type { GuideStageTexts } from '@tolvar/web/guide/stageTexts.ts';
 import { leaseGuideSlides } from './leaseGuideSlides.ts';
 
 export const guideContentVersion = '2026.07.29.3';
@@ -104,6 +105,16 @@ export const guidePageEntrySlides: Record<string, string> = {
   audit: 'system-audit',
 };
 
+export const LEASE_STAGE_TEXTS: GuideStageTexts = {
+  loadingManifest: 'Loading screenshot manifest…',
+  manifestFailed: () => 'The offline screenshot manifest could not be loaded. The complete written steps and callout explanations remain available.',
+  missingImage: (title) => `The guide asset for “${title}” is missing. You can still use the complete written steps on this slide.`,
+  stageLabel: 'Zoomable guide screenshot. Use the arrow keys to pan after zooming.',
+  imageLoading: 'Loading high-resolution guide image…',
+  imageFailed: 'Image could not load',
+  footnote: (w, h) => `${w} × ${h} offline guide image. Use zoom, then drag to pan. Numbered explanations below remain complete without the hotspots.`,
+};
+
 export const leaseGuideContent = createGuideContent({
   contentVersion: guideContentVersion,
   folder: GUIDE_FOLDER,
@@ -116,7 +127,12 @@ export const leaseGuideContent = createGuideContent({
     quickTourMinutes: 'About 10–15 minutes',
     quickTourText: 'Follow one Full IFRS lease from company selection through inputs, saving, outputs, disclosures, and export.',
     troubleshootingText: 'Find plain-language answers when inputs, saving, results, disclosures, or export are unclear.',
+    openPageBlocked: {
+      label: 'Current lease draft protected',
+      reason: 'Close the guide and finish or save the current lease before opening a different app page.',
+    },
   },
+  stage: { texts: LEASE_STAGE_TEXTS },
   chapters: guideChapters,
   screenshots: guideScreenshots,
   slides: leaseGuideSlides,

@@ -1,64 +1,50 @@
 // The guide's home: search, the four ways in, the saved place and the chapters.
 import { useState } from 'react';
-import type { MoveOptions } from './GuideCentre.tsx';
+import type { GuideLandingProps } from '@tolvar/web/guide/GuideLanding.tsx';
 import { GuideSearchResults } from './GuideSearchResults.tsx';
-import { searchGuideSlides } from './guideNavigation.ts';
-import type { GuideContent, GuidePlace, GuideProgress, GuideSlide, GuideView } from './taxGuideTypes.ts';
-
-interface Props {
-  content: GuideContent;
-  origin: GuidePlace;
-  originSlide: GuideSlide;
-  resume: GuideProgress | undefined;
-  onMove: (view: GuideView, slideId: string | undefined, options?: MoveOptions) => void;
-  onTroubleshooting: () => void;
-  onStartOver: () => void;
-  onReturn: () => void;
-}
 
 const two = (n: number) => String(n).padStart(2, '0');
 
-export function GuideLanding({ content, origin, originSlide, resume, onMove, onTroubleshooting, onStartOver, onReturn }: Props) {
+export function TaxGuideLanding({ content, originPage, entrySlide, savedProgress: resume, onStart, onStartOver, onTroubleshooting, onClose }: GuideLandingProps) {
   const [query, setQuery] = useState('');
-  const results = query.trim() ? searchGuideSlides(content, query) : [];
+  const results = query.trim() ? content.searchSlides(query) : [];
   const minutes = content.chapters.reduce((sum, c) => sum + c.estimatedMinutes, 0);
-  const tourFirst = content.slides.find((s) => s.quickTour);
+  const tourFirst = content.quickTourSlides[0];
   const resumeSlide = resume && content.slides.find((s) => s.id === resume.slideId);
+  const { texts } = content;
   return (
     <div className="tax-guide-landing">
       <header className="tax-guide-header">
         <div>
-          <p className="tax-guide-kicker">Tolvar Taxdesk</p>
+          <p className="tax-guide-kicker">{texts.eyebrow}</p>
           <h1 className="tax-guide-title">Guide Centre</h1>
-          <p className="tax-guide-lead">
-            Learn the complete workflow through real application screenshots with clearly fictional sample data. Guide activity never changes your Tax workbook.
-          </p>
+          <p className="tax-guide-lead">{texts.lead}</p>
         </div>
-        <button type="button" className="tax-button" autoFocus onClick={onReturn}>
+        <button type="button" className="tax-button" autoFocus onClick={onClose}>
           Return to your work
         </button>
       </header>
       <div className="tax-guide-landing-body">
         <div className="tax-guide-main">
           <label className="tax-guide-search">
-            <span className="sr-only">Search the Income Tax Guide Centre</span>
-            <input type="search" value={query} placeholder="Search slides and control questions" aria-label="Search the Income Tax Guide Centre" onChange={(e) => setQuery(e.target.value)} />
+            <span className="sr-only">{texts.searchLabel}</span>
+            <input type="search" value={query} placeholder="Search slides and control questions" aria-label={texts.searchLabel} onChange={(e) => setQuery(e.target.value)} />
           </label>
           {query.trim() !== '' && (
             <GuideSearchResults
               content={content}
               results={results}
               countText={results.length ? `${results.length} matching slides` : 'No matching slides'}
-              onChoose={(s) => onMove('complete', s.id)}
+              onChoose={(s) => onStart('complete', s.id)}
             />
           )}
           <div className="tax-guide-cards">
-            <button type="button" className="tax-guide-card" onClick={() => onMove('quick-tour', tourFirst?.id)}>
-              <span className="tax-guide-card-caption">About 5 minutes</span>
+            <button type="button" className="tax-guide-card" onClick={() => onStart('quick-tour', tourFirst?.id)}>
+              <span className="tax-guide-card-caption">{texts.quickTourMinutes}</span>
               <span className="tax-guide-card-title">Quick Tour</span>
-              <span>The essential current tax, deferred tax, review, output, and year-roll workflow.</span>
+              <span>{texts.quickTourText}</span>
             </button>
-            <button type="button" className="tax-guide-card" onClick={() => onMove('complete', content.slides[0]?.id)}>
+            <button type="button" className="tax-guide-card" onClick={() => onStart('complete', content.slides[0]?.id)}>
               <span className="tax-guide-card-caption">About {minutes} minutes</span>
               <span className="tax-guide-card-title">Complete Walkthrough</span>
               <span>
@@ -68,12 +54,12 @@ export function GuideLanding({ content, origin, originSlide, resume, onMove, onT
             <button type="button" className="tax-guide-card" onClick={onTroubleshooting}>
               <span className="tax-guide-card-caption">Question-based answers</span>
               <span className="tax-guide-card-title">Troubleshooting &amp; Controls</span>
-              <span>Find why inputs, review warnings, save, export, or roll-forward needs attention.</span>
+              <span>{texts.troubleshootingText}</span>
             </button>
-            <button type="button" className="tax-guide-card" onClick={() => onMove('complete', originSlide.id)}>
-              <span className="tax-guide-card-caption">Relevant to {origin.page}</span>
+            <button type="button" className="tax-guide-card" onClick={() => onStart('complete', entrySlide.id)}>
+              <span className="tax-guide-card-caption">Relevant to {originPage}</span>
               <span className="tax-guide-card-title">Continue from current page</span>
-              <span>Open “{originSlide.title}” for the context you came from.</span>
+              <span>Open “{entrySlide.title}” for the context you came from.</span>
             </button>
           </div>
           {resume && resumeSlide && (
@@ -83,7 +69,7 @@ export function GuideLanding({ content, origin, originSlide, resume, onMove, onT
               <button
                 type="button"
                 className="tax-button"
-                onClick={() => onMove(resume.view === 'quick-tour' ? 'quick-tour' : 'complete', resume.slideId, { preserveZoom: true })}
+                onClick={() => onStart(resume.view === 'quick-tour' ? 'quick-tour' : 'complete', resume.slideId, { keepStage: true })}
               >
                 Resume where I left off
               </button>
@@ -106,7 +92,7 @@ export function GuideLanding({ content, origin, originSlide, resume, onMove, onT
           <ol>
             {content.chapters.map((c) => (
               <li key={c.id}>
-                <button type="button" className="tax-guide-chapter" onClick={() => onMove('complete', content.slides.find((s) => s.chapterId === c.id)?.id)}>
+                <button type="button" className="tax-guide-chapter" onClick={() => onStart('complete', content.slidesOfChapter(c.id)[0]?.id)}>
                   <span className="tax-guide-chapter-order">{two(c.order)}</span>
                   <span className="tax-guide-chapter-title">{c.title}</span>
                   <span className="tax-guide-chapter-minutes">{c.estimatedMinutes} min</span>

@@ -1,19 +1,10 @@
 // The question-based view: each control question with its answer, its slide and its live page.
 import { useState } from 'react';
-import { searchGuideTopics } from './guideNavigation.ts';
-import type { GuideContent, GuideTroubleshootingTopic } from './taxGuideTypes.ts';
+import type { GuideTroubleshootingProps } from '@tolvar/web/guide/GuideTroubleshooting.tsx';
 
-interface Props {
-  content: GuideContent;
-  onShowSlide: (slideId: string) => void;
-  onOpenDestination: (topic: GuideTroubleshootingTopic) => void;
-  onHome: () => void;
-  onClose: () => void;
-}
-
-export function GuideTroubleshooting({ content, onShowSlide, onOpenDestination, onHome, onClose }: Props) {
+export function TaxGuideTroubleshooting({ content, onShowSlide, onOpenPage, onHome, onClose }: GuideTroubleshootingProps) {
   const [query, setQuery] = useState('');
-  const topics = searchGuideTopics(content, query);
+  const topics = content.searchTroubleshooting(query);
   return (
     <div className="tax-guide-troubleshooting-view">
       <header className="tax-guide-header">
@@ -52,7 +43,7 @@ export function GuideTroubleshooting({ content, onShowSlide, onOpenDestination, 
                 <button type="button" className="tax-button tax-button-small" onClick={() => onShowSlide(t.slideIds[0])}>
                   Show relevant slide
                 </button>
-                <button type="button" className="tax-button tax-button-small" onClick={() => onOpenDestination(t)}>
+                <button type="button" className="tax-button tax-button-small" onClick={() => onOpenPage(content.slideById(t.slideIds[0]), t)}>
                   Open this page in the app
                 </button>
               </div>
