@@ -1,14 +1,11 @@
 #pragma once
-// vatdesk's native tests: the real program description run in a context whose app
-// data folder is a temporary folder (as the test host's --data-dir does), with save
-// dialogs answered from a queue.
+// vatdesk's native tests: the shared program fixture after the start-up hook, and
+// vatdesk's workbook files.
 
 #include "lib/vatdesk_program.h"
 #include "native/json_writer.h"
 #include "native/testing/files.h"
-#include "native/testing/temp_dir.h"
-#include "shell/context.h"
-#include "shell/test_seams.h"
+#include "native/testing/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,45 +38,15 @@ inline std::map<std::string, std::string> folder_files(const fs::path& dir) {
 // The bytes the atomic write gives a value: pretty, two spaces, keys sorted.
 inline std::string stored(std::string_view json) { return tolvar::write_json_pretty(tolvar::Json::parse(json)); }
 
-class ProgramFixture : public ::testing::Test {
+class ProgramFixture : public tolvar::testing::ProgramFixture {
  protected:
-  void SetUp() override {
-    auto started = program.start_up()(ctx);
-    ASSERT_TRUE(started.ok()) << started.error();
-  }
+  ProgramFixture() : tolvar::testing::ProgramFixture({.describe = describe_vatdesk, .label = "vatdesk-test", .start_up = true}) {}
 
-  // Runs a command through its handler, as the bridge does once the name and the
-  // permission have been checked.
-  tolvar::shell::Reply call(const std::string& name, const tolvar::OrderedJson& args = tolvar::OrderedJson::object()) {
-    const auto* spec = program.find_command(name);
-    if (spec == nullptr) {
-      ADD_FAILURE() << "no command " << name;
-      return tolvar::fail_with(tolvar::OrderedJson("no command"));
-    }
-    return spec->handler(ctx, args);
-  }
-  tolvar::OrderedJson ok(const std::string& name, const tolvar::OrderedJson& args = tolvar::OrderedJson::object()) {
-    auto reply = call(name, args);
-    EXPECT_TRUE(reply.ok()) << name << ": " << (reply.ok() ? "" : reply.error().dump());
-    return reply.ok() ? reply.value() : tolvar::OrderedJson();
-  }
-  std::string error_of(const std::string& name, const tolvar::OrderedJson& args = tolvar::OrderedJson::object()) {
-    auto reply = call(name, args);
-    EXPECT_FALSE(reply.ok()) << name << " succeeded: " << (reply.ok() ? reply.value().dump() : "");
-    if (reply.ok()) return {};
-    return reply.error().is_string() ? reply.error().get<std::string>() : reply.error().dump();
-  }
   tolvar::OrderedJson save_args(std::string_view workbook_json) {
     return {{"workbook", tolvar::OrderedJson::parse(workbook_json)}};
   }
 
   fs::path file(std::string_view name) const { return dir.path() / name; }
-
-  TempDir dir{"vatdesk-test"};
-  tolvar::shell::Recorder recorder;
-  tolvar::shell::QueuedDialogs dialogs{recorder};
-  tolvar::shell::Program program = describe_vatdesk();
-  tolvar::shell::Context ctx{program, tolvar::shell::Platform{.dialogs = &dialogs, .data_dir_override = dir.path()}};
 };
 
 }  // namespace vatdesk::testing

@@ -1,14 +1,13 @@
 #pragma once
 // Shared pieces of leasedesk's native tests: the shared temporary folder and file
-// reads, and the real program description run in a context whose app data folder is
-// that temporary folder (as the test host's --data-dir does).
+// reads, and the shared program fixture after the start-up hook.
 
 #include "lib/leasedesk_program.h"
 #include "lib/start_up.h"
 #include "native/json_reader.h"
 #include "native/testing/files.h"
+#include "native/testing/program_fixture.h"
 #include "native/testing/temp_dir.h"
-#include "shell/context.h"
 
 #include <gtest/gtest.h>
 
@@ -30,40 +29,12 @@ inline tolvar::Json read_json_file(const fs::path& path) {
 }
 
 // The program as it runs, in a temporary app data folder, after its start-up hook.
-class ProgramFixture : public ::testing::Test {
+class ProgramFixture : public tolvar::testing::ProgramFixture {
  protected:
-  void SetUp() override {
-    auto started = start_up(ctx);
-    ASSERT_TRUE(started.ok()) << started.error();
-  }
-
-  // Runs a command through its handler, as the bridge does once the name and the
-  // permission have been checked.
-  tolvar::shell::Reply call(const std::string& name, const tolvar::OrderedJson& args = tolvar::OrderedJson::object()) {
-    const auto* spec = program.find_command(name);
-    if (spec == nullptr) {
-      ADD_FAILURE() << "no command " << name;
-      return tolvar::fail_with(tolvar::OrderedJson("no command"));
-    }
-    return spec->handler(ctx, args);
-  }
-  tolvar::OrderedJson ok(const std::string& name, const tolvar::OrderedJson& args = tolvar::OrderedJson::object()) {
-    auto reply = call(name, args);
-    EXPECT_TRUE(reply.ok()) << name << ": " << (reply.ok() ? "" : reply.error().dump());
-    return reply.ok() ? reply.value() : tolvar::OrderedJson();
-  }
-  std::string error_of(const std::string& name, const tolvar::OrderedJson& args = tolvar::OrderedJson::object()) {
-    auto reply = call(name, args);
-    EXPECT_FALSE(reply.ok()) << name << " succeeded: " << (reply.ok() ? reply.value().dump() : "");
-    if (reply.ok()) return {};
-    return reply.error().is_string() ? reply.error().get<std::string>() : reply.error().dump();
-  }
+  ProgramFixture()
+      : tolvar::testing::ProgramFixture({.describe = describe_leasedesk, .queued_dialogs = false, .start_up = true}) {}
 
   fs::path file(std::string_view name) const { return dir.path() / name; }
-
-  TempDir dir;
-  tolvar::shell::Program program = describe_leasedesk();
-  tolvar::shell::Context ctx{program, tolvar::shell::Platform{.data_dir_override = dir.path()}};
 };
 
 }  // namespace leasedesk::testing
