@@ -124,7 +124,7 @@ export function checkGuideManifest(raw: unknown, contentVersion: string): Manife
   return { ok: true, manifest: raw as unknown as GuideManifest };
 }
 
-/** Fetches `manifest.json` from a guide folder (for example "./guide/lease/") and checks it. */
+/** Fetches `manifest.json` from a guide folder (for example "./guide/name/") and checks it. */
 export async function loadGuideManifest(
   folder: string,
   contentVersion: string,
