@@ -101,6 +101,16 @@ describe('extractPdfText', () => {
     expect(result.error).toMatch(/^Tolvar could not read this PDF reliably\. .* \(.+\)$/);
   });
 
+  it('reports an empty file as invalid without loading pdf.js', async () => {
+    let loaded = false;
+    const result = await extractPdfText(new Uint8Array(0), () => {
+      loaded = true;
+      return loadLegacyPdfjs();
+    });
+    expect(result).toEqual({ text: '', error: `${PDF_UNREADABLE_MESSAGE} (The file is empty (0 bytes).)`, errorCode: 'invalid_pdf' });
+    expect(loaded).toBe(false);
+  });
+
   it('reports a failed load as a read error and never throws', async () => {
     const result = await extractPdfText(new Uint8Array([1]), () => Promise.reject(new Error('module fetch failed')));
     expect(result).toEqual({ text: '', error: `${PDF_UNREADABLE_MESSAGE} (module fetch failed)`, errorCode: 'read_error' });

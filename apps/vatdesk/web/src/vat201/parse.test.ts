@@ -190,10 +190,23 @@ describe('parseVat201Text', () => {
     ['39 characters', 'VAT201 Tax Period'.padEnd(39, 'x')],
     ['no second marker', 'VAT201 is mentioned here but nothing else that marks a return'],
     ['no VAT201', 'Tax Period (CCYYMM) 202506 TOTAL OUTPUT TAX and more text'],
+    ['a statement of account that mentions a return', 'VATSA Statement of Account\nRETURN VAT201 202402\nVAT BALANCE: TAX PERIOD 202402 0.00\n13 150.00 R'],
+    ['a balance line of a tax period', 'Payments for VAT201 returns\nVAT BALANCE: TAX PERIOD 202402 0.00 150.00'],
+    ['a period code before a word that starts with P', 'Payments for VAT201 returns\nRETURN 202402 PAYMENT RECEIVED 1 500.00'],
   ])('does not recognise %s', (_, text) => {
     const result = parseVat201Text(text);
     expect(result).toMatchObject({ readable: false, confidence: 'low', warnings: [PDF_UNREADABLE_MESSAGE] });
     expect(Object.values(result.values).every((v) => v === null)).toBe(true);
+  });
+
+  it.each([
+    ['the Tax Period label', 'VAT201 Declaration Tax Period (CCYYMM) 202506'],
+    ['a period code marked P', 'VAT201 Declaration for 202506 P and more text'],
+    ['a glued period code marked P', 'VAT201 Declaration for 202506P and more text'],
+    ['the output tax total', 'VAT201 Declaration with its TOTAL OUTPUT TAX'],
+    ['the input tax total', 'VAT201 Declaration with its Total Input Tax'],
+  ])('recognises a return by %s', (_, text) => {
+    expect(parseVat201Text(text).readable).toBe(true);
   });
 
   it('recognises 40 characters', () => {

@@ -24,11 +24,24 @@ export interface Vat201ParseResult {
 
 const collapse = (text: string) => text.replace(/\s+/g, ' ').trim();
 
-/** Says VAT201 and carries at least one mark of the return's layout. */
+/**
+ * Says VAT201 and carries at least one mark of the return's own form: its "Tax Period"
+ * label, a period code marked P, or its output or input tax total. Another document
+ * that only mentions a return is not one: the statement of account names "VAT201" and
+ * prints "TAX PERIOD 202402" on its balance lines, and "202402 PAYMENT" is no period
+ * mark, so its title refuses it and a "Tax Period" followed at once by a code does not
+ * count as the return's label.
+ */
 export function isVat201Text(text: string): boolean {
   const flat = collapse(text);
   if (!/VAT201/i.test(flat)) return false;
-  return /Tax Period/i.test(flat) || /\d{6}\s*P/.test(flat) || /TOTAL OUTPUT TAX/i.test(flat) || /TOTAL INPUT TAX/i.test(flat);
+  if (/Statement of Account|(?<![A-Za-z0-9_])VATSA(?![A-Za-z0-9_])/i.test(flat)) return false;
+  return (
+    /Tax Period(?!\s*\d{6})/i.test(flat) ||
+    /(?<![A-Za-z0-9_])\d{6}\s*P(?![A-Za-z0-9_])/.test(flat) ||
+    /TOTAL OUTPUT TAX/i.test(flat) ||
+    /TOTAL INPUT TAX/i.test(flat)
+  );
 }
 
 interface Reading {

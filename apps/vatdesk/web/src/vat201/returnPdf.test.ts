@@ -4,7 +4,8 @@
 import { describe, expect, it } from 'vitest';
 import { loadNodePdfjs } from '../statement/testing/pdfjsNode.ts';
 import { extractPdfText } from './extract.ts';
-import { parseVat201Text } from './parse.ts';
+import { PDF_UNREADABLE_MESSAGE, parseVat201Text } from './parse.ts';
+import { balancedStatement, statementPdf } from '../statement/testing/statementPdf.ts';
 import { balancedReturn, returnPdf, type DeclaredReturn } from './testing/vat201Pdf.ts';
 
 async function readReturn(declared: DeclaredReturn) {
@@ -92,5 +93,18 @@ describe('a return PDF', () => {
   it('reads the trading name from its own line, not the other name', async () => {
     const result = await readReturn({ ...balancedReturn(), tradingName: 'Karoo Fresh Produce', otherName: 'Karoo Holdings (Pty) Ltd' });
     expect(result.values.tradingName).toBe('Karoo Fresh Produce');
+  });
+});
+
+describe('a statement of account that mentions a return', () => {
+  it('is not read as a VAT201', async () => {
+    const statement = balancedStatement();
+    statement.extra = [{ page: 1, text: 'Returns: VAT201 submitted for TAX PERIOD 202402', x: 20, y: 700 }];
+    const extracted = await extractPdfText(await statementPdf(statement), loadNodePdfjs);
+    expect(extracted.error).toBeUndefined();
+    expect(extracted.text).toMatch(/VAT201/);
+    expect(extracted.text).toMatch(/TAX PERIOD 202402/);
+    const result = parseVat201Text(extracted.text);
+    expect(result).toMatchObject({ readable: false, confidence: 'low', warnings: [PDF_UNREADABLE_MESSAGE] });
   });
 });
