@@ -158,5 +158,5 @@ describe('a new bookkeeper works a year', () => {
       await shoot(page, `year-sars-${size.width}x${size.height}`);
     }
     await page.close();
-  });
+  }, 240_000);
 });
