@@ -100,8 +100,9 @@ describe('vatdesk window on a saved year', () => {
     for (const size of [{ width: 1200, height: 800 }, { width: 1600, height: 1000 }]) {
       if (size.width !== 1200) {
         const id = xdotool(run.display, 'search', '--name', '^Tolvar Vatdesk$').trim().split('\n')[0]!;
+        xdotool(run.display, 'windowmove', id, '0', '0');
         xdotool(run.display, 'windowsize', id, String(size.width), String(size.height));
-        await expect.poll(async () => (await windowArea(run!.display, 'Tolvar Vatdesk')).width, { timeout: 10_000 }).toBe(size.width);
+        await expect.poll(async () => Object.values(await windowArea(run!.display, 'Tolvar Vatdesk')), { timeout: 10_000 }).toEqual([0, 0, size.width, size.height]);
       }
       const now = await windowArea(run.display, 'Tolvar Vatdesk');
       // No window manager: a click on the page's empty lower edge gives the window the keyboard.
