@@ -6,6 +6,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { balancedStatement, statementPdf } from '../../apps/vatdesk/web/src/statement/testing/statementPdf';
 import { DEFAULT_BOXES, openVatdesk, setUpClient, sleep, textPdf, vat201Lines } from '../lib/vatdesk';
 
 /** Output 1 000, input 500, payable 500. */
@@ -173,14 +174,21 @@ describe('VAT201 upload', () => {
   it.each([
     ['a statement chosen by mistake', ['SARS Statement of Account VATSA', 'Transaction date Description Debit Credit', 'Opening balance 0.00'], 'Tolvar could not find a VAT201 in this PDF'],
     ['a damaged file', null, 'This file is not a usable PDF'],
+    ['an empty file', '', 'This file is not a usable PDF'],
+    ['a statement of account that mentions VAT201 and a tax period', 'statement', 'Tolvar could not find a VAT201 in this PDF'],
   ])('shows its guidance for %s and imports nothing', async (_case, lines, title) => {
     await withClient(async (page) => {
       let file: string;
-      if (lines) file = await textPdf(lines);
-      else {
+      const { writeFileSync } = await import('node:fs');
+      if (Array.isArray(lines)) file = await textPdf(lines);
+      else if (lines === 'statement') {
+        const statement = balancedStatement();
+        statement.extra = [{ page: 1, text: 'Returns: VAT201 submitted for TAX PERIOD 202402', x: 20, y: 700 }];
+        file = await textPdf(['x'], 'statement.pdf');
+        writeFileSync(file, await statementPdf(statement));
+      } else {
         file = await textPdf(['x']);
-        const { writeFileSync } = await import('node:fs');
-        writeFileSync(file, '%PDF-1.7\n1 0 obj <<>> broken');
+        writeFileSync(file, lines === '' ? '' : '%PDF-1.7\n1 0 obj <<>> broken');
       }
       await pick(page, page.getByRole('button', { name: 'Upload VAT201 PDF' }), file);
       const dialog = page.getByRole('dialog', { name: title });

@@ -4,10 +4,12 @@
 import { useEffect, useRef, useState } from 'react';
 import { WorkingPaperStatusPill } from '../components/StatusBadges.tsx';
 import type { AnnualReconciliationResult } from '../engine/annual.ts';
-import { annualItemProblems } from '../engine/annual.ts';
+import { acceptAnnualItem, annualEdit, changeAnnualItem, markAnnualPrepared, type AnnualChange, type AnnualEditOutcome } from '../engine/annualEdits.ts';
 import { exceedsTolerance, listOf } from '../engine/amounts.ts';
 import { withComputation } from '../engine/monthly.ts';
-import { createAnnualReconcilingItem, getAnnualReconciliation, reopenAnnualPreparation } from '../engine/annualRecord.ts';
+import { createAnnualReconcilingItem, getAnnualReconciliation } from '../engine/annualRecord.ts';
+import { formatLocalDateTime } from '../lib/format.ts';
+import { nowTimestamp } from '../store/ids.ts';
 import { parseAnnualAmount } from '../lib/amountEntry.ts';
 import { periodLabel } from '../store/periods.ts';
 import type { AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs, VatClient } from '../store/records.ts';
@@ -23,11 +25,13 @@ export interface AnnualPageProps {
   onSave: () => void;
   onOpenPeriod: (periodId: string) => void;
   updateAnnual: (change: (annual: AnnualReconciliation) => AnnualReconciliation) => void;
+  /** The clock that stamps each edit (ISO 8601 UTC). */
+  now?: () => string;
 }
 
 const REOPENED = 'Annual working-paper evidence updated. Preparation was reopened for review.';
 
-export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updateAnnual }: AnnualPageProps) {
+export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updateAnnual, now = nowTimestamp }: AnnualPageProps) {
   const main = useRef<HTMLElement>(null);
   const [message, setMessage] = useState('');
   useEffect(() => main.current?.focus(), []);
@@ -36,13 +40,14 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
   const done = stepsComplete(client, annual, result);
   const next = done.findIndex((complete) => !complete);
 
-  /** Applies an edit after withdrawing the preparation; an edit that changes nothing does nothing. */
-  function edit(change: (annual: AnnualReconciliation) => AnnualReconciliation, text: string) {
-    const changed = change(annual);
-    if (JSON.stringify(changed) === JSON.stringify(annual)) return;
-    updateAnnual((stored) => change(reopenAnnualPreparation(stored, { timestamp: new Date().toISOString() })));
-    setMessage(text);
+  function apply(outcome: AnnualEditOutcome) {
+    if (outcome.kind === 'none') return;
+    if (outcome.kind === 'change') updateAnnual(outcome.change);
+    setMessage(outcome.message);
   }
+
+  /** An edit of the record as drawn; one that changes nothing does nothing. */
+  const edit = (change: AnnualChange, text: string) => apply(annualEdit(annual, change, text, now()));
 
   function setInput(key: keyof FinancialStatementInputs, label: string, text: string) {
     const entry = parseAnnualAmount(text);
@@ -58,40 +63,9 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
     );
   }
 
-  const mapItem = (id: string, change: (item: AnnualReconcilingItem) => AnnualReconcilingItem) => (stored: AnnualReconciliation) => ({
-    ...stored,
-    reconcilingItems: stored.reconcilingItems.map((item) => (item.id === id ? change(item) : item)),
-  });
-
-  function changeItem(item: AnnualReconcilingItem, change: Partial<AnnualReconcilingItem>) {
-    if (Object.entries(change).every(([key, value]) => (item as unknown as Record<string, unknown>)[key] === value)) return;
-    const now = new Date().toISOString();
-    edit(mapItem(item.id, (stored) => ({ ...stored, ...change, resolved: false, resolvedAt: null, updatedAt: now })), 'Annual reconciling item updated and reopened for acceptance.');
-  }
-
-  function acceptItem(item: AnnualReconcilingItem, ticked: boolean) {
-    const now = new Date().toISOString();
-    if (ticked) {
-      const problems = annualItemProblems({ ...item, resolved: true });
-      if (problems.length > 0) {
-        setMessage(`Complete this annual item before acceptance: ${problems.join('; ')}.`);
-        return;
-      }
-      edit(mapItem(item.id, (stored) => ({ ...stored, resolved: true, resolvedAt: now, updatedAt: now })), 'Annual reconciling item accepted. Re-mark preparation after reviewing the current paper.');
-    } else {
-      edit(mapItem(item.id, (stored) => ({ ...stored, resolved: false, resolvedAt: null, updatedAt: now })), 'Annual reconciling item reopened for review.');
-    }
-  }
-
-  function markPrepared(ticked: boolean) {
-    if (ticked && annual.preparedBy.trim() === '') {
-      setMessage('Enter the preparer name before marking the annual working paper as prepared.');
-      return;
-    }
-    const now = new Date().toISOString();
-    updateAnnual((stored) => ({ ...stored, preparationComplete: ticked, preparedAt: ticked ? now : null, updatedAt: now }));
-    setMessage(ticked ? 'Annual preparation recorded against the current working paper.' : 'Annual working paper reopened for preparation.');
-  }
+  const changeItem = (item: AnnualReconcilingItem, change: Partial<AnnualReconcilingItem>) => apply(changeAnnualItem(annual, item, change, now()));
+  const acceptItem = (item: AnnualReconcilingItem, ticked: boolean) => apply(acceptAnnualItem(annual, item, ticked, now()));
+  const markPrepared = (ticked: boolean) => apply(markAnnualPrepared(annual, ticked, now()));
 
   const periodRows = [...coverage.expectedPeriodCodes, ...coverage.unexpectedPeriodCodes, ...coverage.excludedPeriodCodes].filter(
     (code, index, all) => all.indexOf(code) === index,
@@ -408,7 +382,7 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
           className="vat-button"
           onClick={() =>
             edit(
-              (stored) => ({ ...stored, reconcilingItems: [...stored.reconcilingItems, createAnnualReconcilingItem()] }),
+              (stored) => ({ ...stored, reconcilingItems: [...stored.reconcilingItems, createAnnualReconcilingItem({ createdAt: now() })] }),
               'Annual reconciling item added. Complete and accept its evidence before preparation.',
             )
           }
@@ -482,7 +456,7 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
             </p>
             {annual.preparedAt && (
               <p className="vat-small">
-                Preparation recorded {annual.preparedAt}
+                Preparation recorded {formatLocalDateTime(annual.preparedAt, annual.preparedAt)}
                 {annual.preparedBy ? ` by ${annual.preparedBy}` : ''}.
               </p>
             )}

@@ -6,6 +6,7 @@ import { exceedsTolerance, finiteOrNull, isFiniteAmount, listOf, plainAmount, ro
 import { type AnnualCoverage, computeAnnualCoverage } from './annualCoverage.ts';
 import { getAnnualReconciliation } from './annualRecord.ts';
 import { type AnnualVat201Totals, totalsOfPeriods } from './annualTotals.ts';
+import { vatYearCompleteness } from './yearCompleteness.ts';
 
 export interface AnnualComparison {
   vat201Amount: number | null;
@@ -136,7 +137,7 @@ const UNAVAILABLE_BOXES = [
 const isReadableTime = (value: unknown) => !blank(value) && !Number.isNaN(Date.parse(value as string));
 
 export function computeAnnualReconciliation(client: VatClient): AnnualReconciliationResult {
-  const { coverage, effectivePeriods } = computeAnnualCoverage(client);
+  const { coverage, effectivePeriods, periodRows } = computeAnnualCoverage(client);
   const totals = totalsOfPeriods(effectivePeriods);
   const annual = getAnnualReconciliation(client);
   const inputs = (annual.financialStatementInputs ?? {}) as unknown as Record<string, unknown>;
@@ -182,6 +183,12 @@ export function computeAnnualReconciliation(client: VatClient): AnnualReconcilia
   if (coverage.startedIncompletePeriodCodes.length > 0) {
     steps.push(`Finish the monthly books work already started for ${coverage.startedIncompletePeriodCodes.join(', ')}.`);
   }
+  // The year's rule over the returns it adds up: a return whose month has no books yet
+  // leaves the year unfinished just as one whose books were started.
+  const unworked = vatYearCompleteness(periodRows.filter((row) => row.vat201Imported === true)).incompletePeriodCodes.filter(
+    (code) => !coverage.startedIncompletePeriodCodes.includes(code),
+  );
+  if (unworked.length > 0) steps.push(`Enter the books figures and finish the monthly reconciliation for ${unworked.join(', ')}.`);
   for (const c of COMPARISONS) if (finiteOrNull(inputs[c.input]) === null) steps.push(c.enter);
   for (const c of COMPARISONS) if (comparisons[c.key].unexplained === null) steps.push(c.complete);
   if (annual.preparationComplete !== true) steps.push('Mark the annual working paper as prepared.');

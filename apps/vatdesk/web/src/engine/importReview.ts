@@ -1,7 +1,9 @@
 // The warnings of a period's active VAT201 as review items, and which of them a manual
-// override has resolved. Only a "Could not parse box …" warning names a box, so only
-// those can be resolved by a value; the rest stay until the source is replaced.
+// override has resolved. A "Could not parse box …" warning is resolved by a value for
+// its box; a warning that a total does not add up, by a correction of one of the boxes
+// of that sum after which it adds up. The rest stay until the source is replaced.
 import type { Vat201ManualOverride, VatPeriod } from '../store/records.ts';
+import { vat201SumBoxes, vat201SumHolds, vat201SumOfWarning } from '../vat201/arithmetic.ts';
 import { VAT201_BOX_FIELDS, boxCodeFromParseWarning, type Vat201BoxCode } from '../vat201/boxes.ts';
 import { isFiniteAmount, listOf, textsOf } from './amounts.ts';
 
@@ -28,17 +30,33 @@ export function findResolvingOverride(
   warning: string,
   sourceId: string | null = activeVat201SourceId(period),
 ): Vat201ManualOverride | null {
+  if (sourceId === null) return null;
   const boxCode = boxCodeFromParseWarning(warning);
-  if (boxCode === null || sourceId === null) return null;
+  if (boxCode === null) return findSumCorrection(period, warning, sourceId);
   const field = VAT201_BOX_FIELDS[boxCode];
-  const overrides = listOf<Vat201ManualOverride>(period.vat201ManualOverrides);
-  let found: Vat201ManualOverride | null = null;
-  for (const override of overrides) {
-    if (override?.sourceId === sourceId && override.field === field && isFiniteAmount(override.currentValue)) found = override;
-  }
+  const found = lastOverride(period, sourceId, [field]);
   if (found === null) return null;
   const current = (period.vat201 as unknown as Record<string, unknown> | null)?.[field];
   if (sourceId === activeVat201SourceId(period) && current !== found.currentValue) return null;
+  return found;
+}
+
+function lastOverride(period: VatPeriod, sourceId: string, fields: readonly string[]): Vat201ManualOverride | null {
+  let found: Vat201ManualOverride | null = null;
+  for (const override of listOf<Vat201ManualOverride>(period.vat201ManualOverrides)) {
+    if (override?.sourceId === sourceId && fields.includes(override.field) && isFiniteAmount(override.currentValue)) found = override;
+  }
+  return found;
+}
+
+// A total that did not add up is resolved by the last correction of any box of its sum,
+// for the active source only while the period's values now add up.
+function findSumCorrection(period: VatPeriod, warning: string, sourceId: string): Vat201ManualOverride | null {
+  const sum = vat201SumOfWarning(warning);
+  if (sum === null) return null;
+  const found = lastOverride(period, sourceId, vat201SumBoxes(sum).map((code) => VAT201_BOX_FIELDS[code]));
+  if (found === null) return null;
+  if (sourceId === activeVat201SourceId(period) && (typeof period.vat201 !== 'object' || period.vat201 === null || !vat201SumHolds(period.vat201, sum))) return null;
   return found;
 }
 

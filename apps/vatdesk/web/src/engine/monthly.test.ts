@@ -189,10 +189,11 @@ describe('roundToCents', () => {
 });
 
 describe('summariseVatYear', () => {
-  it('of no periods is complete with every total blank', () => {
+  // Nothing was reconciled, so nothing is complete: a year without periods is incomplete.
+  it('of no periods is incomplete with every total blank', () => {
     expect(summariseVatYear([], CLIENT_VAT)).toEqual({
       totalVat201Net: null, totalBooksNet: null, netDifference: null, unexplainedDifference: null,
-      reviewWarnings: [], periodsWithBooks: 0, incompletePeriods: 0, yearStatus: 'Complete',
+      reviewWarnings: [], periodsWithBooks: 0, incompletePeriods: 0, yearStatus: 'Incomplete',
     });
   });
 

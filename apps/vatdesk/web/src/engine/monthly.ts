@@ -6,6 +6,7 @@ import { adjustedBooksNet, adjustedBooksVat, hasBooksEntered, validateBooksFigur
 import { unresolvedImportWarnings } from './importReview.ts';
 import { sumReconItems, validateReconItem } from './reconItems.ts';
 import { vatNumberDigits, vatNumbersMatch } from './vatNumbers.ts';
+import { vatYearCompleteness } from './yearCompleteness.ts';
 
 export type PeriodStatus =
   | 'Incomplete'
@@ -154,13 +155,12 @@ function completeTotal(amounts: Array<number | null>): number | null {
   return roundToCents((amounts as number[]).reduce((sum, amount) => sum + amount, 0));
 }
 
-const REVIEW_STATUSES: ReadonlySet<string> = new Set(['Review required', 'Component mismatch', 'Unexplained difference']);
-
 export function summariseVatYear(periods: readonly VatPeriod[], clientVatNumber: string): VatYearSummary {
-  const computed = periods.map((period) => withComputation(period, clientVatNumber).computed);
+  const rows = periods.map((period) => ({ periodCode: textOf(period?.periodCode), computed: withComputation(period, clientVatNumber).computed }));
+  const computed = rows.map((row) => row.computed);
   const totalVat201Net = completeTotal(computed.map((c) => c.vat201Net));
   const totalBooksNet = completeTotal(computed.map((c) => c.booksNet));
-  const incompletePeriods = computed.filter((c) => c.vat201Net === null || c.booksNet === null || c.unexplained === null).length;
+  const year = vatYearCompleteness(rows);
   return {
     totalVat201Net,
     totalBooksNet,
@@ -168,11 +168,7 @@ export function summariseVatYear(periods: readonly VatPeriod[], clientVatNumber:
     unexplainedDifference: completeTotal(computed.map((c) => c.unexplained)),
     reviewWarnings: computed.flatMap((c) => c.reviewWarnings),
     periodsWithBooks: computed.filter((c) => c.booksNet !== null).length,
-    incompletePeriods,
-    yearStatus: computed.some((c) => REVIEW_STATUSES.has(c.derivedStatus))
-      ? 'Review required'
-      : incompletePeriods > 0
-        ? 'Incomplete'
-        : 'Complete',
+    incompletePeriods: year.incompletePeriodCodes.length,
+    yearStatus: year.status,
   };
 }

@@ -1,15 +1,15 @@
 // Section B: the period's figures per books, classified signed adjustments and notes.
-import { useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 import { validateBooksFigures } from '../engine/books.ts';
 import { listOf } from '../engine/amounts.ts';
 import { formatRand } from '../lib/format.ts';
 import { parseAnnualAmount } from '../lib/amountEntry.ts';
 import { createBooksAdjustment, createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, BooksFigures } from '../store/records.ts';
+import { AdjustmentsTable } from './AdjustmentsTable.tsx';
 import { AmountField } from './AmountField.tsx';
 import { LegacyEvidencePanel } from './LegacyEvidencePanel.tsx';
 import { MonthlySection } from './MonthlySection.tsx';
-import { titleWords } from './monthlyTexts.ts';
 import type { SectionProps } from './Vat201Section.tsx';
 
 type BooksAmountKey = 'booksStandardRatedTurnover' | 'booksZeroRatedTurnover' | 'booksExemptIncome' | 'booksOutputVat' | 'booksInputVat';
@@ -64,6 +64,14 @@ export function BooksSection({ period, update, say }: SectionProps) {
   }
 
   const adjustments = listOf<BooksAdjustment>(books.adjustments);
+  // One removal for the table's whole life, so that typing elsewhere on the page does not redraw it.
+  const latestChange = useRef(changeBooks);
+  latestChange.current = changeBooks;
+  const removeAdjustment = useCallback(
+    (id: string) =>
+      latestChange.current((stored) => ({ ...stored, adjustments: listOf<BooksAdjustment>(stored.adjustments).filter((entry) => entry.id !== id) })),
+    [],
+  );
   const warnings = validateBooksFigures(books);
   return (
     <MonthlySection
@@ -142,43 +150,7 @@ export function BooksSection({ period, update, say }: SectionProps) {
           Record adjustment
         </button>
       </form>
-      {adjustments.length > 0 && (
-        <table className="vat-table">
-          <thead>
-            <tr>
-              {['Component', 'Classification', 'Signed amount', 'Reason', 'Action'].map((heading) => (
-                <th key={heading} scope="col">
-                  {heading}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {adjustments.map((adjustment) => (
-              <tr key={adjustment.id}>
-                <td>{titleWords(adjustment.component)}</td>
-                <td>{titleWords(adjustment.classification)}</td>
-                <td className="vat-num">{formatRand(adjustment.amount)}</td>
-                <td>{adjustment.reason}</td>
-                <td>
-                  <button
-                    type="button"
-                    className="vat-button vat-button--sm"
-                    onClick={() =>
-                      changeBooks((stored) => ({
-                        ...stored,
-                        adjustments: listOf<BooksAdjustment>(stored.adjustments).filter((entry) => entry.id !== adjustment.id),
-                      }))
-                    }
-                  >
-                    Remove
-                  </button>
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      )}
+      {adjustments.length > 0 && <AdjustmentsTable adjustments={adjustments} onRemove={removeAdjustment} />}
       {warnings.map((warning) => (
         <p key={warning} className="vat-text-warn">
           {warning}

@@ -11,6 +11,7 @@ import type { VatClient } from '../store/records.ts';
 import type { VatsaStatement } from '../statement/types.ts';
 import { clientLine } from '../setup/cycles.ts';
 import { openAnnual, openMonthly, openSarsAccount, type NavigationAction } from '../app/navigation.ts';
+import { knownDifferences } from '../engine/knownDifferences.ts';
 import { OverviewCounts } from './OverviewCounts.tsx';
 import { Vat201FailureDialog } from './Vat201FailureDialog.tsx';
 import { Vat201UploadReview } from './Vat201UploadReview.tsx';
@@ -143,7 +144,7 @@ export function ClientOverview(props: ClientOverviewProps) {
         periods={periods.length}
         imported={imported}
         booksCompleted={summary.periodsWithBooks}
-        unexplainedTotal={summary.unexplainedDifference}
+        unexplained={knownDifferences(periods)}
         reviewItems={reviewCount}
       />
 

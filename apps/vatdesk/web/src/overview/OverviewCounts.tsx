@@ -1,12 +1,14 @@
 // The overview's five year figures.
 import { exceedsTolerance } from '../engine/amounts.ts';
+import type { KnownDifferences } from '../engine/knownDifferences.ts';
 import { formatAmount } from '../lib/format.ts';
 
 export interface OverviewCountsProps {
   periods: number;
   imported: number;
   booksCompleted: number;
-  unexplainedTotal: number | null;
+  /** The known unexplained balance and how many periods have no net comparison yet. */
+  unexplained: KnownDifferences;
   reviewItems: number;
 }
 
@@ -20,8 +22,9 @@ function Cell({ label, value, hint, warn = false }: { label: string; value: stri
   );
 }
 
-export function OverviewCounts({ periods, imported, booksCompleted, unexplainedTotal, reviewItems }: OverviewCountsProps) {
-  const unexplained = unexplainedTotal ?? 0;
+const unworkedHint = (count: number) => (count === 0 ? undefined : `Known periods only · ${count} period${count === 1 ? '' : 's'} not yet worked`);
+
+export function OverviewCounts({ periods, imported, booksCompleted, unexplained, reviewItems }: OverviewCountsProps) {
   return (
     <dl className="vat-counts" aria-label="Year figures">
       <Cell label="Periods prepared" value={String(periods)} />
@@ -30,7 +33,12 @@ export function OverviewCounts({ periods, imported, booksCompleted, unexplainedT
       {booksCompleted === 0 ? (
         <Cell label="Unexplained balance" value="—" hint="Awaiting books figures" />
       ) : (
-        <Cell label="Unexplained balance" value={formatAmount(unexplained)} warn={exceedsTolerance(unexplained)} />
+        <Cell
+          label="Unexplained balance"
+          value={formatAmount(unexplained.total)}
+          hint={unworkedHint(unexplained.unworkedPeriods)}
+          warn={exceedsTolerance(unexplained.total)}
+        />
       )}
       <Cell label="Review items" value={String(reviewItems)} hint={reviewItems > 0 ? 'Needs attention' : 'None open'} />
     </dl>

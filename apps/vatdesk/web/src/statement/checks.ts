@@ -2,6 +2,7 @@
 // order over the model, and one outcome. Pure and repeatable: the same model gives the
 // same records with the same ids. Nothing here posts or creates journals.
 import { addCents, isMappedAmount, subtractCents, sumCents } from './cents.ts';
+import { vatsaPageKinds } from './layouts.ts';
 import {
   AGEING_KEYS,
   AMOUNT_KEYS,
@@ -125,10 +126,8 @@ export function validateVatsaModel(model: VatsaModel): VatsaValidation {
   );
 
   // 2. pages
-  const expectedKinds =
-    source.profileId === 'vatsa-short-v1'
-      ? ['statement_table', 'general_information']
-      : ['statement_table', 'statement_table_continuation', 'general_information'];
+  const expectedKinds = vatsaPageKinds(source.profileId, source.pages.length);
+  const continuationPages = expectedKinds.flatMap((kind, i) => (kind === 'statement_table_continuation' ? [i + 1] : []));
   const pageNumbers = new Set(source.pages.map((p) => p.pageNumber));
   judge(
     'page_sequence',
@@ -144,7 +143,7 @@ export function validateVatsaModel(model: VatsaModel): VatsaValidation {
           p.textItems.length > 0,
       ) &&
       source.rows.every((r) => pageNumbers.has(r.sourcePage)) &&
-      (source.profileId !== 'vatsa-complex-v1' || source.rows.some((r) => r.sourcePage === 2)),
+      continuationPages.every((pageNumber) => source.rows.some((r) => r.sourcePage === pageNumber)),
     'Every supported page and continuation is present in sequence.',
     'A page, continuation, page geometry, or source-row page is incomplete.',
     { evidenceIds: [sha] },

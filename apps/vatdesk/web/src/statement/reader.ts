@@ -4,6 +4,7 @@
 import { loadPdfjs, type PdfjsModule } from '../vat201/pdfjs.ts';
 import { extractionText, pageLineText } from './lines.ts';
 import { normaliseStatementSpaces, parseSlashDate } from './printed.ts';
+import { vatsaPageKinds, vatsaProfileOfPageCount } from './layouts.ts';
 import { CUMULATIVE_BALANCE, readPageRows, selectTableBodyLines } from './table.ts';
 import type {
   VatsaPage,
@@ -43,6 +44,10 @@ export function classifyPdfFailure(error: unknown): VatsaRejectionCode {
 export async function sha256Hex(bytes: Uint8Array): Promise<string> {
   const digest = await globalThis.crypto.subtle.digest('SHA-256', bytes.slice());
   return Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+function markersCountFewer(pages: readonly VatsaPage[]): boolean {
+  return pages.some((page) => [...extractionText(page.textItems).matchAll(/Page\s+\d+\s+of\s+(\d+)/gi)].some((m) => Number(m[1]) < pages.length));
 }
 
 /** Every marker "Page N of M" agrees with its page's number and the page count. */
@@ -142,9 +147,8 @@ export async function readVatsaStatement(
     try {
       const pdf = await task.promise;
       const pageCount = pdf.numPages;
-      const profileId: VatsaProfileId | null =
-        pageCount === 2 ? 'vatsa-short-v1' : pageCount === 3 ? 'vatsa-complex-v1' : null;
-      const kinds = profileId ? VATSA_PROFILES[profileId] : [];
+      const profileId = vatsaProfileOfPageCount(pageCount);
+      const kinds = profileId ? vatsaPageKinds(profileId, pageCount) : [];
       const pages: VatsaPage[] = [];
       for (let pageNumber = 1; pageNumber <= pageCount; pageNumber += 1) {
         const page = await pdf.getPage(pageNumber);
@@ -176,7 +180,11 @@ function readStatementPages(
   profileId: VatsaProfileId,
   file: { sourceFileName: string; sourceSha256: string; sourceSizeBytes: number },
 ): VatsaReadResult {
-  if (!pageMarkersAgree(pages)) return refused('incomplete_document');
+  if (!pageMarkersAgree(pages)) {
+    // Beyond three pages, markers that count fewer pages than the file holds mean pages of
+    // another document follow the statement.
+    return refused(pages.length > 3 && markersCountFewer(pages) ? 'unsupported_layout' : 'incomplete_document');
+  }
   const first = pages[0]!;
   const firstText = extractionText(first.textItems);
   const markers = [/\bVATSA\b/i, /Statement\s+of\s+Account/i, /Transaction\s+details/i, /Transaction\s+allocation\s+information/i];
@@ -188,12 +196,16 @@ function readStatementPages(
   const firstRows = readPageRows(1, firstBody);
   if (firstRows.unmappedFinancialLine) return refused('unsupported_layout');
   const rows: VatsaRow[] = [...firstRows.rows];
-  if (profileId === 'vatsa-complex-v1') {
-    const body = selectTableBodyLines(pages[1]!.textItems, true);
-    if (!body) return refused('incomplete_document');
-    const second = readPageRows(2, body);
-    if (second.rows.length === 0 || second.unmappedFinancialLine) return refused('incomplete_document');
-    rows.push(...second.rows);
+  // Every continuation page is read with the same checks: a table body, at least one
+  // row, and no amount the table cannot place.
+  for (const page of pages.slice(1, profileId === 'vatsa-complex-v1' ? -1 : 1)) {
+    const body = selectTableBodyLines(page.textItems, true);
+    // Page 2 of a long statement must continue its table; a later page without one is
+    // some other document's page, not a continuation of this layout.
+    if (!body) return refused(page.pageNumber === 2 ? 'incomplete_document' : 'unsupported_layout');
+    const continued = readPageRows(page.pageNumber, body);
+    if (continued.rows.length === 0 || continued.unmappedFinancialLine) return refused('incomplete_document');
+    rows.push(...continued.rows);
   }
   const cumulative = rows.filter((row) => CUMULATIVE_BALANCE.test(row.rawDescription));
   if (rows.length === 0 || cumulative.length !== 1) return refused('incomplete_document');

@@ -10,6 +10,7 @@ import { PDFDocument, StandardFonts, rgb } from 'pdf-lib';
 import { afterAll, describe, expect, it } from 'vitest';
 import { classifyPdfError, extractPdfText, textOfItems } from './extract.ts';
 import { PDF_UNREADABLE_MESSAGE, parseVat201Text } from './parse.ts';
+import { linesPdf } from './testing/vat201Pdf.ts';
 import type { PdfjsModule } from './pdfjs.ts';
 
 const require = createRequire(import.meta.url);
@@ -18,16 +19,6 @@ async function loadLegacyPdfjs(): Promise<PdfjsModule> {
   const pdfjs = (await import('pdfjs-dist/legacy/build/pdf.mjs')) as PdfjsModule;
   pdfjs.GlobalWorkerOptions.workerSrc = pathToFileURL(require.resolve('pdfjs-dist/legacy/build/pdf.worker.mjs')).href;
   return pdfjs;
-}
-
-async function pdfOfPages(pages: string[][]): Promise<Uint8Array> {
-  const doc = await PDFDocument.create();
-  const font = await doc.embedFont(StandardFonts.Helvetica);
-  for (const lines of pages) {
-    const page = doc.addPage([595, 842]);
-    lines.forEach((line, i) => page.drawText(line, { x: 50, y: 780 - i * 20, size: 11, font }));
-  }
-  return doc.save();
 }
 
 // A clean return: header and the eight required boxes, ten lines.
@@ -49,7 +40,7 @@ afterAll(() => rmSync(work, { recursive: true, force: true }));
 
 describe('extractPdfText', () => {
   it('keeps every line break, so ten lines give ten lines and their box values', async () => {
-    const result = await extractPdfText(await pdfOfPages([RETURN_LINES]), loadLegacyPdfjs);
+    const result = await extractPdfText(await linesPdf([RETURN_LINES]), loadLegacyPdfjs);
     expect(result.error).toBeUndefined();
     const lines = result.text.split('\n').map((l) => l.trim()).filter((l) => l !== '');
     expect(lines).toEqual(RETURN_LINES);
@@ -65,7 +56,7 @@ describe('extractPdfText', () => {
 
   it('joins pages with a line break, in page order', async () => {
     const result = await extractPdfText(
-      await pdfOfPages([RETURN_LINES.slice(0, 5), RETURN_LINES.slice(5)]),
+      await linesPdf([RETURN_LINES.slice(0, 5), RETURN_LINES.slice(5)]),
       loadLegacyPdfjs,
     );
     expect(result.text.split('\n').map((l) => l.trim()).filter((l) => l !== '')).toEqual(RETURN_LINES);
@@ -85,7 +76,7 @@ describe('extractPdfText', () => {
   it('reports a password-protected copy as protected, with the cause', async () => {
     const plain = join(work, 'plain.pdf');
     const locked = join(work, 'locked.pdf');
-    writeFileSync(plain, await pdfOfPages([RETURN_LINES]));
+    writeFileSync(plain, await linesPdf([RETURN_LINES]));
     execFileSync('qpdf', ['--encrypt', 'user-secret', 'owner-secret', '256', '--', plain, locked]);
     const result = await extractPdfText(new Uint8Array(readFileSync(locked)), loadLegacyPdfjs);
     expect(result.errorCode).toBe('protected');
@@ -94,11 +85,21 @@ describe('extractPdfText', () => {
   });
 
   it('reports a truncated file as invalid', async () => {
-    const bytes = await pdfOfPages([RETURN_LINES]);
+    const bytes = await linesPdf([RETURN_LINES]);
     const result = await extractPdfText(bytes.slice(0, 40), loadLegacyPdfjs);
     expect(result.errorCode).toBe('invalid_pdf');
     expect(result.text).toBe('');
     expect(result.error).toMatch(/^Tolvar could not read this PDF reliably\. .* \(.+\)$/);
+  });
+
+  it('reports an empty file as invalid without loading pdf.js', async () => {
+    let loaded = false;
+    const result = await extractPdfText(new Uint8Array(0), () => {
+      loaded = true;
+      return loadLegacyPdfjs();
+    });
+    expect(result).toEqual({ text: '', error: `${PDF_UNREADABLE_MESSAGE} (The file is empty (0 bytes).)`, errorCode: 'invalid_pdf' });
+    expect(loaded).toBe(false);
   });
 
   it('reports a failed load as a read error and never throws', async () => {

@@ -34,7 +34,11 @@ export function textOfItems(items: readonly TextItemLike[]): string {
   return text;
 }
 
+/** An empty file is no PDF at all: the same guidance as a damaged one, without starting pdf.js. */
+export const EMPTY_FILE_CAUSE = 'The file is empty (0 bytes).';
+
 export async function extractPdfText(bytes: Uint8Array, load: () => Promise<PdfjsModule> = loadPdfjs): Promise<PdfTextResult> {
+  if (bytes.length === 0) return { text: '', error: `${PDF_UNREADABLE_MESSAGE} (${EMPTY_FILE_CAUSE})`, errorCode: 'invalid_pdf' };
   let text: string;
   try {
     const pdfjs = await load();

@@ -99,6 +99,17 @@ describe('parseVat201Text', () => {
     ['a glued number with two decimals', 'Amount 250.00R', {}],
     ['a glued box outside the catalogue', 'Amount 250.0099R', {}],
     ['a line whose amount does not parse', '12 1,23,456 R', { otherAndImportedServicesBox12: null }],
+    // A grouped amount printed before its box: the first group is the amount's, not a box.
+    ['a grouped amount before Box 19', '1 000.00 19 R', { totalInputTaxBox19: 1000, standardRateSuppliesBox1: null }],
+    ['a grouped amount before Box 20', '1 234.56 20 R', { vatPayableRefundableBox20: 1234.56, standardRateSuppliesBox1: null }],
+    ['a grouped amount before Box 14', '9 750.00 14 R', { capitalGoodsInputBox14: 9750, accommodationOutputTaxBox9: null }],
+    ['a millions amount before Box 1A', '12 345 678.90 1A R', { standardRateCapitalBox1A: 12345678.9, otherAndImportedServicesBox12: null }],
+    ['a comma-grouped amount before its box', '1,000.00 19 R', { totalInputTaxBox19: 1000, standardRateSuppliesBox1: null }],
+    ['a grouped amount with a decimal comma before its box', '2 500,50 15A R', { otherGoodsImportedBox15A: 2500.5, zeroRateExcludingExportsBox2: null }],
+    ['a grouped amount after R and before its box', 'R 1 000.00 19 Total input tax', { totalInputTaxBox19: 1000, standardRateSuppliesBox1: null }],
+    ['a grouped amount before its box inside a line', 'Total input tax 1 000.00 19 R', { totalInputTaxBox19: 1000, standardRateSuppliesBox1: null }],
+    ['a grouped amount before a diesel box', '1 500.00 21 Total diesel purchases', { dieselTotalPurchasesUsedBox21: 1500, standardRateSuppliesBox1: null }],
+    ['a zero that could be a group', '19 000.00 R', { totalInputTaxBox19: null, standardRateSuppliesBox1: null }],
   ])('reads %s', (_, line, expected) => {
     const values = parseVat201Text(`VAT201 Tax Period\n${line}\n`.padEnd(60, ' ') + '\nmore text to pass the length').values as unknown as Record<string, number | null>;
     for (const [field, value] of Object.entries(expected)) expect(values[field]).toBe(value);
@@ -137,6 +148,18 @@ describe('parseVat201Text', () => {
     ]);
   });
 
+  it.each<[string, string[], string | null]>([
+    ['the Trading Name line, not the other name', ['Trading Name Acme Trading', 'Other Name Acme Holdings VAT Reg No. 4123456789'], 'Acme Trading'],
+    ['the Trading Name line after the other name', ['Other Name Acme Holdings VAT Reg No. 4123456789', 'Trading Name:  Acme   Trading '], 'Acme Trading'],
+    ['a Trading Name with a registration number after it', ['Trading Name Acme Trading VAT Reg No. 4123456789'], 'Acme Trading'],
+    ['an empty Trading Name line, never the other name', ['Trading Name', 'Other Name Acme Holdings VAT Reg No. 4123456789'], null],
+    ['the other name when the return has no Trading Name line', ['Other Name Acme  Holdings VAT Reg No. 4123456789'], 'Acme Holdings'],
+    ['no name at all', [], null],
+  ])('reads the trading name from %s', (_, lines, name) => {
+    const header = [...HEADER.slice(0, 3), ...lines, ...HEADER.slice(4)];
+    expect(parseVat201Text(clean([], header)).values.tradingName).toBe(name);
+  });
+
   it('reads the period from "202506 P" and "202506P"', () => {
     for (const mark of ['202506 P', '202506P']) {
       const header = ['VAT201 Declaration', mark, ...HEADER.slice(2)];
@@ -167,10 +190,23 @@ describe('parseVat201Text', () => {
     ['39 characters', 'VAT201 Tax Period'.padEnd(39, 'x')],
     ['no second marker', 'VAT201 is mentioned here but nothing else that marks a return'],
     ['no VAT201', 'Tax Period (CCYYMM) 202506 TOTAL OUTPUT TAX and more text'],
+    ['a statement of account that mentions a return', 'VATSA Statement of Account\nRETURN VAT201 202402\nVAT BALANCE: TAX PERIOD 202402 0.00\n13 150.00 R'],
+    ['a balance line of a tax period', 'Payments for VAT201 returns\nVAT BALANCE: TAX PERIOD 202402 0.00 150.00'],
+    ['a period code before a word that starts with P', 'Payments for VAT201 returns\nRETURN 202402 PAYMENT RECEIVED 1 500.00'],
   ])('does not recognise %s', (_, text) => {
     const result = parseVat201Text(text);
     expect(result).toMatchObject({ readable: false, confidence: 'low', warnings: [PDF_UNREADABLE_MESSAGE] });
     expect(Object.values(result.values).every((v) => v === null)).toBe(true);
+  });
+
+  it.each([
+    ['the Tax Period label', 'VAT201 Declaration Tax Period (CCYYMM) 202506'],
+    ['a period code marked P', 'VAT201 Declaration for 202506 P and more text'],
+    ['a glued period code marked P', 'VAT201 Declaration for 202506P and more text'],
+    ['the output tax total', 'VAT201 Declaration with its TOTAL OUTPUT TAX'],
+    ['the input tax total', 'VAT201 Declaration with its Total Input Tax'],
+  ])('recognises a return by %s', (_, text) => {
+    expect(parseVat201Text(text).readable).toBe(true);
   });
 
   it('recognises 40 characters', () => {

@@ -1,10 +1,12 @@
 // Reading the text of a VAT201 return into its values: the header (period, VAT
 // number, trading name, declaration date, payment reference), the box lines, amounts
-// glued to their box number, and the diesel section. The first value found for a box
-// wins; a later different one is a warning. A blank is never turned into zero.
+// glued to their box number, the diesel section and the return's own totals. The first
+// value found for a box wins; a later different one is a warning. A blank is never
+// turned into zero.
 import { createEmptyVat201Values } from '../store/factories.ts';
 import type { Vat201Confidence, Vat201Values } from '../store/records.ts';
 import { parseVat201Amount } from './amount.ts';
+import { vat201ArithmeticWarnings } from './arithmetic.ts';
 import { VAT201_BOX_FIELDS, isVat201BoxCode } from './boxes.ts';
 
 export const MIN_PDF_TEXT_LENGTH = 40;
@@ -22,11 +24,24 @@ export interface Vat201ParseResult {
 
 const collapse = (text: string) => text.replace(/\s+/g, ' ').trim();
 
-/** Says VAT201 and carries at least one mark of the return's layout. */
+/**
+ * Says VAT201 and carries at least one mark of the return's own form: its "Tax Period"
+ * label, a period code marked P, or its output or input tax total. Another document
+ * that only mentions a return is not one: the statement of account names "VAT201" and
+ * prints "TAX PERIOD 202402" on its balance lines, and "202402 PAYMENT" is no period
+ * mark, so its title refuses it and a "Tax Period" followed at once by a code does not
+ * count as the return's label.
+ */
 export function isVat201Text(text: string): boolean {
   const flat = collapse(text);
   if (!/VAT201/i.test(flat)) return false;
-  return /Tax Period/i.test(flat) || /\d{6}\s*P/.test(flat) || /TOTAL OUTPUT TAX/i.test(flat) || /TOTAL INPUT TAX/i.test(flat);
+  if (/Statement of Account|(?<![A-Za-z0-9_])VATSA(?![A-Za-z0-9_])/i.test(flat)) return false;
+  return (
+    /Tax Period(?!\s*\d{6})/i.test(flat) ||
+    /(?<![A-Za-z0-9_])\d{6}\s*P(?![A-Za-z0-9_])/.test(flat) ||
+    /TOTAL OUTPUT TAX/i.test(flat) ||
+    /TOTAL INPUT TAX/i.test(flat)
+  );
 }
 
 interface Reading {
@@ -51,6 +66,21 @@ export function setBoxValue(reading: Reading, code: string, amount: number) {
   }
 }
 
+/**
+ * The name on the return's "Trading Name" line, up to the end of the line (or a VAT
+ * registration or other-name label printed after it on the same line). A return
+ * without that line gives the name between "Other Name" and "VAT Reg No." instead.
+ */
+export function readTradingName(text: string): string | null {
+  const label = /Trading Name[ \t]*:?([^\n]*)/i.exec(text);
+  if (label) {
+    const name = collapse(label[1]!.replace(/(?:^|\s)(?:VAT Reg(?:istration)? No\b|Other Name\b).*$/i, ''));
+    return name === '' ? null : name;
+  }
+  const other = /Other Name\s+(.+?)\s+VAT Reg No\./i.exec(text)?.[1];
+  return other ? collapse(other) : null;
+}
+
 export function readVat201Header(text: string, reading: Reading) {
   const { values, warnings } = reading;
   const period =
@@ -73,8 +103,8 @@ export function readVat201Header(text: string, reading: Reading) {
     }
   }
 
-  const name = /Other Name\s+(.+?)\s+VAT Reg No\./i.exec(text)?.[1];
-  if (name) values.tradingName = collapse(name);
+  const name = readTradingName(text);
+  if (name) values.tradingName = name;
 
   const date = /Date\s*\(CCYYMMDD\)\s*(\d{8})/i.exec(text)?.[1];
   if (date) values.declarationDate = `${date.slice(0, 4)}-${date.slice(4, 6)}-${date.slice(6, 8)}`;
@@ -86,7 +116,15 @@ export function readVat201Header(text: string, reading: Reading) {
 
 // Box codes in the order they are tried, so that 14A is not read as 14 or 1.
 const BOX = '(1A|2A|4A|14A|15A|38|2[0-5]|1[0-9]|[1-9])';
-const AMOUNT = '(\\(?\\s*-?\\s*\\d[\\d \\u00a0.,]*?\\)?)';
+// An amount is read whole by its grouping: a first group of one to three digits and
+// then groups of exactly three (by blank, comma or full stop), or digits without
+// grouping, and at most two decimals. No amount starts with a redundant zero, so a
+// box code printed beside a grouped amount ("1 000.00 19 R") can never swallow the
+// amount's first group or lend its own digits to the amount.
+const NUMBER = '(?:0|[1-9]\\d{0,2}(?:[ \\u00a0.,]\\d{3})+|[1-9]\\d*)(?:[.,]\\d{1,2})?';
+const AMOUNT = `(\\(?\\s*-?\\s*${NUMBER}\\s*\\)?)(?![\\d.,])`;
+// An amount found inside a line starts where a number starts, not in its middle.
+const AMOUNT_START = '(?<![\\d.,]|\\d[ \\u00a0])';
 const R_END = 'R(?=\\s|[A-Za-z]|$)';
 const WORD_END = '(?=\\s+[A-Za-z]{2}|$)';
 const WORD_R = '(?<![A-Za-z0-9_])R';
@@ -99,7 +137,7 @@ const LINE_PATTERNS: { pattern: RegExp; amount: number; box: number }[] = [
 ];
 const DIESEL_LINE = new RegExp(`^${AMOUNT}\\s+(2[1-4])\\s+(?=[A-Za-z])`, 'i');
 const LEFTOVER_PAIRS = [
-  new RegExp(`${AMOUNT}\\s+${BOX}\\s*${R_END}`, 'gi'),
+  new RegExp(`${AMOUNT_START}${AMOUNT}\\s+${BOX}\\s*${R_END}`, 'gi'),
   new RegExp(`${WORD_R}\\s+${AMOUNT}\\s+${BOX}${WORD_END}`, 'gi'),
 ];
 
@@ -181,6 +219,7 @@ export function parseVat201Text(text: string): Vat201ParseResult {
   readVat201BoxLines(trimmed, reading);
   readGluedBoxAmounts(trimmed, reading);
   checkDieselSection(trimmed, reading);
+  reading.warnings.push(...vat201ArithmeticWarnings(reading.values));
   let missing = false;
   for (const required of REQUIRED) {
     if (required.blank(reading.values)) {

@@ -287,8 +287,8 @@ describe('the working paper of an empty client', () => {
       ['Net difference', null, 'Incomplete - dependent source is missing'],
       ['Unexplained difference', null, 'Incomplete - dependent source is missing'],
     ]);
-    expect(rowValues(summary, 14)).toEqual(['Year status', 'Complete', '0 incomplete period(s); 0 review warning(s)']);
-    expect(argbOf(summary.getCell('B14'))).toBe(COLOURS.mint);
+    expect(rowValues(summary, 14)).toEqual(['Year status', 'Incomplete', '0 incomplete period(s); 0 review warning(s)']);
+    expect(argbOf(summary.getCell('B14'))).toBe(COLOURS.grey);
     expect(workbook.getWorksheet('VAT201 Period Recon')!.rowCount).toBe(1);
     expect(workbook.getWorksheet('Books Figures')!.rowCount).toBe(1);
     expect(rowValues(workbook.getWorksheet('Recon Items')!, 2)[0]).toBe('(none)');
