@@ -7,6 +7,7 @@ import { createAssessedLossDtaSettings } from './assessedLoss.ts';
 import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
 import { computeDeferredTax, type DeferredTaxResult } from './deferredTax.ts';
 import { deferredLinkKeyOf } from './differences.ts';
+import { SECTION_18A_BROUGHT_FORWARD_LABEL, SECTION_18A_RECON_LABEL } from './section18A.ts';
 import { fieldsOf, isPresent, rowsOf } from './workbook.ts';
 
 export const STANDARD_RECON_LABELS = [
@@ -113,6 +114,9 @@ export function buildTaxReconciliation(workbook: unknown, currentTax?: CurrentTa
   for (const row of rowsOf(current.permanentDifferences)) {
     lines.add(labelOr('Other recon item', row.optionLabel, row.description), effectOf(row, rate));
   }
+  const donationsAdjustment = readFigure(fieldsOf(current.section18A).adjustment);
+  if (donationsAdjustment > AMOUNT_TOLERANCE) lines.set(SECTION_18A_RECON_LABEL, (donationsAdjustment * rate) / 100);
+  else if (donationsAdjustment < -AMOUNT_TOLERANCE) lines.set(SECTION_18A_BROUGHT_FORWARD_LABEL, (donationsAdjustment * rate) / 100);
   for (const generated of rowsOf(fieldsOf(current.cgt).generatedLines)) {
     lines.add(labelOr('Capital gains tax adjustment', generated.description), effectOf(generated, rate));
   }
