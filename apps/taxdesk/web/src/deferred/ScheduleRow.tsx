@@ -6,7 +6,7 @@ import { toAmount } from '../engine/amounts.ts';
 import type { DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
 import { AmountInput } from '../current/AmountInput.tsx';
-import { formatWholeRand } from '../lib/formatRand.ts';
+import { formatMoney } from '../engine/moneyText.ts';
 import { LinkSelect } from './LinkSelect.tsx';
 import { isMeasuredMode, measuredPositionText, type LinkChoice, type RowFigures } from './scheduleFigures.ts';
 
@@ -126,10 +126,10 @@ function ScheduleRowView({ row, index, measure, figures: f, choices, openingErro
         {amountCell('openingTaxBase', 'Opening tax base')}
         {amountCell('closingCarryingAmount', 'Closing carrying amount', firstMeasured && measured ? 'tax-deferred-closing-ca' : undefined)}
         {amountCell('closingTaxBase', 'Closing tax base')}
-        {measured ? <td className="tax-num tax-figure">{formatWholeRand(f.opening)}</td> : manualCell('openingBalance', f.opening, 'Opening balance', openingError)}
-        {measured ? <td className="tax-num tax-figure">{formatWholeRand(f.closing)}</td> : manualCell('closingBalance', f.closing, 'Closing balance', closingError)}
-        <td className="tax-num tax-figure">{formatWholeRand(f.balanceMove)}</td>
-        <td className="tax-num tax-figure tax-emph">{formatWholeRand(f.plEffect)}</td>
+        {measured ? <td className="tax-num tax-figure">{formatMoney(f.opening)}</td> : manualCell('openingBalance', f.opening, 'Opening balance', openingError)}
+        {measured ? <td className="tax-num tax-figure">{formatMoney(f.closing)}</td> : manualCell('closingBalance', f.closing, 'Closing balance', closingError)}
+        <td className="tax-num tax-figure">{formatMoney(f.balanceMove)}</td>
+        <td className="tax-num tax-figure tax-emph">{formatMoney(f.plEffect)}</td>
         <td>
           <QuietDeleteButton label="Remove" aria-label={`Remove ${name}`} onClick={() => onRemove(id)} />
         </td>

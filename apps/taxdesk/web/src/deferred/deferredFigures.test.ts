@@ -173,7 +173,7 @@ describe('prior-year review', () => {
 describe('rate reconciliation table', () => {
   const recon = (rate: number, accountingProfit: number, reconDifference: number): TaxReconciliation =>
     ({
-      rate, accountingProfit, expectedTax: (accountingProfit * rate) / 100, actualTaxExpense: 2970, reconDifference, effectiveTaxRate: accountingProfit === 0 ? 0 : 29.7,
+      rate, accountingProfit, expectedTax: (accountingProfit * rate) / 100, actualTaxExpense: 2970, targetTaxExpense: 2970 - reconDifference, reconDifference, effectiveTaxRate: accountingProfit === 0 ? 0 : 29.7,
       reconItems: [
         { label: 'Non-deductible expenses', amount: 270, standard: true },
         { label: 'Exempt income', amount: 0.004, standard: true },
@@ -184,11 +184,20 @@ describe('rate reconciliation table', () => {
     expect(rateReconciliationRows(recon(27, 10000, 0.6))).toEqual([
       { label: 'Accounting profit/(loss) before tax', fullAmount: 10000, taxEffect: 2700 },
       { label: 'Non-deductible expenses', fullAmount: 1000, taxEffect: 270 },
+      { label: 'Tax expense per reconciliation', fullAmount: undefined, taxEffect: 2969.4 },
       { label: 'Total tax expense per workbook', fullAmount: undefined, taxEffect: 2970 },
       { label: 'Difference', fullAmount: undefined, taxEffect: 0.6, warn: true },
     ]);
     expect(rateReconciliationRows(recon(27, 10000, 0.5)).at(-1)!.warn).toBe(false);
-    expect(effectiveRateText(recon(27, 10000, 0))).toBe('29.70%');
+    expect(effectiveRateText(recon(27, 10000, 0))).toBe('29,7%');
+  });
+
+  it('a tax line has no amount before tax: an under-provision of 12 500 is not grossed up', () => {
+    const rows = rateReconciliationRows({
+      ...recon(27, 10000, 0),
+      reconItems: [{ label: 'Prior year under/(over) provision', amount: 12500, standard: false, disclosureAmount: 12500 }],
+    } as TaxReconciliation);
+    expect(rows[1]).toEqual({ label: 'Prior year under/(over) provision', fullAmount: undefined, taxEffect: 12500 });
   });
 
   it('shows full amounts of 0 at a rate of 0, and n/a without accounting profit', () => {

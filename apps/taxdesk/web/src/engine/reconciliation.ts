@@ -23,6 +23,8 @@ export const TAX_RATE_CHANGE_LABEL = 'Tax rate change';
 export const PARAGRAPH_12_RECON_LABEL = 'Deferred tax not provided on Paragraph 12 capital development deduction';
 export const PRIOR_YEAR_PROVISION_LABEL = 'Prior year under/(over) provision';
 export const UNRECOGNISED_DTA_LABEL = 'Unrecognised DTA on assessed loss';
+// Lines that are tax amounts in themselves: they have no amount before tax to show.
+export const TAX_ONLY_RECON_LABELS: ReadonlySet<string> = new Set([PRIOR_YEAR_PROVISION_LABEL, UNRECOGNISED_DTA_LABEL, TAX_RATE_CHANGE_LABEL]);
 export const TEMPORARY_CONSISTENCY_WARNING = 'Please review: current temporary differences do not agree to the deferred tax movement.';
 
 export interface TaxReconItem {

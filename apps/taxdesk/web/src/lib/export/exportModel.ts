@@ -3,7 +3,7 @@
 // a spreadsheet would read as a formula gets an apostrophe in front.
 import { escapeSheetRows, roundMoney, textOf, toAmount } from '../../engine/amounts.ts';
 import type { CompiledOutput } from '../../engine/compile.ts';
-import { PRIOR_YEAR_PROVISION_LABEL, TAX_RATE_CHANGE_LABEL, UNRECOGNISED_DTA_LABEL } from '../../engine/reconciliation.ts';
+import { TAX_ONLY_RECON_LABELS } from '../../engine/reconciliation.ts';
 import type { TaxWorkbook } from '../../engine/workbook.ts';
 import { plainNumber } from '../../engine/amounts.ts';
 import { priorYearBalanceDisagrees, priorYearRowsOf, priorYearVarianceOf } from '../reviewWarnings.ts';
@@ -17,7 +17,6 @@ export interface ExportSheet {
 
 const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
 const EXCEEDS = 0.005;
-const TAX_ONLY_LINES = new Set<string>([PRIOR_YEAR_PROVISION_LABEL, UNRECOGNISED_DTA_LABEL, TAX_RATE_CHANGE_LABEL]);
 
 const money = (value: unknown) => roundMoney(toAmount(value));
 const text = (value: unknown) => (value === undefined || value === null ? '' : textOf(value));
@@ -156,7 +155,7 @@ function reconciliationSheet(output: CompiledOutput): Row[] {
   for (const item of recon.reconItems) {
     if (Math.abs(item.amount) <= EXCEEDS) continue;
     // Lines that are tax amounts themselves have no amount before tax.
-    const full = TAX_ONLY_LINES.has(item.label) || rate === 0 ? '' : money(item.amount / (rate / 100));
+    const full = TAX_ONLY_RECON_LABELS.has(item.label) || rate === 0 ? '' : money(item.amount / (rate / 100));
     rows.push([text(item.label), full, money(item.amount)]);
     cents += Math.round(money(item.amount) * 100);
   }

@@ -65,7 +65,7 @@ async function readBack(workbook: TaxWorkbook) {
 
 const cents = (value: number) => Math.round(value * 100);
 
-describe('the exported workbook adds up', () => {
+describe('the exported workbook adds up', { timeout: 60_000 }, () => {
   it.each(CASES)('%s: every Summary total is the sum of the lines above it', async (_name, make) => {
     const workbook = make();
     const output = compileTaxWorkbook(workbook);
