@@ -38,6 +38,8 @@ export function AmountInput({ value, onCommit, ariaLabel, placeholder, align = '
       return;
     }
     setError('');
+    // Passing through a field without changing its figure changes nothing.
+    if (parsed === value) return;
     onCommit(parsed);
   };
 

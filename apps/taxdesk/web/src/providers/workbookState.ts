@@ -85,6 +85,7 @@ export function replaceWithoutFile(state: WorkbookStoreState, workbook: TaxWorkb
 
 export function applyPatch(state: WorkbookStoreState, patch: WorkbookPatch): WorkbookStoreState {
   const workbook = typeof patch === 'function' ? patch(state.currentWorkbook) : mergeWorkbookPatch(state.currentWorkbook, patch);
+  if (workbook === state.currentWorkbook) return state;
   return { ...state, currentWorkbook: workbook, unsavedChanges: true, needsRecompile: true };
 }
 
