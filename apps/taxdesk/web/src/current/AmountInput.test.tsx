@@ -23,3 +23,22 @@ describe('AmountInput commits only a changed figure', () => {
     else expect(onCommit).toHaveBeenCalledWith(committed);
   });
 });
+
+describe('AmountInput for a figure not yet entered', () => {
+  it.each<[string, string | undefined, number | undefined]>([
+    ['shows empty and passing through keeps it blank', undefined, undefined],
+    ['a typed 0 is committed', '0', 0],
+    ['a typed figure is committed', '50000', 50000],
+  ])('%s', (_case, typed, committed) => {
+    const onCommit = vi.fn();
+    render(<AmountInput value={0} blank ariaLabel="Closing tax base" onCommit={onCommit} />);
+    const field = screen.getByRole('textbox', { name: 'Closing tax base' }) as HTMLInputElement;
+    expect(field.value).toBe('');
+    fireEvent.focus(field);
+    expect(field.value).toBe('');
+    if (typed !== undefined) fireEvent.change(field, { target: { value: typed } });
+    fireEvent.blur(field);
+    if (committed === undefined) expect(onCommit).not.toHaveBeenCalled();
+    else expect(onCommit).toHaveBeenCalledWith(committed);
+  });
+});

@@ -2,7 +2,7 @@
 // one table body (the unit the windowed list draws and measures).
 // Memoised: typing into one row draws that row again and leaves the others alone.
 import { memo } from 'react';
-import { toAmount } from '../engine/amounts.ts';
+import { hasValue, toAmount } from '../engine/amounts.ts';
 import type { DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
 import { AmountInput } from '../current/AmountInput.tsx';
@@ -46,7 +46,14 @@ function ScheduleRowView({ row, index, measure, figures: f, choices, openingErro
   const linkKey = text(row.deferredLinkKey);
   const amountCell = (field: 'openingCarryingAmount' | 'openingTaxBase' | 'closingCarryingAmount' | 'closingTaxBase', label: string, guide?: string) => (
     <td className="tax-num">
-      <AmountInput value={toAmount(row[field])} ariaLabel={`${label} for ${name}`} guideTarget={guide} onCommit={(value) => onChange(id, { [field]: value })} />
+      <AmountInput
+        value={toAmount(row[field])}
+        blank={measured && !hasValue(row[field])}
+        placeholder={measured ? 'blank' : undefined}
+        ariaLabel={`${label} for ${name}`}
+        guideTarget={guide}
+        onCommit={(value) => onChange(id, { [field]: value })}
+      />
     </td>
   );
   const manualCell = (field: ManualBalanceField, value: number, label: string, error: string | undefined) => (
