@@ -68,8 +68,12 @@ describe("a practitioner's year", () => {
 
     await typeInto(page, 'Net profit before tax', '1960000');
     const permanent = page.getByRole('region', { name: 'Permanent differences' });
-    const donationRow = permanent.locator('[data-row]').filter({ has: page.getByRole('combobox', { name: 'Item' }).filter({ hasText: 'Donations' }) }).first();
-    await donationRow.getByLabel(/^Amount/).focus();
+    await permanent.getByRole('button', { name: '+ Add permanent difference' }).click();
+    await permanent.getByRole('combobox', { name: 'Item' }).click();
+    await page.getByLabel('Filter item options').fill('18A');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => permanent.getByRole('combobox', { name: 'Item' }).textContent()).toBe('Section 18A donations');
+    await permanent.getByLabel('Amount for Section 18A donations').focus();
     await page.keyboard.press('Control+A');
     await page.keyboard.type('-240000');
     await page.keyboard.press('Tab');
@@ -123,7 +127,8 @@ describe("a practitioner's year", () => {
     writeFileSync(join(dir, 'deferred.pdf'), pdf);
     const info = execFileSync('pdfinfo', [join(dir, 'deferred.pdf')]).toString();
     // A4 landscape: 842 × 595 points.
-    expect(info).toMatch(/Page size:\s+841\.\d+ x 595\.\d+ pts|Page size:\s+842 x 595 pts/);
+    const size = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
+    expect([Math.round(Number(size?.[1])), Math.round(Number(size?.[2]))]).toEqual([842, 595]);
     const text = execFileSync('pdftotext', ['-layout', join(dir, 'deferred.pdf'), '-']).toString();
     for (const header of ['Open CA', 'Open TB', 'Close CA', 'Close TB', 'Opening (R)', 'Closing (R)', 'P&L effect (R)']) expect(text).toContain(header);
     execFileSync('pdftoppm', ['-png', '-r', '60', join(dir, 'deferred.pdf'), join(dir, 'page')]);
