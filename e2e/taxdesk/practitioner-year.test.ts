@@ -121,7 +121,6 @@ describe("a practitioner's year", () => {
       return table ? table.getBoundingClientRect().right - document.documentElement.clientWidth : 0;
     });
     expect(overflow).toBeLessThanOrEqual(0);
-    await page.emulateMedia({ media: 'screen' });
     const pdf = await page.pdf({ preferCSSPageSize: true, printBackground: false });
     const dir = mkdtempSync(join(tmpdir(), 'taxdesk-pdf-'));
     writeFileSync(join(dir, 'deferred.pdf'), pdf);
@@ -130,7 +129,14 @@ describe("a practitioner's year", () => {
     const size = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
     expect([Math.round(Number(size?.[1])), Math.round(Number(size?.[2]))]).toEqual([842, 595]);
     const text = execFileSync('pdftotext', ['-layout', join(dir, 'deferred.pdf'), '-']).toString();
-    for (const header of ['Open CA', 'Open TB', 'Close CA', 'Close TB', 'Opening (R)', 'Closing (R)', 'P&L effect (R)']) expect(text).toContain(header);
+    if (process.env.TAXDESK_SHOTS) writeFileSync(join(process.env.TAXDESK_SHOTS, 'deferred-pdf.txt'), text);
+    // No top bar or buttons on paper.
+    expect(text).not.toContain('Export workbook');
+    // The schedule's last columns are on the page, not cut after "Open TB" (headers wrap
+    // onto two lines in the narrow columns).
+    const header = text.slice(text.indexOf('Deferred tax schedule'), text.indexOf('No deferred tax rows yet'));
+    for (const word of ['Description', 'Open', 'Close', 'TB', 'Opening', 'Closing', 'Balance move', 'P&L effect']) expect(header).toContain(word);
+    expect(text).toContain('Total DTA: R 0,00');
     execFileSync('pdftoppm', ['-png', '-r', '60', join(dir, 'deferred.pdf'), join(dir, 'page')]);
     expect(readdirSync(dir).filter((name) => name.endsWith('.png')).length).toBeGreaterThan(0);
     if (process.env.TAXDESK_SHOTS) execFileSync('cp', ['-r', dir, join(process.env.TAXDESK_SHOTS, 'pdf')]);
