@@ -108,12 +108,15 @@ describe("a practitioner's year", () => {
 
   it('Save as PDF prints every figure and item name on A4 landscape', async () => {
     const page = await browser.context.newPage();
+    await page.setViewportSize({ width: 1440, height: 900 });
     await page.addInitScript(() => window.localStorage.setItem('tolvar-taxdesk.disclaimerAccepted.v1', 'true'));
     await page.goto(host.url);
     await page.getByRole('button', { name: /^Open Limit Farms/ }).first().click();
     await page.getByRole('navigation', { name: 'Tax workpapers' }).waitFor();
     await page.getByRole('navigation', { name: 'Tax workpapers' }).getByRole('button', { name: 'Deferred Tax' }).click();
     await page.getByRole('button', { name: /Add/ }).first().waitFor();
+    // The page does not scroll sideways at 1440 pixels: the wide schedule scrolls inside its own frame.
+    expect(await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth)).toBeLessThanOrEqual(0);
     await page.emulateMedia({ media: 'print' });
     // Every schedule header is inside the printed page width.
     const overflow = await page.evaluate(() => {
