@@ -132,7 +132,7 @@ describe('the current tax page', () => {
     await expect.poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe('Close worksheet');
     await typeInto(page, 'Net capital gain per user CGT working paper', '100000', worksheet);
     await worksheet.getByRole('cell', { name: /^R\s80\s000,00$/ }).waitFor();
-    await worksheet.getByText('Company tax effect (at 27.00%)').waitFor();
+    await worksheet.getByText('Company tax effect (at 27%)').waitFor();
     await shot(page, 'current-cgt');
     await page.keyboard.press('Escape');
     await worksheet.waitFor({ state: 'detached' });
