@@ -117,7 +117,7 @@ describe('taxdesk Current Tax page with the keyboard', () => {
     expect(messages().find((m) => m.error)).toBeUndefined();
     const id = xdotool(run!.display, 'search', '--name', '^Tolvar Taxdesk$').trim().split('\n')[0]!;
     xdotool(run!.display, 'windowfocus', '--sync', id);
-    const walked = 40;
+    const walked = 44;
     for (let i = 0; i < walked; i++) {
       key('Tab');
       // A person's pace: the page has settled before the next press.
@@ -144,6 +144,6 @@ describe('taxdesk Current Tax page with the keyboard', () => {
     // The amount typed is kept as typed, shown back with its separators and counted.
     const after = walk[names.indexOf('Net profit before tax') + 1]!;
     expect(after.profit).toBe('2,500,000');
-    expect(after.card?.replace(/\s/g, ' ')).toBe('Accounting profitR 2 500 000');
+    expect(after.card?.replace(/\s/g, ' ')).toBe('Accounting profitR 2 500 000,00');
   }, 180_000);
 });

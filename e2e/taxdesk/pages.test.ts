@@ -91,7 +91,7 @@ describe('first start', () => {
     const stored = JSON.parse(readFileSync(join(workbooksDir(), workbookFiles()[0]!), 'utf8'));
     expect(stored.workbook).toMatchObject({ companyName: 'Acme Farms (Pty) Ltd', responsiblePerson: 'N. Dlamini', financialYearEnd: '2026-02-28', taxRate: 0.5, setupComplete: true });
     await page.getByText('FYE 28 Feb 2026').waitFor();
-    await page.getByText('Tax rate: 0.5%').waitFor();
+    await page.getByText('Tax rate: 0,5%').waitFor();
     await shot(page, 'workbook-new');
     expect(alerts).toEqual([]);
     await page.close();

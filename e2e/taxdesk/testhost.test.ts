@@ -33,7 +33,7 @@ const value = async (command: string, args: unknown = {}) => {
 
 describe('workbook commands', () => {
   it('create, list, save twice, load and delete', async () => {
-    expect(await value('get_tax_workbooks')).toEqual({ workbooks: [], skippedCount: 0 });
+    expect(await value('get_tax_workbooks')).toEqual({ workbooks: [], skippedCount: 0, unreadable: [] });
     const created = await value('create_tax_workbook', { request: { entityName: '  Acme Farms  ' } });
     expect(Object.keys(created)).toEqual(['id', 'entityName', 'yearOfAssessment', 'schemaVersion', 'createdAt', 'updatedAt', 'workbook']);
     expect(created).toMatchObject({ entityName: 'Acme Farms', yearOfAssessment: '2026-02-28', schemaVersion: 'v0.1.1' });
@@ -43,7 +43,7 @@ describe('workbook commands', () => {
 
     const { workbook: _, ...summary } = created;
     const listing = await value('get_tax_workbooks');
-    expect(listing).toEqual({ workbooks: [summary], skippedCount: 0 });
+    expect(listing).toEqual({ workbooks: [summary], skippedCount: 0, unreadable: [] });
     expect(Object.keys((listing.workbooks as object[])[0]!)).toEqual(['id', 'entityName', 'yearOfAssessment', 'schemaVersion', 'createdAt', 'updatedAt']);
 
     const first = await value('save_tax_workbook', { request: { id, workbook: { companyName: 'Acme Farms', b: 1, a: [{ z: 1, y: 2 }] } } });

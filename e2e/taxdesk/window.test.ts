@@ -121,7 +121,7 @@ describe('taxdesk window', () => {
       'Command dialog:message not found.',
       'Command dialog:save not found.',
     ]);
-    expect(report.listing).toEqual({ workbooks: [], skippedCount: 0 });
+    expect(report.listing).toEqual({ workbooks: [], skippedCount: 0, unreadable: [] });
     // Nothing was opened, and no dialog but the probe's own alert was shown.
     expect(entries.map((e) => e.kind)).toEqual(['message']);
   });

@@ -88,7 +88,7 @@ describe('the current tax page', () => {
     await typeInto(page, 'Amount for Fines and penalties', '-25 000', permanent);
     await permanent.getByText('Please review: fines and penalties are usually added back, so a negative value is unusual.').waitFor();
     expect(await permanent.getByLabel('Amount for Fines and penalties').inputValue()).toBe('-25,000');
-    await permanent.getByText(/Total permanent differences: -R\s25\s000/).waitFor();
+    await permanent.getByText(/Total permanent differences: \(R\s25\s000,00\)/).waitFor();
     // Typed figures: grouping commas and the R are read, brackets and exponents refused.
     const profit = page.getByLabel('Net profit before tax');
     for (const [typed, shown] of [['R1,234.50', '1,234.5'], ['R 1 234,50', '123,450']]) {
@@ -116,7 +116,7 @@ describe('the current tax page', () => {
     await tab(page, 'Deferred Tax');
     const row = page.locator('tr[data-row-id]').filter({ has: page.getByText('DTA (derived)') });
     await row.waitFor();
-    expect(await row.locator('td').nth(10).textContent()).toMatch(/^R\s1\s350$/);
+    expect(await row.locator('td').nth(10).textContent()).toMatch(/^R\s1\s350,00$/);
     const check = page.getByRole('region', { name: 'Consistency check' });
     await check.getByText('Provision for leave pay (group)').waitFor();
     await check.getByText('Agrees', { exact: true }).waitFor();
@@ -131,12 +131,12 @@ describe('the current tax page', () => {
     const worksheet = page.getByRole('dialog', { name: 'Capital Gains Tax' });
     await expect.poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe('Close worksheet');
     await typeInto(page, 'Net capital gain per user CGT working paper', '100000', worksheet);
-    await worksheet.getByRole('cell', { name: /^R\s80\s000$/ }).waitFor();
-    await worksheet.getByText('Company tax effect (at 27.00%)').waitFor();
+    await worksheet.getByRole('cell', { name: /^R\s80\s000,00$/ }).waitFor();
+    await worksheet.getByText('Company tax effect (at 27%)').waitFor();
     await shot(page, 'current-cgt');
     await page.keyboard.press('Escape');
     await worksheet.waitFor({ state: 'detached' });
-    await page.getByRole('region', { name: 'Taxable income' }).getByText(/^R\s80\s000$/).first().waitFor();
+    await page.getByRole('region', { name: 'Taxable income' }).getByText(/^R\s80\s000,00$/).first().waitFor();
 
     await page.getByText('Tax rules', { exact: true }).click();
     await typeInto(page, 'Tax rate (%)', '28');
@@ -176,7 +176,7 @@ describe('the current tax page', () => {
     await page.waitForTimeout(300);
     await page.keyboard.press('Tab');
     expect(await page.getByLabel('Net profit before tax').inputValue()).toBe('250,000');
-    await page.getByRole('region', { name: 'Current tax summary' }).getByText(/^R\s250\s000$/).first().waitFor();
+    await page.getByRole('region', { name: 'Current tax summary' }).getByText(/^R\s250\s000,00$/).first().waitFor();
     await page.close();
   });
 });

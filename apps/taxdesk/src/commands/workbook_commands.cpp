@@ -25,6 +25,17 @@ tolvar::Result<OrderedJson> get_tax_workbooks(tolvar::shell::Context& ctx) {
   OrderedJson reply = OrderedJson::object();
   reply["workbooks"] = std::move(workbooks);
   reply["skippedCount"] = listing->skipped_count;
+  OrderedJson unreadable = OrderedJson::array();
+  for (const UnreadableWorkbook& entry : listing->unreadable) {
+    OrderedJson item = OrderedJson::object();
+    item["id"] = entry.id;
+    item["fileName"] = entry.file_name;
+    item["missing"] = entry.missing;
+    item["error"] = entry.error;
+    item["backup"] = entry.backup ? summary_reply(*entry.backup) : OrderedJson(nullptr);
+    unreadable.push_back(std::move(item));
+  }
+  reply["unreadable"] = std::move(unreadable);
   return reply;
 }
 
@@ -46,9 +57,16 @@ tolvar::Result<tolvar::shell::JsonText> create_tax_workbook(tolvar::shell::Conte
 tolvar::Result<tolvar::shell::JsonText> load_tax_workbook(tolvar::shell::Context& ctx, const std::string& id) {
   auto folder = workbook_dir(ctx);
   if (!folder) return fail(std::move(folder).error());
-  auto record = read_workbook_with_recovery(*folder, id);
+  std::optional<std::string> notice;
+  auto record = read_workbook_with_recovery(*folder, id, &notice);
   if (!record) return fail(std::move(record).error());
-  return tolvar::shell::JsonText{file_reply_text(*record)};
+  std::string reply = file_reply_text(*record);
+  // A workbook restored from its backup says so; an ordinary load replies as before.
+  if (notice) {
+    reply.pop_back();  // the closing brace
+    reply += ",\"recoveryNotice\":" + tolvar::write_json_compact(OrderedJson(*notice)) + "}";
+  }
+  return tolvar::shell::JsonText{std::move(reply)};
 }
 
 tolvar::Result<tolvar::shell::JsonText> save_tax_workbook(tolvar::shell::Context& ctx, const SaveTaxWorkbookRequest& request) {

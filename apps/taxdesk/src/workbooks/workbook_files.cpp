@@ -95,6 +95,23 @@ tolvar::StateFile<TaxWorkbookFile> workbook_state_file(const fs::path& active, s
   return file;
 }
 
+constexpr std::string_view kBackupSuffix = ".taxworkbook.json.bak";
+
+// The listing's entry for the active file `active` that does not read (or is missing),
+// with its backup's record when the backup reads.
+UnreadableWorkbook unreadable_entry(const fs::path& active, bool missing, std::string error) {
+  UnreadableWorkbook entry;
+  entry.file_name = active.filename().string();
+  entry.id = entry.file_name.substr(0, entry.file_name.size() - kWorkbookSuffix.size());
+  entry.missing = missing;
+  entry.error = std::move(error);
+  if (auto backup = read_workbook_file(sibling_path(active, "bak")); backup && backup->id == entry.id) {
+    backup->workbook_text = std::string();
+    entry.backup = std::move(backup).value();
+  }
+  return entry;
+}
+
 }  // namespace
 
 tolvar::Result<fs::path> validate_workbook_id(const fs::path& folder, std::string_view id) {
@@ -130,13 +147,15 @@ tolvar::Result<TaxWorkbookFile, ReadFailure> read_workbook_file(const fs::path& 
   return std::move(record).value();
 }
 
-tolvar::Result<TaxWorkbookFile> read_workbook_with_recovery(const fs::path& folder, std::string_view id) {
+tolvar::Result<TaxWorkbookFile> read_workbook_with_recovery(const fs::path& folder, std::string_view id,
+                                                            std::optional<std::string>* recovery_notice) {
   auto active = validate_workbook_id(folder, id);
   if (!active) return fail(std::move(active).error());
   auto loaded = tolvar::load_state(workbook_state_file(*active, id));
   if (!loaded) return fail(std::move(loaded).error());
   if (!loaded->document) return fail("Tax workbook '" + std::string(id) + "' was not found.");
   if (loaded->notice) notice(*loaded->notice);
+  if (recovery_notice != nullptr) *recovery_notice = loaded->notice;
   return std::move(*loaded->document);
 }
 
@@ -176,11 +195,22 @@ tolvar::Result<WorkbookListing> list_workbooks(const fs::path& folder) {
     if (ec) return fail("Cannot inspect tax workbook: " + ec.message());
     const fs::path& path = it->path();
     const std::string name = path.filename().string();
-    if (!tolvar::is_valid_utf8(name) || !name.ends_with(kWorkbookSuffix)) continue;
+    if (!tolvar::is_valid_utf8(name)) continue;
+    if (name.ends_with(kBackupSuffix)) {
+      // A backup whose active file is gone: listed when the backup itself reads.
+      const fs::path active = path.parent_path() / name.substr(0, name.size() - 4);
+      if (!present(active)) {
+        UnreadableWorkbook entry = unreadable_entry(active, true, std::string());
+        if (entry.backup) listing.unreadable.push_back(std::move(entry));
+      }
+      continue;
+    }
+    if (!name.ends_with(kWorkbookSuffix)) continue;
     auto record = read_workbook_file(path);
     if (!record) {
       ++listing.skipped_count;
       notice("Skipping unreadable tax workbook '" + tolvar::path_text(path) + "': " + record.error().text);
+      listing.unreadable.push_back(unreadable_entry(path, false, record.error().text));
       continue;
     }
     record->workbook_text = std::string();
@@ -189,6 +219,8 @@ tolvar::Result<WorkbookListing> list_workbooks(const fs::path& folder) {
   if (ec) return fail("Cannot inspect tax workbook: " + ec.message());
   std::stable_sort(listing.workbooks.begin(), listing.workbooks.end(),
                    [](const TaxWorkbookFile& a, const TaxWorkbookFile& b) { return a.updated_at > b.updated_at; });
+  std::sort(listing.unreadable.begin(), listing.unreadable.end(),
+            [](const UnreadableWorkbook& a, const UnreadableWorkbook& b) { return a.file_name < b.file_name; });
   return listing;
 }
 

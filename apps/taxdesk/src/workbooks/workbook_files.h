@@ -4,8 +4,8 @@
 // file a recovery keeps (".corrupt") and the atomic write's temporary files. Nothing is
 // held in memory between calls; every operation reads the files afresh.
 //
-// Recovery and save notices go to the standard error stream only; the page is told
-// nothing about them.
+// Recovery and save notices go to the standard error stream; a load also hands its
+// recovery notice to the caller, which passes it on to the page.
 
 #include "native/result.h"
 #include "native/state_file.h"
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,9 @@ tolvar::Result<TaxWorkbookFile, tolvar::ReadFailure> read_workbook_file(const st
 
 // The record of `id`, recovering a missing or damaged active file from a valid
 // backup (the damaged bytes kept in ".corrupt" first). The backup is never changed.
-tolvar::Result<TaxWorkbookFile> read_workbook_with_recovery(const std::filesystem::path& folder, std::string_view id);
+// `recovery_notice`, when given, receives the notice of a recovery (none otherwise).
+tolvar::Result<TaxWorkbookFile> read_workbook_with_recovery(const std::filesystem::path& folder, std::string_view id,
+                                                            std::optional<std::string>* recovery_notice = nullptr);
 
 // Before a save replaces the active file of `id` that neither reads nor could be
 // recovered: its bytes copied to ".corrupt", so that no save destroys a stored
@@ -51,14 +54,27 @@ tolvar::Status write_workbook_with_backup(const std::filesystem::path& folder, c
 // millisecond whose active file and backup are both absent.
 std::string unused_workbook_id(const std::filesystem::path& folder, std::int64_t millis);
 
+// A saved workbook the listing could not read: a damaged active file, or a backup
+// whose active file is missing. `backup` is the backup's record (no workbook member)
+// when the backup reads, so that the workbook can be named and restored from it.
+struct UnreadableWorkbook {
+  std::string id;
+  std::string file_name;  // the active file's name
+  bool missing = false;   // the active file is absent; only its backup is there
+  std::string error;      // why the active file does not read ("" when missing)
+  std::optional<TaxWorkbookFile> backup;
+};
+
 struct WorkbookListing {
   std::vector<TaxWorkbookFile> workbooks;  // newest `updatedAt` first; no workbook member
-  std::size_t skipped_count = 0;
+  std::size_t skipped_count = 0;           // active files that do not read
+  std::vector<UnreadableWorkbook> unreadable;  // in file name order
 };
 
 // Every readable active file of the folder (none when the folder does not exist),
-// newest first; equal times keep the folder's order. Unreadable files are counted
-// and named on the standard error stream.
+// newest first; equal times keep the folder's order. Unreadable active files are
+// counted, named on the standard error stream and listed with their backups; so are
+// valid backups whose active file is missing (not counted).
 tolvar::Result<WorkbookListing> list_workbooks(const std::filesystem::path& folder);
 
 // Removes the active file of `id` and its backup; the damaged copy and temporary

@@ -211,12 +211,13 @@ TEST_F(WorkbookCommands, RefusalsTouchNoFile) {
 }
 
 TEST_F(WorkbookCommands, ListingLoadingAndDeleting) {
-  EXPECT_EQ(ok("get_tax_workbooks"), (OrderedJson{{"workbooks", OrderedJson::array()}, {"skippedCount", 0}}));
+  EXPECT_EQ(ok("get_tax_workbooks"),
+            (OrderedJson{{"workbooks", OrderedJson::array()}, {"skippedCount", 0}, {"unreadable", OrderedJson::array()}}));
   const std::string older = ok("create_tax_workbook", {{"request", {{"entityName", "Older"}}}})["id"];
   clock.millis += 2000;
   const std::string newer = ok("create_tax_workbook", {{"request", {{"entityName", "Newer"}}}})["id"];
   const OrderedJson listing = ok("get_tax_workbooks");
-  EXPECT_EQ(keys_of(listing), (std::vector<std::string>{"workbooks", "skippedCount"}));
+  EXPECT_EQ(keys_of(listing), (std::vector<std::string>{"workbooks", "skippedCount", "unreadable"}));
   ASSERT_EQ(listing["workbooks"].size(), 2u);
   EXPECT_EQ(listing["workbooks"][0]["id"], newer);
   EXPECT_EQ(keys_of(listing["workbooks"][0]),
@@ -238,6 +239,52 @@ TEST_F(WorkbookCommands, TimestampsAreUtcToTheSecond) {
     EXPECT_EQ(taxdesk::utc_timestamp(system_clock::time_point(std::chrono::seconds(c.seconds))), c.text);
   }
   EXPECT_EQ(taxdesk::unix_millis(system_clock::time_point(std::chrono::milliseconds(-5))), 0);
+}
+
+// A damaged workbook and a missing one, each with a good backup, are listed by name
+// with their backups; opening one restores the backup, keeps the damaged bytes and
+// says so in the reply. A damaged one without a backup is listed without one.
+TEST_F(WorkbookCommands, UnreadableWorkbooksAreListedWithTheirBackupsAndRestoredOnLoad) {
+  fs::create_directories(workbooks());
+  write_file(workbooks() / "damaged.taxworkbook.json", "{ \"id\": \"damaged\", trunc");
+  write_file(workbooks() / "damaged.taxworkbook.json.bak", stored(file_json("damaged", "2026-01-05T00:00:00Z")));
+  write_file(workbooks() / "gone.taxworkbook.json.bak", stored(file_json("gone", "2026-01-06T00:00:00Z")));
+  write_file(workbooks() / "lost.taxworkbook.json", "not json");
+  CaptureStderr();
+  const OrderedJson listing = ok("get_tax_workbooks");
+  GetCapturedStderr();
+  EXPECT_EQ(listing["skippedCount"], 2);
+  ASSERT_EQ(listing["unreadable"].size(), 3u);
+  const OrderedJson& damaged = listing["unreadable"][0];
+  EXPECT_EQ(keys_of(damaged), (std::vector<std::string>{"id", "fileName", "missing", "error", "backup"}));
+  EXPECT_EQ(damaged["id"], "damaged");
+  EXPECT_EQ(damaged["fileName"], "damaged.taxworkbook.json");
+  EXPECT_EQ(damaged["missing"], false);
+  EXPECT_EQ(damaged["error"].get<std::string>().rfind("Cannot parse workbook JSON: ", 0), 0u);
+  EXPECT_EQ(damaged["backup"]["entityName"], "Acme");
+  EXPECT_EQ(damaged["backup"]["updatedAt"], "2026-01-05T00:00:00Z");
+  EXPECT_EQ(listing["unreadable"][1]["id"], "gone");
+  EXPECT_EQ(listing["unreadable"][1]["missing"], true);
+  EXPECT_EQ(listing["unreadable"][1]["backup"]["updatedAt"], "2026-01-06T00:00:00Z");
+  EXPECT_EQ(listing["unreadable"][2]["id"], "lost");
+  EXPECT_TRUE(listing["unreadable"][2]["backup"].is_null());
+
+  CaptureStderr();
+  const OrderedJson restored = ok("load_tax_workbook", {{"id", "damaged"}});
+  GetCapturedStderr();
+  EXPECT_EQ(restored["updatedAt"], "2026-01-05T00:00:00Z");
+  const std::string notice = restored["recoveryNotice"];
+  EXPECT_EQ(notice.rfind("Tax workbook 'damaged' was damaged; restored the last valid backup", 0), 0u) << notice;
+  EXPECT_EQ(read_file(workbooks() / "damaged.taxworkbook.json.corrupt"), "{ \"id\": \"damaged\", trunc");
+  CaptureStderr();
+  const OrderedJson missing = ok("load_tax_workbook", {{"id", "gone"}});
+  GetCapturedStderr();
+  EXPECT_EQ(missing["recoveryNotice"].get<std::string>().rfind("Tax workbook 'gone' was missing; restored", 0), 0u);
+  // Restored, both now list as workbooks and load without a notice.
+  const OrderedJson after = ok("get_tax_workbooks");
+  EXPECT_EQ(after["workbooks"].size(), 2u);
+  EXPECT_EQ(after["unreadable"].size(), 1u);
+  EXPECT_FALSE(ok("load_tax_workbook", {{"id", "damaged"}}).contains("recoveryNotice"));
 }
 
 }  // namespace

@@ -14,12 +14,26 @@ export interface TaxWorkbookSummary {
 /** One stored workbook. `workbook` is the page's document as it was saved; normalise it before use. */
 export interface TaxWorkbookFile extends TaxWorkbookSummary {
   workbook: unknown;
+  /** Only on a load that restored the workbook from its backup: what happened. */
+  recoveryNotice?: string;
+}
+
+/** A saved workbook whose file does not read (or is missing beside its backup). */
+export interface UnreadableTaxWorkbook {
+  id: string;
+  fileName: string;
+  missing: boolean;
+  error: string;
+  /** The backup's summary when the backup reads: opening the id restores it. */
+  backup: TaxWorkbookSummary | null;
 }
 
 export interface TaxWorkbookListing {
   workbooks: TaxWorkbookSummary[];
-  /** Workbook files that could not be read (named on the native side's error stream only). */
+  /** Workbook files that could not be read. */
   skippedCount: number;
+  /** Each of them by name, and missing files whose backup is there. */
+  unreadable?: UnreadableTaxWorkbook[];
 }
 
 export interface CreateTaxWorkbookRequest {

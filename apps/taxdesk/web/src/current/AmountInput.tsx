@@ -12,16 +12,18 @@ export interface AmountInputProps {
   align?: 'left' | 'right';
   disabled?: boolean;
   blankZero?: boolean;
+  /** Nothing is stored yet: the field shows empty, and a figure typed into it (0 included) is committed. */
+  blank?: boolean;
   validate?: (value: number) => string | undefined | null;
   guideTarget?: string;
   id?: string;
 }
 
-export function AmountInput({ value, onCommit, ariaLabel, placeholder, align = 'right', disabled, blankZero, validate, guideTarget, id }: AmountInputProps) {
+export function AmountInput({ value, onCommit, ariaLabel, placeholder, align = 'right', disabled, blankZero, blank = false, validate, guideTarget, id }: AmountInputProps) {
   const [editing, setEditing] = useState<string | undefined>(undefined);
   const [error, setError] = useState('');
   const errorId = amountErrorId(ariaLabel);
-  const shown = editing ?? (blankZero && value === 0 ? '' : formatAmountText(value));
+  const shown = editing ?? (blank || (blankZero && value === 0) ? '' : formatAmountText(value));
 
   const leave = () => {
     if (editing === undefined) return;
@@ -38,6 +40,8 @@ export function AmountInput({ value, onCommit, ariaLabel, placeholder, align = '
       return;
     }
     setError('');
+    // Passing through a field without changing its figure changes nothing.
+    if (parsed === value && !(blank && text.trim() !== '')) return;
     onCommit(parsed);
   };
 
@@ -62,7 +66,7 @@ export function AmountInput({ value, onCommit, ariaLabel, placeholder, align = '
         onFocus={() => {
           if (disabled) return;
           setError('');
-          setEditing(editAmountText(value));
+          setEditing(blank ? '' : editAmountText(value));
         }}
         onChange={(event) => {
           setError('');

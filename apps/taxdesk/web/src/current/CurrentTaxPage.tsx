@@ -5,7 +5,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import { toAmount } from '../engine/amounts.ts';
 import type { AdjustmentRow, TaxWorkbook } from '../engine/workbook.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
-import { formatWholeRand, formatWholeRandSigned } from '../lib/formatRand.ts';
+import { formatMoney, formatPercentage } from '../engine/moneyText.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { AssessedLossWorksheet } from '../worksheets/AssessedLossWorksheet.tsx';
 import { CgtWorksheet } from '../worksheets/CgtWorksheet.tsx';
@@ -87,6 +87,9 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
     balance.provisional1,
     balance.provisional2,
     balance.priorYearUnderProvision,
+    balance.openingTaxBalance,
+    balance.priorYearRefundOrPayment,
+    inputs.donationsBroughtForward,
   ];
   const compileKey = useChangeCount(compileInputs);
   const compiledKey = useRef<number | undefined>(suppressInitialCompile ? compileKey : undefined);
@@ -127,10 +130,12 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
 
   const accountingProfit = toAmount(inputs.accountingProfit);
   const permanentTotal = sumRowAmounts(rows('permanentDifferences'));
-  const beforeLoss = accountingProfit + permanentTotal + compiled.temporaryTotal + compiled.cgt.adjustmentTotal + farming.adjustmentTotal;
+  const donations = compiled.section18A;
+  const beforeLoss = accountingProfit + permanentTotal + compiled.temporaryTotal + compiled.cgt.adjustmentTotal + farming.adjustmentTotal + donations.adjustment;
   const closingDevelopment = toAmount(development.openingBalance) + toAmount(development.currentYearAdditions) - toAmount(development.utilisedCurrentYear);
-  const totalExpense = compiled.currentTax + toAmount(balance.priorYearUnderProvision) + toAmount(balance.withholdingTax);
-  const rateText = `${String(currentWorkbook.taxRate ?? '')}%`;
+  // Withholding tax is a payment towards the year's tax, not part of its expense.
+  const totalExpense = compiled.currentTax + toAmount(balance.priorYearUnderProvision);
+  const rateText = compiled.taxRateValidation.valid ? formatPercentage(compiled.rate) : `${String(currentWorkbook.taxRate ?? '')}%`;
   const legacyIgnored = compiled.temporaryDifferences.some((row) => row.warning.startsWith(LEGACY_PARAGRAPH_12_WARNING));
 
   const amountField = (label: string, ariaLabel: string, value: unknown, write: (value: number) => void, guideTarget?: string) => (
@@ -150,12 +155,12 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
         </button>
         {!summaryHidden && (
           <div className="tax-metrics">
-            <MetricCard label="Accounting profit" value={formatWholeRand(accountingProfit)} />
-            <MetricCard label="Permanent differences" value={formatWholeRand(permanentTotal)} />
-            <MetricCard label="Temporary differences" value={formatWholeRand(compiled.temporaryTotal)} />
-            <MetricCard label="Taxable income before assessed loss" value={formatWholeRand(beforeLoss)} />
+            <MetricCard label="Accounting profit" value={formatMoney(accountingProfit)} />
+            <MetricCard label="Permanent differences" value={formatMoney(permanentTotal)} />
+            <MetricCard label="Temporary differences" value={formatMoney(compiled.temporaryTotal)} />
+            <MetricCard label="Taxable income before assessed loss" value={formatMoney(beforeLoss)} />
             <MetricCard label="Tax rate" value={rateText} />
-            <MetricCard label="Current tax" value={formatWholeRand(compiled.currentTax)} />
+            <MetricCard label="Current tax" value={formatMoney(compiled.currentTax)} />
           </div>
         )}
       </section>
@@ -181,9 +186,19 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
           <span>Opening assessed loss (prior year closing)</span>
           <AmountInput value={toAmount(inputs.assessedLossBroughtForward)} ariaLabel="Opening assessed loss" onCommit={(value) => updateWorkbook({ currentTax: { assessedLossBroughtForward: value } })} />
         </label>
+        <label className="tax-field">
+          <span>Section 18A donations brought forward (prior year excess)</span>
+          <AmountInput
+            value={toAmount(inputs.donationsBroughtForward)}
+            ariaLabel="Donations brought forward"
+            validate={(value) => (value < 0 ? 'Enter the donations brought forward as a positive amount.' : undefined)}
+            onCommit={(value) => updateWorkbook({ currentTax: { donationsBroughtForward: value } })}
+          />
+          <span className="tax-muted tax-small">Deducted this year within the 10% limit, together with this year's donations.</span>
+        </label>
         <details className="tax-collapsible" data-guide-target="tax-capital-development-disclosure">
           <summary>
-            Capital development <span className="tax-muted">Opening, additions, utilised — closing {formatWholeRand(closingDevelopment)}.</span>
+            Capital development <span className="tax-muted">Opening, additions, utilised — closing {formatMoney(closingDevelopment)}.</span>
           </summary>
           <div className="tax-fields">
             <label className="tax-field">
@@ -200,7 +215,7 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
             </label>
             <div className="tax-field">
               <span>Capital development — closing balance</span>
-              <span className="tax-figure">{formatWholeRand(closingDevelopment)}</span>
+              <span className="tax-figure">{formatMoney(closingDevelopment)}</span>
             </div>
           </div>
         </details>
@@ -215,8 +230,8 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
         {farming.useAllowedDeduction && Math.abs(farming.adjustmentTotal) > 0.5 && (
           <div className="tax-note" role="note">
             <strong>Farming worksheet is driving the capital development deduction.</strong>{' '}
-            Limited capital development (First Schedule paragraph 12) of {formatWholeRand(farming.allowedLimitedCapitalDevelopmentDeduction)} is deducted in the taxable income computation below. Qualifying
-            balance carried forward: {formatWholeRand(farming.capitalDevelopmentQualifyingBalanceCarriedForward)}.
+            Limited capital development (First Schedule paragraph 12) of {formatMoney(farming.allowedLimitedCapitalDevelopmentDeduction)} is deducted in the taxable income computation below. Qualifying
+            balance carried forward: {formatMoney(farming.capitalDevelopmentQualifyingBalanceCarriedForward)}.
           </div>
         )}
         {legacyIgnored && (
@@ -264,50 +279,69 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
 
       <section className="tax-panel" data-guide-target="tax-current-balance" aria-label="Taxable income">
         <h3 className="tax-panel-title">Taxable income</h3>
-        <SummaryLine label="Accounting profit" value={formatWholeRand(accountingProfit)} />
-        <SummaryLine label="Add: permanent differences" value={formatWholeRand(permanentTotal)} />
-        <SummaryLine label="Add: temporary differences" value={formatWholeRand(compiled.temporaryTotal)} />
+        <SummaryLine label="Accounting profit" value={formatMoney(accountingProfit)} />
+        <SummaryLine label="Add: permanent differences" value={formatMoney(permanentTotal)} />
+        <SummaryLine label="Add: temporary differences" value={formatMoney(compiled.temporaryTotal)} />
         {compiled.cgt.generatedLines.length > 0 ? (
           <div className="tax-generated" data-guide-target="tax-cgt-generated-lines">
             {compiled.cgt.generatedLines.map((line, index) => (
-              <SummaryLine key={index} label={line.description} value={formatWholeRandSigned(generatedLineAmount(line))} />
+              <SummaryLine key={index} label={line.description} value={formatMoney(generatedLineAmount(line))} />
             ))}
             <button type="button" className="tax-link-button" onClick={() => openHelper('cgt')}>
               Open CGT worksheet
             </button>
           </div>
         ) : (
-          Math.abs(compiled.cgt.adjustmentTotal) > 0.5 && <SummaryLine label="Capital gains tax adjustments" value={formatWholeRandSigned(compiled.cgt.adjustmentTotal)} muted />
+          Math.abs(compiled.cgt.adjustmentTotal) > 0.5 && <SummaryLine label="Capital gains tax adjustments" value={formatMoney(compiled.cgt.adjustmentTotal)} muted />
         )}
         {farming.generatedLines.length > 0 ? (
           <div className="tax-generated" data-guide-target="tax-farming-generated-lines">
             {farming.generatedLines.map((line, index) => (
-              <SummaryLine key={index} label={line.description} value={formatWholeRandSigned(generatedLineAmount(line))} />
+              <SummaryLine key={index} label={line.description} value={formatMoney(generatedLineAmount(line))} />
             ))}
             <button type="button" className="tax-link-button" onClick={() => openHelper('farming')}>
               Open farming worksheet
             </button>
           </div>
         ) : (
-          Math.abs(farming.adjustmentTotal) > 0.5 && <SummaryLine label="Less: limited capital development (para 12)" value={formatWholeRandSigned(farming.adjustmentTotal)} muted />
+          Math.abs(farming.adjustmentTotal) > 0.5 && <SummaryLine label="Less: limited capital development (para 12)" value={formatMoney(farming.adjustmentTotal)} muted />
         )}
-        <SummaryLine label="Taxable income before loss" value={formatWholeRand(beforeLoss)} bold divider />
-        <SummaryLine label="Less: assessed loss utilised" value={`(${formatWholeRand(Math.abs(compiled.assessedLossUtilised))})`} muted />
-        <SummaryLine label="Taxable income / (assessed loss)" value={formatWholeRandSigned(compiled.taxableIncomeAfterLoss)} bold final />
+        {donations.adjustment > 0.005 && <SummaryLine label="Add: section 18A donations over the 10% limit" value={formatMoney(donations.adjustment)} />}
+        {donations.adjustment < -0.005 && <SummaryLine label="Less: section 18A donations brought forward" value={formatMoney(donations.adjustment)} />}
+        <SummaryLine label="Taxable income before loss" value={formatMoney(beforeLoss)} bold divider />
+        {donations.carriedForward > 0 && (
+          <SummaryLine
+            label={`Section 18A donations carried forward to next year (limit ${formatMoney(donations.limit)})`}
+            value={formatMoney(donations.carriedForward)}
+            muted
+          />
+        )}
+        <SummaryLine label="Less: assessed loss utilised" value={formatMoney(-Math.abs(compiled.assessedLossUtilised))} muted />
+        <SummaryLine label="Taxable income / (assessed loss)" value={formatMoney(compiled.taxableIncomeAfterLoss)} bold final />
       </section>
 
       <section className="tax-panel" data-guide-target="tax-current-presentation" aria-label="Current tax presentation">
         <h3 className="tax-panel-title">Current tax presentation</h3>
-        <SummaryLine label={`Current tax at ${rateText}`} value={formatWholeRand(compiled.currentTax)} />
+        <SummaryLine label={`Current tax at ${rateText}`} value={formatMoney(compiled.currentTax)} />
         <div className="tax-summary-input">
           {amountField('Prior year under/(over) provision', 'Prior year under or over provision', balance.priorYearUnderProvision, writeBalance('priorYearUnderProvision'))}
           <span className="tax-muted tax-small">Through tax expense — enter an over-provision as a negative</span>
         </div>
-        <div className="tax-summary-input">{amountField('STC / withholding tax (if any)', 'STC or withholding tax', balance.withholdingTax, writeBalance('withholdingTax'))}</div>
-        <SummaryLine label="Total current tax expense" value={formatWholeRand(totalExpense)} bold final />
+        <SummaryLine label="Total current tax expense" value={formatMoney(totalExpense)} bold final />
+        <div className="tax-summary-input">
+          {amountField('Add: opening tax payable / (refundable)', 'Opening tax balance', balance.openingTaxBalance, writeBalance('openingTaxBalance'))}
+          <span className="tax-muted tax-small">Last year's closing balance with SARS — a refund due as a negative</span>
+        </div>
+        {Math.abs(compiled.taxBalance.interest) > 0.005 && <SummaryLine label="Add: interest" value={formatMoney(compiled.taxBalance.interest)} />}
+        {Math.abs(compiled.taxBalance.priorYearBalance) > 0.005 && <SummaryLine label="Add: prior year balance" value={formatMoney(compiled.taxBalance.priorYearBalance)} />}
+        <div className="tax-summary-input">
+          {amountField('Less: paid to / (received from) SARS for prior years', 'Prior year tax paid or received', balance.priorYearRefundOrPayment, writeBalance('priorYearRefundOrPayment'))}
+          <span className="tax-muted tax-small">Payments of last year's tax this year — a refund received as a negative</span>
+        </div>
         <div className="tax-summary-input">{amountField('Less: first provisional tax payment', 'First provisional tax payment', balance.provisional1, writeBalance('provisional1'))}</div>
         <div className="tax-summary-input">{amountField('Less: second provisional tax payment', 'Second provisional tax payment', balance.provisional2, writeBalance('provisional2'))}</div>
-        <SummaryLine label="Tax payable / (refundable)" value={formatWholeRandSigned(compiled.closingTaxBalance)} bold final />
+        <div className="tax-summary-input">{amountField('Less: STC / withholding tax paid (if any)', 'STC or withholding tax', balance.withholdingTax, writeBalance('withholdingTax'))}</div>
+        <SummaryLine label="Tax payable / (refundable)" value={formatMoney(compiled.closingTaxBalance)} bold final />
       </section>
 
       <section className="tax-panel" aria-label="Assessed Loss">
@@ -336,10 +370,10 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
       <div className="tax-sticky-total" role="status" aria-label="Current tax totals" data-guide-target="tax-current-sticky-total">
         <strong>Current Tax</strong>
         <span>
-          Current tax: <span className="tax-figure">{formatWholeRand(compiled.currentTax)}</span>
+          Current tax: <span className="tax-figure">{formatMoney(compiled.currentTax)}</span>
         </span>
         <span>
-          Tax payable / (refundable): <span className="tax-figure">{formatWholeRandSigned(compiled.closingTaxBalance)}</span>
+          Tax payable / (refundable): <span className="tax-figure">{formatMoney(compiled.closingTaxBalance)}</span>
         </span>
       </div>
     </div>

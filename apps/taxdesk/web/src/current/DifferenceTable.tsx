@@ -5,7 +5,7 @@
 import { memo, useCallback, useRef, useState } from 'react';
 import { useWindowedRows } from '../components/useWindowedRows.ts';
 import type { AdjustmentRow } from '../engine/workbook.ts';
-import { formatWholeRand } from '../lib/formatRand.ts';
+import { formatMoney } from '../engine/moneyText.ts';
 import type { DifferenceCatalogueEntry } from './differenceCatalogue.ts';
 import { isSuggestedRow, type LinkGroupNote } from './differenceRows.ts';
 import { DifferenceRow } from './DifferenceRow.tsx';
@@ -133,7 +133,7 @@ function DifferenceTableView({ targetId, title, subtext, rows, options, total, t
           </button>
         )}
         <span className="tax-total">
-          {totalLabel}: {formatWholeRand(total)}
+          {totalLabel}: {formatMoney(total)}
         </span>
       </div>
     </section>

@@ -3,7 +3,7 @@ import { memo, useMemo, useState } from 'react';
 import { indexTemporaryRows, type TemporaryLinkIndex } from '../engine/differences.ts';
 import { toAmount } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
-import { formatWholeRand } from '../lib/formatRand.ts';
+import { formatMoney } from '../engine/moneyText.ts';
 import { consistencyCheck } from './scheduleFigures.ts';
 
 function ConsistencyCheckRowView({ row, temporary, rate, index }: { row: DeferredTaxScheduleRow; temporary: readonly AdjustmentRow[]; rate: number; index?: TemporaryLinkIndex<AdjustmentRow> }) {
@@ -25,8 +25,8 @@ function ConsistencyCheckRowView({ row, temporary, rate, index }: { row: Deferre
             </>
           )}
         </td>
-        <td className="tax-num tax-figure">{formatWholeRand(check.tempAmount)}</td>
-        <td className="tax-num tax-figure">{formatWholeRand(check.balanceMove)}</td>
+        <td className="tax-num tax-figure">{formatMoney(check.tempAmount)}</td>
+        <td className="tax-num tax-figure">{formatMoney(check.balanceMove)}</td>
         <td>
           <span className={`tax-chip-status ${check.agrees ? 'tax-chip-good' : 'tax-chip-review'}`}>{check.agrees ? 'Agrees' : 'Review'}</span>
           {check.hint && <p className="tax-warn-text tax-small">{check.hint}</p>}
@@ -37,7 +37,7 @@ function ConsistencyCheckRowView({ row, temporary, rate, index }: { row: Deferre
           <tr key={`${member.id ?? index}`} className="tax-explain">
             <td />
             <td>{(typeof member.description === 'string' && member.description) || '(untitled difference)'}</td>
-            <td className="tax-num tax-figure">{formatWholeRand(toAmount(member.amount))}</td>
+            <td className="tax-num tax-figure">{formatMoney(toAmount(member.amount))}</td>
             <td colSpan={2} />
           </tr>
         ))}

@@ -6,7 +6,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react
 import { newId } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow, PriorYearReviewRow } from '../engine/workbook.ts';
 import { useChangeCount } from '../current/useChangeCount.ts';
-import { formatWholeRand } from '../lib/formatRand.ts';
+import { formatMoney } from '../engine/moneyText.ts';
 import { priorYearRowsOf } from '../lib/reviewWarnings.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { ConsistencyCheckTable } from './ConsistencyCheckRow.tsx';
@@ -106,9 +106,9 @@ export function DeferredTaxPage({ initialExpanded = false, workspaceRequest, onE
   const suffix = netBalanceSuffix(totals.totalAsset, totals.totalLiability, totals.netBalance);
   const totalsLine = (
     <p className="tax-totals-line">
-      <span>Total DTA: {formatWholeRand(totals.totalAsset)}</span> <span>Total DTL: {formatWholeRand(totals.totalLiability)}</span>{' '}
+      <span>Total DTA: {formatMoney(totals.totalAsset)}</span> <span>Total DTL: {formatMoney(totals.totalLiability)}</span>{' '}
       <span>
-        Net deferred tax balance: {formatWholeRand(totals.netBalance)}
+        Net deferred tax balance: {formatMoney(totals.netBalance)}
         {suffix && ` ${suffix}`}
       </span>
     </p>
@@ -204,8 +204,8 @@ export function DeferredTaxPage({ initialExpanded = false, workspaceRequest, onE
             {rateReconciliationRows(recon).map((row, index) => (
               <tr key={index} className={row.warn ? 'tax-warn-text' : undefined}>
                 <td>{row.label}</td>
-                <td className="tax-num tax-figure">{row.fullAmount === undefined ? '—' : formatWholeRand(row.fullAmount)}</td>
-                <td className="tax-num tax-figure">{formatWholeRand(row.taxEffect)}</td>
+                <td className="tax-num tax-figure">{row.fullAmount === undefined ? '—' : formatMoney(row.fullAmount)}</td>
+                <td className="tax-num tax-figure">{formatMoney(row.taxEffect)}</td>
               </tr>
             ))}
           </tbody>

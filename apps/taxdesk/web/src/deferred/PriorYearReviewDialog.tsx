@@ -4,7 +4,7 @@ import { toAmount } from '../engine/amounts.ts';
 import type { PriorYearReviewRow } from '../engine/workbook.ts';
 import { FullWindowDialog } from '../components/FullWindowDialog.tsx';
 import { AmountInput } from '../current/AmountInput.tsx';
-import { formatWholeRand } from '../lib/formatRand.ts';
+import { formatMoney } from '../engine/moneyText.ts';
 import { PRIOR_YEAR_STATUS_TEXT, priorYearDifference, priorYearReviewStatus } from './priorYearReview.ts';
 
 export interface PriorYearReviewDialogProps {
@@ -51,11 +51,11 @@ export function PriorYearReviewDialog({ rows, onChange, onClose }: PriorYearRevi
               return (
                 <tr key={id} data-guide-target={firstOf.get(status) === id ? `tax-prior-year-${status}` : undefined}>
                   <td>{row.item}</td>
-                  <td className="tax-num tax-figure">{formatWholeRand(toAmount(row.priorPerSchedule))}</td>
+                  <td className="tax-num tax-figure">{formatMoney(toAmount(row.priorPerSchedule))}</td>
                   <td className="tax-num">
                     <AmountInput value={toAmount(row.priorPerFS)} ariaLabel={`Signed prior-year AFS for ${row.item}`} onCommit={(value) => onChange(id, { priorPerFS: value })} />
                   </td>
-                  <td className="tax-num tax-figure">{formatWholeRand(priorYearDifference(row))}</td>
+                  <td className="tax-num tax-figure">{formatMoney(priorYearDifference(row))}</td>
                   <td>
                     <span className={`tax-chip-status ${STATUS_CLASS[status]}`}>{PRIOR_YEAR_STATUS_TEXT[status]}</span>
                   </td>
@@ -76,9 +76,9 @@ export function PriorYearReviewDialog({ rows, onChange, onClose }: PriorYearRevi
           <tfoot>
             <tr>
               <th scope="row">Total</th>
-              <td className="tax-num tax-figure">{formatWholeRand(sum((row) => toAmount(row.priorPerSchedule)))}</td>
-              <td className="tax-num tax-figure">{formatWholeRand(sum((row) => toAmount(row.priorPerFS)))}</td>
-              <td className="tax-num tax-figure">{formatWholeRand(sum(priorYearDifference))}</td>
+              <td className="tax-num tax-figure">{formatMoney(sum((row) => toAmount(row.priorPerSchedule)))}</td>
+              <td className="tax-num tax-figure">{formatMoney(sum((row) => toAmount(row.priorPerFS)))}</td>
+              <td className="tax-num tax-figure">{formatMoney(sum(priorYearDifference))}</td>
               <td colSpan={2} />
             </tr>
           </tfoot>

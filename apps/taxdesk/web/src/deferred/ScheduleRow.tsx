@@ -2,11 +2,11 @@
 // one table body (the unit the windowed list draws and measures).
 // Memoised: typing into one row draws that row again and leaves the others alone.
 import { memo } from 'react';
-import { toAmount } from '../engine/amounts.ts';
+import { hasValue, toAmount } from '../engine/amounts.ts';
 import type { DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
 import { AmountInput } from '../current/AmountInput.tsx';
-import { formatWholeRand } from '../lib/formatRand.ts';
+import { formatMoney } from '../engine/moneyText.ts';
 import { LinkSelect } from './LinkSelect.tsx';
 import { isMeasuredMode, measuredPositionText, type LinkChoice, type RowFigures } from './scheduleFigures.ts';
 
@@ -46,7 +46,14 @@ function ScheduleRowView({ row, index, measure, figures: f, choices, openingErro
   const linkKey = text(row.deferredLinkKey);
   const amountCell = (field: 'openingCarryingAmount' | 'openingTaxBase' | 'closingCarryingAmount' | 'closingTaxBase', label: string, guide?: string) => (
     <td className="tax-num">
-      <AmountInput value={toAmount(row[field])} ariaLabel={`${label} for ${name}`} guideTarget={guide} onCommit={(value) => onChange(id, { [field]: value })} />
+      <AmountInput
+        value={toAmount(row[field])}
+        blank={measured && !hasValue(row[field])}
+        placeholder={measured ? 'blank' : undefined}
+        ariaLabel={`${label} for ${name}`}
+        guideTarget={guide}
+        onCommit={(value) => onChange(id, { [field]: value })}
+      />
     </td>
   );
   const manualCell = (field: ManualBalanceField, value: number, label: string, error: string | undefined) => (
@@ -126,10 +133,10 @@ function ScheduleRowView({ row, index, measure, figures: f, choices, openingErro
         {amountCell('openingTaxBase', 'Opening tax base')}
         {amountCell('closingCarryingAmount', 'Closing carrying amount', firstMeasured && measured ? 'tax-deferred-closing-ca' : undefined)}
         {amountCell('closingTaxBase', 'Closing tax base')}
-        {measured ? <td className="tax-num tax-figure">{formatWholeRand(f.opening)}</td> : manualCell('openingBalance', f.opening, 'Opening balance', openingError)}
-        {measured ? <td className="tax-num tax-figure">{formatWholeRand(f.closing)}</td> : manualCell('closingBalance', f.closing, 'Closing balance', closingError)}
-        <td className="tax-num tax-figure">{formatWholeRand(f.balanceMove)}</td>
-        <td className="tax-num tax-figure tax-emph">{formatWholeRand(f.plEffect)}</td>
+        {measured ? <td className="tax-num tax-figure">{formatMoney(f.opening)}</td> : manualCell('openingBalance', f.opening, 'Opening balance', openingError)}
+        {measured ? <td className="tax-num tax-figure">{formatMoney(f.closing)}</td> : manualCell('closingBalance', f.closing, 'Closing balance', closingError)}
+        <td className="tax-num tax-figure">{formatMoney(f.balanceMove)}</td>
+        <td className="tax-num tax-figure tax-emph">{formatMoney(f.plEffect)}</td>
         <td>
           <QuietDeleteButton label="Remove" aria-label={`Remove ${name}`} onClick={() => onRemove(id)} />
         </td>

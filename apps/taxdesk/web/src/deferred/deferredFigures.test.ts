@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { AdjustmentRow, DeferredTaxScheduleRow, PriorYearReviewRow } from '../engine/workbook.ts';
 import type { TaxReconciliation } from '../engine/reconciliation.ts';
+import { compileTaxWorkbook } from '../engine/compile.ts';
 import { countReviewWarnings } from '../lib/reviewWarnings.ts';
 import { buildPriorYearReviewRows, priorYearDifference, priorYearReviewStatus, signedOpeningPerSchedule } from './priorYearReview.ts';
 import { effectiveRateText, rateReconciliationRows } from './rateReconciliationRows.ts';
@@ -15,6 +16,47 @@ describe('schedule row figures', () => {
   it('a manual liability growing by 500 charges 500; an asset growing the same way credits 500', () => {
     expect(rowFigures(manual('l', 'liability', 1000, 1500), 27)).toMatchObject({ balanceMove: 500, plEffect: 500, position: 'liability' });
     expect(rowFigures(manual('a', 'asset', 1000, 1500), 27)).toMatchObject({ balanceMove: 500, plEffect: -500 });
+  });
+
+  it('a row that changes side shows the schedule movement: a liability of 27,000 that becomes an asset of 13,500 is a credit of 40,500', () => {
+    const row: DeferredTaxScheduleRow = {
+      id: 'flip', description: 'Prepaid expenses', inputMode: 'measured', itemKind: 'asset',
+      openingCarryingAmount: 100000, openingTaxBase: 0, closingCarryingAmount: 0, closingTaxBase: 50000,
+    };
+    const figures = rowFigures(row, 27);
+    expect(figures).toMatchObject({ opening: 27000, closing: 13500, position: 'asset', plEffect: -40500, balanceMove: 40500 });
+    const item = compileTaxWorkbook({ taxRate: 27, currentTax: { temporaryDifferences: [temp('t', 'Prepaid expenses', 150000)] }, deferredTax: { schedule: [{ ...row, deferredLinkKey: 't' }] } })
+      .deferredTax.items.find((candidate) => candidate.id === 'flip');
+    expect(item?.movement).toBe(figures.plEffect);
+    const check = consistencyCheck({ ...row, deferredLinkKey: 't' }, [temp('t', 'Prepaid expenses', 150000)], 27);
+    expect([check.plEffect, check.expected, check.agrees]).toEqual([-40500, -40500, true]);
+  });
+
+  // Rows that keep their side: the figures stay the plain difference of the two
+  // balances, and the charge is the schedule's movement.
+  it('rows that keep their side are unchanged', () => {
+    let state = 112;
+    const next = () => {
+      state = (state * 1664525 + 1013904223) >>> 0;
+      return state / 2 ** 32;
+    };
+    for (let i = 0; i < 300; i += 1) {
+      const position = next() < 0.5 ? 'asset' : 'liability';
+      const opening = Math.round(next() * 1e7) / 100;
+      const closing = Math.round(next() * 1e7) / 100;
+      const figures = rowFigures(manual('m', position, opening, closing), 27);
+      expect(figures.balanceMove).toBe(closing - opening);
+      expect(figures.plEffect).toBe(position === 'liability' ? closing - opening : opening - closing);
+      const kind = next() < 0.5 ? 'asset' : 'liability';
+      const ca = Math.round(next() * 1e7) / 100;
+      const tb = Math.round(next() * 1e7) / 100;
+      const ca2 = ca + Math.round(next() * 1e6) / 100;
+      const measured = rowFigures({ id: 'x', inputMode: 'measured', itemKind: kind, openingCarryingAmount: ca, openingTaxBase: tb, closingCarryingAmount: ca2, closingTaxBase: tb }, 27);
+      if (measured.evaluated.openingPosition !== undefined && measured.evaluated.openingPosition !== measured.position) continue;
+      expect(measured.balanceMove).toBe(measured.closing - measured.opening);
+      const signed = (value: number) => (measured.position === 'asset' ? value : measured.position === 'liability' ? -value : 0);
+      expect(measured.plEffect).toBe(signed(measured.opening) - signed(measured.closing));
+    }
   });
 
   it.each<[string, DeferredTaxScheduleRow, string]>([
@@ -65,6 +107,11 @@ describe('consistency check', () => {
     expect(check.tempAmount).toBe(-4000);
     expect(check.expected).toBeCloseTo(1080, 9);
     expect([check.agrees, check.hint, check.linkedLabel]).toEqual([agrees, hint, 'Provisions and accruals (group)']);
+  });
+
+  it('an add-back on the wrong side asks whether the row should be an asset', () => {
+    const check = consistencyCheck(manual('s', 'asset', 2080, 1000, { deferredLinkKey: 't' }), [temp('t', 'Provisions and accruals', 4000)], 27);
+    expect([check.agrees, check.hint]).toEqual([false, 'Right size, wrong side — check whether this row should be an asset.']);
   });
 
   it('names a single link by its line, a lost link as gone, and uses the given rate', () => {
@@ -126,7 +173,7 @@ describe('prior-year review', () => {
 describe('rate reconciliation table', () => {
   const recon = (rate: number, accountingProfit: number, reconDifference: number): TaxReconciliation =>
     ({
-      rate, accountingProfit, expectedTax: (accountingProfit * rate) / 100, actualTaxExpense: 2970, reconDifference, effectiveTaxRate: accountingProfit === 0 ? 0 : 29.7,
+      rate, accountingProfit, expectedTax: (accountingProfit * rate) / 100, actualTaxExpense: 2970, targetTaxExpense: 2970 - reconDifference, reconDifference, effectiveTaxRate: accountingProfit === 0 ? 0 : 29.7,
       reconItems: [
         { label: 'Non-deductible expenses', amount: 270, standard: true },
         { label: 'Exempt income', amount: 0.004, standard: true },
@@ -137,11 +184,20 @@ describe('rate reconciliation table', () => {
     expect(rateReconciliationRows(recon(27, 10000, 0.6))).toEqual([
       { label: 'Accounting profit/(loss) before tax', fullAmount: 10000, taxEffect: 2700 },
       { label: 'Non-deductible expenses', fullAmount: 1000, taxEffect: 270 },
+      { label: 'Tax expense per reconciliation', fullAmount: undefined, taxEffect: 2969.4 },
       { label: 'Total tax expense per workbook', fullAmount: undefined, taxEffect: 2970 },
       { label: 'Difference', fullAmount: undefined, taxEffect: 0.6, warn: true },
     ]);
     expect(rateReconciliationRows(recon(27, 10000, 0.5)).at(-1)!.warn).toBe(false);
-    expect(effectiveRateText(recon(27, 10000, 0))).toBe('29.70%');
+    expect(effectiveRateText(recon(27, 10000, 0))).toBe('29,7%');
+  });
+
+  it('a tax line has no amount before tax: an under-provision of 12 500 is not grossed up', () => {
+    const rows = rateReconciliationRows({
+      ...recon(27, 10000, 0),
+      reconItems: [{ label: 'Prior year under/(over) provision', amount: 12500, standard: false, disclosureAmount: 12500 }],
+    } as TaxReconciliation);
+    expect(rows[1]).toEqual({ label: 'Prior year under/(over) provision', fullAmount: undefined, taxEffect: 12500 });
   });
 
   it('shows full amounts of 0 at a rate of 0, and n/a without accounting profit', () => {

@@ -3,7 +3,7 @@
 // check against its linked temporary differences, and the totals line.
 import { readFigure, toAmount } from '../engine/amounts.ts';
 import { DEFERRED_LINK_CATALOGUE, deferredLinkKeyOf, indexTemporaryRows, type TemporaryLinkIndex } from '../engine/differences.ts';
-import { evaluateScheduleRow, plMovementOf, type EvaluatedScheduleRow } from '../engine/scheduleRows.ts';
+import { evaluateScheduleRow, openingPositionOf, signedDeferredBalance, type EvaluatedScheduleRow } from '../engine/scheduleRows.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 
 export const MANUAL_BALANCE_MESSAGE =
@@ -26,10 +26,15 @@ export interface RowFigures {
   plEffect: number;
 }
 
+// The charge to profit or loss is the schedule's own movement: a row whose balance
+// changes side (a liability that becomes an asset) moves by both balances. The balance
+// move is read on the closing side, so the opening balance counts against it then.
 export function rowFigures(row: DeferredTaxScheduleRow, rate: number): RowFigures {
   const evaluated = evaluateScheduleRow(row, rate);
-  const balanceMove = evaluated.closingBalance - evaluated.openingBalance;
-  const plEffect = plMovementOf(evaluated.position, evaluated.openingBalance, evaluated.closingBalance);
+  const openingSide = openingPositionOf(evaluated);
+  const changedSide = openingSide !== evaluated.position && openingSide !== 'nil' && evaluated.position !== 'nil';
+  const balanceMove = evaluated.closingBalance - (changedSide ? -evaluated.openingBalance : evaluated.openingBalance);
+  const plEffect = signedDeferredBalance(openingSide, evaluated.openingBalance) - signedDeferredBalance(evaluated.position, evaluated.closingBalance);
   if (isMeasuredMode(row)) return { evaluated, opening: evaluated.openingBalance, closing: evaluated.closingBalance, position: evaluated.position, balanceMove, plEffect };
   const storedPosition = row.position === 'asset' || row.position === 'liability' ? row.position : undefined;
   const storedClosing = row.closingBalance !== undefined && row.closingBalance !== null && row.closingBalance !== '';
@@ -99,7 +104,7 @@ export function consistencyCheck(
   const agrees = linked && Math.abs(figures.plEffect - expected) <= 1;
   let hint = '';
   if (!agrees && linked && Math.abs(Math.abs(figures.plEffect) - Math.abs(expected)) <= 1) {
-    hint = `Right size, wrong side — check whether this row should be a ${tempAmount < 0 ? 'liability' : 'asset'}.`;
+    hint = `Right size, wrong side — check whether this row should be ${tempAmount < 0 ? 'a liability' : 'an asset'}.`;
   }
   let linkedLabel = '(link no longer exists)';
   if (linked) linkedLabel = group.groupKey !== '' && group.groupKey === row.deferredLinkKey ? `${group.groupLabel} (group)` : text(group.anchor?.description) || '(untitled difference)';

@@ -9,15 +9,15 @@ import {
 } from './assessedLoss.ts';
 
 const NOT_ACCEPTED =
-  'Tax rules: non-default section 20 limits were entered but the preparer declaration has not been accepted, so the statutory defaults (R1,000,000 / 80%) were applied. Accept the declaration in the Tax rules settings to use the entered values.';
+  'Tax rules: non-default section 20 limits were entered but the preparer declaration has not been accepted, so the statutory defaults (R\u00a01\u00a0000\u00a0000,00 / 80%) were applied. Accept the declaration in the Tax rules settings to use the entered values.';
 const IN_EFFECT_750K_70 =
-  'Tax rules: non-default section 20 limits are in effect under a preparer declaration — fixed threshold R750,000 and 70% of taxable income (statutory defaults are R1,000,000 and 80%). Ensure the declaration reflects the law applicable to this taxpayer and year of assessment.';
-const BAD_THRESHOLD = 'Tax rules: the section 20 fixed threshold entered is invalid (it must be R0 or more). The default of R1,000,000 was used.';
+  'Tax rules: non-default section 20 limits are in effect under a preparer declaration — fixed threshold R\u00a0750\u00a0000,00 and 70% of taxable income (statutory defaults are R\u00a01\u00a0000\u00a0000,00 and 80%). Ensure the declaration reflects the law applicable to this taxpayer and year of assessment.';
+const BAD_THRESHOLD = 'Tax rules: the section 20 fixed threshold entered is invalid (it must be R\u00a00,00 or more). The default of R\u00a01\u00a0000\u00a0000,00 was used.';
 const BAD_PERCENTAGE = 'Tax rules: the section 20 percentage limit entered is invalid (it must be between 1% and 100%). The default of 80% was used.';
 const DEFAULT_LIMITATION =
   'Section 20 limitation applied: assessed-loss set-off was restricted to the greater of R1 million or 80% of taxable income. This limit applies to companies for years of assessment ending on or after 31 March 2023 — review if this computation is for another taxpayer type or an earlier year.';
 const DECLARED_LIMITATION =
-  'Section 20 limitation applied: assessed-loss set-off was restricted to the greater of R750,000 or 70% of taxable income per the declared Tax rules settings (statutory defaults are R1,000,000 and 80%). Review that these non-default limits are appropriate for this taxpayer and year of assessment.';
+  'Section 20 limitation applied: assessed-loss set-off was restricted to the greater of R\u00a0750\u00a0000,00 or 70% of taxable income per the declared Tax rules settings (statutory defaults are R\u00a01\u00a0000\u00a0000,00 and 80%). Review that these non-default limits are appropriate for this taxpayer and year of assessment.';
 
 describe('resolveSection20Rules', () => {
   const defaults = { assessedLossFixedThreshold: 1000000, assessedLossPercentageLimit: 80, usingNonDefaultRules: false };
@@ -53,7 +53,7 @@ describe('resolveSection20Rules', () => {
         assessedLossPercentageLimit: 80,
         usingNonDefaultRules: true,
         reviewNotes: [
-          'Tax rules: non-default section 20 limits are in effect under a preparer declaration — fixed threshold R0 and 80% of taxable income (statutory defaults are R1,000,000 and 80%). Ensure the declaration reflects the law applicable to this taxpayer and year of assessment.',
+          'Tax rules: non-default section 20 limits are in effect under a preparer declaration — fixed threshold R\u00a00,00 and 80% of taxable income (statutory defaults are R\u00a01\u00a0000\u00a0000,00 and 80%). Ensure the declaration reflects the law applicable to this taxpayer and year of assessment.',
         ],
       },
     ],

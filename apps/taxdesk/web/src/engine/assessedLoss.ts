@@ -2,7 +2,8 @@
 // taxable income, and the deferred tax asset on the loss carried forward (recognised in
 // full, in part, not at all, or not yet decided) with its opening figures and notes.
 
-import { AMOUNT_TOLERANCE, groupedNumber, hasValue, plainNumber, readFigure, textOf, toAmount } from './amounts.ts';
+import { formatMoney } from './moneyText.ts';
+import { AMOUNT_TOLERANCE, hasValue, plainNumber, readFigure, textOf, toAmount } from './amounts.ts';
 import type { AssessedLossDtaSettings } from './workbook.ts';
 import { fieldsOf, isPlainObject, isPresent } from './workbook.ts';
 
@@ -72,7 +73,7 @@ const defaultRules = (reviewNotes: string[]): Section20Rules => ({
 });
 
 // Rand amounts in the section 20 texts: comma thousands, up to three decimals.
-export const section20Rand = (amount: number) => `R${groupedNumber(amount, 3)}`;
+export const section20Rand = (amount: number) => formatMoney(amount);
 
 // The section 20 limits in force: the defaults, or values entered in the tax rules when
 // they are valid and the preparer declaration is accepted.
@@ -85,7 +86,7 @@ export function resolveSection20Rules(rules: unknown): Section20Rules {
   let threshold = isPresent(rules.assessedLossFixedThreshold) ? toAmount(rules.assessedLossFixedThreshold) : defaults.assessedLossFixedThreshold;
   let percentage = isPresent(rules.assessedLossPercentageLimit) ? toAmount(rules.assessedLossPercentageLimit) : defaults.assessedLossPercentageLimit;
   if (!(Number.isFinite(threshold) && threshold >= 0)) {
-    reviewNotes.push('Tax rules: the section 20 fixed threshold entered is invalid (it must be R0 or more). The default of R1,000,000 was used.');
+    reviewNotes.push('Tax rules: the section 20 fixed threshold entered is invalid (it must be R\u00a00,00 or more). The default of R\u00a01\u00a0000\u00a0000,00 was used.');
     threshold = defaults.assessedLossFixedThreshold;
   }
   if (!(Number.isFinite(percentage) && percentage > 0 && percentage <= 100)) {
@@ -97,14 +98,14 @@ export function resolveSection20Rules(rules: unknown): Section20Rules {
   }
   if (rules.declarationAccepted !== true) {
     reviewNotes.push(
-      'Tax rules: non-default section 20 limits were entered but the preparer declaration has not been accepted, so the statutory defaults (R1,000,000 / 80%) were applied. ' +
+      'Tax rules: non-default section 20 limits were entered but the preparer declaration has not been accepted, so the statutory defaults (R\u00a01\u00a0000\u00a0000,00 / 80%) were applied. ' +
         'Accept the declaration in the Tax rules settings to use the entered values.',
     );
     return defaultRules(reviewNotes);
   }
   reviewNotes.push(
     `Tax rules: non-default section 20 limits are in effect under a preparer declaration — fixed threshold ${section20Rand(threshold)} and ${plainNumber(percentage)}% of taxable income ` +
-      '(statutory defaults are R1,000,000 and 80%). Ensure the declaration reflects the law applicable to this taxpayer and year of assessment.',
+      '(statutory defaults are R\u00a01\u00a0000\u00a0000,00 and 80%). Ensure the declaration reflects the law applicable to this taxpayer and year of assessment.',
   );
   return { assessedLossFixedThreshold: threshold, assessedLossPercentageLimit: percentage, usingNonDefaultRules: true, reviewNotes };
 }
@@ -137,7 +138,7 @@ export function section20LimitationNote(taxableIncomeBeforeLoss: number, setOff:
   if (rules.usingNonDefaultRules) {
     return (
       `Section 20 limitation applied: assessed-loss set-off was restricted to the greater of ${section20Rand(rules.assessedLossFixedThreshold)} or ` +
-      `${plainNumber(rules.assessedLossPercentageLimit)}% of taxable income per the declared Tax rules settings (statutory defaults are R1,000,000 and 80%). ` +
+      `${plainNumber(rules.assessedLossPercentageLimit)}% of taxable income per the declared Tax rules settings (statutory defaults are R\u00a01\u00a0000\u00a0000,00 and 80%). ` +
       'Review that these non-default limits are appropriate for this taxpayer and year of assessment.'
     );
   }

@@ -42,7 +42,7 @@ describe('computeCapitalGains', () => {
       lines: [['Taxable capital gain included at 80%', 56000, 'Add-back']],
       total: 56000,
       warnings: [
-        'Assessed capital loss brought forward of R30,000 was set off against the net capital gain of R100,000 before the 80% inclusion (gain after set-off R70,000).',
+        'Assessed capital loss brought forward of R\u00a030\u00a0000,00 was set off against the net capital gain of R\u00a0100\u00a0000,00 before the 80% inclusion (gain after set-off R\u00a070\u00a0000,00).',
         NOT_REVERSED,
       ],
     },
@@ -108,7 +108,7 @@ describe('computeCapitalGains', () => {
     [120, '80%', [NOT_REVERSED, NO_LOSS_SET_OFF, INVALID_INCLUSION_RATE_MESSAGE]],
     ['', '80%', [NOT_REVERSED, NO_LOSS_SET_OFF]],
     [null, '80%', [NOT_REVERSED, NO_LOSS_SET_OFF]],
-    [66.6, '66.60%', [NOT_REVERSED, NO_LOSS_SET_OFF]],
+    [66.6, '66,6%', [NOT_REVERSED, NO_LOSS_SET_OFF]],
     ['40%', '40%', [NOT_REVERSED, NO_LOSS_SET_OFF]],
   ])('inclusion rate %j is used as %s', (inclusionRate, shown, warnings) => {
     const result = computeCapitalGains({ netCapitalGain: 1000, inclusionRate });
@@ -124,8 +124,8 @@ describe('computeCapitalGains', () => {
 
   it.each([
     [80, '80%'],
-    [66.6, '66.60%'],
-    ['27.125', '27.13%'],
+    [66.6, '66,6%'],
+    ['27.125', '27,13%'],
     ['abc', '0%'],
   ])('formatPercent(%j) is %s', (value, expected) => {
     expect(formatPercent(value)).toBe(expected);

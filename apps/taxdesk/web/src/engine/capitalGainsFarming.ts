@@ -4,7 +4,8 @@
 // ring-fenced) and the farming development limit (limited capital development deducted
 // only up to farming taxable income, the excess carried forward).
 
-import { AMOUNT_TOLERANCE, groupedNumber, hasValue, parseRate, plainNumber, toAmount } from './amounts.ts';
+import { formatMoney, formatPercentage } from './moneyText.ts';
+import { AMOUNT_TOLERANCE, hasValue, parseRate, toAmount } from './amounts.ts';
 import { signReviewWarning } from './differences.ts';
 import type { CgtInputs, FarmingLimitInputs } from './workbook.ts';
 import { fieldsOf } from './workbook.ts';
@@ -76,7 +77,7 @@ export function createFarmingLimitInputs(): FarmingLimitInputs {
 // 80 gives "80%", 66.6 gives "66.60%".
 export function formatPercent(value: unknown): string {
   const rate = toAmount(value);
-  return Number.isInteger(rate) ? `${plainNumber(rate)}%` : `${rate.toFixed(2)}%`;
+  return formatPercentage(rate);
 }
 
 function line(description: string, amount: number, direction: GeneratedAdjustmentLine['direction'], group: string, subcategory: string): GeneratedAdjustmentLine {
@@ -89,7 +90,7 @@ const cgtLine = (description: string, amount: number, direction: GeneratedAdjust
   line(description, amount, direction, 'CGT adjustment', 'Capital gains');
 
 // Amounts inside the capital gains texts: comma thousands, up to three decimals.
-const rand = (amount: number) => `R${groupedNumber(amount, 3)}`;
+const rand = (amount: number) => formatMoney(amount);
 
 export function computeCapitalGains(stored: unknown): CapitalGainsResult {
   const inputs = fieldsOf(stored);

@@ -10,7 +10,7 @@ const workbook = (currentTax: CurrentTaxInputs, rest: Partial<TaxWorkbook> = {})
 const row = (description: string, amount: Amount, extra: Record<string, unknown> = {}) => ({ id: description, description, amount, ...extra });
 
 const SECTION_18A_150K =
-  'Section 18A limit review: donation deductions of R150,000 exceed 10% of taxable income even on the most generous base (R115,000 on taxable income before donation deductions and before the assessed loss). At least R35,000 is not deductible this year — the excess is carried forward under section 18A(1)(B). Reduce the deduction and carry the excess forward, and confirm the precise 10% base for this taxpayer.';
+  'Section 18A limit: donation deductions of R\u00a0150\u00a0000,00 exceed 10% of taxable income before the deduction (R\u00a0115\u00a0000,00 on R\u00a01\u00a0150\u00a0000,00, before the assessed loss). R\u00a035\u00a0000,00 is added back to taxable income and carried forward to next year under section 18A(1)(B). Confirm the precise 10% base for this taxpayer.';
 
 describe('computeCurrentTax', () => {
   it('the demo workbook', () => {
@@ -93,7 +93,7 @@ describe('computeCurrentTax', () => {
     expect(computeCurrentTax(workbook({ accountingProfit: -300000, assessedLossBroughtForward: 100000 })).assessedLossCarriedForward).toBe(400000);
   });
 
-  it('section 18A: the deduction stands and every negative donation row carries the review', () => {
+  it('section 18A: the excess over the limit is added back and every negative donation row carries the note', () => {
     const result = computeCurrentTax(
       workbook({
         accountingProfit: 1150000,
@@ -106,20 +106,29 @@ describe('computeCurrentTax', () => {
         ],
       }),
     );
-    // Taxable income before loss is 1,150,000 − 150,000 + 5,000 − 71,000.
-    expect(result.taxableIncomeBeforeLoss).toBe(934000);
+    // Before the limit: 1,150,000 − 150,000 + 5,000 − 71,000 = 934,000; the base adds the
+    // 150,000 back (1,084,000), the limit is 108,400 and 41,600 is added back.
+    expect(result.section18A).toMatchObject({ donationsDeducted: 150000, base: 1084000, limit: 108400, allowed: 108400, carriedForward: 41600 });
+    expect(result.section18A.adjustment).toBeCloseTo(41600, 9);
+    expect(result.taxableIncomeBeforeLoss).toBeCloseTo(975600, 9);
+    expect(result.permanentTotal).toBe(-216000);
     const warnings = result.permanentDifferences.map((computed) => computed.warning);
     const text = warnings[0];
-    expect(text).toMatch(/^Section 18A limit review: donation deductions of R150,000 exceed 10%/);
+    expect(text).toMatch(/^Section 18A limit: donation deductions of R\u00a0150\u00a0000,00 exceed 10%/);
     expect(warnings.slice(1)).toEqual([`Please review: the sign does not match the selected tax treatment. ${text}`, '', '', '']);
   });
 
   it('section 18A: the example figures', () => {
     const result = computeCurrentTax(workbook({ accountingProfit: 1150000, permanentDifferences: [row('Donations', -150000)] }));
-    expect(result.taxableIncomeBeforeLoss).toBe(1000000);
+    expect(result.taxableIncomeBeforeLoss).toBe(1035000);
+    expect(result.currentTax).toBeCloseTo(279450, 9);
     expect(result.permanentTotal).toBe(-150000);
+    expect(result.section18A.carriedForward).toBe(35000);
     expect(result.permanentDifferences[0].warning).toBe(SECTION_18A_150K);
-    expect(computeCurrentTax(workbook({ accountingProfit: 2000000, permanentDifferences: [row('Donations', -150000)] })).permanentDifferences[0].warning).toBe('');
+    const within = computeCurrentTax(workbook({ accountingProfit: 2000000, permanentDifferences: [row('Donations', -150000)] }));
+    expect(within.permanentDifferences[0].warning).toBe('');
+    expect(within.taxableIncomeBeforeLoss).toBe(1850000);
+    expect(within.section18A).toMatchObject({ adjustment: 0, carriedForward: 0 });
   });
 
   it('the tax balance: payments above the tax make it refundable', () => {

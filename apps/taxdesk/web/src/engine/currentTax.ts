@@ -1,6 +1,6 @@
 // The company's current (normal) income tax for the year: accounting profit, permanent
 // and temporary differences, the capital gains and farming lines, the section 18A
-// donations review, the section 20 set-off, the tax charge and the balance with SARS.
+// donations limit, the section 20 set-off, the tax charge and the balance with SARS.
 // Every figure is carried unrounded, computed in the order the formulas are written.
 
 import {
@@ -11,8 +11,9 @@ import {
   section20LimitationNote,
 } from './assessedLoss.ts';
 import { type CapitalGainsResult, computeCapitalGains, computeFarmingDevelopment, type FarmingDevelopmentResult, isLegacyParagraph12Row } from './capitalGainsFarming.ts';
-import { AMOUNT_TOLERANCE, groupedDigits, lowerText, parseRate, type RateValidation, resolvePriorYearRate, toAmount } from './amounts.ts';
+import { AMOUNT_TOLERANCE, parseRate, type RateValidation, resolvePriorYearRate, toAmount } from './amounts.ts';
 import { deferredLinkKeyOf, signWarningFor } from './differences.ts';
+import { applySection18ALimit, donationDeductions, isDonationRow, section18ARowNote, type Section18AResult } from './section18A.ts';
 import { type AdjustmentRow, fieldsOf, rowsOf } from './workbook.ts';
 
 export const LEGACY_ROW_IGNORED_WARNING =
@@ -53,6 +54,7 @@ export interface CurrentTaxResult {
   permanentTotal: number;
   temporaryTotal: number;
   taxableIncomeBeforeLoss: number;
+  section18A: Section18AResult;
   cgt: CapitalGainsResult;
   assessedLossFixedThreshold: number;
   assessedLossEightyPercentThreshold: number;
@@ -81,32 +83,13 @@ function sumCalculated(rows: readonly ComputedAdjustmentRow[]): number {
   return total;
 }
 
-// Whole rand with comma thousands: R1,234,567.
-const wholeRand = (amount: number) => `R${groupedDigits(Math.round(amount), 0)}`;
-
-function isDonationRow(row: ComputedAdjustmentRow): boolean {
-  const optionLabel = lowerText(row.optionLabel);
-  const label = optionLabel !== '' ? optionLabel : lowerText(row.description);
-  return label.includes('donation') && !label.includes('carried forward') && !label.includes('opening balance');
-}
-
-// Section 18A: every donation is deducted in full; when the deductions exceed 10% of
-// even the most generous base, each negative donation row carries the review text.
-function reviewDonations(permanentRows: ComputedAdjustmentRow[], taxableIncomeBeforeLoss: number): ComputedAdjustmentRow[] {
-  const deductions = permanentRows.filter((row) => isDonationRow(row) && row.calculatedAmount < 0);
-  let donations = 0;
-  for (const row of deductions) donations += Math.abs(row.calculatedAmount);
-  if (donations <= AMOUNT_TOLERANCE) return permanentRows;
-  const base = Math.max(0, taxableIncomeBeforeLoss + donations);
-  const limit = (base * 10) / 100;
-  if (!(donations - limit > 0.005)) return permanentRows;
-  const excess = donations - limit;
-  const text =
-    `Section 18A limit review: donation deductions of ${wholeRand(donations)} exceed 10% of taxable income even on the most generous base ` +
-    `(${wholeRand(limit)} on taxable income before donation deductions and before the assessed loss). At least ${wholeRand(excess)} is not deductible this year — ` +
-    'the excess is carried forward under section 18A(1)(B). Reduce the deduction and carry the excess forward, and confirm the precise 10% base for this taxpayer.';
-  const flagged = new Set(deductions);
-  return permanentRows.map((row) => (flagged.has(row) ? Object.assign({}, row, { warning: row.warning === '' ? text : `${row.warning} ${text}` }) : row));
+// Each negative donation row carries the section 18A note when the year's donations
+// exceed the limit.
+function noteDonations(permanentRows: ComputedAdjustmentRow[], note: string): ComputedAdjustmentRow[] {
+  if (note === '') return permanentRows;
+  return permanentRows.map((row) =>
+    isDonationRow(row) && row.calculatedAmount < 0 ? Object.assign({}, row, { warning: row.warning === '' ? note : `${row.warning} ${note}` }) : row,
+  );
 }
 
 // The computed rows of the last list of each kind, for a caller that never changes a
@@ -163,9 +146,11 @@ export function computeCurrentTax(workbook: unknown, linkKeyOf: (row: unknown) =
 
   const permanentTotal = sumCalculated(permanentDifferences);
   const temporaryTotal = sumCalculated(temporaryDifferences);
-  const taxableIncomeBeforeLoss = accountingProfit + permanentTotal + temporaryTotal + cgt.adjustmentTotal + farming.adjustmentTotal;
+  const withFullDonations = accountingProfit + permanentTotal + temporaryTotal + cgt.adjustmentTotal + farming.adjustmentTotal;
+  const section18A = applySection18ALimit(donationDeductions(permanentDifferences), withFullDonations, inputs.donationsBroughtForward);
+  const taxableIncomeBeforeLoss = section18A.adjustment === 0 ? withFullDonations : withFullDonations + section18A.adjustment;
 
-  permanentDifferences = reviewDonations(permanentDifferences, taxableIncomeBeforeLoss);
+  permanentDifferences = noteDonations(permanentDifferences, section18ARowNote(section18A));
 
   const rules = resolveSection20Rules(book.taxRules);
   const setOff = applySection20SetOff(taxableIncomeBeforeLoss, inputs.assessedLossBroughtForward, rules);
@@ -215,6 +200,7 @@ export function computeCurrentTax(workbook: unknown, linkKeyOf: (row: unknown) =
     permanentTotal,
     temporaryTotal,
     taxableIncomeBeforeLoss,
+    section18A,
     cgt,
     assessedLossFixedThreshold: setOff.assessedLossFixedThreshold,
     assessedLossEightyPercentThreshold: setOff.assessedLossEightyPercentThreshold,

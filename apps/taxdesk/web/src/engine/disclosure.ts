@@ -1,6 +1,7 @@
 // The income tax note: the expense with its rate reconciliation, the deferred tax
 // movement and balances, and the effective rate; with the check that the
 // reconciliation agrees to the total tax expense within fifty cents.
+import { formatMoney, formatPercentage } from './moneyText.ts';
 import { toAmount } from './amounts.ts';
 import type { DeferredTaxResult } from './deferredTax.ts';
 import type { TaxReconciliation } from './reconciliation.ts';
@@ -34,8 +35,8 @@ export function formatDisclosureAmount(value: number): string {
   return value < 0 && roundToCents(Math.abs(value)) !== 0 ? `(${text})` : text;
 }
 
-const rand = (value: number) => `R${formatDisclosureAmount(value)}`;
-const pct = (value: number) => `${value.toFixed(2)}%`;
+const rand = formatMoney;
+const pct = formatPercentage;
 
 export function buildDisclosureNote(_workbook: unknown, deferredTax: DeferredTaxResult, reconciliation: TaxReconciliation): TaxDisclosure {
   const rate = toAmount(reconciliation.rate);

@@ -57,6 +57,8 @@ describe('buildTaxReconciliation', () => {
     expect(
       lines(
         book({
+          // A profit that keeps the donations within the section 18A limit.
+          accountingProfit: 100000,
           permanentDifferences: [
             permanent('Donation A', -1000, { optionLabel: 'Donations' }),
             permanent('Entertainment', 2000),
@@ -72,6 +74,11 @@ describe('buildTaxReconciliation', () => {
       ['Entertainment', 540, false],
       ['Other recon item', 27, false],
       ['Fines', -27, false],
+    ]);
+    // Without a profit the donations exceed the limit: the excess follows the permanent lines.
+    expect(lines(book({ permanentDifferences: [permanent('Donation A', -1000, { optionLabel: 'Donations' }), permanent('Entertainment', 2000)] })).slice(6)).toEqual([
+      ['Entertainment', 540, false],
+      ['Section 18A donations over the limit', 216, false],
     ]);
   });
 

@@ -7,6 +7,7 @@ import { createAssessedLossDtaSettings } from './assessedLoss.ts';
 import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
 import { computeDeferredTax, type DeferredTaxResult } from './deferredTax.ts';
 import { deferredLinkKeyOf } from './differences.ts';
+import { SECTION_18A_BROUGHT_FORWARD_LABEL, SECTION_18A_RECON_LABEL } from './section18A.ts';
 import { fieldsOf, isPresent, rowsOf } from './workbook.ts';
 
 export const STANDARD_RECON_LABELS = [
@@ -22,6 +23,8 @@ export const TAX_RATE_CHANGE_LABEL = 'Tax rate change';
 export const PARAGRAPH_12_RECON_LABEL = 'Deferred tax not provided on Paragraph 12 capital development deduction';
 export const PRIOR_YEAR_PROVISION_LABEL = 'Prior year under/(over) provision';
 export const UNRECOGNISED_DTA_LABEL = 'Unrecognised DTA on assessed loss';
+// Lines that are tax amounts in themselves: they have no amount before tax to show.
+export const TAX_ONLY_RECON_LABELS: ReadonlySet<string> = new Set([PRIOR_YEAR_PROVISION_LABEL, UNRECOGNISED_DTA_LABEL, TAX_RATE_CHANGE_LABEL]);
 export const TEMPORARY_CONSISTENCY_WARNING = 'Please review: current temporary differences do not agree to the deferred tax movement.';
 
 export interface TaxReconItem {
@@ -113,6 +116,9 @@ export function buildTaxReconciliation(workbook: unknown, currentTax?: CurrentTa
   for (const row of rowsOf(current.permanentDifferences)) {
     lines.add(labelOr('Other recon item', row.optionLabel, row.description), effectOf(row, rate));
   }
+  const donationsAdjustment = readFigure(fieldsOf(current.section18A).adjustment);
+  if (donationsAdjustment > AMOUNT_TOLERANCE) lines.set(SECTION_18A_RECON_LABEL, (donationsAdjustment * rate) / 100);
+  else if (donationsAdjustment < -AMOUNT_TOLERANCE) lines.set(SECTION_18A_BROUGHT_FORWARD_LABEL, (donationsAdjustment * rate) / 100);
   for (const generated of rowsOf(fieldsOf(current.cgt).generatedLines)) {
     lines.add(labelOr('Capital gains tax adjustment', generated.description), effectOf(generated, rate));
   }

@@ -11,37 +11,37 @@ describe('measured rows', () => {
       'an asset above its tax base: taxable difference, liability',
       { itemKind: 'asset', closingCarryingAmount: 300000, closingTaxBase: 0, openingCarryingAmount: 0, openingTaxBase: 0 },
       { position: 'liability', openingBalance: 0, closingBalance: 81000, movement: 81000 },
-      'Carrying amount R300,000 exceeds tax base R0 on an asset item → taxable temporary difference R300,000 → deferred tax liability R81,000 at 27%.',
+      'Carrying amount R\u00a0300\u00a0000,00 exceeds tax base R\u00a00,00 on an asset item → taxable temporary difference R\u00a0300\u00a0000,00 → deferred tax liability R\u00a081\u00a0000,00 at 27%.',
     ],
     [
       'a leave pay provision: deductible difference, asset',
       { itemKind: 'liability', closingCarryingAmount: 120000, closingTaxBase: 0 },
       { position: 'asset', openingBalance: 0, closingBalance: 32400, movement: -32400 },
-      'Carrying amount R120,000 exceeds tax base R0 on a liability item → deductible temporary difference R120,000 → deferred tax asset R32,400 at 27%.',
+      'Carrying amount R\u00a0120\u00a0000,00 exceeds tax base R\u00a00,00 on a liability item → deductible temporary difference R\u00a0120\u00a0000,00 → deferred tax asset R\u00a032\u00a0400,00 at 27%.',
     ],
     [
       'equal amounts',
       { itemKind: 'asset', closingCarryingAmount: '1,000.50', closingTaxBase: 1000.504 },
       { position: 'nil', openingBalance: 0, closingBalance: 0, movement: 0 },
-      'Carrying amount R1,000.50 equals tax base R1,000.50 on an asset item → no temporary difference → nil deferred tax at 27%.',
+      'Carrying amount R\u00a01\u00a0000,50 equals tax base R\u00a01\u00a0000,50 on an asset item → no temporary difference → nil deferred tax at 27%.',
     ],
     [
       'a flip from a liability to an asset',
       { itemKind: 'asset', openingCarryingAmount: 100000, openingTaxBase: 0, closingCarryingAmount: 0, closingTaxBase: 50000 },
       { position: 'asset', openingPosition: 'liability', openingBalance: 27000, closingBalance: 13500, movement: -40500 },
-      'Carrying amount R0 is less than tax base R50,000 on an asset item → deductible temporary difference R50,000 → deferred tax asset R13,500 at 27%. The position moved from a deferred tax liability of R27,000 to a deferred tax asset of R13,500; the full movement is recognised in profit or loss.',
+      'Carrying amount R\u00a00,00 is less than tax base R\u00a050\u00a0000,00 on an asset item → deductible temporary difference R\u00a050\u00a0000,00 → deferred tax asset R\u00a013\u00a0500,00 at 27%. The position moved from a deferred tax liability of R\u00a027\u00a0000,00 to a deferred tax asset of R\u00a013\u00a0500,00; the full movement is recognised in profit or loss.',
     ],
     [
       'a row with its own rate',
       { itemKind: 'asset', closingCarryingAmount: 1000, closingTaxBase: 0, taxRate: '28.004' },
       { position: 'liability', openingBalance: 0, closingBalance: 280.04, movement: 280.04 },
-      'Carrying amount R1,000 exceeds tax base R0 on an asset item → taxable temporary difference R1,000 → deferred tax liability R280.04 at 28%.',
+      'Carrying amount R\u00a01\u00a0000,00 exceeds tax base R\u00a00,00 on an asset item → taxable temporary difference R\u00a01\u00a0000,00 → deferred tax liability R\u00a0280,04 at 28%.',
     ],
     [
       'released in full: the opening position stays',
       { itemKind: 'asset', openingCarryingAmount: 1000, openingTaxBase: 0, closingCarryingAmount: 500, closingTaxBase: 500 },
       { position: 'liability', openingBalance: 270, closingBalance: 0, movement: -270 },
-      'Carrying amount R500 equals tax base R500 on an asset item → no temporary difference → nil deferred tax at 27%.',
+      'Carrying amount R\u00a0500,00 equals tax base R\u00a0500,00 on an asset item → no temporary difference → nil deferred tax at 27%.',
     ],
   ] as const)('%s', (_case, row, expected, explanation) => {
     const item = itemOf(measured(row));
@@ -116,10 +116,10 @@ describe('manual rows', () => {
 
 describe('helpers', () => {
   it.each([
-    [1250, 'R1,250'],
-    [-1250.5, 'R1,250.50'],
-    [0.004, 'R0'],
-    [1234567.891, 'R1,234,567.89'],
+    [1250, 'R\u00a01\u00a0250,00'],
+    [-1250.5, 'R\u00a01\u00a0250,50'],
+    [0.004, 'R\u00a00,00'],
+    [1234567.891, 'R\u00a01\u00a0234\u00a0567,89'],
   ])('formatRandAmount(%s) is %s', (value, expected) => {
     expect(formatRandAmount(value)).toBe(expected);
   });

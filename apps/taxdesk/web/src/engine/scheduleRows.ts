@@ -4,7 +4,8 @@
 // directly, or signed balances and movements of older workbooks). Balances are
 // magnitudes; a movement is positive for a charge to profit or loss.
 
-import { groupedDigits, hasValue, plainNumber, textOf, toAmount } from './amounts.ts';
+import { formatMoney, formatPercentage } from './moneyText.ts';
+import { hasValue, textOf, toAmount } from './amounts.ts';
 import { type Fields, fieldsOf, hasOwn, isPresent } from './workbook.ts';
 
 export type DeferredPosition = 'asset' | 'liability' | 'nil';
@@ -61,10 +62,9 @@ export function roundToCents(value: number): number {
   return Math.round(value * 100) / 100;
 }
 
-// "R1,250" for whole rand, "R1,250.50" otherwise.
+// The size of an amount as money text: "R 1 250,00".
 export function formatRandAmount(value: number): string {
-  const size = roundToCents(Math.abs(value));
-  return `R${groupedDigits(size, Number.isInteger(size) ? 0 : 2)}`;
+  return formatMoney(roundToCents(Math.abs(value)));
 }
 
 export function signedDeferredBalance(position: unknown, amount: number): number {
@@ -140,7 +140,7 @@ function explainMeasurement(
   const carrying = formatRandAmount(amounts.closingCarryingAmount);
   const base = formatRandAmount(amounts.closingTaxBase);
   const kind = itemKind === 'asset' ? 'an asset item' : 'a liability item';
-  const atRate = `${plainNumber(roundToCents(rate))}%`;
+  const atRate = formatPercentage(rate);
   let text: string;
   if (Math.abs(closingDifference) <= DEFERRED_TOLERANCE) {
     text = `Carrying amount ${carrying} equals tax base ${base} on ${kind} → no temporary difference → nil deferred tax at ${atRate}.`;

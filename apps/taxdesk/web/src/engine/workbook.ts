@@ -83,6 +83,8 @@ export interface TaxBalanceInputs {
 export interface CurrentTaxInputs {
   accountingProfit?: Amount;
   assessedLossBroughtForward?: Amount;
+  // Section 18A donations carried forward from the previous year, not yet deducted.
+  donationsBroughtForward?: Amount;
   assessedLossDeferredTax?: AssessedLossDtaSettings;
   cgt?: CgtInputs;
   capitalDevelopment?: CapitalDevelopmentInputs;

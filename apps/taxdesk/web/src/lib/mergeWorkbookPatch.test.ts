@@ -26,4 +26,26 @@ describe('mergeWorkbookPatch', () => {
       c: { z: { deep: true } },
     });
   });
+
+  it.each<[string, object]>([
+    ['the same figure', { currentTax: { accountingProfit: 1000 } }],
+    ['the same nested figure', { currentTax: { taxBalance: { provisional1: 0 } } }],
+    ['the same list', {}],
+    ['nothing', {}],
+  ])('gives back the record itself for a patch of %s', (_case, patch) => {
+    const rows = [{ id: 'r' }];
+    const target = { companyName: 'Acme', currentTax: { accountingProfit: 1000, permanentDifferences: rows, taxBalance: { provisional1: 0 } } };
+    const same = _case === 'the same list' ? { currentTax: { permanentDifferences: rows } } : patch;
+    expect(mergeWorkbookPatch(target, same)).toBe(target);
+  });
+
+  it.each<[string, object]>([
+    ['a new figure', { currentTax: { accountingProfit: 1001 } }],
+    ['a new member', { currentTax: { donationsBroughtForward: 0 } }],
+    ['an equal but new list', { currentTax: { permanentDifferences: [{ id: 'r' }] } }],
+    ['a member set to undefined', { companyName: undefined }],
+  ])('makes a new record for %s', (_case, patch) => {
+    const target = { companyName: 'Acme', currentTax: { accountingProfit: 1000, permanentDifferences: [{ id: 'r' }] } };
+    expect(mergeWorkbookPatch(target, patch)).not.toBe(target);
+  });
 });

@@ -81,6 +81,8 @@ export function rollForwardWorkbook(workbook: TaxWorkbook, out: CompiledOutput, 
   current.permanentDifferences = rowsOf(storedCurrent.permanentDifferences).map(withoutAmount);
   current.temporaryDifferences = rowsOf(storedCurrent.temporaryDifferences).map(withoutAmount);
   current.assessedLossBroughtForward = toAmount(out.currentTax.assessedLossCarriedForward);
+  const donationsCarried = out.currentTax.section18A?.carriedForward ?? 0;
+  if (donationsCarried > 0) current.donationsBroughtForward = donationsCarried;
 
   const assessedLoss = out.currentTax.assessedLossDeferredTax;
   current.assessedLossDeferredTax = {

@@ -44,6 +44,7 @@ export interface TaxWorkbookState extends WorkbookStoreState {
   loadWorkbook: (id: string) => Promise<void>;
   deleteWorkbook: (id: string) => Promise<void>;
   refreshWorkbookList: () => Promise<void>;
+  dismissRecoveryNotice: () => void;
 }
 
 const TaxWorkbookContext = createContext<TaxWorkbookState | null>(null);
@@ -162,8 +163,10 @@ export function TaxWorkbookProvider({ children }: { children: ReactNode }) {
         const reply = await loadTaxWorkbook(id);
         replaceWorkbook((s) => openReply(s, reply));
       });
+      // A workbook restored from its backup leaves the list of unreadable files.
+      if (latest.current.recoveryNotice !== undefined) await refreshWorkbookList();
     },
-    [busy, replaceWorkbook],
+    [busy, replaceWorkbook, refreshWorkbookList],
   );
 
   const deleteWorkbook = useCallback(
@@ -178,6 +181,8 @@ export function TaxWorkbookProvider({ children }: { children: ReactNode }) {
       }),
     [busy, refreshWorkbookList, replaceWorkbook],
   );
+
+  const dismissRecoveryNotice = useCallback(() => apply((s) => ({ ...s, recoveryNotice: undefined })), [apply]);
 
   // While there are unsaved changes, leaving the page asks first.
   useEffect(() => {
@@ -204,8 +209,9 @@ export function TaxWorkbookProvider({ children }: { children: ReactNode }) {
       loadWorkbook,
       deleteWorkbook,
       refreshWorkbookList,
+      dismissRecoveryNotice,
     }),
-    [state, startNewWorkbook, createNewWorkbook, rollToNextYear, loadDemoWorkbook, updateWorkbook, compileWorkbook, resetWorkbook, saveWorkbook, loadWorkbook, deleteWorkbook, refreshWorkbookList],
+    [state, startNewWorkbook, createNewWorkbook, rollToNextYear, loadDemoWorkbook, updateWorkbook, compileWorkbook, resetWorkbook, saveWorkbook, loadWorkbook, deleteWorkbook, refreshWorkbookList, dismissRecoveryNotice],
   );
   return <TaxWorkbookContext.Provider value={value}>{children}</TaxWorkbookContext.Provider>;
 }

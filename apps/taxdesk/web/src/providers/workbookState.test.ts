@@ -42,3 +42,15 @@ describe('a reset', () => {
     expect(demo.currentTax?.accountingProfit).not.toBe(0);
   });
 });
+
+describe('an edit that changes nothing', () => {
+  it('leaves the workbook saved and its figures current', () => {
+    const opened = openReply(initialStoreState(), reply(createDemoWorkbook()));
+    const profit = opened.currentWorkbook.currentTax!.accountingProfit;
+    const after = applyPatch(opened, { currentTax: { accountingProfit: profit } });
+    expect(after).toBe(opened);
+    expect([after.unsavedChanges, after.needsRecompile]).toEqual([false, false]);
+    const changed = applyPatch(opened, { currentTax: { accountingProfit: 1 } });
+    expect([changed.unsavedChanges, changed.needsRecompile]).toEqual([true, true]);
+  });
+});

@@ -5,13 +5,16 @@ import type { TaxWorkbook } from '../engine/workbook.ts';
 import { mergeWorkbookPatch } from '../lib/mergeWorkbookPatch.ts';
 import { createDefaultWorkbook } from '../model/defaults.ts';
 import { normaliseWorkbook } from '../model/normalise.ts';
-import type { TaxWorkbookFile, TaxWorkbookListing, TaxWorkbookSummary } from '../records.ts';
+import type { TaxWorkbookFile, TaxWorkbookListing, TaxWorkbookSummary, UnreadableTaxWorkbook } from '../records.ts';
 
 export interface WorkbookStoreState {
   currentWorkbook: TaxWorkbook;
   currentWorkbookId: string | undefined;
   workbookList: TaxWorkbookSummary[];
   skippedWorkbookCount: number;
+  unreadableWorkbooks: UnreadableTaxWorkbook[];
+  /** Set when the open workbook was restored from its backup; cleared by the next open. */
+  recoveryNotice: string | undefined;
   compiledOutput: CompiledOutput;
   unsavedChanges: boolean;
   needsRecompile: boolean;
@@ -29,6 +32,8 @@ export function initialStoreState(): WorkbookStoreState {
     currentWorkbookId: undefined,
     workbookList: [],
     skippedWorkbookCount: 0,
+    unreadableWorkbooks: [],
+    recoveryNotice: undefined,
     compiledOutput: compileTaxWorkbook(workbook),
     unsavedChanges: false,
     needsRecompile: false,
@@ -49,6 +54,7 @@ export function openReply(state: WorkbookStoreState, reply: TaxWorkbookFile): Wo
     lastSavedAt: reply.updatedAt,
     unsavedChanges: false,
     needsRecompile: false,
+    recoveryNotice: typeof reply.recoveryNotice === 'string' && reply.recoveryNotice !== '' ? reply.recoveryNotice : undefined,
   };
 }
 
@@ -58,7 +64,8 @@ export function openReply(state: WorkbookStoreState, reply: TaxWorkbookFile): Wo
  * figures; otherwise the reply is opened.
  */
 export function applySaveReply(state: WorkbookStoreState, reply: TaxWorkbookFile, editedDuringSave: boolean): WorkbookStoreState {
-  if (!editedDuringSave) return openReply(state, reply);
+  // A save keeps the notice of a restore on screen until it is dismissed.
+  if (!editedDuringSave) return { ...openReply(state, reply), recoveryNotice: state.recoveryNotice };
   return { ...state, currentWorkbookId: reply.id, lastSavedAt: reply.updatedAt, unsavedChanges: true };
 }
 
@@ -69,6 +76,7 @@ export function replaceWithoutFile(state: WorkbookStoreState, workbook: TaxWorkb
     currentWorkbook: workbook,
     currentWorkbookId: undefined,
     lastSavedAt: undefined,
+    recoveryNotice: undefined,
     compiledOutput: compileTaxWorkbook(workbook),
     unsavedChanges,
     needsRecompile: false,
@@ -77,11 +85,17 @@ export function replaceWithoutFile(state: WorkbookStoreState, workbook: TaxWorkb
 
 export function applyPatch(state: WorkbookStoreState, patch: WorkbookPatch): WorkbookStoreState {
   const workbook = typeof patch === 'function' ? patch(state.currentWorkbook) : mergeWorkbookPatch(state.currentWorkbook, patch);
+  if (workbook === state.currentWorkbook) return state;
   return { ...state, currentWorkbook: workbook, unsavedChanges: true, needsRecompile: true };
 }
 
 export function applyListing(state: WorkbookStoreState, listing: TaxWorkbookListing): WorkbookStoreState {
-  return { ...state, workbookList: listing.workbooks, skippedWorkbookCount: listing.skippedCount };
+  return {
+    ...state,
+    workbookList: listing.workbooks,
+    skippedWorkbookCount: listing.skippedCount,
+    unreadableWorkbooks: Array.isArray(listing.unreadable) ? listing.unreadable : [],
+  };
 }
 
 /** A fresh default workbook that keeps the setup details of `workbook`. */

@@ -7,7 +7,7 @@ import { fieldsOf } from '../engine/workbook.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
 import { ReviewWarningsPanel } from '../components/ReviewWarningsPanel.tsx';
 import { AmountInput } from '../current/AmountInput.tsx';
-import { formatWholeRand } from '../lib/formatRand.ts';
+import { formatMoney } from '../engine/moneyText.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { PendingRecompileNote, RecompileButton } from './RecompileBar.tsx';
 
@@ -38,7 +38,7 @@ export function AssessedLossWorksheet() {
   const warnings = [
     ...(dta.reviewNotes ?? []),
     dta.validationMessage,
-    unrecognisedItem ? `${unrecognisedItem.label}: ${formatWholeRand(unrecognisedItem.disclosureAmount ?? unrecognisedItem.amount)}` : '',
+    unrecognisedItem ? `${unrecognisedItem.label}: ${formatMoney(unrecognisedItem.disclosureAmount ?? unrecognisedItem.amount)}` : '',
   ].filter((text): text is string => typeof text === 'string' && text !== '');
   const changeKey = JSON.stringify([currentWorkbook.currentTax?.assessedLossBroughtForward ?? null, currentWorkbook.currentTax?.assessedLossDeferredTax ?? null, currentWorkbook.taxRate ?? null]);
 
@@ -58,18 +58,18 @@ export function AssessedLossWorksheet() {
               onCommit={(value) => updateWorkbook({ currentTax: { assessedLossBroughtForward: value } })}
             />
           </label>
-          <MetricCard label="Taxable income before assessed loss" value={formatWholeRand(current.taxableIncomeBeforeLoss)} />
+          <MetricCard label="Taxable income before assessed loss" value={formatMoney(current.taxableIncomeBeforeLoss)} />
         </div>
       </section>
       <section className="tax-metrics" data-guide-target="tax-assessed-loss-results" aria-label="Assessed loss results">
-        <MetricCard label="Section 20 limit" value={formatWholeRand(current.assessedLossLimit)} />
-        <MetricCard label="80% threshold" value={formatWholeRand(current.assessedLossEightyPercentThreshold)} tone="soft" />
-        <MetricCard label="Fixed threshold" value={formatWholeRand(current.assessedLossFixedThreshold)} tone="soft" />
-        <MetricCard label="Allowed utilisation" value={formatWholeRand(current.assessedLossUtilised)} />
-        <MetricCard label="Taxable income after assessed loss" value={formatWholeRand(current.taxableIncomeAfterLoss)} />
-        <MetricCard label="Current tax payable" value={formatWholeRand(current.currentTax)} />
-        <MetricCard label="Current year assessed loss created" value={formatWholeRand(current.currentYearAssessedLoss)} />
-        <MetricCard label="Assessed loss carried forward" value={formatWholeRand(current.assessedLossCarriedForward)} />
+        <MetricCard label="Section 20 limit" value={formatMoney(current.assessedLossLimit)} />
+        <MetricCard label="80% threshold" value={formatMoney(current.assessedLossEightyPercentThreshold)} tone="soft" />
+        <MetricCard label="Fixed threshold" value={formatMoney(current.assessedLossFixedThreshold)} tone="soft" />
+        <MetricCard label="Allowed utilisation" value={formatMoney(current.assessedLossUtilised)} />
+        <MetricCard label="Taxable income after assessed loss" value={formatMoney(current.taxableIncomeAfterLoss)} />
+        <MetricCard label="Current tax payable" value={formatMoney(current.currentTax)} />
+        <MetricCard label="Current year assessed loss created" value={formatMoney(current.currentYearAssessedLoss)} />
+        <MetricCard label="Assessed loss carried forward" value={formatMoney(current.assessedLossCarriedForward)} />
       </section>
       <section className="tax-panel" data-guide-target="tax-assessed-loss-opening">
         <p className="tax-eyebrow">Opening position</p>
@@ -98,9 +98,9 @@ export function AssessedLossWorksheet() {
           </label>
         </div>
         <div className="tax-metrics">
-          <MetricCard label="Opening recognised DTA" value={formatWholeRand(dta.openingRecognisedDta)} />
-          <MetricCard label="Opening unrecognised DTA" value={formatWholeRand(dta.openingUnrecognisedDta)} />
-          <MetricCard label="Recon effect of unrecognised DTA" value={formatWholeRand(dta.reconEffectOfUnrecognisedDta)} />
+          <MetricCard label="Opening recognised DTA" value={formatMoney(dta.openingRecognisedDta)} />
+          <MetricCard label="Opening unrecognised DTA" value={formatMoney(dta.openingUnrecognisedDta)} />
+          <MetricCard label="Recon effect of unrecognised DTA" value={formatMoney(dta.reconEffectOfUnrecognisedDta)} />
         </div>
       </section>
       <section className="tax-panel" data-guide-target="tax-assessed-loss-recognition">
@@ -143,12 +143,12 @@ export function AssessedLossWorksheet() {
           </label>
         </div>
         <div className="tax-metrics">
-          <MetricCard label="Potential DTA on closing assessed loss" value={formatWholeRand(dta.potentialDta ?? 0)} />
-          <MetricCard label="Recognised DTA amount" value={formatWholeRand(dta.recognisedDta)} />
-          <MetricCard label="Unrecognised DTA amount" value={formatWholeRand(dta.unrecognisedDta)} tone="review" />
-          <MetricCard label="Recognised assessed loss" value={formatWholeRand(dta.recognisedAssessedLossAmount)} />
-          <MetricCard label="Unrecognised assessed loss" value={formatWholeRand(dta.unrecognisedAssessedLossAmount)} />
-          <MetricCard label="Recon effect of unrecognised DTA" value={formatWholeRand(dta.reconEffectOfUnrecognisedDta)} />
+          <MetricCard label="Potential DTA on closing assessed loss" value={formatMoney(dta.potentialDta ?? 0)} />
+          <MetricCard label="Recognised DTA amount" value={formatMoney(dta.recognisedDta)} />
+          <MetricCard label="Unrecognised DTA amount" value={formatMoney(dta.unrecognisedDta)} tone="review" />
+          <MetricCard label="Recognised assessed loss" value={formatMoney(dta.recognisedAssessedLossAmount)} />
+          <MetricCard label="Unrecognised assessed loss" value={formatMoney(dta.unrecognisedAssessedLossAmount)} />
+          <MetricCard label="Recon effect of unrecognised DTA" value={formatMoney(dta.reconEffectOfUnrecognisedDta)} />
         </div>
         <label className="tax-field tax-field-wide">
           <span>Reason/comment for non-recognition or partial recognition</span>

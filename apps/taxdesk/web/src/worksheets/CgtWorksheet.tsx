@@ -6,7 +6,7 @@ import { MetricCard } from '../components/MetricCard.tsx';
 import { ReviewWarningsPanel } from '../components/ReviewWarningsPanel.tsx';
 import { AmountInput } from '../current/AmountInput.tsx';
 import { rateRangeCheck } from '../current/amountText.ts';
-import { formatWholeRand } from '../lib/formatRand.ts';
+import { formatMoney, formatPercentage } from '../engine/moneyText.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { GeneratedLinesTable } from './GeneratedLinesTable.tsx';
 import { PendingRecompileNote, RecompileButton } from './RecompileBar.tsx';
@@ -47,15 +47,15 @@ export function CgtWorksheet() {
         </details>
       </section>
       <section className="tax-metrics" aria-label="Capital gains results">
-        <MetricCard label="Taxable capital gain included in taxable income" value={formatWholeRand(cgt.taxableCapitalGain)} />
-        <MetricCard label="Net CGT adjustment to taxable income" value={formatWholeRand(cgt.adjustmentTotal)} />
-        <MetricCard label="Assessed capital loss carried forward" value={formatWholeRand(cgt.assessedCapitalLossCarriedForward)} />
-        <MetricCard label={`Company tax effect (at ${reconRate.toFixed(2)}%)`} value={formatWholeRand((cgt.taxableCapitalGain * reconRate) / 100)} />
+        <MetricCard label="Taxable capital gain included in taxable income" value={formatMoney(cgt.taxableCapitalGain)} />
+        <MetricCard label="Net CGT adjustment to taxable income" value={formatMoney(cgt.adjustmentTotal)} />
+        <MetricCard label="Assessed capital loss carried forward" value={formatMoney(cgt.assessedCapitalLossCarriedForward)} />
+        <MetricCard label={`Company tax effect (at ${formatPercentage(reconRate)})`} value={formatMoney((cgt.taxableCapitalGain * reconRate) / 100)} />
       </section>
       <PendingRecompileNote />
       <section className="tax-panel" aria-label="Generated CGT taxable income lines">
         <h4 className="tax-panel-title">Generated CGT taxable income lines</h4>
-        <p className="tax-muted">Inclusion rate applied: {cgt.inclusionRate.toFixed(2)}%. These lines feed the current tax computation.</p>
+        <p className="tax-muted">Inclusion rate applied: {formatPercentage(cgt.inclusionRate)}. These lines feed the current tax computation.</p>
         <GeneratedLinesTable lines={cgt.generatedLines} empty="No CGT taxable income lines generated yet." />
       </section>
       <div data-guide-target="tax-cgt-warnings">

@@ -4,7 +4,7 @@ import { toAmount } from '../engine/amounts.ts';
 import { fieldsOf } from '../engine/workbook.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
 import { AmountInput } from '../current/AmountInput.tsx';
-import { formatWholeRand } from '../lib/formatRand.ts';
+import { formatMoney } from '../engine/moneyText.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { GeneratedLinesTable } from './GeneratedLinesTable.tsx';
 import { PendingRecompileNote, RecompileButton } from './RecompileBar.tsx';
@@ -44,10 +44,10 @@ export function FarmingWorksheet() {
         </label>
       </section>
       <section className="tax-metrics" aria-label="Farming results">
-        <MetricCard label="Farming taxable income before limited capital development" value={formatWholeRand(farming.farmingTaxableIncomeBeforeLimitedCapitalDevelopment)} />
-        <MetricCard label="Limited capital development available" value={formatWholeRand(farming.availableLimitedCapitalDevelopment)} />
-        <MetricCard label="Allowed deduction" value={formatWholeRand(farming.allowedLimitedCapitalDevelopmentDeduction)} />
-        <MetricCard label="Qualifying balance carried forward" value={formatWholeRand(farming.capitalDevelopmentQualifyingBalanceCarriedForward)} />
+        <MetricCard label="Farming taxable income before limited capital development" value={formatMoney(farming.farmingTaxableIncomeBeforeLimitedCapitalDevelopment)} />
+        <MetricCard label="Limited capital development available" value={formatMoney(farming.availableLimitedCapitalDevelopment)} />
+        <MetricCard label="Allowed deduction" value={formatMoney(farming.allowedLimitedCapitalDevelopmentDeduction)} />
+        <MetricCard label="Qualifying balance carried forward" value={formatMoney(farming.capitalDevelopmentQualifyingBalanceCarriedForward)} />
       </section>
       {farming.generatedLines.length > 0 && (
         <section className="tax-panel" aria-label="Generated current tax line">

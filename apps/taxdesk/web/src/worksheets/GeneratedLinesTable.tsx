@@ -1,6 +1,6 @@
 // The lines a worksheet writes into the taxable income computation.
 import type { GeneratedAdjustmentLine } from '../engine/capitalGainsFarming.ts';
-import { formatWholeRandSigned } from '../lib/formatRand.ts';
+import { formatMoney } from '../engine/moneyText.ts';
 
 export const generatedLineAmount = (line: GeneratedAdjustmentLine) => (Number.isFinite(line.calculatedAmount) ? line.calculatedAmount : line.amount);
 
@@ -22,7 +22,7 @@ export function GeneratedLinesTable({ lines, empty }: { lines: readonly Generate
           <tr key={`${line.description}-${index}`}>
             <td>{line.description}</td>
             <td>{line.direction}</td>
-            <td className="tax-num tax-figure">{formatWholeRandSigned(generatedLineAmount(line))}</td>
+            <td className="tax-num tax-figure">{formatMoney(generatedLineAmount(line))}</td>
           </tr>
         ))}
       </tbody>

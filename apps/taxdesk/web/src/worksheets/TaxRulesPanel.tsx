@@ -65,8 +65,9 @@ export function TaxRulesPanel() {
           return (
             <label key={rule.field} className="tax-field">
               <span>{rule.label}</span>
-              {/* Keyed by the value in effect, so a cancelled change shows that value again. */}
-              <AmountInput key={`${inEffect}-${pending ? 1 : 0}`} value={inEffect} ariaLabel={rule.label} align="right" validate={(value) => ruleCheck(rule, value)} onCommit={(value) => commit(rule, value)} />
+              {/* Not keyed by the pending change: the field stays mounted, so closing the
+                  declaration gives the focus back to it, and it shows the value in effect. */}
+              <AmountInput value={inEffect} ariaLabel={rule.label} align="right" validate={(value) => ruleCheck(rule, value)} onCommit={(value) => commit(rule, value)} />
               <span className="tax-muted tax-small">
                 Default: {ruleValueText(rule, rule.default)}
                 {inEffect !== rule.default && ' — non-default value in effect'}

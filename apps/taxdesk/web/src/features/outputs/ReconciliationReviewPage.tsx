@@ -3,7 +3,7 @@
 import { MetricCard } from '../../components/MetricCard.tsx';
 import { ReviewWarningsPanel } from '../../components/ReviewWarningsPanel.tsx';
 import { textOf } from '../../engine/amounts.ts';
-import { formatWholeRand } from '../../lib/formatRand.ts';
+import { formatMoney, formatPercentage } from '../../engine/moneyText.ts';
 import { countReviewWarnings, reconciliationPageWarnings } from '../../lib/reviewWarnings.ts';
 import { useTaxWorkbook } from '../../providers/TaxWorkbookProvider.tsx';
 
@@ -33,13 +33,13 @@ export function ReconciliationReviewPage() {
         </button>
       </section>
       <div className="tax-metrics" data-guide-target="tax-reconciliation-summary">
-        <MetricCard label="Accounting profit before tax" value={formatWholeRand(recon.accountingProfit)} />
-        <MetricCard label={`Tax at ${current.rate}%`} value={formatWholeRand(recon.expectedTax)} />
-        <MetricCard label="Permanent difference tax effect" value={formatWholeRand(recon.permanentDifferenceEffect)} />
-        <MetricCard label="Current tax payable" value={formatWholeRand(recon.currentTaxCharge)} />
-        <MetricCard label="Deferred tax movement" value={formatWholeRand(recon.plDeferredTaxMovement)} />
-        <MetricCard label="Total tax expense / charge" value={formatWholeRand(recon.actualTaxExpense)} />
-        <MetricCard label="Effective tax rate" value={`${recon.effectiveTaxRate.toFixed(2)}%`} />
+        <MetricCard label="Accounting profit before tax" value={formatMoney(recon.accountingProfit)} />
+        <MetricCard label={`Tax at ${formatPercentage(current.rate)}`} value={formatMoney(recon.expectedTax)} />
+        <MetricCard label="Permanent difference tax effect" value={formatMoney(recon.permanentDifferenceEffect)} />
+        <MetricCard label="Current tax payable" value={formatMoney(recon.currentTaxCharge)} />
+        <MetricCard label="Deferred tax movement" value={formatMoney(recon.plDeferredTaxMovement)} />
+        <MetricCard label="Total tax expense / charge" value={formatMoney(recon.actualTaxExpense)} />
+        <MetricCard label="Effective tax rate" value={formatPercentage(recon.effectiveTaxRate)} />
         <MetricCard label="Review warnings" value={String(warnings)} tone={warnings > 0 ? 'review' : 'soft'} />
       </div>
       <section className="tax-panel" data-guide-target="tax-reconciliation-detail">
@@ -47,7 +47,7 @@ export function ReconciliationReviewPage() {
         <p className={agrees ? 'tax-good' : 'tax-warn-text'}>
           {agrees
             ? '✓ Reconciliation agrees to total tax expense'
-            : `Reconciliation open by ${formatWholeRand(recon.reconDifference)} — review the items below`}
+            : `Reconciliation open by ${formatMoney(recon.reconDifference)} — review the items below`}
         </p>
         <table className="tax-table">
           <thead>
@@ -63,7 +63,7 @@ export function ReconciliationReviewPage() {
             {recon.reconItems.map((item) => (
               <tr key={item.label}>
                 <td>{item.label}</td>
-                <td className="num">{formatWholeRand(item.amount)}</td>
+                <td className="num">{formatMoney(item.amount)}</td>
                 <td>{item.standard ? 'Standard' : 'Generated review item'}</td>
               </tr>
             ))}
@@ -74,10 +74,10 @@ export function ReconciliationReviewPage() {
         <h3 className="tax-panel-title">Assessed-loss DTA recognition</h3>
         <p>Recognition option: {textOf(storedOption ?? dta.recognitionOption)}</p>
         <div className="tax-metrics">
-          <MetricCard label="Recognised assessed-loss DTA" value={formatWholeRand(dta.recognisedDta)} />
-          <MetricCard label="Unrecognised assessed-loss DTA" value={formatWholeRand(dta.unrecognisedDta)} tone={dta.unrecognisedDta > 0 ? 'review' : 'default'} />
-          <MetricCard label="Recon effect" value={formatWholeRand(dta.reconEffectOfUnrecognisedDta)} />
-          <MetricCard label="Assessed loss carried forward" value={formatWholeRand(current.assessedLossCarriedForward)} />
+          <MetricCard label="Recognised assessed-loss DTA" value={formatMoney(dta.recognisedDta)} />
+          <MetricCard label="Unrecognised assessed-loss DTA" value={formatMoney(dta.unrecognisedDta)} tone={dta.unrecognisedDta > 0 ? 'review' : 'default'} />
+          <MetricCard label="Recon effect" value={formatMoney(dta.reconEffectOfUnrecognisedDta)} />
+          <MetricCard label="Assessed loss carried forward" value={formatMoney(current.assessedLossCarriedForward)} />
         </div>
         <p>Preparer comment: {dta.preparerNote ? dta.preparerNote : 'No comment captured yet.'}</p>
       </section>

@@ -1,5 +1,5 @@
 // The disclosures tab: the agreement to the reconciliation and the compiled notes.
-import { formatWholeRand } from '../../lib/formatRand.ts';
+import { formatMoney, formatPercentage } from '../../engine/moneyText.ts';
 import { useTaxWorkbook } from '../../providers/TaxWorkbookProvider.tsx';
 
 const NOTE_TARGETS: Record<string, string> = {
@@ -18,7 +18,7 @@ export function TaxDisclosuresPage() {
         {disclosure.agreesToReconciliation ? (
           <p className="tax-good">Disclosure total tax expense agrees to the reconciliation.</p>
         ) : (
-          <p className="tax-warn-text">Disclosure does not agree to reconciliation (difference {formatWholeRand(disclosure.reconDifference)}).</p>
+          <p className="tax-warn-text">Disclosure does not agree to reconciliation (difference {formatMoney(disclosure.reconDifference)}).</p>
         )}
       </section>
       {disclosure.notes.map((note) => (
@@ -41,7 +41,7 @@ export function TaxDisclosuresPage() {
                 {note.rows.map((row, index) => (
                   <tr key={index}>
                     <td>{row.label}</td>
-                    <td className="num">{row.label === 'Effective tax rate (%)' ? `${row.amount.toFixed(2)}%` : formatWholeRand(row.amount)}</td>
+                    <td className="num">{row.label === 'Effective tax rate (%)' ? formatPercentage(row.amount) : formatMoney(row.amount)}</td>
                   </tr>
                 ))}
               </tbody>

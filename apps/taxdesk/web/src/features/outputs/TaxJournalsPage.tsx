@@ -1,5 +1,6 @@
 // The journals tab: the compiled journals, read-only.
-import { formatWholeRand } from '../../lib/formatRand.ts';
+import { formatMoney } from '../../engine/moneyText.ts';
+import { exportDate } from '../../lib/export/exportModel.ts';
 import { useTaxWorkbook } from '../../providers/TaxWorkbookProvider.tsx';
 
 export function TaxJournalsPage() {
@@ -28,7 +29,7 @@ export function TaxJournalsPage() {
           return (
             <section key={index} className="tax-panel tax-journal" data-guide-target={target} aria-label={journal.title}>
               <h3 className="tax-panel-title">{journal.title}</h3>
-              {journal.periodLabel && <p className="tax-muted">Period: {journal.periodLabel}</p>}
+              {journal.periodLabel && <p className="tax-muted">Period: {exportDate(journal.periodLabel)}</p>}
               <table className="tax-table">
                 <thead>
                   <tr>
@@ -46,8 +47,8 @@ export function TaxJournalsPage() {
                   {journal.lines.map((line, lineIndex) => (
                     <tr key={lineIndex}>
                       <td>{line.account}</td>
-                      <td className="num">{line.debit === 0 ? '—' : formatWholeRand(line.debit)}</td>
-                      <td className="num">{line.credit === 0 ? '—' : formatWholeRand(line.credit)}</td>
+                      <td className="num">{line.debit === 0 ? '—' : formatMoney(line.debit)}</td>
+                      <td className="num">{line.credit === 0 ? '—' : formatMoney(line.credit)}</td>
                       <td>{line.narration}</td>
                     </tr>
                   ))}

@@ -1,7 +1,8 @@
 // The setup page: company, responsible person, financial year end and tax rate.
 // Open workbook applies them, shows the workbook page at once and saves in the
 // background under the current workbook's id (a new file when it has none).
-import { useId, useState } from 'react';
+import { useId, useState, type SyntheticEvent } from 'react';
+import { commitTypedText } from '@tolvar/web/dateInputRules.ts';
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
 import { TrayButton } from '../../components/TrayButton.tsx';
 import { toAmount } from '../../engine/amounts.ts';
@@ -42,6 +43,8 @@ export function taxRateIsValid(rate: string): boolean {
   return Number.isFinite(value) && value > 0 && value <= 100;
 }
 
+export const YEAR_END_REFUSED = 'Enter the year end as a date between 1900-01-01 and 2100-12-31 (YYYY-MM-DD). The previous date was kept.';
+
 export function SetupForm({ initialDraft, onDraftChange, onOpenGuide, onWorkbookOpened }: SetupFormProps) {
   const { currentWorkbook, updateWorkbook, saveWorkbook } = useTaxWorkbook();
   const [draft, setDraft] = useState<SetupDraft>(() => initialDraft ?? draftOf(currentWorkbook));
@@ -50,6 +53,13 @@ export function SetupForm({ initialDraft, onDraftChange, onOpenGuide, onWorkbook
     const next = { ...draft, [member]: value };
     setDraft(next);
     onDraftChange(next);
+  };
+  // The date field puts back text that is not a date it accepts; the form says why.
+  const [yearEndRefused, setYearEndRefused] = useState(false);
+  const checkTypedYearEnd = (event: SyntheticEvent) => {
+    const field = event.target;
+    if (!(field instanceof HTMLInputElement)) return;
+    setYearEndRefused(commitTypedText(field.value, draft.financialYearEnd).kind === 'reject');
   };
   const rateValid = taxRateIsValid(draft.taxRate);
   const ready = draft.companyName.trim() !== '' && draft.responsiblePerson.trim() !== '' && draft.financialYearEnd.trim() !== '' && rateValid;
@@ -88,9 +98,22 @@ export function SetupForm({ initialDraft, onDraftChange, onOpenGuide, onWorkbook
           <span>Responsible person</span>
           <input type="text" maxLength={50} value={draft.responsiblePerson} onChange={(event) => change('responsiblePerson', event.target.value)} />
         </label>
-        <label className="tax-field">
+        <label className="tax-field" onBlurCapture={checkTypedYearEnd} onKeyDownCapture={(event) => event.key === 'Enter' && checkTypedYearEnd(event)}>
           <span>Financial year end</span>
-          <LiveDateInput className="tax-date" value={draft.financialYearEnd} onValueChange={(value) => change('financialYearEnd', value)} />
+          <LiveDateInput
+            className="tax-date"
+            value={draft.financialYearEnd}
+            aria-describedby={yearEndRefused ? 'tax-setup-fye-error' : undefined}
+            onValueChange={(value) => {
+              setYearEndRefused(false);
+              change('financialYearEnd', value);
+            }}
+          />
+          {yearEndRefused && (
+            <span id="tax-setup-fye-error" role="alert" className="tax-warn-text">
+              {YEAR_END_REFUSED}
+            </span>
+          )}
         </label>
         <label className="tax-field">
           <span>Tax rate (%)</span>

@@ -8,7 +8,7 @@ import { TrayButton } from '../../components/TrayButton.tsx';
 import { formatSavedTime } from '../../lib/labels.ts';
 import { pickStartupWelcomeIndex, STARTUP_SUBLINES, welcomeHeadline } from '../../lib/startupWelcome.ts';
 import { useTaxWorkbook } from '../../providers/TaxWorkbookProvider.tsx';
-import type { TaxWorkbookSummary } from '../../records.ts';
+import type { TaxWorkbookSummary, UnreadableTaxWorkbook } from '../../records.ts';
 
 export interface StartupWorkbookListProps {
   onNewEntity: () => void;
@@ -21,8 +21,23 @@ function skippedText(count: number): string {
     : `${count} unreadable saved workbooks were skipped. The other workbooks can still be opened.`;
 }
 
+function unreadableHeading(entries: readonly UnreadableTaxWorkbook[]): string {
+  const count = entries.length;
+  return count === 1
+    ? '1 saved workbook could not be read. The other workbooks can still be opened.'
+    : `${count} saved workbooks could not be read. The other workbooks can still be opened.`;
+}
+
+// What is wrong with the file and what a restore brings back; the damaged file itself
+// is kept beside the workbook when the backup is restored.
+function unreadableDetail(entry: UnreadableTaxWorkbook): string {
+  const problem = entry.missing ? `${entry.fileName} is missing.` : `${entry.fileName} is damaged.`;
+  if (!entry.backup) return `${problem} No valid backup is available.`;
+  return `${problem} A backup saved ${formatSavedTime(entry.backup.updatedAt)} can be restored${entry.missing ? '' : '; the damaged file is kept'}.`;
+}
+
 export function StartupWorkbookList({ onNewEntity, onWorkbookOpened }: StartupWorkbookListProps) {
-  const { workbookList, skippedWorkbookCount, isLoading, isSaving, loadWorkbook, deleteWorkbook } = useTaxWorkbook();
+  const { workbookList, skippedWorkbookCount, unreadableWorkbooks, isLoading, isSaving, loadWorkbook, deleteWorkbook } = useTaxWorkbook();
   const [index] = useState(() => pickStartupWelcomeIndex());
   const [opening, setOpening] = useState<string>();
   const [deleting, setDeleting] = useState<string>();
@@ -65,10 +80,34 @@ export function StartupWorkbookList({ onNewEntity, onWorkbookOpened }: StartupWo
           <p className="tax-subline">{STARTUP_SUBLINES[index]}</p>
         </div>
       </div>
-      {skippedWorkbookCount > 0 && (
-        <p role="alert" className="tax-alert" data-guide-target="tax-startup-unreadable">
-          {skippedText(skippedWorkbookCount)}
-        </p>
+      {unreadableWorkbooks.length > 0 ? (
+        <div role="alert" className="tax-alert" data-guide-target="tax-startup-unreadable">
+          <p>{unreadableHeading(unreadableWorkbooks)}</p>
+          <ul className="tax-startup-list" aria-label="Saved workbooks that could not be read">
+            {unreadableWorkbooks.map((entry) => {
+              const name = entry.backup ? `${entry.backup.entityName || 'Untitled entity'} (${entry.backup.yearOfAssessment || 'no year end'})` : entry.fileName;
+              return (
+                <li key={entry.fileName} className="tax-startup-row">
+                  <span className="tax-startup-name">
+                    <span className="tax-startup-entity">{name}</span>
+                    <span className="tax-muted">{unreadableDetail(entry)}</span>
+                  </span>
+                  {entry.backup && (
+                    <TrayButton size="sm" disabled={disabled} onClick={() => void open(entry.id)} aria-label={`Restore the backup of ${name}`}>
+                      {opening === entry.id ? 'Restoring…' : 'Restore backup'}
+                    </TrayButton>
+                  )}
+                </li>
+              );
+            })}
+          </ul>
+        </div>
+      ) : (
+        skippedWorkbookCount > 0 && (
+          <p role="alert" className="tax-alert" data-guide-target="tax-startup-unreadable">
+            {skippedText(skippedWorkbookCount)}
+          </p>
+        )
       )}
       <div className="tax-panel" data-guide-target="tax-startup-workbooks">
         {workbookList.length === 0 ? (

@@ -1,5 +1,6 @@
 // The workbook page: the top bar with its banners, the tab navigation and the active tab.
 import type { ReactNode } from 'react';
+import { RecoveryNoticeBanner } from './RecoveryNoticeBanner.tsx';
 import { StaleOutputBanner } from './StaleOutputBanner.tsx';
 import { useFocusedControlInView, useStickyScrollPadding } from './useStickyScrollPadding.ts';
 import { WorkbookTopBar } from './WorkbookTopBar.tsx';
@@ -29,6 +30,7 @@ export function WorkbookPage({ tab, onTabChange, onOpenGuide, onEditSetup, pages
   return (
     <div className="tax-workbook">
       <WorkbookTopBar onOpenGuide={onOpenGuide} onEditSetup={onEditSetup} />
+      <RecoveryNoticeBanner />
       <StaleOutputBanner />
       <main className="tax-workbook-main">
         <nav className="tab-nav" aria-label="Tax workpapers" data-guide-target="tax-tabs">

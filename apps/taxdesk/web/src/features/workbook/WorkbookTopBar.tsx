@@ -7,6 +7,7 @@ import { useEscape } from '@tolvar/web/dialog/useEscape.ts';
 import { BrandMark } from '../../components/BrandMark.tsx';
 import { ConfirmDialog } from '../../components/ConfirmDialog.tsx';
 import { toAmount } from '../../engine/amounts.ts';
+import { formatPercentage } from '../../engine/moneyText.ts';
 import { formatFyeLabel, saveStatusText } from '../../lib/labels.ts';
 import { countReviewWarnings } from '../../lib/reviewWarnings.ts';
 import { useTaxWorkbook } from '../../providers/TaxWorkbookProvider.tsx';
@@ -147,7 +148,7 @@ export function WorkbookTopBar({ onOpenGuide, onEditSetup }: WorkbookTopBarProps
             </span>
           )}
           {fye && <span className="topbar-chip">{fye}</span>}
-          {rate > 0 && <span className="topbar-chip">Tax rate: {rate}%</span>}
+          {rate > 0 && <span className="topbar-chip">Tax rate: {formatPercentage(rate)}</span>}
         </div>
         <div className="topbar-actions">
           {status && <span className={unsavedChanges && !isSaving ? 'topbar-status is-warn' : 'topbar-status'}>{status}</span>}

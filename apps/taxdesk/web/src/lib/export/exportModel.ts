@@ -3,6 +3,7 @@
 // a spreadsheet would read as a formula gets an apostrophe in front.
 import { escapeSheetRows, roundMoney, textOf, toAmount } from '../../engine/amounts.ts';
 import type { CompiledOutput } from '../../engine/compile.ts';
+import { TAX_ONLY_RECON_LABELS } from '../../engine/reconciliation.ts';
 import type { TaxWorkbook } from '../../engine/workbook.ts';
 import { plainNumber } from '../../engine/amounts.ts';
 import { priorYearBalanceDisagrees, priorYearRowsOf, priorYearVarianceOf } from '../reviewWarnings.ts';
@@ -31,36 +32,73 @@ export function exportDate(value: unknown): string {
   return month >= 1 && month <= 12 ? `${match[3]} ${MONTHS[month - 1]} ${match[1]}` : raw;
 }
 
+// Lines of a block and their total: the total is the sum of the lines as written (each
+// rounded to cents), so the sheet adds up as it stands.
+function block(lines: ReadonlyArray<readonly [string, number]>, totalLabel: string): Row[] {
+  const rows: Row[] = lines.map(([label, value]) => [label, money(value)]);
+  let cents = 0;
+  for (const row of rows) cents += Math.round((row[1] as number) * 100);
+  rows.push([totalLabel, cents / 100]);
+  return rows;
+}
+
+const shown = (value: number) => Math.abs(value) > EXCEEDS;
+
 function summarySheet(workbook: TaxWorkbook, output: CompiledOutput): Row[] {
   const current = output.currentTax;
   const balance = current.taxBalance;
   const rate = current.rate;
   const underProvision = balance.priorYearUnderProvision ?? 0;
+  const farming = current.capitalDevelopment.farmingLimit.adjustmentTotal;
+  const donations = current.section18A?.adjustment ?? 0;
+  const incomeLines: Array<[string, number]> = [
+    ['Net profit before tax', current.accountingProfit],
+    ['Total permanent differences', current.permanentTotal],
+    ['Total temporary differences', current.temporaryTotal],
+  ];
+  if (shown(current.cgt.adjustmentTotal)) incomeLines.push(['Capital gains adjustment', current.cgt.adjustmentTotal]);
+  if (shown(farming)) incomeLines.push(['Farming development deduction (First Schedule paragraph 12)', farming]);
+  if (donations > EXCEEDS) incomeLines.push(['Section 18A donations over the limit (added back)', donations]);
+  else if (donations < -EXCEEDS) incomeLines.push(['Section 18A donations brought forward (deducted)', donations]);
+  const income = block(incomeLines, 'Taxable income before assessed loss');
+  const afterLossLines: Array<[string, number]> = [
+    ['Taxable income before assessed loss', income.at(-1)![1] as number],
+    ['Assessed loss utilised', -current.assessedLossUtilised],
+  ];
+  if (shown(current.currentYearAssessedLoss)) afterLossLines.push(['Assessed loss for the year (carried forward)', current.currentYearAssessedLoss]);
+  const afterLoss = block(afterLossLines, 'Taxable income');
+  const expenseLines: Array<[string, number]> = [[`Current tax at ${percent(rate)}`, current.currentTax]];
+  if (shown(underProvision)) expenseLines.push(['Prior year under/(over) provision', underProvision]);
+  const expense = block(expenseLines, 'Total current tax expense');
+  const balanceLines: Array<[string, number]> = [['Total current tax expense', expense.at(-1)![1] as number]];
+  if (shown(balance.openingTaxBalance)) balanceLines.push(['Opening tax payable / (refundable)', balance.openingTaxBalance]);
+  if (shown(balance.interest)) balanceLines.push(['Interest', balance.interest]);
+  if (shown(balance.priorYearBalance)) balanceLines.push(['Prior year balance', balance.priorYearBalance]);
+  if (shown(balance.priorYearRefundOrPayment)) balanceLines.push(['Paid to / (received from) SARS for prior years', -balance.priorYearRefundOrPayment]);
+  balanceLines.push(['Provisional tax paid (first and second)', -(balance.provisional1 + balance.provisional2)]);
+  if (shown(balance.withholdingTax)) balanceLines.push(['Withholding tax paid', -balance.withholdingTax]);
+  const totals = output.deferredTax.totals;
   const rows: Row[] = [
     ['Company', text(workbook.companyName)],
     ['Responsible person', text(workbook.responsiblePerson)],
     ['Financial year end', exportDate(workbook.financialYearEnd)],
     ['Tax rate', percent(rate)],
     [],
-    ['Net profit before tax', money(current.accountingProfit)],
-    ['Total permanent differences', money(current.permanentTotal)],
-    ['Total temporary differences', money(current.temporaryTotal)],
-    ['Taxable income before assessed loss', money(current.taxableIncomeBeforeLoss)],
-    ['Assessed loss utilised', money(-current.assessedLossUtilised)],
-    ['Taxable income', money(current.taxableIncomeAfterLoss)],
-    [`Current tax at ${percent(rate)}`, money(current.currentTax)],
-  ];
-  if (Math.abs(underProvision) > EXCEEDS) rows.push(['Prior year under/(over) provision', money(underProvision)]);
-  rows.push(
-    ['Withholding tax', money(balance.withholdingTax)],
-    ['Total current tax expense', money(current.currentTax + underProvision + balance.withholdingTax)],
-    ['Provisional tax paid (first and second)', money(-(balance.provisional1 + balance.provisional2))],
-    ['Tax payable / (refundable)', money(current.closingTaxBalance)],
+    ...income,
+    ...afterLoss.slice(1),
     [],
-    ['Opening deferred tax', money(output.deferredTax.totals.openingDeferredTax)],
-    ['Deferred tax movement (P&L)', money(output.deferredTax.totals.plMovement)],
-    ['Closing deferred tax', money(output.deferredTax.totals.closingDeferredTax)],
-  );
+    ...expense,
+    ...block(balanceLines, 'Tax payable / (refundable)').slice(1),
+    [],
+    ...block(
+      [
+        ['Opening deferred tax', totals.openingDeferredTax],
+        ['Deferred tax (charge) / credit to profit or loss', -totals.plMovement],
+        ...(shown(totals.ociMovement) ? [['Deferred tax (charge) / credit to other comprehensive income', -totals.ociMovement] as [string, number]] : []),
+      ],
+      'Closing deferred tax',
+    ),
+  ];
   return rows;
 }
 
@@ -113,18 +151,27 @@ function reconciliationSheet(output: CompiledOutput): Row[] {
     ['Description', 'Full amount (R)', 'Tax effect (R)'],
     ['Accounting profit/(loss) before tax', money(recon.accountingProfit), money(recon.expectedTax)],
   ];
+  let cents = Math.round(money(recon.expectedTax) * 100);
   for (const item of recon.reconItems) {
     if (Math.abs(item.amount) <= EXCEEDS) continue;
-    rows.push([text(item.label), money(rate === 0 ? 0 : item.amount / (rate / 100)), money(item.amount)]);
+    // Lines that are tax amounts themselves have no amount before tax.
+    const full = TAX_ONLY_RECON_LABELS.has(item.label) || rate === 0 ? '' : money(item.amount / (rate / 100));
+    rows.push([text(item.label), full, money(item.amount)]);
+    cents += Math.round(money(item.amount) * 100);
   }
-  rows.push(['Total tax expense per workbook', '', money(recon.actualTaxExpense)], ['Difference', '', money(recon.reconDifference)]);
+  const actual = money(recon.actualTaxExpense);
+  rows.push(
+    ['Tax expense per reconciliation', '', cents / 100],
+    ['Total tax expense per workbook', '', actual],
+    ['Difference', '', (Math.round(actual * 100) - cents) / 100],
+  );
   return rows;
 }
 
 function journalsSheet(output: CompiledOutput): Row[] {
   const rows: Row[] = [['Title', 'Period', 'Account', 'Debit (R)', 'Credit (R)', 'Narration']];
   for (const journal of output.journals) {
-    for (const line of journal.lines) rows.push([journal.title, text(journal.periodLabel), line.account, money(line.debit), money(line.credit), line.narration]);
+    for (const line of journal.lines) rows.push([journal.title, exportDate(journal.periodLabel), line.account, money(line.debit), money(line.credit), line.narration]);
   }
   if (rows.length === 1) rows.push(['No tax journals for the current computation.']);
   return rows;

@@ -1,6 +1,7 @@
 // The export model written as an Excel package with SheetJS: values only, every number
-// cell formatted "#,##0.00;(#,##0.00)".
+// cell formatted "#,##0.00;(#,##0.00)", every column wide enough for its widest cell.
 import * as XLSX from 'xlsx';
+import { columnWidths } from './columnWidths.ts';
 import type { ExportSheet } from './exportModel.ts';
 
 export const AMOUNT_FORMAT = '#,##0.00;(#,##0.00)';
@@ -18,6 +19,7 @@ export function buildXlsxBytes(model: readonly ExportSheet[]): Uint8Array {
     for (const [address, cell] of Object.entries(worksheet)) {
       if (!address.startsWith('!') && (cell as XLSX.CellObject).t === 'n') (cell as XLSX.CellObject).z = AMOUNT_FORMAT;
     }
+    worksheet['!cols'] = columnWidths(sheet.rows).map((wch) => ({ wch }));
     XLSX.utils.book_append_sheet(book, worksheet, cleanSheetName(sheet.name, index + 1));
   });
   // 'buffer' hands back the package's bytes as they are (a Uint8Array in the page, a
