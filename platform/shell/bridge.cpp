@@ -58,7 +58,9 @@ void Bridge::invoke_text(std::string name, std::string_view args_json, Deliver d
   if (!service && !program_.permits(name)) {
     return refuse("Command " + name + " is not allowed by this program's permissions.");
   }
-  if (args_json.size() > kMaxArgumentBytes) return refuse(too_large_arguments(name, args_json.size()));
+  if (args_json.size() > spec->max_argument_bytes) {
+    return refuse(too_large_arguments(name, args_json.size(), spec->max_argument_bytes));
+  }
   // Arguments are mostly a few strings and flags, some of them long (a file's bytes as
   // Base64, a document's text): the one-pass reader takes those, the strict reader the rest.
   auto parsed = parse_json_object_strict(args_json.empty() ? std::string_view("{}") : args_json);

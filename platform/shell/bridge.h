@@ -31,10 +31,9 @@ std::string wire_envelope(WireReply&& reply);
 // The reply an envelope carries (for tests and in-process callers).
 Reply reply_from_envelope(std::string_view envelope);
 
-// The largest argument text a call may carry (64 MiB); a larger one is refused
-// before it is read, with too_large_arguments.
-inline constexpr std::size_t kMaxArgumentBytes = 64u * 1024u * 1024u;
-std::string too_large_arguments(std::string_view command, std::size_t bytes);
+// The refusal of an argument text above a command's limit (kMaxArgumentBytes, 64 MiB,
+// unless the command declares its own), sent before the text is read.
+std::string too_large_arguments(std::string_view command, std::size_t bytes, std::size_t limit = kMaxArgumentBytes);
 
 class TaskPool;
 

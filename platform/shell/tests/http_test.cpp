@@ -87,6 +87,34 @@ TEST(TesthostHttp, AnExchangeAnswersTheRequestOrRefusesWhatCannotBeRead) {
   EXPECT_EQ(seen.size(), 1u);  // the handler never saw it
 }
 
+// The body limit is decided from the request's head: a body up to it is read, a longer
+// one reaches the handler unread with its declared length.
+TEST(TesthostHttp, TheBodyLimitComesFromTheRequestsHead) {
+  auto feed = [](const std::string& raw) {
+    return [raw, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+      const std::size_t n = std::min(size, raw.size() - at);
+      std::copy_n(raw.data() + at, n, buffer);
+      at += n;
+      return n;
+    };
+  };
+  std::vector<std::pair<std::string, std::size_t>> seen;
+  const RequestHandler handler = [&](const HttpRequest& r) {
+    seen.emplace_back(r.body, r.refused_body_bytes);
+    return HttpResponse{};
+  };
+  const BodyLimit limit = [](const HttpRequest& head) -> std::size_t {
+    return head.target == "/invoke/short" ? 3 : kMaxBodyBytes;
+  };
+  answer(feed("POST /invoke/short HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"), handler, limit);
+  answer(feed("POST /invoke/short HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd"), handler, limit);
+  answer(feed("POST /invoke/other HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd"), handler, limit);
+  answer(feed("POST /invoke/other HTTP/1.1\r\nContent-Length: 67108865\r\n\r\n"), handler);
+  const std::vector<std::pair<std::string, std::size_t>> expected = {
+      {"abc", 0}, {"", 4}, {"abcd", 0}, {"", 67108865}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST(TesthostHttp, PercentDecodingOfPaths) {
   const struct {
     const char* text;
