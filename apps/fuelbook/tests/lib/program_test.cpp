@@ -57,7 +57,7 @@ TEST(FuelbookProgram, EveryDeclaredCommandIsGrantedAndTheExportsTakeLongerArgume
   EXPECT_FALSE(program.permits("Load_Diesel_Workspace"));
 }
 
-TEST_F(SheetCommandFixture, ACommandOutsideThePermissionSetIsRefused) {
+TEST_F(SheetCommandFixture, AnUnlistedCommandIsRefusedBeforeAnyHandler) {
   tolvar::testing::TestLoop loop;
   tolvar::shell::Bridge bridge(program, ctx, loop);
   for (const char* name : {"load_Diesel_workspace", "delete_everything", "read_file_b64"}) {
