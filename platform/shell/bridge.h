@@ -51,6 +51,9 @@ class Bridge {
   // Called on the main loop for every call from the page. `deliver` runs exactly
   // once, on the main loop (possibly before invoke_text returns).
   void invoke_text(std::string name, std::string_view args_json, Deliver deliver);
+  // The same, taking the argument text over: a task-pool command's arguments are then
+  // read on its worker without a copy (the window hands its calls over so).
+  void invoke_owned(std::string name, std::string args_json, Deliver deliver);
   // The same, with the reply read back from its envelope.
   void invoke(std::string name, std::string_view args_json, Respond respond);
 
@@ -60,6 +63,13 @@ class Bridge {
     OrderedJson args;
     Deliver deliver;
   };
+  // The command of `name` when the call may run (known, permitted, not too long);
+  // otherwise the refusal is delivered and the answer is null.
+  const CommandSpec* admit(const std::string& name, std::size_t args_bytes, const Deliver& deliver) const;
+  // A task-pool command: its arguments read and its body run on a worker.
+  void run_on_pool(const CommandSpec& spec, std::string args_json, Deliver deliver);
+  // A main-loop command: its arguments read now, then queued in arrival order.
+  void queue_main_loop(const CommandSpec& spec, std::string_view args_json, Deliver deliver);
   void run_sync_queue();
   void start_read(Call call);
   std::string run(const CommandSpec& spec, const OrderedJson& args);

@@ -120,7 +120,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
   g_object_ref(js);
   webkit_script_message_reply_ref(reply);
-  app->bridge->invoke_text(std::move(command), args_text, [app, js, reply](std::string envelope) {
+  app->bridge->invoke_owned(std::move(command), std::move(args_text), [app, js, reply](std::string envelope) {
     JSCValue* value = jsc_value_new_string(js, envelope.c_str());
     envelope = std::string();
     webkit_script_message_reply_return_value(reply, value);

@@ -140,6 +140,33 @@ TEST_F(BridgeTest, AStringReadAsAViewIsTheSentTextOnEitherThread) {
   EXPECT_EQ(error_of("view", R"({"text":null})"), "Invalid argument 'text' for command view: expected a string.");
   EXPECT_EQ(error_of("view", R"({"text":"a","text":"b"})"),
             "Invalid arguments for command view: expected one JSON object.");
+  // A task-pool command reads its arguments on its worker, with the same refusals.
+  EXPECT_EQ(error_of("view_on_worker", R"({"text":"a","text":"b"})"),
+            "Invalid arguments for command view_on_worker: expected one JSON object.");
+  EXPECT_EQ(error_of("view_on_worker", "[1]"), "Invalid arguments for command view_on_worker: expected one JSON object.");
+  EXPECT_EQ(error_of("view_on_worker", R"({"text":1})"),
+            "Invalid argument 'text' for command view_on_worker: expected a string.");
+}
+
+// The window hands its argument text over; a task-pool command's long text is read on
+// the worker, and main-loop commands answer as from invoke_text.
+TEST_F(BridgeTest, ArgumentTextHandedOverIsReadWhereTheCommandRuns) {
+  const auto owned = [&](const std::string& command, std::string args) {
+    std::string envelope;
+    bool done = false;
+    bridge.invoke_owned(command, std::move(args), [&](std::string text) {
+      envelope = std::move(text);
+      done = true;
+    });
+    EXPECT_TRUE(loop.pump_until([&] { return done; })) << command;
+    return envelope;
+  };
+  const std::string long_text(8u * 1024u * 1024u, 'q');
+  EXPECT_EQ(owned("view_on_worker", R"({"text":")" + long_text + R"("})"), R"({"ok":true,"value":")" + long_text + R"("})");
+  EXPECT_EQ(owned("view", R"({"text":"here"})"), R"({"ok":true,"value":"here"})");
+  EXPECT_EQ(owned("view_on_worker", "{"),
+            R"({"ok":false,"error":"Invalid arguments for command view_on_worker: expected one JSON object."})");
+  EXPECT_EQ(owned("nothing", "{}"), R"({"ok":false,"error":"Command nothing not found."})");
 }
 
 // A reply text written with the envelope's room is sent as the same bytes as the string

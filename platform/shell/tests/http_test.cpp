@@ -18,6 +18,16 @@ Result<HttpRequest> parse(const std::string& raw) {
   });
 }
 
+// A connection that hands over `raw` as fast as it is read.
+ReadBytes feed(const std::string& raw) {
+  return [raw, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+    const std::size_t n = std::min(size, raw.size() - at);
+    std::copy_n(raw.data() + at, n, buffer);
+    at += n;
+    return n;
+  };
+}
+
 TEST(TesthostHttp, ReadsLineHeadersAndBody) {
   auto r = parse("POST /invoke/echo HTTP/1.1\r\nHost: 127.0.0.1:5\r\nX-Tolvar-Token:  abc \r\n"
                  "Content-Length: 13\r\n\r\n{\"text\":\"é\"}trailing");
@@ -62,14 +72,6 @@ TEST(TesthostHttp, ResponsesCloseTheConnection) {
 }
 
 TEST(TesthostHttp, AnExchangeAnswersTheRequestOrRefusesWhatCannotBeRead) {
-  auto feed = [](const std::string& raw) {
-    return [raw, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
-      const std::size_t n = std::min(size, raw.size() - at);
-      std::copy_n(raw.data() + at, n, buffer);
-      at += n;
-      return n;
-    };
-  };
   std::vector<std::string> seen;
   const RequestHandler handler = [&](const HttpRequest& r) {
     seen.push_back(r.method + " " + r.target + " " + r.body);
@@ -90,14 +92,6 @@ TEST(TesthostHttp, AnExchangeAnswersTheRequestOrRefusesWhatCannotBeRead) {
 // The body limit is decided from the request's head: a body up to it is read, a longer
 // one reaches the handler unread with its declared length.
 TEST(TesthostHttp, TheBodyLimitComesFromTheRequestsHead) {
-  auto feed = [](const std::string& raw) {
-    return [raw, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
-      const std::size_t n = std::min(size, raw.size() - at);
-      std::copy_n(raw.data() + at, n, buffer);
-      at += n;
-      return n;
-    };
-  };
   std::vector<std::pair<std::string, std::size_t>> seen;
   const RequestHandler handler = [&](const HttpRequest& r) {
     seen.emplace_back(r.body, r.refused_body_bytes);
