@@ -8,7 +8,7 @@ import { describeTable, type CommandTable, type NativeDescription } from '../../
 import { contractDifferences, describeNative } from './compare';
 
 /** The programs whose front end has its commands.ts. */
-const PROGRAMS = ['toolhub', 'leasedesk', 'scrubber', 'assetdesk', 'vatdesk', 'taxdesk'];
+const PROGRAMS = ['toolhub', 'leasedesk', 'scrubber', 'assetdesk', 'vatdesk', 'taxdesk', 'fuelbook'];
 
 const repo = resolve(__dirname, '../..');
 

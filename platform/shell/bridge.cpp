@@ -6,6 +6,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include <exception>
+#include <optional>
 
 namespace tolvar::shell {
 
@@ -45,7 +46,7 @@ void Bridge::invoke(std::string name, std::string_view args_json, Respond respon
               [respond = std::move(respond)](std::string envelope) { respond(reply_from_envelope(envelope)); });
 }
 
-void Bridge::invoke_text(std::string name, std::string_view args_json, Deliver deliver) {
+const CommandSpec* Bridge::admit(const std::string& name, std::size_t args_bytes, const Deliver& deliver) const {
   const auto refuse = [&](std::string sentence) { deliver(reply_envelope(fail_with(OrderedJson(std::move(sentence))))); };
   const CommandSpec* spec = program_.find_command(name);
   const bool service = spec == nullptr && name.find(':') != std::string::npos;
@@ -54,26 +55,62 @@ void Bridge::invoke_text(std::string name, std::string_view args_json, Deliver d
       if (s.name == name) spec = &s;
     }
   }
-  if (spec == nullptr) return refuse("Command " + name + " not found.");
+  if (spec == nullptr) return refuse("Command " + name + " not found."), nullptr;
   if (!service && !program_.permits(name)) {
-    return refuse("Command " + name + " is not allowed by this program's permissions.");
+    return refuse("Command " + name + " is not allowed by this program's permissions."), nullptr;
   }
-  if (args_json.size() > kMaxArgumentBytes) return refuse(too_large_arguments(name, args_json.size()));
-  // Arguments are mostly a few strings and flags, some of them long (a file's bytes as
-  // Base64, a document's text): the one-pass reader takes those, the strict reader the rest.
+  if (args_bytes > spec->max_argument_bytes) {
+    return refuse(too_large_arguments(name, args_bytes, spec->max_argument_bytes)), nullptr;
+  }
+  return spec;
+}
+
+namespace {
+
+// Arguments are mostly a few strings and flags, some of them long (a file's bytes as
+// Base64, a document's text): the one-pass reader takes those, the strict reader the rest.
+std::optional<OrderedJson> read_arguments(std::string_view args_json) {
   auto parsed = parse_json_object_strict(args_json.empty() ? std::string_view("{}") : args_json);
-  if (!parsed || !parsed->is_object()) {
-    return refuse("Invalid arguments for command " + name + ": expected one JSON object.");
-  }
-  Call call{spec, std::move(parsed).value(), std::move(deliver)};
-  if (spec->run_on == RunOn::TaskPool) {
-    pool_->post([this, call = std::move(call)]() mutable {
-      auto envelope = std::make_shared<std::string>(run(*call.spec, call.args));
-      call.args = OrderedJson();
-      loop_.post([envelope, deliver = std::move(call.deliver)] { deliver(std::move(*envelope)); });
-    });
-    return;
-  }
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  return std::move(parsed).value();
+}
+
+std::string not_an_object(const std::string& name) {
+  return reply_envelope(fail_with(OrderedJson("Invalid arguments for command " + name + ": expected one JSON object.")));
+}
+
+}  // namespace
+
+void Bridge::run_on_pool(const CommandSpec& spec, std::string args_json, Deliver deliver) {
+  // The arguments are read on the worker too: a document of tens of megabytes never
+  // holds the main loop while it is parsed.
+  pool_->post([this, spec = &spec, args_json = std::move(args_json), deliver = std::move(deliver)]() mutable {
+    auto args = read_arguments(args_json);
+    args_json = std::string();
+    auto envelope = std::make_shared<std::string>(args ? run(*spec, *args) : not_an_object(spec->name));
+    args.reset();
+    loop_.post([envelope, deliver = std::move(deliver)] { deliver(std::move(*envelope)); });
+  });
+}
+
+void Bridge::invoke_owned(std::string name, std::string args_json, Deliver deliver) {
+  const CommandSpec* spec = admit(name, args_json.size(), deliver);
+  if (spec == nullptr) return;
+  if (spec->run_on == RunOn::TaskPool) return run_on_pool(*spec, std::move(args_json), std::move(deliver));
+  queue_main_loop(*spec, args_json, std::move(deliver));
+}
+
+void Bridge::invoke_text(std::string name, std::string_view args_json, Deliver deliver) {
+  const CommandSpec* spec = admit(name, args_json.size(), deliver);
+  if (spec == nullptr) return;
+  if (spec->run_on == RunOn::TaskPool) return run_on_pool(*spec, std::string(args_json), std::move(deliver));
+  queue_main_loop(*spec, args_json, std::move(deliver));
+}
+
+void Bridge::queue_main_loop(const CommandSpec& spec, std::string_view args_json, Deliver deliver) {
+  auto args = read_arguments(args_json);
+  if (!args) return deliver(not_an_object(spec.name));
+  Call call{&spec, std::move(*args), std::move(deliver)};
   sync_queue_.push_back(std::move(call));
   run_sync_queue();
 }

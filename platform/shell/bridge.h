@@ -31,10 +31,9 @@ std::string wire_envelope(WireReply&& reply);
 // The reply an envelope carries (for tests and in-process callers).
 Reply reply_from_envelope(std::string_view envelope);
 
-// The largest argument text a call may carry (64 MiB); a larger one is refused
-// before it is read, with too_large_arguments.
-inline constexpr std::size_t kMaxArgumentBytes = 64u * 1024u * 1024u;
-std::string too_large_arguments(std::string_view command, std::size_t bytes);
+// The refusal of an argument text above a command's limit (kMaxArgumentBytes, 64 MiB,
+// unless the command declares its own), sent before the text is read.
+std::string too_large_arguments(std::string_view command, std::size_t bytes, std::size_t limit = kMaxArgumentBytes);
 
 class TaskPool;
 
@@ -52,6 +51,9 @@ class Bridge {
   // Called on the main loop for every call from the page. `deliver` runs exactly
   // once, on the main loop (possibly before invoke_text returns).
   void invoke_text(std::string name, std::string_view args_json, Deliver deliver);
+  // The same, taking the argument text over: a task-pool command's arguments are then
+  // read on its worker without a copy (the window hands its calls over so).
+  void invoke_owned(std::string name, std::string args_json, Deliver deliver);
   // The same, with the reply read back from its envelope.
   void invoke(std::string name, std::string_view args_json, Respond respond);
 
@@ -61,6 +63,13 @@ class Bridge {
     OrderedJson args;
     Deliver deliver;
   };
+  // The command of `name` when the call may run (known, permitted, not too long);
+  // otherwise the refusal is delivered and the answer is null.
+  const CommandSpec* admit(const std::string& name, std::size_t args_bytes, const Deliver& deliver) const;
+  // A task-pool command: its arguments read and its body run on a worker.
+  void run_on_pool(const CommandSpec& spec, std::string args_json, Deliver deliver);
+  // A main-loop command: its arguments read now, then queued in arrival order.
+  void queue_main_loop(const CommandSpec& spec, std::string_view args_json, Deliver deliver);
   void run_sync_queue();
   void start_read(Call call);
   std::string run(const CommandSpec& spec, const OrderedJson& args);

@@ -32,6 +32,10 @@ struct JsonText {
   std::string text;
 };
 
+// The largest argument text a call may carry unless its command declares its own
+// limit (Program::max_argument_bytes); a larger one is refused before it is read.
+inline constexpr std::size_t kMaxArgumentBytes = 64u * 1024u * 1024u;
+
 // The bytes the bridge's envelope adds around a value. A JsonText whose buffer has
 // this much room to spare is wrapped in place: a long reply is never copied again.
 inline constexpr std::size_t kReplyEnvelopeBytes = 20;

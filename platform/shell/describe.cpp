@@ -9,6 +9,7 @@ OrderedJson describe_commands(const Program& program) {
     entry["name"] = spec.name;
     entry["run"] = spec.run_on == RunOn::TaskPool ? "async" : "sync";
     entry["keys"] = spec.keys;
+    if (spec.max_argument_bytes != kMaxArgumentBytes) entry["maxArgumentBytes"] = spec.max_argument_bytes;
     commands.push_back(std::move(entry));
   }
   OrderedJson description = OrderedJson::object();

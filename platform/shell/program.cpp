@@ -95,6 +95,21 @@ Program& Program::reads_only(std::vector<std::string> commands) {
   return *this;
 }
 
+Program& Program::max_argument_bytes(const std::string& command, std::size_t bytes) {
+  const auto it = index_.find(command);
+  if (it == index_.end()) {
+    problems_.push_back("max_argument_bytes names " + command + ", which is not declared before it");
+  } else {
+    commands_[it->second].max_argument_bytes = bytes;
+  }
+  return *this;
+}
+
+std::size_t Program::argument_limit(std::string_view name) const {
+  const CommandSpec* spec = find_command(name);
+  return spec != nullptr ? spec->max_argument_bytes : kMaxArgumentBytes;
+}
+
 Program& Program::on_start_up(StartUpHook hook) {
   start_up_ = std::move(hook);
   return *this;

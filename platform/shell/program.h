@@ -81,6 +81,8 @@ struct CommandSpec {
   WireHandler wire = {};
   // A main-loop command that only reads (see Program::reads_only).
   bool reads_only = false;
+  // The longest argument text a call may carry (see Program::max_argument_bytes).
+  std::size_t max_argument_bytes = kMaxArgumentBytes;
 };
 
 // A command of `fn` whose parameters after the context are read from `keys`.
@@ -123,6 +125,11 @@ class Program {
   // other reads, so a long read holds neither the window nor a short read sent after
   // it. Names commands declared with command(); their kind stays "sync".
   Program& reads_only(std::vector<std::string> commands);
+  // Lets calls of `command` (declared before) carry argument text up to `bytes`
+  // instead of kMaxArgumentBytes: a command that takes a file of up to 100 MiB as
+  // Base64 needs about 134 MiB. The window, the test host and the bridge refuse a
+  // longer text before reading it; `--describe` shows the limit.
+  Program& max_argument_bytes(const std::string& command, std::size_t bytes);
   // Runs once on the main loop after the window exists and before any command is
   // answered; an error ends start-up with that text.
   Program& on_start_up(StartUpHook hook);
@@ -158,6 +165,8 @@ class Program {
   bool services_native_only() const { return services_native_only_; }
   const StartUpHook& start_up() const { return start_up_; }
   const CommandSpec* find_command(std::string_view name) const;
+  // The argument limit of a call of `name`: its command's, else kMaxArgumentBytes.
+  std::size_t argument_limit(std::string_view name) const;
   bool permits(std::string_view command) const;
   const std::vector<CommandSpec>& commands() const { return commands_; }
 

@@ -85,9 +85,13 @@ Reply reply_from_envelope(std::string_view envelope) {
   return fail_with(std::move(object["error"]));
 }
 
-std::string too_large_arguments(std::string_view command, std::size_t bytes) {
+std::string too_large_arguments(std::string_view command, std::size_t bytes, std::size_t limit) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const std::string allowed =
+      limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB" : std::to_string(limit) + " bytes";
   return "Invalid arguments for command " + std::string(command) + ": " + std::to_string(bytes) +
-         " bytes, more than the " + std::to_string(kMaxArgumentBytes / (1024 * 1024)) + " MiB a command accepts.";
+         " bytes, more than the " + allowed + (limit == kMaxArgumentBytes ? " a command" : " this command") +
+         " accepts.";
 }
 
 }  // namespace tolvar::shell

@@ -46,6 +46,11 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+// Controls that reorder how text is shown without being seen themselves.
+bool is_bidi_control(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 bool is_refused(char32_t c) {
   switch (c) {
     case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
@@ -69,13 +74,42 @@ bool ends_with(const std::vector<char32_t>& text, std::u32string_view suffix) {
   return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()));
 }
 
+std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// The stem cut to the rule's limit, in characters or in whole characters' bytes.
+void cut_to_limit(std::vector<char32_t>& stem, const ExportNameRule& rule) {
+  if (rule.stem_limit == 0) return;
+  std::size_t keep = 0;
+  if (rule.limit_unit == ExportNameRule::Unit::kCharacters) {
+    keep = std::min(stem.size(), rule.stem_limit);
+  } else {
+    for (std::size_t bytes = 0; keep < stem.size() && bytes + utf8_length(stem[keep]) <= rule.stem_limit; ++keep) {
+      bytes += utf8_length(stem[keep]);
+    }
+  }
+  if (keep == stem.size()) return;
+  stem.resize(keep);
+  trim(stem);
+}
+
+std::u32string ascii_scalars(std::string_view text, bool upper) {
+  std::u32string out;
+  for (char c : text) {
+    const bool lower_letter = c >= 'a' && c <= 'z';
+    out.push_back(static_cast<char32_t>(upper && lower_letter ? c - 'a' + 'A' : c));
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string xlsx_export_name(std::string_view suggested, std::string_view default_stem) {
-  // Refused characters to spaces, then white space runs to single spaces, ends dropped.
+std::string export_name(std::string_view suggested, const ExportNameRule& rule) {
+  // Bidirectional controls out; refused characters to spaces, then white space runs
+  // to single spaces, ends dropped.
   std::vector<char32_t> stem;
   bool pending_space = false;
   for (char32_t c : scalars_of(suggested)) {
+    if (is_bidi_control(c)) continue;
     if (is_refused(c) || is_unicode_white_space(c)) {
       pending_space = !stem.empty();
       continue;
@@ -84,19 +118,22 @@ std::string xlsx_export_name(std::string_view suggested, std::string_view defaul
     pending_space = false;
     stem.push_back(c);
   }
-  if (ends_with(stem, U".xlsx") || ends_with(stem, U".XLSX")) stem.resize(stem.size() - 5);
+  const std::u32string lower = ascii_scalars(rule.suffix, false);
+  const std::u32string upper = ascii_scalars(rule.suffix, true);
+  if (!lower.empty() && (ends_with(stem, lower) || ends_with(stem, upper))) stem.resize(stem.size() - lower.size());
   trim(stem);
   std::string out;
   if (stem.empty()) {
-    out = std::string(default_stem);
+    out = std::string(rule.default_stem);
   } else {
-    if (stem.size() > kExportStemLimit) {
-      stem.resize(kExportStemLimit);
-      trim(stem);
-    }
+    cut_to_limit(stem, rule);
     for (char32_t c : stem) append_utf8(out, c);
   }
-  return out + ".xlsx";
+  return out + std::string(rule.suffix);
+}
+
+std::string xlsx_export_name(std::string_view suggested, std::string_view default_stem) {
+  return export_name(suggested, {".xlsx", default_stem, kExportStemLimit, ExportNameRule::Unit::kCharacters});
 }
 
 }  // namespace tolvar

@@ -103,12 +103,14 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   std::string command = name != nullptr ? name : "";
   g_free(name);
   g_object_unref(name_value);
-  // An argument text above the bridge's limit is refused from its length, before it
+  // An argument text above the command's limit is refused from its length, before it
   // is copied out of the script engine (each UTF-16 unit is at least one UTF-8 byte).
   const double units = argument_length(args_value);
-  if (units > static_cast<double>(kMaxArgumentBytes)) {
+  const std::size_t limit = app->program.argument_limit(command);
+  if (units > static_cast<double>(limit)) {
     g_object_unref(args_value);
-    answer(reply_envelope(fail_with(OrderedJson(too_large_arguments(command, static_cast<std::size_t>(units))))));
+    answer(reply_envelope(
+        fail_with(OrderedJson(too_large_arguments(command, static_cast<std::size_t>(units), limit)))));
     return TRUE;
   }
   gchar* args = jsc_value_to_string(args_value);
@@ -118,7 +120,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
   g_object_ref(js);
   webkit_script_message_reply_ref(reply);
-  app->bridge->invoke_text(std::move(command), args_text, [app, js, reply](std::string envelope) {
+  app->bridge->invoke_owned(std::move(command), std::move(args_text), [app, js, reply](std::string envelope) {
     JSCValue* value = jsc_value_new_string(js, envelope.c_str());
     envelope = std::string();
     webkit_script_message_reply_return_value(reply, value);

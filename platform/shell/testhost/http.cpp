@@ -150,13 +150,13 @@ std::optional<std::string> percent_decode(std::string_view text) {
   return out;
 }
 
-HttpResponse answer(const ReadBytes& read, const RequestHandler& handler) {
+HttpResponse answer(const ReadBytes& read, const RequestHandler& handler, const BodyLimit& limit) {
   const auto bad = [](const std::string& reason) { return HttpResponse{400, "text/plain; charset=utf-8", {}, reason}; };
   auto request = read_head(read);
   if (!request) return bad(request.error());
   auto n = content_length(*request);
   if (!n) return bad(n.error());
-  if (*n > kMaxBodyBytes) {
+  if (*n > (limit ? limit(*request) : kMaxBodyBytes)) {
     request->refused_body_bytes = *n;
   } else if (auto body = read_body(read, *request, *n); !body) {
     return bad(body.error());
@@ -164,6 +164,8 @@ HttpResponse answer(const ReadBytes& read, const RequestHandler& handler) {
   return handler(*request);
 }
 
-std::string exchange(const ReadBytes& read, const RequestHandler& handler) { return serialize(answer(read, handler)); }
+std::string exchange(const ReadBytes& read, const RequestHandler& handler, const BodyLimit& limit) {
+  return serialize(answer(read, handler, limit));
+}
 
 }  // namespace tolvar::shell::testhost

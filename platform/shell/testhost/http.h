@@ -42,6 +42,10 @@ using ReadBytes = std::function<std::size_t(char* buffer, std::size_t size)>;
 // Answers one request; runs on the connection's own thread.
 using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
 
+// The largest body read for a request, decided from its head (a command's argument
+// limit); none: kMaxBodyBytes.
+using BodyLimit = std::function<std::size_t(const HttpRequest& head)>;
+
 // Reads the request line, the headers and a Content-Length body; a body above
 // kMaxBodyBytes is refused ("body too large") without reading it.
 Result<HttpRequest> read_request(const ReadBytes& read);
@@ -57,10 +61,11 @@ std::optional<std::string> percent_decode(std::string_view text);
 
 // One exchange on a connection: the request read from `read` answered by
 // `handler`, or 400 with the reason when it cannot be read. A request whose body is
-// above kMaxBodyBytes reaches `handler` with refused_body_bytes set and no body, so
-// it can answer before that body is sent; the connection then closes unread.
-HttpResponse answer(const ReadBytes& read, const RequestHandler& handler);
+// above its limit (`limit`, else kMaxBodyBytes) reaches `handler` with
+// refused_body_bytes set and no body, so it can answer before that body is sent; the
+// connection then closes unread.
+HttpResponse answer(const ReadBytes& read, const RequestHandler& handler, const BodyLimit& limit = {});
 // The same as bytes.
-std::string exchange(const ReadBytes& read, const RequestHandler& handler);
+std::string exchange(const ReadBytes& read, const RequestHandler& handler, const BodyLimit& limit = {});
 
 }  // namespace tolvar::shell::testhost

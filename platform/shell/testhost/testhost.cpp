@@ -144,8 +144,9 @@ HttpResponse route(Host& host, const HttpRequest& request) {
     // Refused from its headers: the body is never read. The page's bridge shows the
     // envelope's sentence like any other refusal.
     const auto command = percent_decode(std::string_view(path).substr(std::strlen("/invoke/")));
-    HttpResponse refused = json(reply_envelope(
-        fail_with(OrderedJson(too_large_arguments(command.value_or("?"), request.refused_body_bytes)))));
+    const std::string name = command.value_or("?");
+    HttpResponse refused = json(reply_envelope(fail_with(OrderedJson(
+        too_large_arguments(name, request.refused_body_bytes, host.program.argument_limit(name))))));
     refused.status = 413;
     return refused;
   }
@@ -215,8 +216,17 @@ int run_testhost(int argc, char** argv) {
   }
 
   Host* serving = host.get();
-  auto port = listen_on_loopback(static_cast<int>(wanted_port),
-                                 [serving](const HttpRequest& request) { return route(*serving, request); });
+  // A call's body may be as long as its command's argument limit; any other body as
+  // long as the default one.
+  const BodyLimit body_limit = [serving](const HttpRequest& head) {
+    const std::string path = head.target.substr(0, head.target.find('?'));
+    if (path.rfind("/invoke/", 0) != 0) return kMaxBodyBytes;
+    const auto command = percent_decode(std::string_view(path).substr(std::strlen("/invoke/")));
+    return command ? serving->program.argument_limit(*command) : kMaxBodyBytes;
+  };
+  auto port = listen_on_loopback(
+      static_cast<int>(wanted_port), [serving](const HttpRequest& request) { return route(*serving, request); },
+      body_limit);
   if (!port) fail_running(host->program, "cannot listen: " + port.error());
   host->port = *port;
   std::printf("listening http://127.0.0.1:%d token=%s\n", host->port.load(), host->token.c_str());

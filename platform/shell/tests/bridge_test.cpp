@@ -140,6 +140,33 @@ TEST_F(BridgeTest, AStringReadAsAViewIsTheSentTextOnEitherThread) {
   EXPECT_EQ(error_of("view", R"({"text":null})"), "Invalid argument 'text' for command view: expected a string.");
   EXPECT_EQ(error_of("view", R"({"text":"a","text":"b"})"),
             "Invalid arguments for command view: expected one JSON object.");
+  // A task-pool command reads its arguments on its worker, with the same refusals.
+  EXPECT_EQ(error_of("view_on_worker", R"({"text":"a","text":"b"})"),
+            "Invalid arguments for command view_on_worker: expected one JSON object.");
+  EXPECT_EQ(error_of("view_on_worker", "[1]"), "Invalid arguments for command view_on_worker: expected one JSON object.");
+  EXPECT_EQ(error_of("view_on_worker", R"({"text":1})"),
+            "Invalid argument 'text' for command view_on_worker: expected a string.");
+}
+
+// The window hands its argument text over; a task-pool command's long text is read on
+// the worker, and main-loop commands answer as from invoke_text.
+TEST_F(BridgeTest, ArgumentTextHandedOverIsReadWhereTheCommandRuns) {
+  const auto owned = [&](const std::string& command, std::string args) {
+    std::string envelope;
+    bool done = false;
+    bridge.invoke_owned(command, std::move(args), [&](std::string text) {
+      envelope = std::move(text);
+      done = true;
+    });
+    EXPECT_TRUE(loop.pump_until([&] { return done; })) << command;
+    return envelope;
+  };
+  const std::string long_text(8u * 1024u * 1024u, 'q');
+  EXPECT_EQ(owned("view_on_worker", R"({"text":")" + long_text + R"("})"), R"({"ok":true,"value":")" + long_text + R"("})");
+  EXPECT_EQ(owned("view", R"({"text":"here"})"), R"({"ok":true,"value":"here"})");
+  EXPECT_EQ(owned("view_on_worker", "{"),
+            R"({"ok":false,"error":"Invalid arguments for command view_on_worker: expected one JSON object."})");
+  EXPECT_EQ(owned("nothing", "{}"), R"({"ok":false,"error":"Command nothing not found."})");
 }
 
 // A reply text written with the envelope's room is sent as the same bytes as the string
@@ -265,6 +292,56 @@ TEST_F(BridgeTest, ArgumentsAboveTheLimitAreRefusedUnread) {
             "Invalid arguments for command echo: " + std::to_string(huge.size()) +
                 " bytes, more than the 64 MiB a command accepts.");
   EXPECT_EQ(f.ran, 0);
+}
+
+// A command may declare a longer or a shorter limit of its own; the others keep 64 MiB,
+// and a refused call never runs its handler.
+TEST(BridgeArgumentLimit, EachCommandIsHeldToItsOwnLimit) {
+  Program program("limits");
+  int ran = 0;
+  program.command("small", [&](Context&, std::string_view t) { return ++ran, t.size(); }, "text")
+      .async_command("large", [&](Context&, std::string_view t) { return ++ran, t.size(); }, "text")
+      .command("plain", [&](Context&, std::string_view t) { return ++ran, t.size(); }, "text")
+      .max_argument_bytes("small", 1000)
+      .max_argument_bytes("large", 80u * 1024u * 1024u);
+  EXPECT_EQ(program.argument_limit("small"), 1000u);
+  EXPECT_EQ(program.argument_limit("plain"), kMaxArgumentBytes);
+  EXPECT_EQ(program.argument_limit("unknown"), kMaxArgumentBytes);
+  TestLoop loop;
+  Context context{program, {}};
+  Bridge bridge{program, context, loop};
+  const auto call = [&](const std::string& name, const std::string& args) {
+    auto out = std::make_shared<Call>();
+    bridge.invoke(name, args, [out](const Reply& r) {
+      out->reply = r;
+      out->done = true;
+    });
+    EXPECT_TRUE(loop.pump_until([&] { return out->done; })) << name;
+    return out->reply;
+  };
+  const auto args_of = [](std::size_t total) {
+    const std::string head = R"({"text":")";
+    return head + std::string(total - head.size() - 2, 'a') + R"("})";
+  };
+  EXPECT_EQ(call("small", args_of(1000)).value(), 1000 - 11);
+  EXPECT_EQ(call("small", args_of(1001)).error(),
+            "Invalid arguments for command small: 1001 bytes, more than the 1000 bytes this command accepts.");
+  const std::size_t above_default = kMaxArgumentBytes + 1024;
+  EXPECT_EQ(call("large", args_of(above_default)).value(), above_default - 11);
+  EXPECT_EQ(call("plain", args_of(above_default)).error(),
+            "Invalid arguments for command plain: " + std::to_string(above_default) +
+                " bytes, more than the 64 MiB a command accepts.");
+  const std::size_t above_large = 80u * 1024u * 1024u + 1;
+  EXPECT_EQ(call("large", args_of(above_large)).error(),
+            "Invalid arguments for command large: " + std::to_string(above_large) +
+                " bytes, more than the 80 MiB this command accepts.");
+  EXPECT_EQ(ran, 2);
+}
+
+TEST(BridgeArgumentLimit, ALimitForAnUndeclaredCommandIsRefusedAtValidation) {
+  Program program("limits");
+  program.max_argument_bytes("later", 10).command("later", [](Context&) { return 1; });
+  EXPECT_EQ(program.validate().error(), "max_argument_bytes names later, which is not declared before it");
 }
 
 // Members are found by hashing: an object of 100,000 keys reads in linear time.

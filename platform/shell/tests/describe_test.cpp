@@ -31,6 +31,17 @@ TEST(DescribeCommands, NamesKindsAndKeysInDeclarationOrder) {
             R"({"name":"wait","run":"async","keys":[]}]})");
 }
 
+TEST(DescribeCommands, ACommandsOwnArgumentLimitIsShown) {
+  Program program("described");
+  program.async_command("export_book", [](Context&, std::string_view) { return 2; }, "bytesBase64")
+      .command("load", [](Context&) { return 1; })
+      .max_argument_bytes("export_book", 140u * 1024u * 1024u);
+  EXPECT_EQ(write_json_compact(describe_commands(program)),
+            R"({"program":"described","commands":[)"
+            R"({"name":"export_book","run":"async","keys":["bytesBase64"],"maxArgumentBytes":146800640},)"
+            R"({"name":"load","run":"sync","keys":[]}]})");
+}
+
 TEST(DescribeCommands, AProgramWithoutCommandsHasAnEmptyList) {
   EXPECT_EQ(write_json_compact(describe_commands(Program("empty"))), R"({"program":"empty","commands":[]})");
 }

@@ -18,6 +18,16 @@ Result<HttpRequest> parse(const std::string& raw) {
   });
 }
 
+// A connection that hands over `raw` as fast as it is read.
+ReadBytes feed(const std::string& raw) {
+  return [raw, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+    const std::size_t n = std::min(size, raw.size() - at);
+    std::copy_n(raw.data() + at, n, buffer);
+    at += n;
+    return n;
+  };
+}
+
 TEST(TesthostHttp, ReadsLineHeadersAndBody) {
   auto r = parse("POST /invoke/echo HTTP/1.1\r\nHost: 127.0.0.1:5\r\nX-Tolvar-Token:  abc \r\n"
                  "Content-Length: 13\r\n\r\n{\"text\":\"é\"}trailing");
@@ -62,14 +72,6 @@ TEST(TesthostHttp, ResponsesCloseTheConnection) {
 }
 
 TEST(TesthostHttp, AnExchangeAnswersTheRequestOrRefusesWhatCannotBeRead) {
-  auto feed = [](const std::string& raw) {
-    return [raw, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
-      const std::size_t n = std::min(size, raw.size() - at);
-      std::copy_n(raw.data() + at, n, buffer);
-      at += n;
-      return n;
-    };
-  };
   std::vector<std::string> seen;
   const RequestHandler handler = [&](const HttpRequest& r) {
     seen.push_back(r.method + " " + r.target + " " + r.body);
@@ -85,6 +87,26 @@ TEST(TesthostHttp, AnExchangeAnswersTheRequestOrRefusesWhatCannotBeRead) {
   EXPECT_NE(refused.find("Content-Type: text/plain; charset=utf-8\r\n"), std::string::npos);
   EXPECT_EQ(refused.substr(refused.size() - 16), "bad request line");
   EXPECT_EQ(seen.size(), 1u);  // the handler never saw it
+}
+
+// The body limit is decided from the request's head: a body up to it is read, a longer
+// one reaches the handler unread with its declared length.
+TEST(TesthostHttp, TheBodyLimitComesFromTheRequestsHead) {
+  std::vector<std::pair<std::string, std::size_t>> seen;
+  const RequestHandler handler = [&](const HttpRequest& r) {
+    seen.emplace_back(r.body, r.refused_body_bytes);
+    return HttpResponse{};
+  };
+  const BodyLimit limit = [](const HttpRequest& head) -> std::size_t {
+    return head.target == "/invoke/short" ? 3 : kMaxBodyBytes;
+  };
+  answer(feed("POST /invoke/short HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"), handler, limit);
+  answer(feed("POST /invoke/short HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd"), handler, limit);
+  answer(feed("POST /invoke/other HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd"), handler, limit);
+  answer(feed("POST /invoke/other HTTP/1.1\r\nContent-Length: 67108865\r\n\r\n"), handler);
+  const std::vector<std::pair<std::string, std::size_t>> expected = {
+      {"abc", 0}, {"", 4}, {"abcd", 0}, {"", 67108865}};
+  EXPECT_EQ(seen, expected);
 }
 
 TEST(TesthostHttp, PercentDecodingOfPaths) {

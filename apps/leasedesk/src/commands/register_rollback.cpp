@@ -1,6 +1,6 @@
 #include "commands/register_rollback.h"
 
-#include "sealing/sha256.h"
+#include "native/sha256.h"
 #include "store/register_store.h"
 
 namespace leasedesk {
@@ -56,7 +56,7 @@ std::string roll_back_register_written(const std::filesystem::path& data_dir, co
     return " The current lease portfolio could not be verified before rollback: " + current.error() +
            " Rollback was skipped to protect any newer write.";
   }
-  if (!current->has_value() || sha256_fingerprint((*current)->view()) != written_fingerprint) {
+  if (!current->has_value() || tolvar::sha256_fingerprint((*current)->view()) != written_fingerprint) {
     return kChangedSinceWritten;
   }
   return restore(data_dir, previous);

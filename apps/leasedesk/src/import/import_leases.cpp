@@ -14,7 +14,7 @@
 #include "records/timestamp.h"
 #include "sealing/fingerprints.h"
 #include "sealing/sealing.h"
-#include "sealing/sha256.h"
+#include "native/sha256.h"
 #include "sealing/verification.h"
 #include "native/file_write.h"
 #include "native/json_reader.h"
@@ -95,7 +95,7 @@ struct ImportOutput {
   std::string reply;
   std::vector<std::string> blocking;
   std::vector<ImportedLease> imported;
-  Sha256Stream written;
+  tolvar::Sha256Stream written;
 };
 
 // A row ready to be sealed, and what sealing it gives (or what a lease the register

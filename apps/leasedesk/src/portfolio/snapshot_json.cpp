@@ -1,7 +1,7 @@
 #include "portfolio/snapshot_json.h"
 
 #include "records/json_write.h"
-#include "sealing/sha256.h"
+#include "native/sha256.h"
 
 namespace leasedesk {
 
@@ -128,7 +128,7 @@ std::string write_portfolio_snapshot(const PortfolioReportingSnapshot& s) {
 std::string snapshot_hash(const PortfolioReportingSnapshot& snapshot) {
   PortfolioReportingSnapshot unhashed = snapshot;
   unhashed.snapshot_hash.clear();
-  return "sha256:" + sha256_fingerprint(write_portfolio_snapshot(unhashed));
+  return "sha256:" + tolvar::sha256_fingerprint(write_portfolio_snapshot(unhashed));
 }
 
 }  // namespace leasedesk

@@ -5,7 +5,7 @@
 #include "sealing/input_payload.h"
 #include "sealing/result_payload.h"
 #include "sealing/revisions.h"
-#include "sealing/sha256.h"
+#include "native/sha256.h"
 
 namespace leasedesk {
 
@@ -76,11 +76,11 @@ tolvar::Result<std::string> input_fingerprint(const LeaseRecord& record) { retur
 tolvar::Result<std::string> input_fingerprint(const LeaseInput& input) {
   auto payload = input_payload(input);
   if (!payload) return tolvar::fail(payload.error());
-  return sha256_fingerprint(*payload);
+  return tolvar::sha256_fingerprint(*payload);
 }
 
 tolvar::Result<std::string> context_fingerprint(const LeaseCalculationContext& context) {
-  return sha256_fingerprint(context_payload(context));
+  return tolvar::sha256_fingerprint(context_payload(context));
 }
 
 tolvar::Result<std::string> rate_evidence_fingerprint(std::string_view input_fingerprint,
@@ -91,11 +91,11 @@ tolvar::Result<std::string> rate_evidence_fingerprint(std::string_view input_fin
   auto payload = rate_evidence_payload(input_fingerprint, engine_revision, applied_rate_source,
                                        applied_periodic_rate, solver_revision);
   if (!payload) return tolvar::fail(payload.error());
-  return sha256_fingerprint(*payload);
+  return tolvar::sha256_fingerprint(*payload);
 }
 
 tolvar::Result<std::string> result_fingerprint(const LeaseCalculationResult& result) {
-  return sha256_fingerprint(result_payload(result));
+  return tolvar::sha256_fingerprint(result_payload(result));
 }
 
 }  // namespace leasedesk

@@ -2,7 +2,7 @@
 // register rollback rule, through their handlers on real files.
 #include "commands/register_rollback.h"
 #include "records/register_text.h"
-#include "sealing/sha256.h"
+#include "native/sha256.h"
 #include "companies/company_state.h"
 #include "store/store_files.h"
 
@@ -141,7 +141,7 @@ TEST(RegisterRollback, AWrittenRegisterIsKnownByItsBytes) {
   previous.leases = {stored_lease("lease-1", "c")};
   written.leases = {stored_lease("lease-1", "c"), stored_lease("lease-2", "c")};
   newer.leases = {stored_lease("lease-9", "c")};
-  const std::string fingerprint = sha256_fingerprint(register_file_text(written));
+  const std::string fingerprint = tolvar::sha256_fingerprint(register_file_text(written));
 
   ASSERT_TRUE(save_lease_portfolio(dir.path(), written).ok());
   EXPECT_EQ(roll_back_register_written(dir.path(), previous, fingerprint), " The lease portfolio change was rolled back.");

@@ -3,7 +3,7 @@
 // the sums of the lease rows to the cent, controls that hold, years that chain, an
 // IFRS for SMEs company beside it, a sealed amount changed on disk, and the refusals.
 #include "core/decimal.h"
-#include "sealing/sha256.h"
+#include "native/sha256.h"
 #include "store/store_files.h"
 
 #include "../support/native_test_support.h"
@@ -279,7 +279,7 @@ TEST_F(ConsolidatedDisclosure, ADozenVariedLeasesAddUpToTheCent) {
   // The hash is the SHA-256 of the reply with the hash emptied.
   OrderedJson unhashed = s;
   unhashed["snapshotHash"] = "";
-  EXPECT_EQ(s["snapshotHash"], "sha256:" + sha256_fingerprint(unhashed.dump()));
+  EXPECT_EQ(s["snapshotHash"], "sha256:" + tolvar::sha256_fingerprint(unhashed.dump()));
   EXPECT_EQ(disclose("2025-02-28")["snapshotHash"], s["snapshotHash"]);
 }
 

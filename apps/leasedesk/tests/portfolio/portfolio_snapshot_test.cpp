@@ -6,7 +6,7 @@
 #include "portfolio/consolidated_disclosure_command.h"
 #include "portfolio/snapshot_json.h"
 #include "portfolio_fixture.h"
-#include "sealing/sha256.h"
+#include "native/sha256.h"
 
 #include <regex>
 
@@ -50,7 +50,7 @@ TEST(Snapshot, AnEmptyCompanyIsCompleteWithZeroTotals) {
             R"("netAssetDetailEqualsTotalDifference":"0","currentNonCurrentDifference":"0",)"
             R"("maturityDetailEqualsTotalDifference":"0","anyIncludedLeaseBlocking":false,"blocking":false},)"
             R"("snapshotHash":"","netRouPresentation":"Net right-of-use asset carrying amount movement"})");
-  EXPECT_EQ(hash, "sha256:" + sha256_fingerprint(unhashed)) << "the hash covers the text with itself emptied";
+  EXPECT_EQ(hash, "sha256:" + tolvar::sha256_fingerprint(unhashed)) << "the hash covers the text with itself emptied";
 }
 
 TEST(Snapshot, AnSmeCompanyHasThreeBandsEvenWithoutLeases) {

@@ -49,14 +49,7 @@ Status guarded_write(const std::string& path, std::string_view bytes, bool overw
 Result<tolvar::shell::JsonText> read_file_b64(Context&, const std::string& path) {
   auto bytes = read_whole_file(path);
   if (!bytes) return fail("Could not read file: " + bytes.error());
-  // Base64 needs no escape in a JSON string: the reply is written around it at once,
-  // not encoded and then copied into a string value and its text.
-  tolvar::shell::JsonText reply;
-  reply.text.reserve((bytes->size() + 2) / 3 * 4 + 2 + tolvar::shell::kReplyEnvelopeRoom);
-  reply.text.push_back('"');
-  tolvar::base64_encode_append(reply.text, *bytes);
-  reply.text.push_back('"');
-  return reply;
+  return tolvar::shell::base64_reply(*bytes);
 }
 
 Result<std::string> read_text_file(Context&, const std::string& path) {

@@ -1,17 +1,19 @@
 #pragma once
-// SHA-256 digests as the result fingerprints write them.
+// SHA-256 digests as lower-case hexadecimal text: of bytes at hand, or of bytes given
+// piece by piece (a file copied or written in blocks). OpenSSL's libcrypto does the
+// hashing (it uses the processor's SHA instructions where there are some).
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-namespace leasedesk {
+namespace tolvar {
 
 // The 64 lowercase hexadecimal characters of the SHA-256 digest of `bytes`, most
 // significant nibble first, with no algorithm prefix. Cannot fail.
 std::string sha256_fingerprint(std::string_view bytes);
 
-// The same fingerprint of bytes given piece by piece (a file written in pieces).
+// The same fingerprint of bytes given piece by piece (a file read or written in blocks).
 class Sha256Stream {
  public:
   Sha256Stream();
@@ -28,4 +30,4 @@ class Sha256Stream {
   std::unique_ptr<Context> context_;
 };
 
-}  // namespace leasedesk
+}  // namespace tolvar

@@ -1,10 +1,10 @@
-#include "sealing/sha256.h"
+#include "native/sha256.h"
 
 #include <openssl/evp.h>
 
 #include <new>
 
-namespace leasedesk {
+namespace tolvar {
 
 namespace {
 
@@ -21,8 +21,8 @@ std::string hex_of(const unsigned char* digest, unsigned int length) {
 }  // namespace
 
 std::string sha256_fingerprint(std::string_view bytes) {
-  // OpenSSL's digest uses the processor's SHA instructions where it has them:
-  // verifying a register hashes every saved result, tens of megabytes.
+  // OpenSSL's digest uses the processor's SHA instructions where it has them: a
+  // lease register's verification hashes tens of megabytes.
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
@@ -58,4 +58,4 @@ std::string Sha256Stream::fingerprint() const {
   return hex_of(digest, length);
 }
 
-}  // namespace leasedesk
+}  // namespace tolvar

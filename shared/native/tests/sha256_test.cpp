@@ -1,10 +1,10 @@
-#include "sealing/sha256.h"
+#include "native/sha256.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace leasedesk {
+namespace tolvar {
 namespace {
 
 struct DigestCase {
@@ -41,4 +41,4 @@ TEST(Sha256FingerprintTest, KnownDigests) {
 }
 
 }  // namespace
-}  // namespace leasedesk
+}  // namespace tolvar

@@ -1,0 +1,91 @@
+#include "commands/document_commands.h"
+
+#include "commands/workspace_commands.h"
+#include "native/utf8.h"
+#include "storage/company_paths.h"
+#include "storage/state_files.h"
+#include "storage/storage_lock.h"
+#include "storage/workspace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace fuelbook {
+namespace fs = std::filesystem;
+using tolvar::fail;
+using tolvar::OrderedJson;
+using tolvar::Result;
+
+namespace {
+
+inline constexpr std::string_view kDocumentFile = "document.json";
+
+// A real directory is kept; anything else at its name refuses the save; a missing
+// folder is made (one level).
+tolvar::Status ensure_folder(const fs::path& path, const std::string& label) {
+  auto state = inspect_entry(path);
+  if (!state) return fail("Cannot inspect the " + label + " folder: " + state.error());
+  if (*state == EntryState::kRealDirectory) return {};
+  if (*state == EntryState::kOther) {
+    return fail("The " + label + " folder is not a regular directory; no company data was changed.");
+  }
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+    return fail("Cannot create the " + label + " folder: " + std::string(std::strerror(errno)));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<OrderedJson> load_diesel_document(tolvar::shell::Context& ctx, const std::string& entity_id) {
+  auto data_dir = data_directory(ctx);
+  if (!data_dir) return fail(data_dir.error());
+  auto id = validate_entity_id(entity_id);
+  if (!id) return fail(id.error());
+  const fs::path company = *data_dir / kEntitiesFolder / *id;
+  auto guard = acquire_storage_lock(ctx, *data_dir);
+  if (!guard) return fail(guard.error());
+  // The load may write (a stale temporary file removed, a backup restored): only
+  // inside a company folder that is a real directory within the data directory.
+  struct stat st {};
+  if (::stat(company.c_str(), &st) == 0 || errno != ENOENT) {
+    if (auto checked = resolve_company_dir(*data_dir, *id); !checked) return fail(checked.error());
+  }
+  auto loaded = load_state_with_recovery(company / kDocumentFile);
+  if (!loaded) return fail(loaded.error());
+  OrderedJson reply = OrderedJson::object();
+  reply["document"] = loaded->document ? OrderedJson(*loaded->document) : OrderedJson(nullptr);
+  reply["recoveryNotice"] = loaded->notice ? OrderedJson(*loaded->notice) : OrderedJson(nullptr);
+  reply["recoveredFromBackup"] = loaded->recovered_from_backup;
+  reply["dataDir"] = tolvar::path_text(*data_dir);
+  return reply;
+}
+
+tolvar::Status save_diesel_document(tolvar::shell::Context& ctx, const std::string& entity_id,
+                                    std::uint64_t expected_workspace_revision, bool allow_unregistered_entity,
+                                    const OrderedJson& document) {
+  auto data_dir = data_directory(ctx);
+  if (!data_dir) return fail(data_dir.error());
+  auto id = validate_entity_id(entity_id);
+  if (!id) return fail(id.error());
+  auto guard = acquire_storage_lock(ctx, *data_dir);
+  if (!guard) return fail(guard.error());
+  auto durable = verify_durable_workspace(*data_dir / kWorkspaceFile, "saving the company document");
+  if (!durable) return fail(durable.error());
+  if (expected_workspace_revision != durable->revision) return fail(std::string(kStaleWorkspace));
+  bool listed = false;
+  for (const auto& entity : durable->entities) listed = listed || entity.id == *id;
+  if (!listed && !allow_unregistered_entity) {
+    return fail("That company is no longer in the durable workspace. No stale company data was saved.");
+  }
+  const fs::path entities = *data_dir / kEntitiesFolder;
+  if (auto made = ensure_folder(entities, "Diesel entities"); !made) return made;
+  if (auto made = ensure_folder(entities / *id, "company"); !made) return made;
+  auto company = resolve_company_dir(*data_dir, *id);
+  if (!company) return fail(company.error());
+  // A sorted value: the file lists every object's members in ascending byte order.
+  return save_state_with_backup(*company / kDocumentFile, tolvar::Json(document));
+}
+
+}  // namespace fuelbook

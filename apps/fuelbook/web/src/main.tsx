@@ -1,0 +1,11 @@
+// fuelbook's page entry: always the light palette, and the application inside the
+// crash screen, whose "Back to Diesel home" clears the error and mounts the
+// application again (the saved workspace loads afresh).
+import { mountProgram } from '@tolvar/web/mount.tsx';
+import '@tolvar/web/fonts.css';
+import './styles.css';
+import { FuelbookApp } from './app/FuelbookApp.tsx';
+
+document.documentElement.classList.remove('dark');
+document.documentElement.style.colorScheme = 'light';
+mountProgram('fuelbook', <FuelbookApp />);

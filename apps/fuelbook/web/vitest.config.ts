@@ -1,0 +1,15 @@
+import react from '@vitejs/plugin-react';
+import { defineProject } from 'vitest/config';
+
+export default defineProject({
+  plugins: [react()],
+  test: {
+    name: 'fuelbook-web',
+    environment: 'node',
+    include: ['src/**/*.test.{ts,tsx}'],
+    // pdf.js reads and workbook writes take seconds when the whole suite shares the
+    // machine; a slow run is not a failure.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
+  },
+});

@@ -1,0 +1,120 @@
+#!/usr/bin/env node
+// fuelbook's document saves and byte transfers through the test host, as the page makes
+// them. Saves of 1, 10 and 25 MB company documents (5 each): the time from request to
+// reply, and the longest stall of the main loop meanwhile, measured by a sync command
+// (get_diesel_data_dir) sent back to back while the save runs on the task pool. Byte
+// transfers of 25, 60 and 100 MiB: a returned PDF read into the caller (one Base64 string
+// decoded with @tolvar/web/base64's decodeBase64 when given) and an export's bytes sent as
+// Base64 (the save dialog answered with a path in the temporary folder).
+// Budget: 10 MB save under 1 s with no stall over 100 ms; a 60 MiB read under 3 s.
+// Usage: bench/fuelbook-store/run.mjs   (after ./tolvar build)
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const build = process.env.TOLVAR_BUILD ?? join(root, 'build');
+const testhost = join(build, 'bin', 'fuelbook-testhost');
+if (!existsSync(testhost)) {
+  console.error(`${testhost} is not built; run ./tolvar build first`);
+  process.exit(1);
+}
+
+// A company document of movements until its JSON text reaches the size asked for.
+function documentOf(bytes) {
+  const movements = [];
+  const doc = { business: { name: 'Karoo Diesel (Pty) Ltd' }, movements, updatedAt: '2026-07-01T00:00:00.000Z' };
+  const step = 2000;
+  while (JSON.stringify(doc).length < bytes) {
+    for (let i = 0; i < step; i++) {
+      const n = movements.length;
+      movements.push({
+        id: `mv-${n}`, type: 'tank_issue', status: 'posted', date: '2026-07-01', litresMl: 123456 + n,
+        sourceAccountId: 'acc-tank-ta1', destinationAccountId: `acc-asset-tr${n % 40}`, sheetId: 'KARO-TA1-2026-W27',
+        sheetRowId: `row-${n}`, memo: `Sheet KARO-TA1-2026-W27 row ${n}`, createdAt: '2026-07-01T08:00:00.000Z',
+      });
+    }
+  }
+  return doc;
+}
+
+const ms = (x) => `${x.toFixed(0)} ms`;
+const dataDir = mkdtempSync(join(tmpdir(), 'fuelbook-bench-'));
+const child = spawn(testhost, ['--port', '0', '--data-dir', join(dataDir, 'data')], { stdio: ['ignore', 'pipe', 'inherit'] });
+try {
+  const line = await new Promise((ok, fail) => {
+    createInterface({ input: child.stdout }).once('line', ok);
+    child.once('exit', (code) => fail(new Error(`fuelbook-testhost exited with ${code}`)));
+  });
+  const [, url, token] = line.match(/^listening (\S+) token=(\S+)$/);
+  const post = (path, body) =>
+    fetch(`${url}${path}`, { method: 'POST', headers: { 'content-type': 'application/json', 'x-tolvar-token': token }, body });
+  const invokeText = async (command, body) => {
+    const response = await post(`/invoke/${command}`, body);
+    return response.text();
+  };
+  const invoke = async (command, args) => {
+    const reply = JSON.parse(await invokeText(command, JSON.stringify(args)));
+    if (!reply.ok) throw new Error(`${command}: ${JSON.stringify(reply.error)}`);
+    return reply.value;
+  };
+
+  const ws = (await invoke('load_diesel_workspace', {})).workspace;
+  console.log(`machine load average (1 min) at the start: ${loadavg()[0].toFixed(1)}`);
+  for (const mb of [1, 10, 25]) {
+    const body = JSON.stringify({
+      entityId: ws.activeEntityId, expectedWorkspaceRevision: ws.revision, allowUnregisteredEntity: false,
+      document: documentOf(mb * 1000 * 1000),
+    });
+    const times = [];
+    const stalls = [];
+    for (let run = 0; run < 5; run++) {
+      let done = false;
+      let longest = 0;
+      const pinger = (async () => {
+        while (!done) {
+          const start = performance.now();
+          await invoke('get_diesel_data_dir', {});
+          longest = Math.max(longest, performance.now() - start);
+        }
+      })();
+      const start = performance.now();
+      const reply = JSON.parse(await invokeText('save_diesel_document', body));
+      times.push(performance.now() - start);
+      done = true;
+      await pinger;
+      stalls.push(longest);
+      if (!reply.ok) throw new Error(JSON.stringify(reply.error));
+    }
+    times.sort((a, b) => a - b);
+    stalls.sort((a, b) => a - b);
+    console.log(`save ${mb} MB: median ${ms(times[2])}, worst ${ms(times[4])}; longest main-loop answer ${ms(stalls[4])}`);
+  }
+
+  for (const mib of [25, 60, 100]) {
+    const bytes = Buffer.alloc(mib * 1048576, 7);
+    bytes.write('%PDF-1.7\n', 0);
+    const source = join(dataDir, `sheet-${mib}.pdf`);
+    writeFileSync(source, bytes);
+    let start = performance.now();
+    const read = await invokeText('read_returned_weekly_sheet_pdf', JSON.stringify({ sourcePath: source }));
+    const readMs = performance.now() - start;
+    const readOk = read.startsWith('{"ok":true');
+    const sent = bytes.subarray(0, Math.min(bytes.length, 100 * 1048576));
+    sent.write('PK\u0003\u0004', 0, 'latin1');
+    await post('/test/dialogs', JSON.stringify({ answers: [join(dataDir, `out-${mib}.xlsx`)] }));
+    const body = JSON.stringify({ bytesBase64: sent.toString('base64'), suggestedName: `pack-${mib}.xlsx` });
+    start = performance.now();
+    const exported = await invokeText('export_diesel_evidence_workbook', body);
+    const exportMs = performance.now() - start;
+    console.log(`${mib} MiB: read ${readOk ? ms(readMs) : `refused (${read.slice(0, 120)})`}; ` +
+      `export ${exported.startsWith('{"ok":true') ? ms(exportMs) : `refused (${exported.slice(0, 120)})`}`);
+  }
+  console.log(`machine load average (1 min) at the end: ${loadavg()[0].toFixed(1)}`);
+} finally {
+  child.kill('SIGTERM');
+  rmSync(dataDir, { recursive: true, force: true });
+}
