@@ -13,6 +13,7 @@ const CRASH_SCREENS: Array<[program: string, toolName: string, secondaryLabel: s
   // assetdesk's entry passes the handler that closes the open register.
   ['assetdesk', 'Tolvar Assetdesk', 'Back to register picker'],
   ['vatdesk', 'Tolvar Vatdesk', undefined],
+  ['fuelbook', 'Tolvar Fuelbook', 'Back to Diesel home'],
 ];
 
 describe.each(CRASH_SCREENS)('%s', (program, toolName, secondaryLabel) => {

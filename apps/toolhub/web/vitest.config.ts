@@ -7,5 +7,9 @@ export default defineProject({
     name: 'toolhub-web',
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
+    // A ceiling, not a measure: on a machine shared with builds and browsers a
+    // table of whole-workbook compilations can take several seconds.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });

@@ -5,7 +5,8 @@ import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import './styles.css';
 import { FuelbookApp } from './app/FuelbookApp.tsx';
+import { CRASH_MOUNT } from './crashMount.ts';
 
 document.documentElement.classList.remove('dark');
 document.documentElement.style.colorScheme = 'light';
-mountProgram('fuelbook', <FuelbookApp />);
+mountProgram(CRASH_MOUNT, <FuelbookApp />);
