@@ -6,7 +6,8 @@ import { exportVatWorkbook, loadVatWorkbook, saveVatWorkbook } from '../store/ca
 import { createVatWorkbookStore } from '../store/factories.ts';
 import type { AnnualReconciliation, SarsAccountEvidence, VatClient, VatPeriod, VatWorkbookStore } from '../store/records.ts';
 import { getAnnualReconciliation, reopenClientAnnualPreparation } from '../engine/annualRecord.ts';
-import { navigationReducer, openOverview, type NavigationAction, type WorkspaceLocation } from './navigation.ts';
+import { emptySetupValue, type SetupValue } from '../setup/setupValue.ts';
+import { navigationReducer, openOverview, type NavigationAction, type WorkspaceLocation } from '../lib/navigation.ts';
 import {
   AUTOSAVE_MS,
   AUTOSAVE_UNAVAILABLE,
@@ -20,22 +21,6 @@ import {
 } from './shellTexts.ts';
 
 export type ShellView = 'landing' | 'setup' | 'workspace';
-
-export interface SetupValue {
-  clientName: string;
-  vatNumber: string;
-  financialYearEndMonth: number;
-  financialYear: number;
-  periodType: VatClient['periodType'];
-}
-
-export const emptySetupValue = (): SetupValue => ({
-  clientName: '',
-  vatNumber: '',
-  financialYearEndMonth: 2,
-  financialYear: new Date().getFullYear(),
-  periodType: 'monthly',
-});
 
 const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 

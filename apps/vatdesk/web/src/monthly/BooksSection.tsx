@@ -6,7 +6,7 @@ import { formatRand } from '../lib/format.ts';
 import { parseAnnualAmount } from '../lib/amountEntry.ts';
 import { createBooksAdjustment, createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, BooksFigures } from '../store/records.ts';
-import { AmountField } from './AmountField.tsx';
+import { AmountField } from '../components/AmountField.tsx';
 import { LegacyEvidencePanel } from './LegacyEvidencePanel.tsx';
 import { MonthlySection } from './MonthlySection.tsx';
 import { titleWords } from './monthlyTexts.ts';

@@ -3,15 +3,14 @@
 // the store as it was.
 import { useCallback, useState } from 'react';
 import { reopenClientAnnualPreparation } from '../engine/annualRecord.ts';
-import type { Vat201Confidence, Vat201Values } from '../store/records.ts';
+import type { Vat201Confidence, Vat201Values, VatClient, VatWorkbookStore } from '../store/records.ts';
 import { decideVat201Import, findPeriodByCode } from '../vat201/decision.ts';
 import { extractPdfText } from '../vat201/extract.ts';
 import { applyVat201Import, type Vat201ImportOptions } from '../vat201/import.ts';
 import { parseVat201Text } from '../vat201/parse.ts';
 import { VAT201_BOX_FIELDS } from '../vat201/boxes.ts';
 import { vat201ImportedNotice } from '../store/calls.ts';
-import { openMonthly } from '../app/navigation.ts';
-import type { VatShell } from '../app/useVatShell.ts';
+import { openMonthly, type NavigationAction } from '../lib/navigation.ts';
 import { failureKindOfPdfError, type Vat201FailureKind } from './pdfGuidance.ts';
 
 export type PreviewReason = 'clean' | 'replace' | 'missing_period' | 'vat_mismatch' | 'row_period_mismatch' | 'missing_tax_period';
@@ -69,7 +68,15 @@ export const nothingImportedNotice = (code: string) =>
 
 const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
-export function useVat201Upload(shell: VatShell) {
+/** What the upload needs of the page's workbook state. */
+export interface Vat201UploadShell {
+  activeClient: VatClient | null;
+  setImportMessage(message: string): void;
+  commitStore(next: VatWorkbookStore | ((current: VatWorkbookStore) => VatWorkbookStore)): void;
+  navigate(action: NavigationAction): void;
+}
+
+export function useVat201Upload(shell: Vat201UploadShell) {
   const [preview, setPreview] = useState<Vat201ImportPreview | null>(null);
   const [failure, setFailure] = useState<Vat201ImportFailure | null>(null);
   const [rowTarget, setRowTarget] = useState<string | null>(null);
