@@ -2,7 +2,7 @@
 // register. It never changes data; every check lists the assets that fail it with
 // their carrying amount at the report year's end and the reason per asset.
 import { carryingAmountAtFyEnd, isTakeOnMisaligned, type Convention } from '../engine/bookDepreciation.ts';
-import { disposalTaxResult } from '../engine/disposal.ts';
+import { disposalTaxResult } from '../engine/disposalTax.ts';
 import { fyLabel } from '../engine/fiscalYear.ts';
 import { roundCents } from '../model/money.ts';
 import { depreciationStartDate, taxStatusOf, unconfirmedTaxReason, type Asset } from '../model/asset.ts';

@@ -7,11 +7,11 @@ import { deferredTaxForYear } from '../engine/deferredTax.ts';
 import { fyLabel } from '../engine/fiscalYear.ts';
 import { localToday } from '../model/calendar.ts';
 import { formatMoney } from '../model/money.ts';
-import { Spinner } from '../shell/controls.tsx';
-import type { PageProps } from '../shell/Workspace.tsx';
+import { Spinner } from '../components/controls.tsx';
+import type { PageProps } from '../lib/pages.ts';
 import { costByClassSlices, dashboardPosition, positionAsOf, type ClassAmount } from './dashboardFigures.ts';
-import { useReportingYear } from './ReportingYearProvider.tsx';
-import { YearSelector } from './YearSelector.tsx';
+import { useReportingYear } from '../providers/ReportingYearProvider.tsx';
+import { YearSelector } from '../components/YearSelector.tsx';
 
 const CostDonut = lazy(() => import('./CostDonut.tsx'));
 

@@ -1,7 +1,7 @@
 // The tax allowance rundown of one financial year: the assets with a confirmed tax
 // position grouped by Income Tax Act section, and those whose position is unconfirmed.
 import { fyEndDate } from '../engine/fiscalYear.ts';
-import { taxScheduleRow } from '../engine/taxAllowances.ts';
+import { taxScheduleRow } from '../engine/taxScheduleRow.ts';
 import { treatmentKeyOf, type TaxTreatmentKey } from '../model/assetClasses.ts';
 import { dateOf, recognitionDate, taxStatusOf, unconfirmedTaxReason, type Asset } from '../model/asset.ts';
 import { roundCents } from '../model/money.ts';

@@ -19,10 +19,9 @@ import {
   SAVE_OFF_AFTER_FAILED_LOAD,
   SAVING,
 } from './shellTexts.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export type ShellView = 'landing' | 'setup' | 'workspace';
-
-const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
 /** Now as ISO 8601, later than the previous stamp even within one millisecond, so stamps tell changes apart. */
 function stampAfter(previous: string): string {
@@ -68,7 +67,7 @@ export function useVatShell() {
       },
       (error: unknown) => {
         if (!live) return;
-        setNotice(LOAD_FAILED + messageOf(error));
+        setNotice(LOAD_FAILED + errorText(error));
         setLoadFailed(true);
         setLoaded(true);
       },
@@ -164,7 +163,7 @@ export function useVatShell() {
       setNotice(latestStamp.current === sent.updatedAt ? SAVED : PENDING);
       setLastSavedAt(new Date().toISOString());
     } catch (error) {
-      setNotice(`Save failed: ${messageOf(error)}`);
+      setNotice(`Save failed: ${errorText(error)}`);
     }
   }, [persist]);
 
@@ -179,7 +178,7 @@ export function useVatShell() {
       const path = await exportVatWorkbook(client);
       setExportMessage(path === null ? EXPORT_CANCELLED : `Exported to ${path}`);
     } catch (error) {
-      setExportMessage(`Export failed: ${messageOf(error)}`);
+      setExportMessage(`Export failed: ${errorText(error)}`);
     }
   }, []);
 

@@ -12,6 +12,7 @@ import { VAT201_BOX_FIELDS } from '../vat201/boxes.ts';
 import { vat201ImportedNotice } from '../store/calls.ts';
 import { openMonthly, type NavigationAction } from '../lib/navigation.ts';
 import { failureKindOfPdfError, type Vat201FailureKind } from './pdfGuidance.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export type PreviewReason = 'clean' | 'replace' | 'missing_period' | 'vat_mismatch' | 'row_period_mismatch' | 'missing_tax_period';
 
@@ -65,8 +66,6 @@ export function previewMessage(preview: Pick<Vat201ImportPreview, 'reason' | 'pe
 /** Said when the target already holds a VAT201 and the import would not replace it: no period would change. */
 export const nothingImportedNotice = (code: string) =>
   `Nothing was imported: period ${code} already holds a VAT201, and this return can only be taken in as a replacement with a reason.`;
-
-const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
 /** What the upload needs of the page's workbook state. */
 export interface Vat201UploadShell {
@@ -133,7 +132,7 @@ export function useVat201Upload(shell: Vat201UploadShell) {
         setPreview(next);
         setImportMessage(previewMessage(next));
       } catch (error) {
-        fail('unexpected', file.name, messageOf(error), selectedPeriodCode);
+        fail('unexpected', file.name, errorText(error), selectedPeriodCode);
       }
     },
     [activeClient, fail, setImportMessage],
@@ -152,7 +151,7 @@ export function useVat201Upload(shell: Vat201UploadShell) {
       try {
         result = applyVat201Import(activeClient, values, options);
       } catch (error) {
-        setImportMessage(`Import failed: ${messageOf(error)}`);
+        setImportMessage(`Import failed: ${errorText(error)}`);
         return;
       }
       const before = findPeriodByCode(activeClient, result.periodCode);
