@@ -12,6 +12,7 @@ import type { PageProps } from '../lib/pages.ts';
 import { costByClassSlices, dashboardPosition, positionAsOf, type ClassAmount } from './dashboardFigures.ts';
 import { useReportingYear } from '../providers/ReportingYearProvider.tsx';
 import { YearSelector } from '../components/YearSelector.tsx';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 const CostDonut = lazy(() => import('./CostDonut.tsx'));
 
@@ -41,7 +42,7 @@ function Movement({ title, rows, empty }: { title: string; rows: ClassAmount[]; 
         <p className="adk-muted text-sm">{empty}</p>
       ) : (
         <>
-          <p className="text-sm">Total · {formatMoney(Math.round(total * 100) / 100)}</p>
+          <p className="text-sm">Total · {formatMoney(roundToCents(total))}</p>
           <ul className="space-y-1 text-sm">
             {rows.map((r) => (
               <li key={r.assetClass}>

@@ -6,6 +6,7 @@
 
 import { groupedDigits, hasValue, plainNumber, textOf, toAmount } from './amounts.ts';
 import { type Fields, fieldsOf, hasOwn, isPresent } from './workbook.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export type DeferredPosition = 'asset' | 'liability' | 'nil';
 export type ItemKind = 'asset' | 'liability';
@@ -54,11 +55,6 @@ export interface DeferredTaxItem {
   needsClassification: boolean;
   incompleteInputs: boolean;
   explanation?: string;
-}
-
-// Halves toward positive infinity.
-export function roundToCents(value: number): number {
-  return Math.round(value * 100) / 100;
 }
 
 // "R1,250" for whole rand, "R1,250.50" otherwise.
