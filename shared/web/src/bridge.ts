@@ -37,15 +37,21 @@ export function invoke<T = unknown>(command: string, args: CommandArgs = {}): Pr
 
 // A failure as text, the one form every page shows: a sentence as it stands (every
 // native command error), the message of an Error or of an object with a text
-// `message` (such as {code, message}); anything else is the fallback when one is
-// given, else "" for null or undefined and the value's JSON form (or its text).
+// `message` (such as {code, message}); anything else, or an empty text, is the fallback
+// when one is given, else "" for null or undefined and the value's JSON form (or its text).
 export function errorText(error: unknown, fallback?: string): string {
+  const text = textOf(error);
+  if (text !== null && (text !== '' || fallback === undefined)) return text;
+  if (fallback !== undefined) return fallback;
+  if (error === null || error === undefined) return '';
+  return JSON.stringify(error) ?? String(error);
+}
+
+function textOf(error: unknown): string | null {
   if (typeof error === 'string') return error;
   if (error instanceof Error) return error.message;
   if (error && typeof error === 'object' && typeof (error as { message?: unknown }).message === 'string') {
     return (error as { message: string }).message;
   }
-  if (fallback !== undefined) return fallback;
-  if (error === null || error === undefined) return '';
-  return JSON.stringify(error) ?? String(error);
+  return null;
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { displayCurrency, formatCurrency, formatCurrencyWhole, sumDecimalTexts } from './money.ts';
+import { displayCurrency, formatCurrency, formatCurrencyWhole, roundToCents, sumDecimalTexts } from './money.ts';
 
 // Intl writes grouping with a no-break space; compare on plain spaces.
 const plain = (text: string) => text.replace(/[\u00a0\u202f]/g, ' ');
@@ -82,5 +82,19 @@ describe('the locale', () => {
     expect(formatCurrency(1234.5)).toBe(formatCurrency(1234.5, 'ZAR', 'en-ZA'));
     expect(formatCurrency(1234.5, 'ZAR', 'en-GB')).toContain('1,234.50');
     expect(formatCurrencyWhole(999, 'ZAR', 'en-GB')).toContain('999');
+  });
+});
+
+describe('roundToCents', () => {
+  it.each<[number, number, string]>([
+    [1234.5678, 1234.57, 'up past the half'],
+    [0.125, 0.13, 'a half goes up'],
+    [-0.125, -0.12, 'a negative half goes toward positive infinity'],
+    [1.005, 1, 'the binary value lies below the half'],
+    [-0.004, 0, 'a negative amount that rounds to zero is +0'],
+    [-0, 0, 'negative zero is +0'],
+    [-12.345678, -12.35, 'a negative amount past the half'],
+  ])('%d gives %d (%s)', (amount, expected) => {
+    expect(Object.is(roundToCents(amount), expected)).toBe(true);
   });
 });

@@ -79,3 +79,10 @@ export function sumDecimalTexts(values: Array<string | number | null | undefined
   const abs = negative ? -cents : cents;
   return `${negative ? '-' : ''}${abs / 100n}.${String(abs % 100n).padStart(2, '0')}`;
 }
+
+/** An amount rounded to cents: halves go toward positive infinity, and a result of zero
+ * is always +0 (so it never shows as "-0.00"). */
+export function roundToCents(amount: number): number {
+  const rounded = Math.round(amount * 100) / 100;
+  return rounded === 0 ? 0 : rounded;
+}

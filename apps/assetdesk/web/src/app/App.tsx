@@ -3,7 +3,7 @@
 import { AppConfigProvider, useAppConfigActions, useAppConfigState } from '../providers/AppConfigProvider.tsx';
 import { AssetProvider } from '../store/AssetProvider.tsx';
 import type { RegisterStore } from '../store/registerStore.ts';
-import { Spinner } from '../shell/controls.tsx';
+import { Spinner } from '../components/controls.tsx';
 import { TermsScreen } from '../shell/TermsScreen.tsx';
 import { gateView } from '../shell/termsGate.ts';
 import { Workspace } from '../shell/Workspace.tsx';

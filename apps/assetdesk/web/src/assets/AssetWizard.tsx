@@ -33,14 +33,14 @@ import {
   type AssetFormValues,
   type FormErrors,
 } from './assetForm.ts';
-import { Field, WizardFrame } from './Field.tsx';
-import { ReasonDialog } from './ReasonDialog.tsx';
-import { LeaseholdAttestationDialog } from './LeaseholdAttestationDialog.tsx';
+import { Field, WizardFrame } from '../components/Field.tsx';
+import { ReasonDialog } from '../components/ReasonDialog.tsx';
+import { LeaseholdAttestationDialog } from '../components/LeaseholdAttestationDialog.tsx';
 import { AuditTrail } from './AuditTrail.tsx';
 import { AssetLabel } from './QrLabel.tsx';
 import { ReclassifyDialog } from './ReclassifyDialog.tsx';
-import { ListBoxSelect } from './ListBoxSelect.tsx';
-import { ClassIcon } from './classIcons.tsx';
+import { ListBoxSelect } from '../components/ListBoxSelect.tsx';
+import { ClassIcon } from '../components/classIcons.tsx';
 import { FARMING_ONLY_TREATMENTS, TAX_TREATMENTS, WIP_CLASS } from '../model/assetClasses.ts';
 
 const STEP_FIELDS: Record<string, (keyof AssetFormValues)[]> = {

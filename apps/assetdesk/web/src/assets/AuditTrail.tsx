@@ -1,7 +1,7 @@
 // An asset's change history, newest first.
 import type { ChangeEntry } from '../model/asset.ts';
 import { formatMoney } from '../model/money.ts';
-import { displayDate } from './qrLabel.ts';
+import { displayDate } from '../lib/qrLabel.ts';
 
 const LABELS: Record<string, string> = {
   created: 'Asset Created',

@@ -21,8 +21,8 @@ import { disposalDateError, financialYearWindow, localToday } from '../model/cal
 import { depreciationStartDate, isWorkInProgress, type Asset } from '../model/asset.ts';
 import { formatMoney } from '../model/money.ts';
 import { amountOf, cleanAmount } from './assetForm.ts';
-import { Field, WizardFrame } from './Field.tsx';
-import { displayDate } from './qrLabel.ts';
+import { Field, WizardFrame } from '../components/Field.tsx';
+import { displayDate } from '../lib/qrLabel.ts';
 
 const paren = (n: number) => `(${formatMoney(n)})`;
 

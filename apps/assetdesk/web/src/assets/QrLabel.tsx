@@ -1,8 +1,8 @@
 // The asset label: a QR code of the asset's details in plain text, printed alone.
 import { QRCodeSVG } from 'qrcode.react';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from '../components/Modal.tsx';
 import type { Asset } from '../model/asset.ts';
-import { qrLabelText } from './qrLabel.ts';
+import { qrLabelText } from '../lib/qrLabel.ts';
 
 export function printAssetLabel(): void {
   document.body.classList.add('printing-asset-label');

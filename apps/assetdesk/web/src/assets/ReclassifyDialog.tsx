@@ -1,7 +1,7 @@
 // "Reclassify": moves an asset to another class and changes nothing else.
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from '../components/Modal.tsx';
 import { useAssetActions } from '../store/AssetProvider.tsx';
 import { LAND, manualAssetClasses } from '../model/assetClasses.ts';
 import type { Asset } from '../model/asset.ts';

@@ -2,12 +2,12 @@
 // progress, with a mandatory reason.
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from '../components/Modal.tsx';
 import { useAssetActions } from '../store/AssetProvider.tsx';
 import { lastTransferRecord } from '../engine/wipTransfer.ts';
 import { formatMoney } from '../model/money.ts';
 import type { Asset } from '../model/asset.ts';
-import { displayDate } from './qrLabel.ts';
+import { displayDate } from '../lib/qrLabel.ts';
 
 export function ReverseTransferDialog({ asset, onClose }: { asset: Asset; onClose(): void }) {
   const { reverseWipTransfer } = useAssetActions();

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { addFormErrors, chooseClass, cleanAmount, editPlan, emptyForm, formFromAsset, newAssetValues, S11E } from './assetForm.ts';
-import { qrLabelText } from './qrLabel.ts';
+import { qrLabelText } from '../lib/qrLabel.ts';
 import { shortTaxTerms, statusBadges } from './assetList.ts';
 import { fieldLabel, valueText } from './AuditTrail.tsx';
 import type { Asset } from '../model/asset.ts';

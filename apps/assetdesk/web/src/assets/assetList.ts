@@ -4,7 +4,7 @@ import { carryingAmountAtFyEnd, type Convention } from '../engine/bookDepreciati
 import { fyEndDate } from '../engine/fiscalYear.ts';
 import { classDefinition, depreciates } from '../model/assetClasses.ts';
 import { depreciationStartDate, hasPendingAvailability, isRecognisedBy, isTakeOnAsset, isWipStatus, isWorkInProgress, originOf, TAX_STATUS_LABELS, taxStatusOf, type Asset } from '../model/asset.ts';
-import { roundCents } from '../model/money.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export const isActive = (asset: Asset) => !asset.disposed && !isWipStatus(asset);
 
@@ -33,9 +33,9 @@ export function searchAssets(assets: readonly Asset[], term: string): Asset[] {
 export function listCarryingAmount(asset: Asset, fyEndMonth: number | null, year: number | null, convention: Convention): number | null {
   if (asset.disposed || typeof asset.cost !== 'number' || !fyEndMonth || year === null) return null;
   if (!isRecognisedBy(asset, fyEndDate(year, fyEndMonth))) return null;
-  if (classDefinition(asset.assetClass) && !depreciates(asset.assetClass)) return roundCents(asset.cost);
+  if (classDefinition(asset.assetClass) && !depreciates(asset.assetClass)) return roundToCents(asset.cost);
   if (!depreciationStartDate(asset)) return null;
-  return roundCents(carryingAmountAtFyEnd(asset, fyEndMonth, year, convention));
+  return roundToCents(carryingAmountAtFyEnd(asset, fyEndMonth, year, convention));
 }
 
 export function statusBadges(asset: Asset, today: string, now: Date = new Date()): string[] {

@@ -6,7 +6,6 @@ import { fyEndDate, fyStartParts, MONTH_NAMES } from '../engine/fiscalYear.ts';
 import { depreciates } from '../model/assetClasses.ts';
 import { depreciationStartDate, isWorkInProgress, originOf, TAX_STATUS_LABELS, taxStatusOf, type Asset } from '../model/asset.ts';
 import type { AssetRegister } from '../model/register.ts';
-import { roundCents } from '../model/money.ts';
 import { buildDeferredTaxReport, type DeferredTaxReport } from '../reports/deferredTaxReport.ts';
 import { buildDisposalRows, type DisposalRow } from '../reports/disposalsReport.ts';
 import { buildIas8Rows, type Ias8Row } from '../reports/ias8Disclosure.ts';
@@ -14,6 +13,7 @@ import { buildLeasedAssets, type LeasedAssetRow } from '../reports/leasedAssets.
 import { buildPpeNote, type PpeNote } from '../reports/ppeNote.ts';
 import { yearEndLabel } from '../reports/reportText.ts';
 import { buildTaxRundown, type TaxRundown } from '../reports/taxRundown.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export const NO_YEAR_END = 'Cannot build the register audit pack without a financial year-end month.';
 
@@ -131,7 +131,7 @@ function basisNotes(asset: Asset, row: ScheduleAmounts & { disposedInFy: boolean
 }
 
 const tieOut = (check: string, schedule: number, comparedTo: number): TieOut => {
-  const difference = roundCents(schedule - comparedTo);
+  const difference = roundToCents(schedule - comparedTo);
   return { check, schedule, comparedTo, difference, agrees: Math.abs(difference) <= 0.01 };
 };
 
@@ -156,8 +156,8 @@ export function buildAuditPackData(register: AssetRegister, year: number, option
       if (!asset) throw new Error(`Register audit pack: no asset found for schedule row ${row.code}.`);
       const depreciating = depreciates(asset.assetClass);
       const start = depreciating ? depreciationStartDate(asset) || null : null;
-      const residualValue = roundCents(asset.residualValue ?? 0);
-      const depreciableAmount = depreciating ? roundCents(row.originalCost - residualValue) : 0;
+      const residualValue = roundToCents(asset.residualValue ?? 0);
+      const depreciableAmount = depreciating ? roundToCents(row.originalCost - residualValue) : 0;
       const life = depreciating ? (asset.usefulLife ?? null) : null;
       const origin = originOf(asset);
       return {
@@ -184,7 +184,7 @@ export function buildAuditPackData(register: AssetRegister, year: number, option
         currentYearDepreciation: row.currentYearDepreciation,
         closingAccumDep: row.closingAccumDep,
         closingCarryingValue: row.closingCarryingValue,
-        fullYearCharge: depreciating && life !== null && life > 0 ? roundCents(depreciableAmount / life) : null,
+        fullYearCharge: depreciating && life !== null && life > 0 ? roundToCents(depreciableAmount / life) : null,
         basisNotes: basisNotes(asset, row, start, fyStartText, fyEndText),
         disposedInFy: row.disposedInFy,
         disposalDate: row.disposedInFy ? (asset.disposalDate ?? null) : null,
@@ -194,7 +194,7 @@ export function buildAuditPackData(register: AssetRegister, year: number, option
     }),
   }));
   const ppeNote = buildPpeNote(assets, fyEndMonth, year, convention);
-  const sumOf = (key: keyof ScheduleAmounts) => roundCents(classSections.reduce((total, section) => total + section.subtotals[key], 0));
+  const sumOf = (key: keyof ScheduleAmounts) => roundToCents(classSections.reduce((total, section) => total + section.subtotals[key], 0));
   const calculationRows = classSections.flatMap((section) => section.rows);
   return {
     companyName: settings.companyName,

@@ -10,6 +10,7 @@ import { addLogo } from './logo.ts';
 import { AUDIT_PACK_MARKER, MONEY_FORMAT, PALETTE, YEARS_FORMAT } from './palette.ts';
 import { sheetNameBase, uniqueSheetName } from './sheetNames.ts';
 import { amountCell as money, pageSetup, registerText as text, SheetWriter, type CellValue, type Column } from './sheetStyles.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 const col = (header: string, width: number, format?: string): Column => ({ header, width, ...(format ? { format } : {}) });
 const m = (header: string, width: number) => col(header, width, MONEY_FORMAT);
@@ -195,7 +196,7 @@ export function auditPackWorkbook(data: AuditPackData): ExcelJS.Workbook {
   w = newSheet(workbook, data, 'Disposals');
   w.titleBlock('Disposals', subtitleWith(data, `${company} — assets disposed of during the year ended ${end}, with book and tax outcomes.`));
   const unresolved = data.disposals.filter((r) => r.taxStatus === 'unconfirmed').length;
-  const sumD = (pick: (r: (typeof data.disposals)[number]) => number) => Math.round(data.disposals.reduce((t, r) => t + pick(r), 0) * 100) / 100;
+  const sumD = (pick: (r: (typeof data.disposals)[number]) => number) => roundToCents(data.disposals.reduce((t, r) => t + pick(r), 0));
   w.table(
     [col('Asset code', 16), col('Description', 32), col('Asset class', 24), col('Purchase date', 14), col('Disposal date', 14), col('Disposal type', 16), col('Reason', 30), col('Buyer / reference', 22), m('Cost', 16), m('Accumulated depreciation to disposal', 24), m('Carrying amount at disposal', 22), m('Proceeds', 16), m('Gain', 16), m('Loss', 16), col('Tax treatment', 26), m('Tax value at disposal', 20), m('Recoupment', 16), m('Scrapping allowance', 20), col('Tax status', 14), col('Journal reference', 22)],
     data.disposals.map((r) => [text(r.assetReference), text(r.description), text(r.assetClass), r.purchaseDate || null, r.disposalDate, r.disposalType, text(r.disposalReason), text(r.buyerReference), r.originalCost, r.accumulatedDepreciationBeforeDisposal, r.carryingAmountBeforeDisposal, r.proceeds, r.bookGain, r.bookLoss, text(r.taxTreatment), r.taxValueBeforeDisposal, r.recoupment, r.scrappingAllowance, r.taxStatus === 'unconfirmed' ? 'Unconfirmed' : 'Confirmed', text(r.journalReference)]),

@@ -4,13 +4,11 @@ import { TAX_TREATMENTS } from '../model/assetClasses.ts';
 import {
   disposalBookResult,
   disposalJournal,
-  disposalTaxResult,
   offersSection11oElection,
   presentDisposal,
   proceedsError,
-  S11O_DECLINED_NOTE,
-  S13QUIN_SCRAPPING_NOTE,
 } from './disposal.ts';
+import { disposalTaxResult, S11O_DECLINED_NOTE, S13QUIN_SCRAPPING_NOTE } from './disposalTax.ts';
 
 const FEB = 2;
 // Computer, cost 6 000, 3 years for book and tax, from 15 June 2024. Disposed on

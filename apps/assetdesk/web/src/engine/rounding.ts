@@ -1,11 +1,9 @@
+import { roundToCents } from '@tolvar/web/money.ts';
 // Rounding at the end of each computation, and the cap rule of depreciation.
-import { roundCents } from '../model/money.ts';
-
-export { roundCents };
 
 /** A rounded amount; a value that is not finite counts as 0. */
 export function cents(value: number): number {
-  return Number.isFinite(value) ? roundCents(value) : 0;
+  return Number.isFinite(value) ? roundToCents(value) : 0;
 }
 
 const CAP_TOLERANCE = 0.000000001;

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { Asset } from '../model/asset.ts';
 import { TAX_TREATMENTS } from '../model/assetClasses.ts';
-import { accumulatedTaxAllowances, currentYearTaxAllowance, taxAllowancesToDate, taxScheduleRow, taxValueAtFyEnd } from './taxAllowances.ts';
+import { accumulatedTaxAllowances, currentYearTaxAllowance, taxAllowancesToDate, taxValueAtFyEnd } from './taxAllowances.ts';
+import { taxScheduleRow } from './taxScheduleRow.ts';
 
 const FEB = 2;
 const asset = (fields: Partial<Asset>): Asset => ({ code: 'X0001', name: 'Item', assetClass: 'Computer', ...fields });

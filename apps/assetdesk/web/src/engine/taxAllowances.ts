@@ -1,11 +1,10 @@
 // South African income tax allowances per treatment: accumulated at a financial year
 // end (from the start date, or after a take-on), the current year's allowance, the tax
-// value, the allowances to a disposal date, and the yearly tax schedule row. They run
-// on the accounting cost; a stored tax cost is never used.
-import { capitalisationDate, dateOf, depreciationStartDate, isCapitalisedFromWip, isRecognisedBy, isTakeOnAsset, recognitionDate, type Asset } from '../model/asset.ts';
+// value and the allowances to a disposal date. They run on the accounting cost; a stored
+// tax cost is never used.
+import { dateOf, depreciationStartDate, isRecognisedBy, type Asset } from '../model/asset.ts';
 import { attractsTax, defaultWriteOffPeriod, SUPERSEDED_LEASEHOLD_TREATMENT, treatmentKeyOf, type TaxTreatmentKey } from '../model/assetClasses.ts';
-import { disposalTaxResult } from './disposal.ts';
-import { firstYearAfterTakeOn, fyEndDate, fyOfDate, isInFinancialYear, parseDate, type DateParts } from './fiscalYear.ts';
+import { firstYearAfterTakeOn, fyEndDate, fyOfDate, parseDate, type DateParts } from './fiscalYear.ts';
 import { cents } from './rounding.ts';
 
 export const S12B_FARMING_RATES: readonly number[] = [0.5, 0.3, 0.2];
@@ -167,84 +166,4 @@ export function taxAllowancesToDate(asset: Asset, date: string, fyEndMonth: numb
   }
   const start = parseDate(depreciationStartDate(asset))!;
   return cents(Math.min((annual * Math.max(0, monthIndex(point) - monthIndex(start) + 1)) / 12, cost));
-}
-
-export interface TaxScheduleRow {
-  assetCode: string;
-  assetName: string;
-  className: string;
-  cost: number;
-  openingAccumAllowances: number;
-  openingTaxBase: number;
-  additions: number;
-  status: 'held' | 'disposed';
-  currentYearWearAndTear: number;
-  accumulatedTaxAllowancesToDisposalDate: number;
-  taxValueAtDisposal: number;
-  disposalDate: string | null;
-  disposalProceeds: number | null;
-  section11oAllowance: number;
-  recoupment: number;
-  potentialCapitalGain: number;
-  closingTaxBase: number;
-}
-
-/** Whether the asset entered the register in Y for the tax schedule. */
-function isTaxAdditionInYear(asset: Asset, fyEndMonth: number, year: number): boolean {
-  if (isCapitalisedFromWip(asset)) return isInFinancialYear(capitalisationDate(asset), year, fyEndMonth);
-  if (isTakeOnAsset(asset)) return false;
-  return isInFinancialYear(recognitionDate(asset), year, fyEndMonth);
-}
-
-export function taxScheduleRow(asset: Asset, fyEndMonth: number, year: number): TaxScheduleRow {
-  const cost = asset.cost ?? 0;
-  const opening = accumulatedTaxAllowances(asset, fyEndMonth, year - 1);
-  const openingTaxBase = isRecognisedBy(asset, fyEndDate(year - 1, fyEndMonth)) ? cents(cost - opening) : 0;
-  const additions = isTaxAdditionInYear(asset, fyEndMonth, year) ? cost : 0;
-  if (asset.disposed === true && isInFinancialYear(asset.disposalDate, year, fyEndMonth)) {
-    const date = asset.disposalDate!;
-    const toDate = taxAllowancesToDate(asset, date, fyEndMonth);
-    const proceeds = asset.proceeds ?? 0;
-    const result = disposalTaxResult(asset, date, proceeds, fyEndMonth);
-    return {
-      assetCode: asset.code,
-      assetName: asset.name,
-      className: asset.assetClass,
-      cost,
-      openingAccumAllowances: opening,
-      openingTaxBase,
-      additions,
-      status: 'disposed',
-      currentYearWearAndTear: cents(toDate - opening),
-      accumulatedTaxAllowancesToDisposalDate: toDate,
-      taxValueAtDisposal: result.taxValueAtDisposal,
-      disposalDate: date,
-      disposalProceeds: proceeds,
-      section11oAllowance: result.scrappingAllowance,
-      recoupment: result.recoupment,
-      potentialCapitalGain: result.capitalGainAmount,
-      closingTaxBase: 0,
-    };
-  }
-  const accumulated = accumulatedTaxAllowances(asset, fyEndMonth, year);
-  const taxValue = isRecognisedBy(asset, fyEndDate(year, fyEndMonth)) ? cents(cost - accumulated) : 0;
-  return {
-    assetCode: asset.code,
-    assetName: asset.name,
-    className: asset.assetClass,
-    cost,
-    openingAccumAllowances: opening,
-    openingTaxBase,
-    additions,
-    status: 'held',
-    currentYearWearAndTear: cents(accumulated - opening),
-    accumulatedTaxAllowancesToDisposalDate: accumulated,
-    taxValueAtDisposal: taxValue,
-    disposalDate: null,
-    disposalProceeds: null,
-    section11oAllowance: 0,
-    recoupment: 0,
-    potentialCapitalGain: 0,
-    closingTaxBase: taxValue,
-  };
 }

@@ -1,7 +1,7 @@
 // The header's Register Health line and the panel it opens.
 import { useState } from 'react';
 import { formatMoney } from '../model/money.ts';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from '../components/Modal.tsx';
 import { healthStatusText, moreRowsText, ROWS_PER_ISSUE, type HealthIssue, type HealthResult } from './registerHealth.ts';
 
 const STATUS_LABEL = { passed: 'Tolvar Checks Passed', review: 'Review Recommended', attention: 'Attention Required' } as const;

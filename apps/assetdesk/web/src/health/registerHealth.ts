@@ -2,9 +2,8 @@
 // register. It never changes data; every check lists the assets that fail it with
 // their carrying amount at the report year's end and the reason per asset.
 import { carryingAmountAtFyEnd, isTakeOnMisaligned, type Convention } from '../engine/bookDepreciation.ts';
-import { disposalTaxResult } from '../engine/disposal.ts';
+import { disposalTaxResult } from '../engine/disposalTax.ts';
 import { fyLabel } from '../engine/fiscalYear.ts';
-import { roundCents } from '../model/money.ts';
 import { depreciationStartDate, taxStatusOf, unconfirmedTaxReason, type Asset } from '../model/asset.ts';
 import {
   allowedTaxTreatments,
@@ -15,6 +14,7 @@ import {
   LEASEHOLD_IMPROVEMENTS,
   TAX_TREATMENTS,
 } from '../model/assetClasses.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export type Severity = 'critical' | 'review';
 export type Category = 'import' | 'data-quality' | 'depreciation' | 'tax' | 'deferred-tax';
@@ -375,10 +375,10 @@ export const HEALTH_CHECKS: readonly Check[] = [
 
 function carryingAmount(asset: Asset, context: HealthContext): number | null {
   if (asset.disposed || !num(asset.cost) || !context.fyEndMonth || context.reportFyYear === null || !known(asset)) return null;
-  if (!depreciates(asset.assetClass)) return roundCents(asset.cost);
+  if (!depreciates(asset.assetClass)) return roundToCents(asset.cost);
   const start = depreciationStartDate(asset);
   if (!start || !ISO.test(start)) return null;
-  return roundCents(carryingAmountAtFyEnd(asset, context.fyEndMonth, context.reportFyYear, context.convention));
+  return roundToCents(carryingAmountAtFyEnd(asset, context.fyEndMonth, context.reportFyYear, context.convention));
 }
 
 export function evaluateRegisterHealth(assets: readonly Asset[], context: HealthContext): HealthResult {

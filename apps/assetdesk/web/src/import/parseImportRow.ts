@@ -1,6 +1,5 @@
 // One spreadsheet record to parsed asset fields. Nothing is set for a blank cell or
 // a value that does not read; the checks report those.
-import { roundCents } from '../model/money.ts';
 import { isConfirmedRemainingLifeDecision, isPausedMissingDateDecision, reviewedLeaseTermYears } from './decisionCodes.ts';
 import type { HeaderMap } from './importHeaders.ts';
 import { matchAssetClass } from './matchAssetClass.ts';
@@ -8,6 +7,7 @@ import { parseImportDate } from './parseImportDate.ts';
 import { parseMoney } from './parseMoney.ts';
 import type { ParsedAsset } from './stagedRow.ts';
 import { isNoAllowanceText, recogniseTaxTreatment } from './taxTreatmentText.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface ClassSource {
   sheetName?: string;
@@ -44,8 +44,8 @@ export function completeTakeOnPair(parsed: ParsedAsset): ParsedAsset {
   if (typeof parsed.cost !== 'number') return parsed;
   const hasAcc = typeof parsed.takeOnAccDepreciation === 'number';
   const hasCarrying = typeof parsed.takeOnCarryingAmount === 'number';
-  if (hasAcc && !hasCarrying) return { ...parsed, takeOnCarryingAmount: roundCents(parsed.cost - parsed.takeOnAccDepreciation!) };
-  if (hasCarrying && !hasAcc) return { ...parsed, takeOnAccDepreciation: roundCents(parsed.cost - parsed.takeOnCarryingAmount!) };
+  if (hasAcc && !hasCarrying) return { ...parsed, takeOnCarryingAmount: roundToCents(parsed.cost - parsed.takeOnAccDepreciation!) };
+  if (hasCarrying && !hasAcc) return { ...parsed, takeOnAccDepreciation: roundToCents(parsed.cost - parsed.takeOnCarryingAmount!) };
   return parsed;
 }
 

@@ -16,6 +16,7 @@ import { SHEET_KEY, type ImportMode, type ImportReadResult, type ParsedAsset, ty
 import { isNoAllowanceText, recogniseTaxTreatment } from './taxTreatmentText.ts';
 import { validateWithClamp } from './validateImportRow.ts';
 import { workbookSizeRefusal } from './workbookSizeGuard.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export const NO_ASSET_ROWS = 'No asset rows found in any worksheet.';
 export const isSupportedImportFile = (name: string): boolean => /\.(xlsx|csv|txt)$/i.test(name);
@@ -167,7 +168,7 @@ export function readImportWorkbook(
   try {
     workbook = XLSX.read(bytes, { type: bytes instanceof ArrayBuffer ? 'array' : 'buffer', cellNF: true, cellDates: false, dense: false });
   } catch (error) {
-    const message = error instanceof Error && error.message ? error.message : 'Could not read Excel file.';
+    const message = errorText(error, 'Could not read Excel file.');
     return { rows: [], unmappedHeaders: [], parseErrors: [message] };
   }
   const date1904 = Boolean(workbook.Workbook?.WBProps?.date1904);

@@ -3,7 +3,7 @@
 import {
   allowedTaxTreatments, classDefinition, defaultWriteOffPeriod, depreciates, LEASEHOLD_IMPROVEMENTS, OTHER_PPE, TAX_TREATMENTS,
 } from '../model/assetClasses.ts';
-import { amountText, roundCents } from '../model/money.ts';
+import { amountText } from '../model/money.ts';
 import { fyEndDate } from '../engine/fiscalYear.ts';
 import { taxStatusOf, type Asset } from '../model/asset.ts';
 import { coveredByElection } from '../model/register.ts';
@@ -19,6 +19,7 @@ import type { FieldMessage, ImportMode, LegacyFlag, ParsedAsset, StagedRow, Vali
 import {
   isNoAllowanceText, isUnrecognisedTreatment, namesSection11f, SECTION_11F_WARNING, unrecognisedTreatmentMessage,
 } from './taxTreatmentText.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 const S11E = TAX_TREATMENTS['1'];
 const S12B_FARMING = TAX_TREATMENTS['2'];
@@ -329,7 +330,7 @@ function balanceChecks(parsed: ParsedAsset, f: Findings) {
     }
   }
   if (isNumber(acc) && isNumber(carrying) && isNumber(cost) && cost > 0) {
-    if (Math.abs(roundCents(cost - acc) - roundCents(carrying)) > CLAMP_TOLERANCE) {
+    if (Math.abs(roundToCents(cost - acc) - roundToCents(carrying)) > CLAMP_TOLERANCE) {
       f.warn('Source carrying amount does not agree to cost less accumulated depreciation. Review before import.');
     }
   }

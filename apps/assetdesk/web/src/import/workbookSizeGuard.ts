@@ -2,6 +2,7 @@
 // gigabytes. Before any reader sees it, every entry is inflated once and the bytes
 // actually produced are counted and thrown away.
 import JSZip from 'jszip';
+import { errorText } from '@tolvar/web/bridge';
 
 export const MAX_WORKBOOK_BYTES = 100 * 1024 * 1024;
 export const MAX_PACKAGE_ENTRIES = 2000;
@@ -75,7 +76,7 @@ export async function measureWorkbookPackage(bytes: Uint8Array, limits: SizeLimi
     zip = await JSZip.loadAsync(bytes, { checkCRC32: false });
   } catch (error) {
     // A package this reader cannot open is not handed to another unpacker.
-    return refuse(error instanceof Error && error.message ? error.message : UNREADABLE_PACKAGE);
+    return refuse(errorText(error, UNREADABLE_PACKAGE));
   }
   const entries = Object.values(zip.files).filter((entry) => !entry.dir);
   if (Object.keys(zip.files).length > limits.entries) {

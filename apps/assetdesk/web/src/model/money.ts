@@ -1,3 +1,4 @@
+import { roundToCents } from '@tolvar/web/money.ts';
 // Money as every assetdesk screen, import and report shows it: "R1 234.50", "-R12.00",
 // "-" for no amount. Thousands are grouped here with a plain space, not by the
 // platform's locale data, so that every web engine prints the same text.
@@ -15,10 +16,6 @@ export function formatMoney(value: unknown): string {
 
 /** An amount to two decimals without grouping, for messages ("1234.50"). */
 export function amountText(value: number): string {
-  return (Math.round(value * 100) / 100).toFixed(2);
+  return roundToCents(value).toFixed(2);
 }
 
-/** round(x × 100) / 100: every amount at the end of a computation. */
-export function roundCents(value: number): number {
-  return Math.round(value * 100) / 100;
-}

@@ -2,6 +2,7 @@
 import { Cell, Pie, PieChart } from 'recharts';
 import { formatMoney } from '../model/money.ts';
 import type { Slice } from './dashboardFigures.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export default function CostDonut({ slices }: { slices: Slice[] }) {
   const total = slices.reduce((sum, s) => sum + s.value, 0);
@@ -17,7 +18,7 @@ export default function CostDonut({ slices }: { slices: Slice[] }) {
         </PieChart>
         <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center text-center">
           <span className="adk-muted text-xs">Total cost</span>
-          <span className="adk-mono text-sm font-bold">{formatMoney(Math.round(total * 100) / 100)}</span>
+          <span className="adk-mono text-sm font-bold">{formatMoney(roundToCents(total))}</span>
         </div>
       </div>
       <ul className="space-y-1 text-sm" data-testid="donut-legend">

@@ -7,11 +7,12 @@ import { deferredTaxForYear } from '../engine/deferredTax.ts';
 import { fyLabel } from '../engine/fiscalYear.ts';
 import { localToday } from '../model/calendar.ts';
 import { formatMoney } from '../model/money.ts';
-import { Spinner } from '../shell/controls.tsx';
-import type { PageProps } from '../shell/Workspace.tsx';
+import { Spinner } from '../components/controls.tsx';
+import type { PageProps } from '../lib/pages.ts';
 import { costByClassSlices, dashboardPosition, positionAsOf, type ClassAmount } from './dashboardFigures.ts';
-import { useReportingYear } from './ReportingYearProvider.tsx';
-import { YearSelector } from './YearSelector.tsx';
+import { useReportingYear } from '../providers/ReportingYearProvider.tsx';
+import { YearSelector } from '../components/YearSelector.tsx';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 const CostDonut = lazy(() => import('./CostDonut.tsx'));
 
@@ -41,7 +42,7 @@ function Movement({ title, rows, empty }: { title: string; rows: ClassAmount[]; 
         <p className="adk-muted text-sm">{empty}</p>
       ) : (
         <>
-          <p className="text-sm">Total · {formatMoney(Math.round(total * 100) / 100)}</p>
+          <p className="text-sm">Total · {formatMoney(roundToCents(total))}</p>
           <ul className="space-y-1 text-sm">
             {rows.map((r) => (
               <li key={r.assetClass}>

@@ -6,10 +6,10 @@ import { asConvention } from '../engine/bookDepreciation.ts';
 import { buildDepreciationSchedule, type ScheduleAmounts } from '../engine/depreciationSchedule.ts';
 import { exportDepreciationSchedule } from '../exports/depreciationScheduleExport.ts';
 import { formatMoney } from '../model/money.ts';
-import type { PageProps } from '../shell/Workspace.tsx';
-import { projectionDisclaimer } from './reportingYear.ts';
-import { useReportingYear } from './ReportingYearProvider.tsx';
-import { YearSelector } from './YearSelector.tsx';
+import type { PageProps } from '../lib/pages.ts';
+import { projectionDisclaimer } from '../lib/reportingYear.ts';
+import { useReportingYear } from '../providers/ReportingYearProvider.tsx';
+import { YearSelector } from '../components/YearSelector.tsx';
 
 const amount = (n: number) => (n === 0 ? '—' : formatMoney(n));
 

@@ -9,10 +9,9 @@ import { financialYearWindow, localToday, readyForUseDateError } from '../model/
 import { isWipStatus, isWorkInProgress, type Asset } from '../model/asset.ts';
 import { manualAssetClasses, WIP_CLASS } from '../model/assetClasses.ts';
 import { formatMoney } from '../model/money.ts';
-import { Modal } from '../shell/Modal.tsx';
-import type { PageProps } from '../shell/Workspace.tsx';
-import { AssetWizard } from '../assets/AssetWizard.tsx';
-import { displayDate } from '../assets/qrLabel.ts';
+import { Modal } from '../components/Modal.tsx';
+import type { PageProps } from '../lib/pages.ts';
+import { displayDate } from '../lib/qrLabel.ts';
 
 /** The checks of a transfer before the store's own. */
 export function transferErrors(asset: Asset, date: string, destination: string, window: ReturnType<typeof financialYearWindow>, isFarming: boolean): string | null {
@@ -180,7 +179,7 @@ function CancelDialog({ asset, onClose }: { asset: Asset; onClose(): void }) {
 
 type WipAction = { kind: 'edit' | 'transfer' | 'cancel'; asset: Asset };
 
-export default function WipPage(_: PageProps) {
+export default function WipPage({ AssetEditor }: PageProps) {
   const { register } = useAssetState();
   const [action, setAction] = useState<WipAction | null>(null);
   const wip = (register?.assets ?? []).filter((a) => isWorkInProgress(a) && !a.disposed);
@@ -234,7 +233,7 @@ export default function WipPage(_: PageProps) {
           </table>
         </div>
       )}
-      {action?.kind === 'edit' && <AssetWizard asset={action.asset} onClose={() => setAction(null)} />}
+      {action?.kind === 'edit' && <AssetEditor asset={action.asset} onClose={() => setAction(null)} />}
       {action?.kind === 'transfer' && <TransferDialog asset={action.asset} onClose={() => setAction(null)} />}
       {action?.kind === 'cancel' && <CancelDialog asset={action.asset} onClose={() => setAction(null)} />}
     </div>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { costByClassSlices, dashboardPosition, positionAsOf } from './dashboardFigures.ts';
-import { reportingYearOptions } from './reportingYear.ts';
+import { reportingYearOptions } from '../lib/reportingYear.ts';
 import type { Asset } from '../model/asset.ts';
 
 const rows = (amounts: number[]) => amounts.map((amount, i) => ({ assetClass: `Class ${i + 1}`, amount }));

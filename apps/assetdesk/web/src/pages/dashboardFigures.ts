@@ -7,7 +7,7 @@ import { isAdditionInYear } from '../engine/depreciationSchedule.ts';
 import { fyEndDate, isInFinancialYear } from '../engine/fiscalYear.ts';
 import { ASSET_CLASS_ORDER, classDefinition, depreciates } from '../model/assetClasses.ts';
 import { depreciationStartDate, isHeldAt, isWorkInProgress, type Asset } from '../model/asset.ts';
-import { roundCents } from '../model/money.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface ClassAmount {
   assetClass: string;
@@ -42,7 +42,7 @@ export interface DashboardPosition extends PositionFigures {
 function byClass(totals: Map<string, number>, keepZero = true): ClassAmount[] {
   const known = ASSET_CLASS_ORDER.filter((name) => totals.has(name));
   const others = [...totals.keys()].filter((name) => !ASSET_CLASS_ORDER.includes(name)).sort();
-  return [...known, ...others].map((assetClass) => ({ assetClass, amount: roundCents(totals.get(assetClass)!) })).filter((row) => keepZero || row.amount !== 0);
+  return [...known, ...others].map((assetClass) => ({ assetClass, amount: roundToCents(totals.get(assetClass)!) })).filter((row) => keepZero || row.amount !== 0);
 }
 
 const add = (map: Map<string, number>, key: string, amount: number) => map.set(key, (map.get(key) ?? 0) + amount);
@@ -64,16 +64,16 @@ function position(held: readonly Asset[], carrying: (asset: Asset) => number | n
     cost += amount;
     carried += carrying(asset) ?? amount;
   }
-  const active = roundCents(carried);
-  const wip = roundCents(wipCost);
+  const active = roundToCents(carried);
+  const wip = roundToCents(wipCost);
   return {
     totalActiveAssets: count,
-    activeNonWipAssetCost: roundCents(cost),
+    activeNonWipAssetCost: roundToCents(cost),
     activeNonWipCarryingAmount: active,
     wipAssetCount: wipCount,
     wipCost: wip,
     wipCarryingAmount: wip,
-    totalPpeCarryingAmount: roundCents(active + wip),
+    totalPpeCarryingAmount: roundToCents(active + wip),
   };
 }
 
@@ -129,16 +129,16 @@ export function dashboardPosition(assets: readonly Asset[], fyEndMonth: number, 
     ...figures,
     totalCarryingValue: figures.totalPpeCarryingAmount,
     totalHistoricalCost: figures.activeNonWipAssetCost,
-    currentYearAdditions: roundCents(additionsTotal),
+    currentYearAdditions: roundToCents(additionsTotal),
     costByClass: byClass(costs),
-    cashFlowFromProceeds: roundCents(proceeds),
-    netProfitLossOnDisposal: roundCents(result),
+    cashFlowFromProceeds: roundToCents(proceeds),
+    netProfitLossOnDisposal: roundToCents(result),
     additionsByClass: byClass(additions, false),
     disposalsByClass: byClass(disposals, false),
     fullyDepreciatedCount: fullyCount,
-    fullyDepreciatedCost: roundCents(fullyCost),
+    fullyDepreciatedCost: roundToCents(fullyCost),
     over80DepreciatedCount: over80Count,
-    over80DepreciatedCost: roundCents(over80Cost),
+    over80DepreciatedCost: roundToCents(over80Cost),
   };
 }
 
@@ -166,6 +166,6 @@ export function costByClassSlices(rows: readonly ClassAmount[]): Slice[] {
   const rest = sorted.slice(k);
   return [
     ...sorted.slice(0, k).map((r) => ({ name: r.assetClass, value: r.amount })),
-    { name: `Smaller classes (${rest.length})`, value: roundCents(rest.reduce((sum, r) => sum + r.amount, 0)) },
+    { name: `Smaller classes (${rest.length})`, value: roundToCents(rest.reduce((sum, r) => sum + r.amount, 0)) },
   ];
 }

@@ -1,7 +1,7 @@
 // "App settings": the storage folder and the theme of this machine.
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from '../components/Modal.tsx';
 import { openFileDialog } from '../exports/fileDialogs.ts';
 import { useAppConfigActions, useAppConfigState } from '../providers/AppConfigProvider.tsx';
 import { DEFAULT_APP_CONFIG } from '../providers/appConfig.ts';

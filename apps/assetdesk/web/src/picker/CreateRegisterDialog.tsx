@@ -1,7 +1,7 @@
 // "Create new register": a new client register with its year-end month, interval,
 // tax rate and farming setting; it opens as soon as it is created.
 import { useRef, useState, type FormEvent } from 'react';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from '../components/Modal.tsx';
 import { MONTH_NAMES } from '../engine/fiscalYear.ts';
 import type { RegisterSetup } from '../store/registerStore.ts';
 

@@ -3,12 +3,12 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
 import { RegisterPicker, type PickerEntry } from '@tolvar/web/picker/RegisterPicker.tsx';
-import { AppLogo, Spinner } from '../shell/controls.tsx';
+import { AppLogo, Spinner } from '../components/controls.tsx';
 import { useAppConfigActions, useAppConfigState } from '../providers/AppConfigProvider.tsx';
 import { useAssetActions } from '../store/AssetProvider.tsx';
 import { RegisterCorruptedError } from '../store/registerDocument.ts';
 import type { RegisterSummary } from '../records.ts';
-import { forgetRecentRegister, localStore, noteRecentRegister, readRecentRegisters } from './recentRegisters.ts';
+import { forgetRecentRegister, localStore, noteRecentRegister, readRecentRegisters } from '../lib/recentRegisters.ts';
 import { orderRegisters, pickerName, pickerSummary } from './pickerOrder.ts';
 import { CreateRegisterDialog } from './CreateRegisterDialog.tsx';
 import { RestoreDialog } from './RestoreDialog.tsx';

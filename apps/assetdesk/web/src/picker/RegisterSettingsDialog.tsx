@@ -2,8 +2,8 @@
 // need an IAS 8 reason and reach the register's audit trail.
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
-import { Modal } from '../shell/Modal.tsx';
-import { ReasonDialog } from '../assets/ReasonDialog.tsx';
+import { Modal } from '../components/Modal.tsx';
+import { ReasonDialog } from '../components/ReasonDialog.tsx';
 import { MONTH_NAMES } from '../engine/fiscalYear.ts';
 import type { AssetRegister, RegisterSettings, SettingsChangeRequest } from '../model/register.ts';
 

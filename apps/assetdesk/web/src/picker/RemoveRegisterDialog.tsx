@@ -2,7 +2,7 @@
 // delete it without a backup after a typed name, a signature and a tick.
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from '../components/Modal.tsx';
 import { call } from '../commands.ts';
 import { exportAndRemoveRegister, RegisterRemovalCancelled } from '../exports/exportAndRemoveRegister.ts';
 import type { RegisterSummary } from '../records.ts';

@@ -1,7 +1,7 @@
 // Offered when a register file is corrupted and its automatic backup exists.
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from '../components/Modal.tsx';
 
 export function RestoreDialog({ onRestore, onClose }: { onRestore(): Promise<void>; onClose(): void }) {
   const [busy, setBusy] = useState(false);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { forgetRecentRegister, noteRecentRegister, readRecentRegisters, RECENT_KEY, RECENT_KEY_V1 } from './recentRegisters.ts';
+import { forgetRecentRegister, noteRecentRegister, readRecentRegisters, RECENT_KEY, RECENT_KEY_V1 } from '../lib/recentRegisters.ts';
 import { orderRegisters, pickerName, pickerSummary } from './pickerOrder.ts';
 import { newRegisterErrors } from './CreateRegisterDialog.tsx';
 import { canDeleteWithoutBackup } from './RemoveRegisterDialog.tsx';

@@ -1,7 +1,7 @@
 // The picker's order and the texts of its lines.
 import type { RegisterSummary } from '../records.ts';
 import { MONTH_NAMES } from '../engine/fiscalYear.ts';
-import type { RecentRegister } from './recentRegisters.ts';
+import type { RecentRegister } from '../lib/recentRegisters.ts';
 
 const NAMES = new Intl.Collator('en', { sensitivity: 'base', numeric: true });
 

@@ -3,7 +3,7 @@
 import { carryingAmountAtFyEnd } from '../engine/bookDepreciation.ts';
 import { deferredTaxGate, deferredTaxScope, deferredTaxView, effectiveTaxRate, type DeferredTaxGate, type DeferredTaxOffender } from '../engine/deferredTax.ts';
 import type { Asset } from '../model/asset.ts';
-import { roundCents } from '../model/money.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export const DEFERRED_TAX_EXPORT_BLOCKED = 'Deferred tax cannot be exported while assets have no confirmed tax position.';
 export const NO_ALLOWANCE_EXPLANATION =
@@ -93,7 +93,7 @@ export function buildDeferredTaxReport(
   report.rows.sort(byCode);
   report.noAllowanceRows.sort(byCode);
   report.excludedAtTakeOnRows.sort(byCode);
-  const sum = (key: keyof DeferredTaxReport['totals']) => roundCents(report.rows.reduce((total, row) => total + row[key], 0));
+  const sum = (key: keyof DeferredTaxReport['totals']) => roundToCents(report.rows.reduce((total, row) => total + row[key], 0));
   report.totals = { accountingNbv: sum('accountingNbv'), taxBase: sum('taxBase'), temporaryDifference: sum('temporaryDifference'), deferredTaxBalance: sum('deferredTaxBalance') };
   return report;
 }

@@ -4,7 +4,7 @@ import type { Convention } from '../engine/bookDepreciation.ts';
 import { yearMovements } from '../engine/depreciationSchedule.ts';
 import { presentDisposal } from '../engine/disposal.ts';
 import type { Asset } from '../model/asset.ts';
-import { roundCents } from '../model/money.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export const DISPOSAL_TYPE_LABELS: Readonly<Record<string, string>> = {
   sold: 'Sold',
@@ -123,7 +123,7 @@ export function filterDisposalRows(rows: readonly DisposalRow[], filters: Dispos
 }
 
 export function disposalTotals(rows: readonly DisposalRow[]): DisposalTotals {
-  const sum = (pick: (row: DisposalRow) => number) => roundCents(rows.reduce((total, row) => total + pick(row), 0));
+  const sum = (pick: (row: DisposalRow) => number) => roundToCents(rows.reduce((total, row) => total + pick(row), 0));
   const grossGains = sum((r) => r.bookGain);
   const grossLosses = sum((r) => r.bookLoss);
   return {
@@ -133,7 +133,7 @@ export function disposalTotals(rows: readonly DisposalRow[]): DisposalTotals {
     proceeds: sum((r) => r.proceeds),
     grossGains,
     grossLosses,
-    netGainLoss: roundCents(grossGains - grossLosses),
+    netGainLoss: roundToCents(grossGains - grossLosses),
     recoupments: sum((r) => r.recoupment),
     scrappingAllowances: sum((r) => r.scrappingAllowance),
     unresolvedTaxCases: rows.filter((r) => r.taxStatus === 'unconfirmed').length,

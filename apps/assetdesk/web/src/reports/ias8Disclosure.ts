@@ -4,7 +4,7 @@ import { bookDepreciationToDate, bookDepreciationToFyEnd, type Convention } from
 import { fyEndDate, isInFinancialYear } from '../engine/fiscalYear.ts';
 import { depreciates } from '../model/assetClasses.ts';
 import { isRecognisedBy, isWorkInProgress, type Asset } from '../model/asset.ts';
-import { roundCents } from '../model/money.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface Ias8Row {
   code: string;
@@ -53,7 +53,7 @@ export function buildIas8Rows(assets: readonly Asset[], fyEndMonth: number, year
   const charge = (asset: Asset) => {
     const disposedInYear = asset.disposed === true && isInFinancialYear(asset.disposalDate, year, fyEndMonth);
     const closing = disposedInYear ? bookDepreciationToDate(asset, asset.disposalDate!, fyEndMonth, convention) : bookDepreciationToFyEnd(asset, fyEndMonth, year, convention);
-    return roundCents(closing - bookDepreciationToFyEnd(asset, fyEndMonth, year - 1, convention));
+    return roundToCents(closing - bookDepreciationToFyEnd(asset, fyEndMonth, year - 1, convention));
   };
   return assets
     .filter(
@@ -68,8 +68,8 @@ export function buildIas8Rows(assets: readonly Asset[], fyEndMonth: number, year
     .map((a) => {
       const oldDepreciation = charge(withoutChange(a));
       const newDepreciation = charge(a);
-      const impact = roundCents(newDepreciation - oldDepreciation);
-      return { code: a.code, name: a.name, changeDescription: changeDescription(a), oldDepreciation, newDepreciation, currentYearImpact: impact, futurePeriodsImpact: roundCents(-impact) };
+      const impact = roundToCents(newDepreciation - oldDepreciation);
+      return { code: a.code, name: a.name, changeDescription: changeDescription(a), oldDepreciation, newDepreciation, currentYearImpact: impact, futurePeriodsImpact: roundToCents(-impact) };
     })
     .sort((a, b) => a.code.localeCompare(b.code));
 }

@@ -3,7 +3,7 @@ import { bookDepreciationToFyEnd, type Convention } from '../engine/bookDeprecia
 import { fyEndDate } from '../engine/fiscalYear.ts';
 import { depreciates } from '../model/assetClasses.ts';
 import { depreciationStartDate, isHeldAt, isWorkInProgress, type Asset } from '../model/asset.ts';
-import { roundCents } from '../model/money.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface LeasedAssetRow {
   code: string;
@@ -19,13 +19,13 @@ export function buildLeasedAssets(assets: readonly Asset[], fyEndMonth: number, 
     .filter((a) => a.isLeased === true && typeof a.cost === 'number' && !isWorkInProgress(a) && isHeldAt(a, end))
     .map((a) => {
       const depreciating = depreciates(a.assetClass) && depreciationStartDate(a) !== '';
-      const accumDepreciation = depreciating ? roundCents(bookDepreciationToFyEnd(a, fyEndMonth, year, convention)) : 0;
-      return { code: a.code, name: a.name, cost: a.cost!, accumDepreciation, carryingValue: roundCents(a.cost! - accumDepreciation) };
+      const accumDepreciation = depreciating ? roundToCents(bookDepreciationToFyEnd(a, fyEndMonth, year, convention)) : 0;
+      return { code: a.code, name: a.name, cost: a.cost!, accumDepreciation, carryingValue: roundToCents(a.cost! - accumDepreciation) };
     })
     .sort((a, b) => a.code.localeCompare(b.code));
 }
 
 export function leasedTotals(rows: readonly LeasedAssetRow[]) {
-  const sum = (key: 'cost' | 'accumDepreciation' | 'carryingValue') => roundCents(rows.reduce((total, row) => total + row[key], 0));
+  const sum = (key: 'cost' | 'accumDepreciation' | 'carryingValue') => roundToCents(rows.reduce((total, row) => total + row[key], 0));
   return { cost: sum('cost'), accumDepreciation: sum('accumDepreciation'), carryingValue: sum('carryingValue') };
 }

@@ -4,7 +4,7 @@ import { bookDepreciationToDate, bookDepreciationToFyEnd, type Convention } from
 import { fyEndDate, isInFinancialYear } from '../engine/fiscalYear.ts';
 import { ASSET_CLASS_ORDER, depreciates } from '../model/assetClasses.ts';
 import { capitalisationDate, dateOf, isCapitalisedFromWip, isTakeOnAsset, isWorkInProgress, recognitionDate, type Asset } from '../model/asset.ts';
-import { roundCents } from '../model/money.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface PpeNoteAmounts {
   openGross: number;
@@ -89,15 +89,15 @@ function classRow(className: string, assets: readonly Asset[], fyEndMonth: numbe
   }
   const row: PpeNoteRow = {
     className,
-    openGross: roundCents(openGross),
-    openAccum: roundCents(openAccum),
-    openNBV: roundCents(openGross - openAccum),
-    adds: roundCents(adds),
-    dispNBV: roundCents(disposedCost - disposedAccum),
-    depCharge: roundCents(closeAccum - openAccum + disposedAccum),
-    closeGross: roundCents(closeGross),
-    closeAccum: roundCents(closeAccum),
-    closeNBV: roundCents(closeGross - closeAccum),
+    openGross: roundToCents(openGross),
+    openAccum: roundToCents(openAccum),
+    openNBV: roundToCents(openGross - openAccum),
+    adds: roundToCents(adds),
+    dispNBV: roundToCents(disposedCost - disposedAccum),
+    depCharge: roundToCents(closeAccum - openAccum + disposedAccum),
+    closeGross: roundToCents(closeGross),
+    closeAccum: roundToCents(closeAccum),
+    closeNBV: roundToCents(closeGross - closeAccum),
   };
   return row;
 }
@@ -113,6 +113,6 @@ export function buildPpeNote(assets: readonly Asset[], fyEndMonth: number, year:
     const row = classRow(className, members, fyEndMonth, year, convention);
     if (!isBlank(row)) rows.push(row);
   }
-  const totals = Object.fromEntries(PPE_AMOUNT_KEYS.map((key) => [key, roundCents(rows.reduce((sum, row) => sum + row[key], 0))])) as unknown as PpeNoteAmounts;
+  const totals = Object.fromEntries(PPE_AMOUNT_KEYS.map((key) => [key, roundToCents(rows.reduce((sum, row) => sum + row[key], 0))])) as unknown as PpeNoteAmounts;
   return { rows, totals };
 }

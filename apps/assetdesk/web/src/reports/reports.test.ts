@@ -15,7 +15,7 @@ import { buildIas8Rows } from './ias8Disclosure.ts';
 import { carryingAmountAtDate } from '../engine/bookDepreciation.ts';
 import { ias8Export } from './reportExports.ts';
 import { leasedAssetsExport, taxRundownExport } from './reportExports.ts';
-import { projectionDisclaimer } from '../pages/reportingYear.ts';
+import { projectionDisclaimer } from '../lib/reportingYear.ts';
 import { guardRegisterText, yearEndLabel } from './reportText.ts';
 import { printAmount } from './ppePrint.ts';
 import { formatMoney } from '../model/money.ts';

@@ -1,10 +1,10 @@
 // The tax allowance rundown of one financial year: the assets with a confirmed tax
 // position grouped by Income Tax Act section, and those whose position is unconfirmed.
 import { fyEndDate } from '../engine/fiscalYear.ts';
-import { taxScheduleRow } from '../engine/taxAllowances.ts';
+import { taxScheduleRow } from '../engine/taxScheduleRow.ts';
 import { treatmentKeyOf, type TaxTreatmentKey } from '../model/assetClasses.ts';
 import { dateOf, recognitionDate, taxStatusOf, unconfirmedTaxReason, type Asset } from '../model/asset.ts';
-import { roundCents } from '../model/money.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export const TAX_SECTION_LABELS: Readonly<Record<TaxTreatmentKey, string>> = {
   '1': 'Section 11(e) Wear and Tear',
@@ -63,7 +63,7 @@ export interface TaxRundown {
 }
 
 function totalsOf(rows: readonly TaxRundownAmounts[]): TaxRundownAmounts {
-  const sum = (key: keyof TaxRundownAmounts) => roundCents(rows.reduce((total, row) => total + row[key], 0));
+  const sum = (key: keyof TaxRundownAmounts) => roundToCents(rows.reduce((total, row) => total + row[key], 0));
   return { cost: sum('cost'), openingAccumTax: sum('openingAccumTax'), currentYearAllowance: sum('currentYearAllowance'), closingTaxValue: sum('closingTaxValue') };
 }
 

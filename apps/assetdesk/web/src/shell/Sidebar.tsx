@@ -1,8 +1,8 @@
 // The sidebar of an open register: the pages, then switching register, the register
 // and app settings, and the version.
 import { useRef } from 'react';
-import { AppLogo } from './controls.tsx';
-import { NAV_ITEMS, PROGRAM_VERSION, type PageKey } from './pages.ts';
+import { AppLogo } from '../components/controls.tsx';
+import { NAV_ITEMS, PROGRAM_VERSION, type PageKey } from '../lib/pages.ts';
 import { useSwitchLock } from './useSwitchLock.ts';
 
 export interface SidebarProps {

@@ -1,7 +1,7 @@
 // The terms of use, accepted once per terms version before anything else shows.
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
-import { PROGRAM_VERSION } from './pages.ts';
+import { PROGRAM_VERSION } from '../lib/pages.ts';
 
 const SECTIONS: readonly [string, string][] = [
   [

@@ -7,30 +7,25 @@ import { RegisterSettingsDialog } from '../picker/RegisterSettingsDialog.tsx';
 import { AppSettingsDialog } from '../picker/AppSettingsDialog.tsx';
 import { evaluateRegisterHealth } from '../health/registerHealth.ts';
 import { HealthStatus } from '../health/HealthStatus.tsx';
-import { ReportingYearProvider } from '../pages/ReportingYearProvider.tsx';
-import { ImportProvider } from '../import/ImportProvider.tsx';
+import { ReportingYearProvider } from '../providers/ReportingYearProvider.tsx';
+import { ImportProvider } from '../importPage/ImportProvider.tsx';
 import { asConvention } from '../engine/bookDepreciation.ts';
 import { currentFinancialYear } from '../engine/fiscalYear.ts';
 import { isWorkInProgress } from '../model/asset.ts';
-import { Spinner } from './controls.tsx';
+import { Spinner } from '../components/controls.tsx';
 import { Sidebar } from './Sidebar.tsx';
 import { Header } from './Header.tsx';
-import { PAGE_TITLES, readSidebarCollapsed, writeSidebarCollapsed, type PageKey } from './pages.ts';
-import { localStore } from '../picker/recentRegisters.ts';
-
-export interface PageProps {
-  navigate(page: PageKey): void;
-  // The pages this build has; a page may offer a way to another only when it exists.
-  available?: ReadonlySet<PageKey>;
-}
+import { PAGE_TITLES, readSidebarCollapsed, writeSidebarCollapsed, type PageKey, type PageProps } from '../lib/pages.ts';
+import { AssetWizard } from '../assets/AssetWizard.tsx';
+import { localStore } from '../lib/recentRegisters.ts';
 
 const PAGES: Partial<Record<PageKey, ComponentType<PageProps>>> = {
   dashboard: lazy(() => import('../pages/DashboardPage.tsx')),
   assets: lazy(() => import('../assets/AssetListPage.tsx')),
   wip: lazy(() => import('../pages/WipPage.tsx')),
   depreciation: lazy(() => import('../pages/DepreciationPage.tsx')),
-  reports: lazy(() => import('../reports/ReportsPage.tsx')),
-  import: lazy(() => import('../import/ImportPage.tsx')),
+  reports: lazy(() => import('../reportsPage/ReportsPage.tsx')),
+  import: lazy(() => import('../importPage/ImportPage.tsx')),
   smartImport: lazy(() => import('../smartImport/page/SmartImportRoute.tsx')),
 };
 const AVAILABLE = new Set(Object.keys(PAGES) as PageKey[]);
@@ -116,7 +111,7 @@ export function Workspace() {
                   </div>
                 }
               >
-                {Page ? <Page navigate={setPage} available={AVAILABLE} /> : null}
+                {Page ? <Page navigate={setPage} available={AVAILABLE} AssetEditor={AssetWizard} /> : null}
               </Suspense>
             </main>
             <footer className="adk-muted border-t border-[var(--adk-line)] bg-[var(--adk-surface)] px-4 py-1.5 text-xs" data-testid="last-backup">

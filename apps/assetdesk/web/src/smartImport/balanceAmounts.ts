@@ -3,6 +3,7 @@
 import { amountText, formatMoney } from '../model/money.ts';
 import type { StagedValues } from './stagedRow.ts';
 import { isActiveAsset } from './rowFacts.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 /** The larger of R1 and 0.5 % of the cost's size. */
 export const balanceTolerance = (cost: number | undefined): number => Math.max(1, 0.005 * Math.abs(cost ?? 0));
@@ -19,7 +20,7 @@ export const checkMoney = (value: number): string => formatMoney(value).replace(
 export const yearsText = (years: number): string => `${numberText(years)} year${years === 1 ? '' : 's'}`;
 
 /** A number as whole, or with up to two decimals. */
-export const numberText = (value: number): string => String(Math.round(value * 100) / 100);
+export const numberText = (value: number): string => String(roundToCents(value));
 
 export { isActiveAsset };
 

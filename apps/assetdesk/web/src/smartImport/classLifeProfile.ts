@@ -1,6 +1,7 @@
 // Each class's usual useful lives, and the annual rates those lives amount to, as
 // the class table gives them: what a term value is judged against.
 import { ASSET_CLASSES, classDefinition, OTHER_PPE } from '../model/assetClasses.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface LifeRange {
   min: number;
@@ -18,8 +19,6 @@ export interface ClassLifeProfile {
   noDepreciation?: true;
 }
 
-const cents = (value: number) => Math.round(value * 100) / 100;
-
 function profileOf(name: string): ClassLifeProfile | undefined {
   const definition = classDefinition(name);
   if (!definition) return undefined;
@@ -27,7 +26,7 @@ function profileOf(name: string): ClassLifeProfile | undefined {
   if (definition.lifeMin === null || definition.lifeMax === null) return undefined;
   const lifeRange = { min: definition.lifeMin, max: definition.lifeMax };
   if (name === OTHER_PPE) return { className: name, lifeRange, broadRange: true };
-  return { className: name, lifeRange, rateRange: { min: cents(100 / lifeRange.max), max: cents(100 / lifeRange.min) } };
+  return { className: name, lifeRange, rateRange: { min: roundToCents(100 / lifeRange.max), max: roundToCents(100 / lifeRange.min) } };
 }
 
 const PROFILES: ReadonlyMap<string, ClassLifeProfile> = new Map(

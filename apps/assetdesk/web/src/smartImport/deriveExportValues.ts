@@ -1,10 +1,10 @@
 // The balances a written row carries: an immaterial negative carrying amount read
 // as nil, a missing third balance derived from the other two, and a rounding
 // difference between them closed. A material difference is reported, never closed.
-import { roundCents } from '../model/money.ts';
 import { balanceTolerance, isAmount, noteMoney } from './balanceAmounts.ts';
 import type { RowNote } from './financialBasis.ts';
 import type { StagedRow, StagedValues } from './stagedRow.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface ExportValues {
   values: StagedValues;
@@ -32,16 +32,16 @@ export function deriveExportValues(values: StagedValues): ExportValues {
   const present = [cost, accumulated, carrying].filter(isAmount).length;
   if (present === 2) {
     if (!isAmount(carrying)) {
-      return { values: { ...values, carryingAmount: roundCents(cost! - accumulated!) }, notes: ['Derived carrying amount as cost minus accumulated depreciation.'], materialMismatch: false };
+      return { values: { ...values, carryingAmount: roundToCents(cost! - accumulated!) }, notes: ['Derived carrying amount as cost minus accumulated depreciation.'], materialMismatch: false };
     }
     if (!isAmount(accumulated)) {
-      return { values: { ...values, accDepreciationAtTakeOn: roundCents(cost! - carrying) }, notes: ['Derived accumulated depreciation as cost minus carrying amount.'], materialMismatch: false };
+      return { values: { ...values, accDepreciationAtTakeOn: roundToCents(cost! - carrying) }, notes: ['Derived accumulated depreciation as cost minus carrying amount.'], materialMismatch: false };
     }
-    return { values: { ...values, cost: roundCents(accumulated + carrying) }, notes: ['Derived cost as accumulated depreciation plus carrying amount.'], materialMismatch: false };
+    return { values: { ...values, cost: roundToCents(accumulated + carrying) }, notes: ['Derived cost as accumulated depreciation plus carrying amount.'], materialMismatch: false };
   }
   if (present < 3) return { values, notes: [], materialMismatch: false };
-  const expected = roundCents(cost! - accumulated!);
-  const difference = Math.abs(roundCents(expected - carrying!));
+  const expected = roundToCents(cost! - accumulated!);
+  const difference = Math.abs(roundToCents(expected - carrying!));
   const tolerance = balanceTolerance(cost);
   if (difference === 0) return { values, notes: [], materialMismatch: false };
   if (difference <= tolerance) {

@@ -1,9 +1,9 @@
 // The user's choice of which two balances of a row to trust; the third is derived
 // from them and the note says what was taken and what the source showed.
-import { roundCents } from '../model/money.ts';
 import { isAmount, noteMoney } from './balanceAmounts.ts';
 import { latestByKey, type FinancialBasis, type FinancialBasisDecision } from './depreciationDecisions.ts';
 import type { StagedRow, StagedValues } from './stagedRow.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface FinancialBasisResult {
   values: StagedValues;
@@ -20,7 +20,7 @@ export function applyFinancialBasis(values: StagedValues, basis: FinancialBasis)
   const { cost, accDepreciationAtTakeOn: accumulated, carryingAmount: carrying } = values;
   if (basis === 'cost_and_acc_dep') {
     if (!isAmount(cost) || !isAmount(accumulated)) return { values, note: 'Cost and accumulated depreciation are both required.', applied: false };
-    const derived = roundCents(cost - accumulated);
+    const derived = roundToCents(cost - accumulated);
     const source = isAmount(carrying) ? ` (source carrying was ${noteMoney(carrying)}).` : '.';
     return {
       values: { ...values, carryingAmount: derived },
@@ -29,7 +29,7 @@ export function applyFinancialBasis(values: StagedValues, basis: FinancialBasis)
     };
   }
   if (!isAmount(cost) || !isAmount(carrying)) return { values, note: 'Cost and carrying value are both required.', applied: false };
-  const derived = roundCents(cost - carrying);
+  const derived = roundToCents(cost - carrying);
   const source = isAmount(accumulated) ? ` (source acc dep was ${noteMoney(accumulated)}).` : '.';
   return {
     values: { ...values, accDepreciationAtTakeOn: derived },

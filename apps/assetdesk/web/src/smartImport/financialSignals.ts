@@ -1,10 +1,10 @@
 // Per-row checks of a sheet's balances: signs, zero costs, missing purchase dates,
 // balances above cost and balances that do not reconcile. They only describe;
 // the review items decide what the user is asked.
-import { roundCents } from '../model/money.ts';
 import { balanceTolerance, checkMoney, isActiveAsset, isAmount } from './balanceAmounts.ts';
 import type { SheetMapping } from './sheetMapping.ts';
 import type { StagedRow } from './stagedRow.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export type FinancialSignalType =
   | 'negative_accdep_sign_convention' | 'mixed_sign_accdep' | 'negative_accdep_row' | 'zero_cost' | 'missing_purchase_date'
@@ -117,8 +117,8 @@ export function financialSignals(
       signals.push(signal('nbv_below_residual', 'medium', 'The book value is below the residual value. Depreciation may have gone past the residual floor.', row.id));
     }
     if (mapped.accumulatedDepreciation !== undefined && mapped.carryingAmount !== undefined && isAmount(accumulated) && isAmount(carrying)) {
-      const expected = roundCents(cost - accumulated);
-      const difference = Math.abs(roundCents(expected - carrying));
+      const expected = roundToCents(cost - accumulated);
+      const difference = Math.abs(roundToCents(expected - carrying));
       if (difference > tolerance) {
         signals.push({
           ...signal('cost_accdep_nbv_mismatch', 'high',

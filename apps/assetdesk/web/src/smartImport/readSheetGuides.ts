@@ -8,6 +8,7 @@ import { sheetRowsFromTop } from './sheetGrid.ts';
 import { XLSX_ONLY } from './preflightLimits.ts';
 import type { ColumnGuide, SheetGuide } from './sheetGuide.ts';
 import type { Detection } from './headerKeywords.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export const UNREADABLE_WORKBOOK = 'Could not read Excel workbook.';
 
@@ -53,7 +54,7 @@ export function readSheetGuides(bytes: Uint8Array, fileName: string, options: { 
     const names = XLSX.read(bytes, { type: 'array', bookSheets: true }).SheetNames.filter((name) => !excluded.has(name));
     workbook = XLSX.read(bytes, { type: 'array', cellDates: true, cellNF: true, sheets: names, ...(options.sheetRows ? { sheetRows: options.sheetRows } : {}) });
   } catch (error) {
-    return { ...result, parseErrors: [error instanceof Error && error.message ? error.message : UNREADABLE_WORKBOOK] };
+    return { ...result, parseErrors: [errorText(error, UNREADABLE_WORKBOOK)] };
   }
   for (const sheetName of workbook.SheetNames) {
     const sheet = workbook.Sheets[sheetName];

@@ -17,6 +17,7 @@ import { sheetRowsFromTop } from './sheetGrid.ts';
 import { EXCLUDED_BEFORE_SCAN, excludedSheetReview, reviewSheet, type SheetReview } from './sheetReview.ts';
 import type { DisposalPair, StagedRow } from './stagedRow.ts';
 import { excludeTrailingNotes } from './trailingNotes.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 /**
  * The workbook-wide passes, in the order they run: disposal pairs, then
@@ -78,7 +79,7 @@ export async function scan(bytes: Uint8Array, fileName: string, options: ScanOpt
   try {
     workbook = readWorkbook(bytes, excluded);
   } catch (error) {
-    return emptyResult(fileName, [error instanceof Error && error.message ? error.message : UNREADABLE_WORKBOOK]);
+    return emptyResult(fileName, [errorText(error, UNREADABLE_WORKBOOK)]);
   }
   const date1904 = Boolean(workbook.Workbook?.WBProps?.date1904);
   const staged: StagedRow[] = [];

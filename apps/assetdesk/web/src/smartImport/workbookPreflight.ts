@@ -12,6 +12,7 @@ import {
 } from './preflightLimits.ts';
 import type { WorkbookPreflight } from './preflightTypes.ts';
 import { dimensionRows, listSheets } from './workbookSheetList.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 const SHARED_STRINGS = 'xl/sharedStrings.xml';
 
@@ -61,7 +62,7 @@ export async function preflight(bytes: Uint8Array, fileName: string, fileSize: n
   try {
     zip = await JSZip.loadAsync(bytes, { checkCRC32: false });
   } catch (error) {
-    return failedPreflight(fileName, fileSize, error instanceof Error && error.message ? error.message : UNREADABLE_ZIP);
+    return failedPreflight(fileName, fileSize, errorText(error, UNREADABLE_ZIP));
   }
   const sizeOf = (path: string) => measured.partSizes.get(path) ?? 0;
   const totalXml = [...measured.partSizes].reduce((sum, [path, size]) => (path.toLowerCase().endsWith('.xml') ? sum + size : sum), 0);

@@ -24,8 +24,7 @@ import {
 import { restoreMessage, restoreOriginalNames } from '../restore/restoreWorkbook.ts';
 import { scanAllWorkbooks } from '../scan/scanAllWorkbooks.ts';
 import { addFilesMessage, BUSY, scanFailureMessage, STEPS, type StepId } from './steps.ts';
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
+import { errorText } from '@tolvar/web/bridge';
 
 export const FOOTER =
   'Local-only tool: no cloud calls, no telemetry. Reduces confidentiality risk but does not guarantee POPIA or legal compliance - review all output before uploading anywhere. The mapping vault (.tolvar-sanitizer\\vault.enc.json) can re-identify data: protect it.';
@@ -51,7 +50,7 @@ export function ScrubberApp() {
     try {
       await operation();
     } catch (failure) {
-      setError(messageOf(failure));
+      setError(errorText(failure));
     } finally {
       running.current = false;
       setBusyText(null);

@@ -18,6 +18,7 @@ import { buildDetailedReport, buildSafeReport, DISCLAIMERS, type ReportFile } fr
 import { sanitizedCopy } from './sanitizedCopy.ts';
 import { buildCsvFiles, buildMarkdown } from './textExports.ts';
 import { combineResults, exportCanaries, requireVerified, verifyText, verifyXlsx, type VerificationResult } from './verify.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export interface ExportOptions {
   xlsx: boolean;
@@ -228,7 +229,7 @@ export async function exportWithHistory(project: ProjectSession, options: Export
   } catch (error) {
     record.status = options.collisionPolicy === 'cancel' ? 'cancelled' : 'failed';
     record.completedAt = nowIso();
-    record.message = error instanceof Error ? error.message : String(error);
+    record.message = errorText(error);
     project.dirty = true;
     try {
       await saveProject(project);

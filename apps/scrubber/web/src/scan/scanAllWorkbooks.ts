@@ -6,6 +6,7 @@ import { saveProject, type ProjectSession } from '../project/projectOperations.t
 import { ingestDetections, type Detection } from '../vault/mappingVault.ts';
 import { collectWorkbookDetections, fileNameDetections } from './collectDetections.ts';
 import { scanWorkbook } from './scanWorkbook.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export interface ScanOutcome {
   filesScanned: number;
@@ -26,7 +27,7 @@ export async function scanAllWorkbooks(project: ProjectSession): Promise<ScanOut
       delete file.error;
     } catch (error) {
       file.status = 'error';
-      file.error = error instanceof Error ? error.message : String(error);
+      file.error = errorText(error);
       filesFailed++;
     }
   }

@@ -13,13 +13,13 @@ import { FarmingWorksheet } from '../worksheets/FarmingWorksheet.tsx';
 import { generatedLineAmount } from '../worksheets/GeneratedLinesTable.tsx';
 import { TaxRulesPanel } from '../worksheets/TaxRulesPanel.tsx';
 import { WorksheetDialog } from '../worksheets/WorksheetDialog.tsx';
-import { AmountInput } from './AmountInput.tsx';
+import { AmountInput } from '../components/AmountInput.tsx';
 import { autoPullDeferredRows } from './autoPullDeferredRows.ts';
 import { PERMANENT_ITEM_OPTIONS, TEMPORARY_ITEM_OPTIONS } from './differenceCatalogue.ts';
 import { differenceLinkGroups, newDifferenceRow, sumRowAmounts, type DifferenceList } from './differenceRows.ts';
 import { DifferenceTable } from './DifferenceTable.tsx';
 import { SummaryLine } from './SummaryLine.tsx';
-import { useChangeCount } from './useChangeCount.ts';
+import { useChangeCount } from '../lib/useChangeCount.ts';
 
 export type WorksheetHelper = 'cgt' | 'farming';
 export type GuideSection = 'assessed-loss' | 'cgt' | 'farming';

@@ -6,7 +6,7 @@ import { toAmount } from '../engine/amounts.ts';
 import { NO_DEFERRED_LINK, deferredLinkKeyOf, signWarningFor } from '../engine/differences.ts';
 import type { AdjustmentRow } from '../engine/workbook.ts';
 import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
-import { AmountInput } from './AmountInput.tsx';
+import { AmountInput } from '../components/AmountInput.tsx';
 import type { DifferenceCatalogueEntry } from './differenceCatalogue.ts';
 import type { LinkGroupNote } from './differenceRows.ts';
 import type { PickerOption } from './itemFilter.ts';

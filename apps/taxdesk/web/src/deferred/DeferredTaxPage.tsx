@@ -5,7 +5,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { newId } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow, PriorYearReviewRow } from '../engine/workbook.ts';
-import { useChangeCount } from '../current/useChangeCount.ts';
+import { useChangeCount } from '../lib/useChangeCount.ts';
 import { formatMoney } from '../engine/moneyText.ts';
 import { priorYearRowsOf } from '../lib/reviewWarnings.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';

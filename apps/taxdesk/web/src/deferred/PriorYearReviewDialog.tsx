@@ -3,7 +3,7 @@
 import { toAmount } from '../engine/amounts.ts';
 import type { PriorYearReviewRow } from '../engine/workbook.ts';
 import { FullWindowDialog } from '../components/FullWindowDialog.tsx';
-import { AmountInput } from '../current/AmountInput.tsx';
+import { AmountInput } from '../components/AmountInput.tsx';
 import { formatMoney } from '../engine/moneyText.ts';
 import { PRIOR_YEAR_STATUS_TEXT, priorYearDifference, priorYearReviewStatus } from './priorYearReview.ts';
 

@@ -5,7 +5,7 @@ import { memo } from 'react';
 import { hasValue, toAmount } from '../engine/amounts.ts';
 import type { DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
-import { AmountInput } from '../current/AmountInput.tsx';
+import { AmountInput } from '../components/AmountInput.tsx';
 import { formatMoney } from '../engine/moneyText.ts';
 import { LinkSelect } from './LinkSelect.tsx';
 import { isMeasuredMode, measuredPositionText, type LinkChoice, type RowFigures } from './scheduleFigures.ts';

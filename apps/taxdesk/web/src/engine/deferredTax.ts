@@ -3,6 +3,7 @@
 // change on the opening balances, the review of rows linked to temporary differences,
 // and warnings for items that belong in other comprehensive income.
 
+import { roundToCents } from '@tolvar/web/money.ts';
 import { readFigure, resolvePriorYearRate, textOf, toAmount } from './amounts.ts';
 import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
 import { deferredLinkKeyOf, indexTemporaryRows, type TemporaryLinkIndex } from './differences.ts';
@@ -11,7 +12,6 @@ import {
   evaluateScheduleRow,
   hasOwnRate,
   openingPositionOf,
-  roundToCents,
   signedDeferredBalance,
   toDeferredTaxItem,
 } from './scheduleRows.ts';

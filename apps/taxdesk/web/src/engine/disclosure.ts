@@ -5,7 +5,7 @@ import { formatMoney, formatPercentage } from './moneyText.ts';
 import { toAmount } from './amounts.ts';
 import type { DeferredTaxResult } from './deferredTax.ts';
 import type { TaxReconciliation } from './reconciliation.ts';
-import { roundToCents } from './scheduleRows.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface TaxDisclosureRow {
   label: string;

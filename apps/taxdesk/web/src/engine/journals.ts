@@ -5,8 +5,8 @@
 import { toAmount } from './amounts.ts';
 import type { CurrentTaxResult } from './currentTax.ts';
 import type { DeferredTaxResult } from './deferredTax.ts';
-import { roundToCents } from './scheduleRows.ts';
 import { fieldsOf } from './workbook.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface TaxJournalLine {
   account: string;

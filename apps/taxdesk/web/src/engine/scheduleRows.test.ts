@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { evaluateScheduleRow, formatRandAmount, plMovementOf, roundToCents, signedDeferredBalance, toDeferredTaxItem } from './scheduleRows.ts';
+import { evaluateScheduleRow, formatRandAmount, plMovementOf, signedDeferredBalance, toDeferredTaxItem } from './scheduleRows.ts';
 import type { DeferredTaxScheduleRow } from './workbook.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 const measured = (extra: DeferredTaxScheduleRow): DeferredTaxScheduleRow => ({ id: 'm', description: 'Measured', inputMode: 'measured', ...extra });
 const itemOf = (row: DeferredTaxScheduleRow, rate = 27, prior?: number) => toDeferredTaxItem(evaluateScheduleRow(row, rate, prior));

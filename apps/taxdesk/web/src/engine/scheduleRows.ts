@@ -7,6 +7,7 @@
 import { formatMoney, formatPercentage } from './moneyText.ts';
 import { hasValue, textOf, toAmount } from './amounts.ts';
 import { type Fields, fieldsOf, hasOwn, isPresent } from './workbook.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export type DeferredPosition = 'asset' | 'liability' | 'nil';
 export type ItemKind = 'asset' | 'liability';
@@ -55,11 +56,6 @@ export interface DeferredTaxItem {
   needsClassification: boolean;
   incompleteInputs: boolean;
   explanation?: string;
-}
-
-// Halves toward positive infinity.
-export function roundToCents(value: number): number {
-  return Math.round(value * 100) / 100;
 }
 
 // The size of an amount as money text: "R 1 250,00".

@@ -6,7 +6,7 @@ import { UNRECOGNISED_DTA_LABEL } from '../engine/reconciliation.ts';
 import { fieldsOf } from '../engine/workbook.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
 import { ReviewWarningsPanel } from '../components/ReviewWarningsPanel.tsx';
-import { AmountInput } from '../current/AmountInput.tsx';
+import { AmountInput } from '../components/AmountInput.tsx';
 import { formatMoney } from '../engine/moneyText.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { PendingRecompileNote, RecompileButton } from './RecompileBar.tsx';

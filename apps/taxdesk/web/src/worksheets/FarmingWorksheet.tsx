@@ -3,7 +3,7 @@
 import { toAmount } from '../engine/amounts.ts';
 import { fieldsOf } from '../engine/workbook.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
-import { AmountInput } from '../current/AmountInput.tsx';
+import { AmountInput } from '../components/AmountInput.tsx';
 import { formatMoney } from '../engine/moneyText.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { GeneratedLinesTable } from './GeneratedLinesTable.tsx';

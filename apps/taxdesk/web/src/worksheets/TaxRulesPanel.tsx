@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { readFigure } from '../engine/amounts.ts';
 import { ConfirmDialog } from '../components/ConfirmDialog.tsx';
-import { AmountInput } from '../current/AmountInput.tsx';
+import { AmountInput } from '../components/AmountInput.tsx';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import {
   DECLARATION_ALERT,

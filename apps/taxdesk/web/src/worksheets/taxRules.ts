@@ -3,7 +3,7 @@
 import { SECTION_20_DEFAULTS } from '../engine/assessedLoss.ts';
 import { readFigure, todayIsoDate } from '../engine/amounts.ts';
 import { fieldsOf, type TaxWorkbook } from '../engine/workbook.ts';
-import { RATE_RANGE_MESSAGE } from '../current/amountText.ts';
+import { RATE_RANGE_MESSAGE } from '../lib/amountText.ts';
 import type { WorkbookPatch } from '../providers/workbookState.ts';
 
 export type TaxRuleField = 'taxRate' | 'assessedLossFixedThreshold' | 'assessedLossPercentageLimit';

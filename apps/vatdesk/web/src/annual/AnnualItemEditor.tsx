@@ -2,7 +2,7 @@
 // acceptance.
 import { formatLocalDateTime } from '../lib/format.ts';
 import type { AnnualReconcilingItem } from '../store/records.ts';
-import { AmountField } from '../monthly/AmountField.tsx';
+import { AmountField } from '../components/AmountField.tsx';
 import { ITEM_CATEGORIES, ITEM_COMPONENTS, ITEM_SIDES } from './annualTexts.ts';
 
 export interface AnnualItemEditorProps {

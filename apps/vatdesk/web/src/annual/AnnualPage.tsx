@@ -13,7 +13,7 @@ import { nowTimestamp } from '../store/ids.ts';
 import { parseAnnualAmount } from '../lib/amountEntry.ts';
 import { periodLabel } from '../store/periods.ts';
 import type { AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs, VatClient } from '../store/records.ts';
-import { AmountField } from '../monthly/AmountField.tsx';
+import { AmountField } from '../components/AmountField.tsx';
 import { ANNUAL_INPUTS, COMPARISON_CARDS, STEPS, formatAnnualAmount, stepsComplete, yearEndDateText } from './annualTexts.ts';
 import { AnnualItemEditor } from './AnnualItemEditor.tsx';
 import { Vat201TotalsDetail } from './Vat201TotalsDetail.tsx';

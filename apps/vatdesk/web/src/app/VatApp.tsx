@@ -17,8 +17,9 @@ import { MonthlyPage } from '../monthly/MonthlyPage.tsx';
 import { AnnualPage } from '../annual/AnnualPage.tsx';
 import { SarsAccountPage } from '../sarsAccount/SarsAccountPage.tsx';
 import { AppHeader } from './AppHeader.tsx';
-import { goBack, openMonthly, openOverview, resolveNavigation } from './navigation.ts';
-import { emptySetupValue, useVatShell } from './useVatShell.ts';
+import { goBack, openMonthly, openOverview, resolveNavigation } from '../lib/navigation.ts';
+import { emptySetupValue } from '../setup/setupValue.ts';
+import { useVatShell } from './useVatShell.ts';
 
 const LOADER_KEY = 'vatdesk-loader-variant';
 

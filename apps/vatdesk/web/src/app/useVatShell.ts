@@ -6,7 +6,8 @@ import { exportVatWorkbook, loadVatWorkbook, saveVatWorkbook } from '../store/ca
 import { createVatWorkbookStore } from '../store/factories.ts';
 import type { AnnualReconciliation, SarsAccountEvidence, VatClient, VatPeriod, VatWorkbookStore } from '../store/records.ts';
 import { getAnnualReconciliation, reopenClientAnnualPreparation } from '../engine/annualRecord.ts';
-import { navigationReducer, openOverview, type NavigationAction, type WorkspaceLocation } from './navigation.ts';
+import { emptySetupValue, type SetupValue } from '../setup/setupValue.ts';
+import { navigationReducer, openOverview, type NavigationAction, type WorkspaceLocation } from '../lib/navigation.ts';
 import {
   AUTOSAVE_MS,
   AUTOSAVE_UNAVAILABLE,
@@ -18,26 +19,9 @@ import {
   SAVE_OFF_AFTER_FAILED_LOAD,
   SAVING,
 } from './shellTexts.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export type ShellView = 'landing' | 'setup' | 'workspace';
-
-export interface SetupValue {
-  clientName: string;
-  vatNumber: string;
-  financialYearEndMonth: number;
-  financialYear: number;
-  periodType: VatClient['periodType'];
-}
-
-export const emptySetupValue = (): SetupValue => ({
-  clientName: '',
-  vatNumber: '',
-  financialYearEndMonth: 2,
-  financialYear: new Date().getFullYear(),
-  periodType: 'monthly',
-});
-
-const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
 /** Now as ISO 8601, later than the previous stamp even within one millisecond, so stamps tell changes apart. */
 function stampAfter(previous: string): string {
@@ -83,7 +67,7 @@ export function useVatShell() {
       },
       (error: unknown) => {
         if (!live) return;
-        setNotice(LOAD_FAILED + messageOf(error));
+        setNotice(LOAD_FAILED + errorText(error));
         setLoadFailed(true);
         setLoaded(true);
       },
@@ -179,7 +163,7 @@ export function useVatShell() {
       setNotice(latestStamp.current === sent.updatedAt ? SAVED : PENDING);
       setLastSavedAt(new Date().toISOString());
     } catch (error) {
-      setNotice(`Save failed: ${messageOf(error)}`);
+      setNotice(`Save failed: ${errorText(error)}`);
     }
   }, [persist]);
 
@@ -194,7 +178,7 @@ export function useVatShell() {
       const path = await exportVatWorkbook(client);
       setExportMessage(path === null ? EXPORT_CANCELLED : `Exported to ${path}`);
     } catch (error) {
-      setExportMessage(`Export failed: ${messageOf(error)}`);
+      setExportMessage(`Export failed: ${errorText(error)}`);
     }
   }, []);
 

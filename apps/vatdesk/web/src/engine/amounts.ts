@@ -1,14 +1,9 @@
+import { roundToCents } from '@tolvar/web/money.ts';
 // Rand amounts as the engines compare them: rounded to cents after every step, and a
 // difference counts only beyond half a cent. Stored values may be anything a file
 // held; these helpers read them without throwing.
 
 export const VAT_TOLERANCE = 0.005;
-
-/** Halves go toward positive infinity; a result of zero is always +0. */
-export function roundToCents(amount: number): number {
-  const rounded = Math.round(amount * 100) / 100;
-  return rounded === 0 ? 0 : rounded;
-}
 
 /** A present amount whose size is strictly beyond the tolerance. */
 export function exceedsTolerance(amount: number | null | undefined): amount is number {

@@ -2,11 +2,12 @@
 // the annual items explain, and the status with its reasons and remaining steps in a
 // fixed order. Derived each time; marking the paper prepared never completes it alone.
 import type { AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs, VatClient } from '../store/records.ts';
-import { exceedsTolerance, finiteOrNull, isFiniteAmount, listOf, plainAmount, roundToCents, textOf, uniqueTexts } from './amounts.ts';
+import { exceedsTolerance, finiteOrNull, isFiniteAmount, listOf, plainAmount, textOf, uniqueTexts } from './amounts.ts';
 import { type AnnualCoverage, computeAnnualCoverage } from './annualCoverage.ts';
 import { getAnnualReconciliation } from './annualRecord.ts';
 import { type AnnualVat201Totals, totalsOfPeriods } from './annualTotals.ts';
 import { vatYearCompleteness } from './yearCompleteness.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface AnnualComparison {
   vat201Amount: number | null;

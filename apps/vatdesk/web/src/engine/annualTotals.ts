@@ -3,8 +3,9 @@
 // One blank box in one period makes the whole total unavailable.
 import type { VatClient, VatPeriod } from '../store/records.ts';
 import { VAT201_BOX_FIELDS, type Vat201BoxCode } from '../vat201/boxes.ts';
-import { isFiniteAmount, roundToCents } from './amounts.ts';
+import { isFiniteAmount } from './amounts.ts';
 import { computeAnnualCoverage } from './annualCoverage.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface AnnualVat201Total {
   value: number | null;

@@ -1,7 +1,8 @@
 // The VAT per books of one period: validation, the adjusted output and input VAT and
 // the net. One bad entry blanks every books amount, so nothing rests on it.
 import type { BooksFigures } from '../store/records.ts';
-import { finiteOrNull, isFiniteAmount, listOf, roundToCents, textOf, uniqueTexts } from './amounts.ts';
+import { finiteOrNull, isFiniteAmount, listOf, textOf, uniqueTexts } from './amounts.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 type BooksComponent = 'output' | 'input';
 

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { VatPeriod } from '../store/records.ts';
 import { period, values } from '../testing/fixtures.ts';
-import { roundToCents } from './amounts.ts';
 import { computePeriodReconciliation, summariseVatYear } from './monthly.ts';
 import { normaliseVatNumber, vatNumbersMatch } from './vatNumbers.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 const CLIENT_VAT = '4123456789';
 const clean = { totalOutputTaxBox13: 1000, totalInputTaxBox19: 450, vatPayableRefundableBox20: 550 };

@@ -1,12 +1,13 @@
 // One VAT period's VAT201 against its books and reconciling items, and the year's
 // summary over every period. A blank figure keeps everything that depends on it blank.
 import type { ReconItem, VatPeriod } from '../store/records.ts';
-import { difference, exceedsTolerance, finiteOrNull, listOf, plainAmount, roundToCents, textOf, uniqueTexts } from './amounts.ts';
+import { difference, exceedsTolerance, finiteOrNull, listOf, plainAmount, textOf, uniqueTexts } from './amounts.ts';
 import { adjustedBooksNet, adjustedBooksVat, hasBooksEntered, validateBooksFigures } from './books.ts';
 import { unresolvedImportWarnings } from './importReview.ts';
 import { sumReconItems, validateReconItem } from './reconItems.ts';
 import { vatNumberDigits, vatNumbersMatch } from './vatNumbers.ts';
 import { vatYearCompleteness } from './yearCompleteness.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export type PeriodStatus =
   | 'Incomplete'

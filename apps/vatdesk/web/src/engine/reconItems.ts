@@ -1,6 +1,7 @@
 // A period's reconciling items: their total and what each still lacks.
 import type { ReconItem } from '../store/records.ts';
-import { amountOrZero, isFiniteAmount, roundToCents, textOf } from './amounts.ts';
+import { amountOrZero, isFiniteAmount, textOf } from './amounts.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export function sumReconItems(items: readonly ReconItem[]): number {
   let total = 0;

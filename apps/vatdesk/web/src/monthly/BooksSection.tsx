@@ -7,7 +7,7 @@ import { parseAnnualAmount } from '../lib/amountEntry.ts';
 import { createBooksAdjustment, createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, BooksFigures } from '../store/records.ts';
 import { AdjustmentsTable } from './AdjustmentsTable.tsx';
-import { AmountField } from './AmountField.tsx';
+import { AmountField } from '../components/AmountField.tsx';
 import { LegacyEvidencePanel } from './LegacyEvidencePanel.tsx';
 import { MonthlySection } from './MonthlySection.tsx';
 import type { SectionProps } from './Vat201Section.tsx';

@@ -18,6 +18,7 @@ import { BooksSection } from './BooksSection.tsx';
 import { MonthlySection } from './MonthlySection.tsx';
 import { ReconItemsSection } from './ReconItemsSection.tsx';
 import { Vat201Section, type SectionProps } from './Vat201Section.tsx';
+import { errorText } from '@tolvar/web/bridge';
 
 export interface MonthlyPageProps {
   client: VatClient;
@@ -27,8 +28,6 @@ export interface MonthlyPageProps {
   onSave: () => void;
   updatePeriod: (periodId: string, change: (period: VatPeriod) => VatPeriod) => void;
 }
-
-const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
 function storedPeriod(period: ComputedPeriod): VatPeriod {
   const { computed: _computed, ...stored } = period;
@@ -125,7 +124,7 @@ export function MonthlyPage({ client, period, saveFeedback, onBack, onSave, upda
     try {
       change(storedPeriod(period));
     } catch (error) {
-      setMessage(messageOf(error));
+      setMessage(errorText(error));
       return false;
     }
     updatePeriod(period.id, change);

@@ -6,7 +6,7 @@ import { formatLocalDateTime } from '../lib/format.ts';
 import { parseAnnualAmount } from '../lib/amountEntry.ts';
 import { createReconItem } from '../store/factories.ts';
 import type { ReconItem } from '../store/records.ts';
-import { AmountField } from './AmountField.tsx';
+import { AmountField } from '../components/AmountField.tsx';
 import { MonthlySection } from './MonthlySection.tsx';
 import { RECON_ITEM_AREAS, RECON_ITEM_TYPES, reconItemEffectText } from './monthlyTexts.ts';
 import type { SectionProps } from './Vat201Section.tsx';

@@ -10,7 +10,7 @@ import { periodLabel } from '../store/periods.ts';
 import type { VatClient } from '../store/records.ts';
 import type { VatsaStatement } from '../statement/types.ts';
 import { clientLine } from '../setup/cycles.ts';
-import { openAnnual, openMonthly, openSarsAccount, type NavigationAction } from '../app/navigation.ts';
+import { openAnnual, openMonthly, openSarsAccount, type NavigationAction } from '../lib/navigation.ts';
 import { knownDifferences } from '../engine/knownDifferences.ts';
 import { OverviewCounts } from './OverviewCounts.tsx';
 import { Vat201FailureDialog } from './Vat201FailureDialog.tsx';

@@ -3,16 +3,16 @@
 // the store as it was.
 import { useCallback, useState } from 'react';
 import { reopenClientAnnualPreparation } from '../engine/annualRecord.ts';
-import type { Vat201Confidence, Vat201Values } from '../store/records.ts';
+import type { Vat201Confidence, Vat201Values, VatClient, VatWorkbookStore } from '../store/records.ts';
 import { decideVat201Import, findPeriodByCode } from '../vat201/decision.ts';
 import { extractPdfText } from '../vat201/extract.ts';
 import { applyVat201Import, type Vat201ImportOptions } from '../vat201/import.ts';
 import { parseVat201Text } from '../vat201/parse.ts';
 import { VAT201_BOX_FIELDS } from '../vat201/boxes.ts';
 import { vat201ImportedNotice } from '../store/calls.ts';
-import { openMonthly } from '../app/navigation.ts';
-import type { VatShell } from '../app/useVatShell.ts';
+import { openMonthly, type NavigationAction } from '../lib/navigation.ts';
 import { failureKindOfPdfError, type Vat201FailureKind } from './pdfGuidance.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export type PreviewReason = 'clean' | 'replace' | 'missing_period' | 'vat_mismatch' | 'row_period_mismatch' | 'missing_tax_period';
 
@@ -67,9 +67,15 @@ export function previewMessage(preview: Pick<Vat201ImportPreview, 'reason' | 'pe
 export const nothingImportedNotice = (code: string) =>
   `Nothing was imported: period ${code} already holds a VAT201, and this return can only be taken in as a replacement with a reason.`;
 
-const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
+/** What the upload needs of the page's workbook state. */
+export interface Vat201UploadShell {
+  activeClient: VatClient | null;
+  setImportMessage(message: string): void;
+  commitStore(next: VatWorkbookStore | ((current: VatWorkbookStore) => VatWorkbookStore)): void;
+  navigate(action: NavigationAction): void;
+}
 
-export function useVat201Upload(shell: VatShell) {
+export function useVat201Upload(shell: Vat201UploadShell) {
   const [preview, setPreview] = useState<Vat201ImportPreview | null>(null);
   const [failure, setFailure] = useState<Vat201ImportFailure | null>(null);
   const [rowTarget, setRowTarget] = useState<string | null>(null);
@@ -126,7 +132,7 @@ export function useVat201Upload(shell: VatShell) {
         setPreview(next);
         setImportMessage(previewMessage(next));
       } catch (error) {
-        fail('unexpected', file.name, messageOf(error), selectedPeriodCode);
+        fail('unexpected', file.name, errorText(error), selectedPeriodCode);
       }
     },
     [activeClient, fail, setImportMessage],
@@ -145,7 +151,7 @@ export function useVat201Upload(shell: VatShell) {
       try {
         result = applyVat201Import(activeClient, values, options);
       } catch (error) {
-        setImportMessage(`Import failed: ${messageOf(error)}`);
+        setImportMessage(`Import failed: ${errorText(error)}`);
         return;
       }
       const before = findPeriodByCode(activeClient, result.periodCode);

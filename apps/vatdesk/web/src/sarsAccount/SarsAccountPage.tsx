@@ -25,6 +25,7 @@ import { PositionSummary, StatementPanels } from './StatementPanels.tsx';
 import { IMPORT_TEXTS, planStatementImport } from './statementImport.ts';
 import { YEAR_END_TEXTS, YearEndControlSection, YearEndStatusBadge, emptyItem, type NewItem } from './YearEndControlSection.tsx';
 import './sarsAccount.css';
+import { errorText } from '@tolvar/web/bridge';
 
 export interface SarsAccountPageProps {
   client: VatClient;
@@ -34,7 +35,6 @@ export interface SarsAccountPageProps {
   updateSarsEvidence: (change: (evidence: SarsAccountEvidence) => SarsAccountEvidence) => void;
 }
 
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 const evidenceOf = (client: VatClient): SarsAccountEvidence => client.sarsAccountEvidence ?? createSarsAccountEvidence();
 
 function initialSelection(evidence: SarsAccountEvidence): string {
@@ -134,7 +134,7 @@ export function SarsAccountPage({ client, saveFeedback, onBack, onSave, updateSa
       }
       setMessage(plan.message);
     } catch (error) {
-      if (mounted.current) setMessage(IMPORT_TEXTS.notImported + messageOf(error));
+      if (mounted.current) setMessage(IMPORT_TEXTS.notImported + errorText(error));
     } finally {
       if (mounted.current) setImporting(false);
       input.value = '';
@@ -147,7 +147,7 @@ export function SarsAccountPage({ client, saveFeedback, onBack, onSave, updateSa
     try {
       next = change(evidence);
     } catch (error) {
-      setMessage(messageOf(error));
+      setMessage(errorText(error));
       return false;
     }
     updateSarsEvidence(() => next);

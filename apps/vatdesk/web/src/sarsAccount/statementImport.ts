@@ -6,6 +6,7 @@ import { createVatsaStatement, rejectVatsaStatement } from '../statement/evidenc
 import { buildVatsaModel } from '../statement/model.ts';
 import { supersedeInEvidence } from '../statement/supersession.ts';
 import type { SarsAccountEvidence, VatsaSourceDocument } from '../statement/types.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export const IMPORT_TEXTS = {
   noPreparer: 'Enter the preparer name before importing a VATSA PDF.',
@@ -83,6 +84,6 @@ export function planStatementImport(evidence: SarsAccountEvidence, document: Vat
       clearReview: true,
     };
   } catch (error) {
-    return refused(IMPORT_TEXTS.notImported + (error instanceof Error ? error.message : String(error)));
+    return refused(IMPORT_TEXTS.notImported + errorText(error));
   }
 }

@@ -4,7 +4,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { ActionButton } from '../components/ActionButton.tsx';
 import { normaliseVatNumber } from '../engine/vatNumbers.ts';
 import { monthName, setupPlanText } from '../store/periods.ts';
-import type { SetupValue } from '../app/useVatShell.ts';
+import type { SetupValue } from './setupValue.ts';
 import { SUBMISSION_CYCLES, parseYearText, stepYear, yearFieldText } from './cycles.ts';
 
 const SHORT_MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];

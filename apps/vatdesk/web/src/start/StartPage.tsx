@@ -7,6 +7,7 @@ import { removeClient } from '../store/factories.ts';
 import type { VatClient, VatWorkbookStore } from '../store/records.ts';
 import { clientLine } from '../setup/cycles.ts';
 import { RemoveClientDialog } from './RemoveClientDialog.tsx';
+import { errorText } from '@tolvar/web/bridge';
 
 export interface StartPageProps {
   store: VatWorkbookStore;
@@ -15,8 +16,6 @@ export interface StartPageProps {
   /** Saves the reduced store and only then makes it the store; rejects when the save failed. */
   saveAndReplace: (next: VatWorkbookStore) => Promise<void>;
 }
-
-const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
 export function StartPage({ store, onStartNew, onOpen, saveAndReplace }: StartPageProps) {
   const [pending, setPending] = useState<VatClient | null>(null);
@@ -37,7 +36,7 @@ export function StartPage({ store, onStartNew, onOpen, saveAndReplace }: StartPa
       setPending(null);
       setMessage(`Client removed. Evidence workbook exported to ${path}.`);
     } catch (error) {
-      setMessage(`Remove failed: ${messageOf(error)}. The client was not removed.`);
+      setMessage(`Remove failed: ${errorText(error)}. The client was not removed.`);
     } finally {
       setRunning(false);
     }

@@ -4,6 +4,7 @@
 // counts like any other: dropping it would run a page's lines together.
 import { MIN_PDF_TEXT_LENGTH, PDF_UNREADABLE_MESSAGE } from './parse.ts';
 import { loadPdfjs, type PdfjsModule } from './pdfjs.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export type PdfErrorCode = 'image_only_or_no_text' | 'protected' | 'invalid_pdf' | 'read_error';
 
@@ -63,7 +64,7 @@ export async function extractPdfText(bytes: Uint8Array, load: () => Promise<Pdfj
       await task.destroy();
     }
   } catch (error) {
-    const message = error instanceof Error ? error.message : String(error);
+    const message = errorText(error);
     return { text: '', error: `${PDF_UNREADABLE_MESSAGE} (${message})`, errorCode: classifyPdfError(message) };
   }
   if (text.replace(/\s+/g, ' ').trim().length >= MIN_PDF_TEXT_LENGTH) return { text };

@@ -1,11 +1,12 @@
 // Sheet 3, "Books Figures": each period's books figures as stored, with the adjusted
 // books net and whether it stands.
 import type ExcelJS from 'exceljs';
-import { isFiniteAmount, listOf, roundToCents, textOf } from '../engine/amounts.ts';
+import { isFiniteAmount, listOf, textOf } from '../engine/amounts.ts';
 import { computePeriodReconciliation } from '../engine/monthly.ts';
 import type { BooksAdjustment, VatClient } from '../store/records.ts';
 import { amountCell, textOrEmpty } from './cells.ts';
 import { COLOURS, FORMATS, addTableSheet, applyTableStyle, formatColumn, solidFill } from './styles.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 const COLUMNS = [
   { header: 'Period', width: 12 },

@@ -1,11 +1,11 @@
 // "Import Summary": what was written, what was not and how to fix it, a digest of the
 // decisions and a tie-out per source sheet, each checked PASS or FAIL in whole cents.
-import { roundCents } from '../../model/money.ts';
 import type { DecisionRow } from './decisionRows.ts';
 import { fixGuidance } from './fixGuidance.ts';
 import type { IssueGroup } from '../issueGroup.ts';
 import type { Reconciliation, ReconciliationEntry } from './reconciliation.ts';
 import type { ReviewCell } from './reviewSheetLayout.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export const SUMMARY_HEADERS = ['Import Summary', 'Count', 'Amount (R)', 'Details', '', '', '', '', ''];
 export const SUMMARY_WIDTHS = [34, 14, 18, 42, 18, 18, 72, 72, 42];
@@ -25,7 +25,7 @@ export interface ImportSummaryInput {
 }
 
 const cents = (value: number) => Math.round(value * 100);
-const costOf = (entries: readonly ReconciliationEntry[]) => roundCents(entries.reduce((sum, e) => sum + (e.cost ?? 0), 0));
+const costOf = (entries: readonly ReconciliationEntry[]) => roundToCents(entries.reduce((sum, e) => sum + (e.cost ?? 0), 0));
 const isStructural = (e: ReconciliationEntry) => e.bucket === 'excluded_non_asset';
 const isWritten = (e: ReconciliationEntry) => e.bucket === 'written';
 
@@ -58,7 +58,7 @@ export function importSummaryRows(input: ImportSummaryInput): ReviewCell[][] {
   const writtenCost = costOf(written);
   const notWrittenCost = costOf(notWritten);
   const digest = decisionDigest(input.decisionRows);
-  const checkSum = roundCents(writtenCost + notWrittenCost);
+  const checkSum = roundToCents(writtenCost + notWrittenCost);
   const agrees = Math.abs(cents(checkSum) - cents(reconciliation.sourceAssetCost)) <= 1 && reconciliation.balanced;
   const byId = new Map(input.issueGroups.map((item) => [item.id, item]));
   const rows: ReviewCell[][] = [
@@ -96,7 +96,7 @@ export function importSummaryRows(input: ImportSummaryInput): ReviewCell[][] {
     const sheetNotWritten = sheetEntries.filter((e) => !isWritten(e));
     const contras = costOf(sheetEntries.filter((e) => e.reasonCode === 'contra_reconciling'));
     const foundCost = costOf(found);
-    const ties = found.length === sheetEntries.length && cents(foundCost) === cents(roundCents(costOf(sheetWritten) + costOf(sheetNotWritten)));
+    const ties = found.length === sheetEntries.length && cents(foundCost) === cents(roundToCents(costOf(sheetWritten) + costOf(sheetNotWritten)));
     rows.push([sheet, found.length, foundCost, sheetWritten.length, costOf(sheetWritten), sheetNotWritten.length, costOf(sheetNotWritten),
       contras === 0 ? null : contras, ties ? TIE_OUT_PASS : TIE_OUT_FAIL]);
   }

@@ -2,13 +2,13 @@
 // import, or held back with a named reason. The class reconciliation totals what each
 // class sheet holds and lists the rows held back by reason.
 import type { FieldMessage } from '../../import/stagedRow.ts';
-import { roundCents } from '../../model/money.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import type { DisposalPairStatus } from './decisionViews.ts';
 import { hasUndeterminedDisposalTiming, isLaterDisposal } from '../disposalTiming.ts';
 import { isTotalControlRow, type Eligibility } from '../gates/eligibility.ts';
 import { isFullyDisposed } from '../gates/readinessSummary.ts';
 import { displayDescription } from './displayDescription.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 
 export type Bucket = 'written' | 'blocked' | 'undetermined' | 'excluded_named' | 'excluded_non_asset';
 
@@ -122,7 +122,7 @@ export function reconciliationEntry(row: StagedRow, facts: RowFacts, context: En
   };
 }
 
-const costOf = (entries: readonly ReconciliationEntry[]) => roundCents(entries.reduce((sum, e) => sum + (e.cost ?? 0), 0));
+const costOf = (entries: readonly ReconciliationEntry[]) => roundToCents(entries.reduce((sum, e) => sum + (e.cost ?? 0), 0));
 
 /** Balanced when every row has exactly one entry and the written entries are the rows on class sheets. */
 export function reconcile(rows: readonly StagedRow[], entries: ReconciliationEntry[], rowIdsOnClassSheets: readonly string[]): Reconciliation {
@@ -199,15 +199,15 @@ export function classReconciliation(sheets: readonly ClassSheetRows[], reconcili
         incompleteCost += isNumber(row.cost) ? row.cost : 0;
       }
     }
-    lines.push(line(sheet.className, sheet.rows.length, roundCents(c), roundCents(a), roundCents(v)));
+    lines.push(line(sheet.className, sheet.rows.length, roundToCents(c), roundToCents(a), roundToCents(v)));
     cost += c;
     acc += a;
     carrying += v;
     assets += sheet.rows.length;
   }
-  lines.push(line('TOTAL (all classes)', assets, roundCents(cost), roundCents(acc), roundCents(carrying)));
+  lines.push(line('TOTAL (all classes)', assets, roundToCents(cost), roundToCents(acc), roundToCents(carrying)));
   if (incomplete > 0) {
-    lines.push(line('Rows with incomplete take-on balances', incomplete, roundCents(incompleteCost), null, null,
+    lines.push(line('Rows with incomplete take-on balances', incomplete, roundToCents(incompleteCost), null, null,
       'Excluded from the money totals so Cost − Acc Dep = Carrying remains a valid check; missing balances are not treated as nil.'));
   }
   lines.push(line('Source asset rows (captured before writing)', reconciliation.sourceAssetRows, reconciliation.sourceAssetCost, null, null));

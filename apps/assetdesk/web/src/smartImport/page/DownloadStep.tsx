@@ -3,6 +3,7 @@
 // the file was saved; a cancelled dialog stays quiet.
 import { useState } from 'react';
 import { cleanWorkbookFileName, saveCleanWorkbook } from './saveCleanWorkbook.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export interface DownloadStepProps {
   sourceName: string | null;
@@ -25,7 +26,7 @@ export function DownloadStep({ sourceName, enabled, build, onError }: DownloadSt
       if (outcome.kind === 'saved') setSavedPath(outcome.path);
       else if (outcome.kind === 'failed') onError(outcome.message);
     } catch (error) {
-      onError(error instanceof Error ? error.message : String(error));
+      onError(errorText(error));
     } finally {
       setSaving(false);
     }

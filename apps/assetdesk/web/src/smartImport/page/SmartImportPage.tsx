@@ -3,7 +3,7 @@
 // the only output is a workbook file the user saves.
 import { useEffect, useMemo, useRef, useState, type DragEvent } from 'react';
 import { localIsoDate } from '../../import/cellText.ts';
-import { useBodyScrollLock } from '../../import/useBodyScrollLock.ts';
+import { useBodyScrollLock } from '../../components/useBodyScrollLock.ts';
 import { ASSET_CLASS_ORDER } from '../../model/assetClasses.ts';
 import { classStructureSuggestion } from '../classStructureSuggestion.ts';
 import type { IssueGroup, SuggestedFix } from '../issueGroup.ts';
@@ -34,6 +34,7 @@ import { guidesFor, prepareWorkbook, type PreparedWorkbook } from './prepareWork
 import { figuresOf, judgedRows, reviewItems, shownImportSafety } from './reviewFigures.ts';
 import { runScan } from './runScan.ts';
 import { saveCleanWorkbook } from './saveCleanWorkbook.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export const UPLOAD_HINT = 'Smart Import accepts .xlsx only and prepares year-end take-on values for the normal Tolvar import template.';
 export const DATE_HINT =
@@ -117,7 +118,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
       setPrepared(result.workbook);
       setWizard((state) => offerDate(closedWizardState(state), result.workbook.headerDate));
     } catch (failure) {
-      setError(failure instanceof Error && failure.message ? failure.message : 'Could not read Excel workbook.');
+      setError(errorText(failure, 'Could not read Excel workbook.'));
     } finally {
       setBusy(null);
     }
@@ -189,7 +190,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
       setRemembered(recallDownload(workbookName, result.result));
       dropWorkbook();
     } catch (failure) {
-      setError(failure instanceof Error && failure.message ? failure.message : 'Could not read Excel workbook.');
+      setError(errorText(failure, 'Could not read Excel workbook.'));
     } finally {
       setBusy(null);
     }
@@ -225,7 +226,7 @@ export function SmartImportPage({ onBack }: { onBack(): void }) {
       if (outcome.kind === 'saved') setSavedPath(outcome.path);
       else if (outcome.kind === 'failed') setError(outcome.message);
     } catch (failure) {
-      setError(failure instanceof Error && failure.message ? failure.message : 'The clean import template could not be built.');
+      setError(errorText(failure, 'The clean import template could not be built.'));
     } finally {
       setSaving(false);
     }

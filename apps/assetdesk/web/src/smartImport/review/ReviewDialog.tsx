@@ -3,7 +3,7 @@
 import { useRef, type ReactNode } from 'react';
 import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useEscape } from '@tolvar/web/dialog/useEscape.ts';
-import { useBodyScrollLock } from '../../import/useBodyScrollLock.ts';
+import { useBodyScrollLock } from '../../components/useBodyScrollLock.ts';
 
 export function ReviewDialog({ label, onClose, children }: { label: string; onClose(): void; children: ReactNode }) {
   const panel = useRef<HTMLDivElement>(null);

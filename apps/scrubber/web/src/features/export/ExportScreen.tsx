@@ -7,6 +7,7 @@ import { DEFAULT_EXPORT_OPTIONS, type ExportOptions } from '../../export/runExpo
 import type { CollisionPolicy } from '../../export/collisions.ts';
 import type { ProjectSession } from '../../project/projectOperations.ts';
 import { exportGate, vaultStats } from '../../vault/vaultStats.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export interface ExportScreenProps {
   project: ProjectSession;
@@ -62,7 +63,7 @@ export function ExportScreen({ project, busy, onExport, onBack }: ExportScreenPr
     setPreviewError(null);
     previewFlatten(project).then(
       (result) => current && setPreview(result),
-      (error: unknown) => current && setPreviewError(`Could not preview formula flatten: ${error instanceof Error ? error.message : String(error)}`),
+      (error: unknown) => current && setPreviewError(`Could not preview formula flatten: ${errorText(error)}`),
     );
     return () => {
       current = false;

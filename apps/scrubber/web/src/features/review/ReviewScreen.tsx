@@ -27,6 +27,7 @@ import {
   type ReviewFilters,
   type StatusFilter,
 } from './reviewModel.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 export interface ReviewScreenProps {
   project: ProjectSession;
@@ -40,8 +41,6 @@ export interface ReviewScreenProps {
 
 /** Rows drawn at once: a screen of thousands of entries stays quick to filter and search. */
 export const ROWS_AT_ONCE = 100;
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, confirm = (q) => window.confirm(q) }: ReviewScreenProps) {
   const vault = project.vault;
@@ -67,7 +66,7 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
     try {
       operation();
     } catch (error) {
-      onError(messageOf(error));
+      onError(errorText(error));
       return false;
     }
     setRevision((n) => n + 1);

@@ -6,6 +6,7 @@ import { chooseFolder } from '../../lib/pickers.ts';
 import { cloudProvider } from './cloudFolder.ts';
 import { HelpDialog } from './HelpDialog.tsx';
 import { createFormError, openFormError } from './welcomeForm.ts';
+import { errorText } from '@tolvar/web/bridge';
 
 type Mode = 'none' | 'create' | 'open';
 
@@ -42,7 +43,7 @@ export function WelcomeScreen({ busy, desktop, onCreate, onOpen, onError }: Welc
       const chosen = await chooseFolder(creating ? 'Choose a folder for the new project' : 'Choose the project folder');
       if (chosen !== null) setFolder(chosen);
     } catch (error) {
-      onError(error instanceof Error ? error.message : String(error));
+      onError(errorText(error));
     }
   };
 

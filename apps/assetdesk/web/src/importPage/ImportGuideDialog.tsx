@@ -1,7 +1,7 @@
 // The import guide: migrating an old register, the tax update engine, and why rows show
 // errors. The page behind does not scroll while it is open.
-import { useBodyScrollLock } from './useBodyScrollLock.ts';
-import { Modal } from '../shell/Modal.tsx';
+import { useBodyScrollLock } from '../components/useBodyScrollLock.ts';
+import { Modal } from '../components/Modal.tsx';
 
 export function ImportGuideDialog({ onClose }: { onClose(): void }) {
   useBodyScrollLock();

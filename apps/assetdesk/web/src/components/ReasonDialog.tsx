@@ -1,7 +1,7 @@
 // The IAS 8 reason dialog: a change in accounting estimate or in settings that move
 // accounting or tax figures needs a reason, which the audit trail keeps.
 import { useRef, useState } from 'react';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from './Modal.tsx';
 
 export function ReasonDialog({ onConfirm, onCancel, busy = false, error }: { onConfirm(reason: string): void; onCancel(): void; busy?: boolean; error?: string | null }) {
   const [reason, setReason] = useState('');

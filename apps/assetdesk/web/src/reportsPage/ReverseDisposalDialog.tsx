@@ -3,9 +3,9 @@
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
 import { formatMoney } from '../model/money.ts';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from '../components/Modal.tsx';
 import { useAssetActions } from '../store/AssetProvider.tsx';
-import type { DisposalRow } from './disposalsReport.ts';
+import type { DisposalRow } from '../reports/disposalsReport.ts';
 
 const dayMonthYear = (date: string) => date.split('-').reverse().join('/');
 

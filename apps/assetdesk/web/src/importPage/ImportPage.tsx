@@ -3,23 +3,23 @@
 // after a confirmation.
 import { useRef, useState, type DragEvent } from 'react';
 import { errorText } from '@tolvar/web/bridge';
-import { LeaseholdAttestationDialog } from '../assets/LeaseholdAttestationDialog.tsx';
+import { LeaseholdAttestationDialog } from '../components/LeaseholdAttestationDialog.tsx';
 import { currentFinancialYear } from '../engine/fiscalYear.ts';
 import { formatMoney } from '../model/money.ts';
-import type { PageProps } from '../shell/Workspace.tsx';
+import type { PageProps } from '../lib/pages.ts';
 import { useAssetActions, useAssetState } from '../store/AssetProvider.tsx';
-import { buildImportedAsset, LEGACY_IMPORT_CONFIRMATION, needsLeaseholdAttestation, taxUpdatePatch } from './commitRecords.ts';
-import { completionLines, confirmLines, type CommitCounts } from './commitTexts.ts';
+import { buildImportedAsset, LEGACY_IMPORT_CONFIRMATION, needsLeaseholdAttestation, taxUpdatePatch } from '../import/commitRecords.ts';
+import { completionLines, confirmLines, type CommitCounts } from '../import/commitTexts.ts';
 import { ImportGuideDialog } from './ImportGuideDialog.tsx';
 import { RowEditor } from './RowEditor.tsx';
-import { possibleBalanceColumns } from './flagBlockedAndDuplicates.ts';
-import { importIssueGroups, type IssueGroup } from './importIssueGroups.ts';
-import { ACCOUNTING_TEMPLATE, accountingTemplateBytes, COMPLETE_TEMPLATE, completeTemplateBytes, TAX_TEMPLATE, taxTemplateBytes, taxTemplateHasWork } from './importTemplates.ts';
+import { possibleBalanceColumns } from '../import/flagBlockedAndDuplicates.ts';
+import { importIssueGroups, type IssueGroup } from '../import/importIssueGroups.ts';
+import { ACCOUNTING_TEMPLATE, accountingTemplateBytes, COMPLETE_TEMPLATE, completeTemplateBytes, TAX_TEMPLATE, taxTemplateBytes, taxTemplateHasWork } from '../import/importTemplates.ts';
 import { useImportActions, useImportState } from './ImportProvider.tsx';
-import { isSupportedImportFile, readImportCsv, readImportWorkbookSafely, unsupportedFileMessage } from './readImportFile.ts';
-import { saveImportTemplate, type TemplateSaveOutcome } from './saveImportTemplate.ts';
+import { isSupportedImportFile, readImportCsv, readImportWorkbookSafely, unsupportedFileMessage } from '../import/readImportFile.ts';
+import { saveImportTemplate, type TemplateSaveOutcome } from '../import/saveImportTemplate.ts';
 import { TemplatesTable, type TemplateKind } from './TemplatesTable.tsx';
-import type { StagedRow, ValidationContext } from './stagedRow.ts';
+import type { StagedRow, ValidationContext } from '../import/stagedRow.ts';
 
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 const shownDate = (iso?: string) => (iso ? iso.split('-').reverse().join('/') : '—');

@@ -3,7 +3,7 @@
 import { createContext, useContext, useMemo, useState, type ReactNode } from 'react';
 import { currentFinancialYear } from '../engine/fiscalYear.ts';
 import type { Asset } from '../model/asset.ts';
-import { reportingYearOptions, type ReportingYearOption } from './reportingYear.ts';
+import { reportingYearOptions, type ReportingYearOption } from '../lib/reportingYear.ts';
 
 export interface ReportingYearValue {
   targetReportingYear: number | null;

@@ -2,9 +2,9 @@
 // elsewhere keeps the rows; the workspace remounts it for each register opened, so
 // rows read against one register never reach another.
 import { createContext, useContext, useMemo, useState, type ReactNode } from 'react';
-import { flagBlockedAndDuplicates } from './flagBlockedAndDuplicates.ts';
-import type { ImportMode, StagedRow, ValidationContext } from './stagedRow.ts';
-import { revalidateRow } from './validateImportRow.ts';
+import { flagBlockedAndDuplicates } from '../import/flagBlockedAndDuplicates.ts';
+import type { ImportMode, StagedRow, ValidationContext } from '../import/stagedRow.ts';
+import { revalidateRow } from '../import/validateImportRow.ts';
 
 export interface ImportState {
   pendingImports: StagedRow[];

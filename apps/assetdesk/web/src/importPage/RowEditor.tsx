@@ -5,9 +5,9 @@ import { useRef, useState, type ReactNode } from 'react';
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
 import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useEscape } from '@tolvar/web/dialog/useEscape.ts';
-import { Field } from '../assets/Field.tsx';
-import { ListBoxSelect } from '../assets/ListBoxSelect.tsx';
-import { ClassIcon } from '../assets/classIcons.tsx';
+import { Field } from '../components/Field.tsx';
+import { ListBoxSelect } from '../components/ListBoxSelect.tsx';
+import { ClassIcon } from '../components/classIcons.tsx';
 import type { Asset } from '../model/asset.ts';
 import {
   attractsTax,
@@ -29,9 +29,9 @@ import {
   periodChoosable,
   saveEditedRow,
   type RowEditorValues,
-} from './rowEditorForm.ts';
-import type { FieldMessage, StagedRow } from './stagedRow.ts';
-import { FIRST_DAY_WARNING, isFirstDayOfFinancialYear } from './validateImportRow.ts';
+} from '../import/rowEditorForm.ts';
+import type { FieldMessage, StagedRow } from '../import/stagedRow.ts';
+import { FIRST_DAY_WARNING, isFirstDayOfFinancialYear } from '../import/validateImportRow.ts';
 
 const S11E = TAX_TREATMENTS['1'];
 const S12C = TAX_TREATMENTS['7'];

@@ -2,7 +2,7 @@
 // only a readable number that passes the field's check. Wrong input never reaches the
 // workbook; the message under the field says so.
 import { useState, type KeyboardEvent } from 'react';
-import { INVALID_AMOUNT_MESSAGE, amountErrorId, editAmountText, formatAmountText, parseAmountText } from './amountText.ts';
+import { INVALID_AMOUNT_MESSAGE, amountErrorId, editAmountText, formatAmountText, parseAmountText } from '../lib/amountText.ts';
 
 export interface AmountInputProps {
   value: number;

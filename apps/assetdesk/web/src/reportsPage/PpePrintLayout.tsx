@@ -1,8 +1,8 @@
 // The PPE note as printed: cost movements and accumulated depreciation in two tables,
 // each with a Total row. Shown only while the page prints.
-import { yearEndLabel } from './reportText.ts';
-import type { PpeNote, PpeNoteAmounts } from './ppeNote.ts';
-import { printAmount } from './ppePrint.ts';
+import { yearEndLabel } from '../reports/reportText.ts';
+import type { PpeNote, PpeNoteAmounts } from '../reports/ppeNote.ts';
+import { printAmount } from '../reports/ppePrint.ts';
 
 type Column = [label: string, key: keyof PpeNoteAmounts, deduction: boolean];
 

@@ -1,5 +1,21 @@
-// The pages of an open register, their titles and the sidebar's entries.
+// The pages of an open register, what the workspace hands them, their titles and the
+// sidebar's entries.
+import type { ComponentType } from 'react';
+import type { Asset } from '../model/asset.ts';
+
 export type PageKey = 'dashboard' | 'assets' | 'wip' | 'depreciation' | 'reports' | 'import' | 'smartImport';
+
+/** The editor of one asset (a new one without `asset`), as the asset register opens it. */
+export type AssetEditor = ComponentType<{ asset?: Asset; onClose(): void }>;
+
+/** What the workspace hands every page. */
+export interface PageProps {
+  navigate(page: PageKey): void;
+  // The pages this build has; a page may offer a way to another only when it exists.
+  available?: ReadonlySet<PageKey>;
+  /** The asset editor, for a page that edits an asset in place. */
+  AssetEditor: AssetEditor;
+}
 
 export const PAGE_TITLES: Readonly<Record<PageKey, string>> = {
   dashboard: 'Dashboard',

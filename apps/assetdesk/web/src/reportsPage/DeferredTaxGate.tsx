@@ -16,7 +16,7 @@ import {
   treatmentChange,
   type ResolutionGroup,
   type TreatmentChoice,
-} from './taxResolution.ts';
+} from '../reports/taxResolution.ts';
 
 interface Props {
   gate: Gate;

@@ -1,7 +1,7 @@
 // Section 11(g): the conditions a leasehold improvement's allowance rests on, confirmed
 // before each save of such an asset.
 import { useState } from 'react';
-import { Modal } from '../shell/Modal.tsx';
+import { Modal } from './Modal.tsx';
 
 export function LeaseholdAttestationDialog({ busy, onConfirm, onCancel }: { busy: boolean; onConfirm(): void; onCancel(): void }) {
   const [ticked, setTicked] = useState(false);

@@ -1,8 +1,8 @@
 // The financial-year drop-down of the dashboard and the depreciation page, with the
 // projection banner.
 import { fyLabel } from '../engine/fiscalYear.ts';
-import { projectionBanner } from './reportingYear.ts';
-import { useReportingYear } from './ReportingYearProvider.tsx';
+import { projectionBanner } from '../lib/reportingYear.ts';
+import { useReportingYear } from '../providers/ReportingYearProvider.tsx';
 
 export function YearSelector({ fyEndMonth }: { fyEndMonth: number }) {
   const { targetReportingYear, setTargetReportingYear, reportingYearOptions, isProjectionView } = useReportingYear();
