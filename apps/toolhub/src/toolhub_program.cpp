@@ -43,7 +43,10 @@ shell::Program describe_toolhub() {
                .width = 1120,
                .height = 720,
                .min_width = 720,
-               .min_height = 600})
+               .min_height = 600,
+               // Painted as one surface: no layers and no compositor, which without a GPU
+               // is a software GL drawing every frame.
+               .composited = false})
       .csp(std::string(kContentSecurityPolicy))
       .files(tolvar::embedded::toolhub_files())
       .uses({Service::ProcessStart});

@@ -34,6 +34,8 @@ TEST(ToolhubProgram, IdentityWindowAndPolicy) {
   EXPECT_EQ(window.min_width, 720);
   EXPECT_EQ(window.min_height, 600);
   EXPECT_EQ(window.page, "/index.html");
+  // Painted without compositing: an animation then costs no software GL frame.
+  EXPECT_FALSE(window.composited);
   EXPECT_EQ(program.csp(),
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
             "connect-src 'self'");

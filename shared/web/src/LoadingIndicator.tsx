@@ -1,9 +1,12 @@
 // The small animated "ready" mark beside a program's title: fourteen drawings, each
 // painting in the current text colour, a new one at each start of the program
 // (pickLoaderVariant). With the system's reduced-motion setting only opacity pulses
-// and the text frames step 2.5 times slower.
-import { motion, useReducedMotion } from 'framer-motion';
+// and the text frames step 2.5 times slower. It moves only for a few seconds after its
+// window was shown or given the keyboard (useDecorationRun) and otherwise rests as a
+// still drawing.
+import { motion, useReducedMotion, type Transition } from 'framer-motion';
 import { useEffect, useState, type CSSProperties, type ReactElement } from 'react';
+import { useDecorationRun } from './decorationRun.ts';
 import { asciiFrames, morphOutline, pickLoaderVariant, type MorphShape } from './loaderVariant.ts';
 
 export interface LoadingIndicatorProps {
@@ -20,15 +23,38 @@ interface DrawingProps {
   s: number;
   t: number;
   reduced: boolean;
+  // Animating now; at rest the drawing holds its still pose.
+  moving: boolean;
 }
 
-const forever = { repeat: Infinity };
+type Keyframes = Record<string, readonly number[] | readonly string[]>;
 
-function pulse(from: number, to: number, duration: number) {
-  return {
-    animate: { opacity: [from, to, from] },
-    transition: { duration, ease: EASED, ...forever },
-  };
+// How a drawing glides back to its still pose when it stops moving.
+const SETTLE: Transition = { duration: 0.4, ease: EASED };
+
+// The still pose of a drawing's keyframes: opacity and scale at their fullest, so the
+// mark reads clearly at rest, every other value at its last keyframe (where a cycle ends).
+function restOf(keyframes: Keyframes): Record<string, number | string> {
+  const rest: Record<string, number | string> = {};
+  for (const [key, frames] of Object.entries(keyframes)) {
+    rest[key] = key === 'opacity' || key.startsWith('scale') ? Math.max(...(frames as number[])) : frames[frames.length - 1]!;
+  }
+  return rest;
+}
+
+// The keyframes repeated for as long as `moving`, else the still pose.
+function cycle(keyframes: Keyframes, transition: Transition, moving: boolean) {
+  return moving
+    ? { animate: keyframes as Record<string, number[] | string[]>, transition: { ...transition, repeat: Infinity } }
+    : { animate: restOf(keyframes), transition: SETTLE };
+}
+
+function pulse(from: number, to: number, duration: number, moving: boolean) {
+  return cycle({ opacity: [from, to, from] }, { duration, ease: EASED }, moving);
+}
+
+function turn(t: number, moving: boolean) {
+  return cycle({ rotate: [0, 360] }, { duration: t, ease: 'linear' }, moving);
 }
 
 const dotStyle = (d: number) => ({
@@ -39,13 +65,11 @@ const dotStyle = (d: number) => ({
   display: 'block' as const,
 });
 
-function Spinner({ s, t, reduced }: DrawingProps) {
+function Spinner({ s, t, reduced, moving }: DrawingProps) {
   const w = Math.max(2, 0.09 * s);
   const r = (s - w) / 2;
   const c = s / 2;
-  const motionProps = reduced
-    ? pulse(1, 0.4, 1.4)
-    : { animate: { rotate: 360 }, transition: { duration: t, ease: 'linear' as const, ...forever } };
+  const motionProps = reduced ? pulse(1, 0.4, 1.4, moving) : turn(t, moving);
   return (
     <motion.svg width={s} height={s} viewBox={`0 0 ${s} ${s}`} aria-hidden="true" {...motionProps}>
       <circle cx={c} cy={c} r={r} fill="none" stroke="currentColor" strokeOpacity={0.2} strokeWidth={w} />
@@ -54,19 +78,18 @@ function Spinner({ s, t, reduced }: DrawingProps) {
   );
 }
 
-function Dots({ s, t, reduced }: DrawingProps) {
+function Dots({ s, t, reduced, moving }: DrawingProps) {
   const d = 0.24 * s;
   return (
     <span aria-hidden="true" style={{ display: 'flex', alignItems: 'center', gap: 0.14 * s, height: s }}>
       {[0, 1, 2].map((i) =>
         reduced ? (
-          <motion.span key={i} style={dotStyle(d)} {...pulse(0.4, 1, t)} />
+          <motion.span key={i} style={dotStyle(d)} {...pulse(0.4, 1, t, moving)} />
         ) : (
           <motion.span
             key={i}
             style={dotStyle(d)}
-            animate={{ y: [0, -0.3 * s, 0], opacity: [0.5, 1, 0.5] }}
-            transition={{ duration: t, ease: EASED, delay: i * 0.16 * t, ...forever }}
+            {...cycle({ y: [0, -0.3 * s, 0], opacity: [0.5, 1, 0.5] }, { duration: t, ease: EASED, delay: i * 0.16 * t }, moving)}
           />
         ),
       )}
@@ -74,7 +97,7 @@ function Dots({ s, t, reduced }: DrawingProps) {
   );
 }
 
-function Bars({ s, t, reduced }: DrawingProps) {
+function Bars({ s, t, reduced, moving }: DrawingProps) {
   return (
     <span aria-hidden="true" style={{ display: 'flex', alignItems: 'flex-end', gap: 0.1 * s, height: s }}>
       {[0, 1, 2, 3].map((i) => (
@@ -82,15 +105,15 @@ function Bars({ s, t, reduced }: DrawingProps) {
           key={i}
           style={{ width: 0.16 * s, height: s, borderRadius: 0.08 * s, background: 'currentColor', originY: 1, display: 'block' }}
           {...(reduced
-            ? pulse(0.4, 1, t)
-            : { animate: { scaleY: [0.3, 1, 0.3] }, transition: { duration: t, ease: EASED, delay: i * 0.12 * t, ...forever } })}
+            ? pulse(0.4, 1, t, moving)
+            : cycle({ scaleY: [0.3, 1, 0.3] }, { duration: t, ease: EASED, delay: i * 0.12 * t }, moving))}
         />
       ))}
     </span>
   );
 }
 
-function DotMatrix({ s, t, reduced }: DrawingProps) {
+function DotMatrix({ s, t, reduced, moving }: DrawingProps) {
   const gap = 0.14 * s;
   const cell = (s - 0.28 * s) / 3;
   const cells: ReactElement[] = [];
@@ -101,11 +124,8 @@ function DotMatrix({ s, t, reduced }: DrawingProps) {
           key={`${r}-${c}`}
           style={dotStyle(cell)}
           {...(reduced
-            ? pulse(0.3, 1, t)
-            : {
-                animate: { opacity: [0.2, 1, 0.2], scale: [0.7, 1, 0.7] },
-                transition: { duration: t, ease: EASED, delay: ((c + r) / 4) * t, ...forever },
-              })}
+            ? pulse(0.3, 1, t, moving)
+            : cycle({ opacity: [0.2, 1, 0.2], scale: [0.7, 1, 0.7] }, { duration: t, ease: EASED, delay: ((c + r) / 4) * t }, moving))}
         />,
       );
     }
@@ -119,7 +139,7 @@ function DotMatrix({ s, t, reduced }: DrawingProps) {
 
 const DITHER_ORDER = [0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5];
 
-function Dither({ s, t, reduced }: DrawingProps) {
+function Dither({ s, t, reduced, moving }: DrawingProps) {
   const g = Math.max(1, 0.05 * s);
   const cell = (s - 3 * g) / 4;
   return (
@@ -129,8 +149,8 @@ function Dither({ s, t, reduced }: DrawingProps) {
           key={k}
           style={{ width: cell, height: cell, background: 'currentColor', display: 'block' }}
           {...(reduced
-            ? pulse(0.3, 1, t)
-            : { animate: { opacity: [0.1, 1, 0.1] }, transition: { duration: t, ease: EASED, delay: (order / 16) * t, ...forever } })}
+            ? pulse(0.3, 1, t, moving)
+            : cycle({ opacity: [0.1, 1, 0.1] }, { duration: t, ease: EASED, delay: (order / 16) * t }, moving))}
         />
       ))}
     </span>
@@ -139,10 +159,10 @@ function Dither({ s, t, reduced }: DrawingProps) {
 
 const MORPH_SEQUENCE: MorphShape[] = ['circle', 'circle', 'square', 'square', 'triangle', 'triangle', 'hexagon', 'hexagon', 'diamond', 'diamond', 'circle'];
 
-function Morph({ s, t, reduced }: DrawingProps) {
+function Morph({ s, t, reduced, moving }: DrawingProps) {
   if (reduced) {
     return (
-      <motion.svg width={s} height={s} viewBox="0 0 100 100" aria-hidden="true" {...pulse(1, 0.4, 1.4)}>
+      <motion.svg width={s} height={s} viewBox="0 0 100 100" aria-hidden="true" {...pulse(1, 0.4, 1.4, moving)}>
         <polygon points={morphOutline('circle')} fill="currentColor" />
       </motion.svg>
     );
@@ -157,22 +177,23 @@ function Morph({ s, t, reduced }: DrawingProps) {
         points={morphOutline(MORPH_SEQUENCE[0]!)}
         initial={{ points: morphOutline(MORPH_SEQUENCE[0]!) }}
         style={{ originX: '50px', originY: '50px' }}
-        animate={{
-          points: MORPH_SEQUENCE.map(morphOutline),
-          rotate: [0, 0, 72, 72, 144, 144, 216, 216, 288, 288, 360],
-          scale: [1, 1, 0.88, 0.88, 1, 1, 0.88, 0.88, 1, 1, 1],
-        }}
-        transition={{ duration: 5 * t, ease: EASED, ...forever }}
+        {...cycle(
+          {
+            points: MORPH_SEQUENCE.map(morphOutline),
+            rotate: [0, 0, 72, 72, 144, 144, 216, 216, 288, 288, 360],
+            scale: [1, 1, 0.88, 0.88, 1, 1, 0.88, 0.88, 1, 1, 1],
+          },
+          { duration: 5 * t, ease: EASED },
+          moving,
+        )}
       />
     </svg>
   );
 }
 
-function Comet({ s, t, reduced }: DrawingProps) {
+function Comet({ s, t, reduced, moving }: DrawingProps) {
   const radius = s / 2 - 0.1 * s;
-  const motionProps = reduced
-    ? pulse(1, 0.4, 1.4)
-    : { animate: { rotate: 360 }, transition: { duration: t, ease: 'linear' as const, ...forever } };
+  const motionProps = reduced ? pulse(1, 0.4, 1.4, moving) : turn(t, moving);
   return (
     <motion.span aria-hidden="true" style={{ position: 'relative', display: 'block', width: s, height: s }} {...motionProps}>
       {[0, 1, 2, 3, 4, 5].map((k) => {
@@ -195,7 +216,7 @@ function Comet({ s, t, reduced }: DrawingProps) {
   );
 }
 
-function Metaballs({ s, t, reduced }: DrawingProps) {
+function Metaballs({ s, t, reduced, moving }: DrawingProps) {
   const filterId = 'tolvar-loader-metaballs';
   const body = (
     <>
@@ -213,15 +234,15 @@ function Metaballs({ s, t, reduced }: DrawingProps) {
           </>
         ) : (
           <>
-            <motion.circle cy={50} r={15} animate={{ cx: [30, 70, 30] }} transition={{ duration: 1.6 * t, ease: EASED, ...forever }} />
-            <motion.circle cy={50} r={15} animate={{ cx: [70, 30, 70] }} transition={{ duration: 1.6 * t, ease: EASED, ...forever }} />
+            <motion.circle cy={50} r={15} {...cycle({ cx: [30, 70, 30] }, { duration: 1.6 * t, ease: EASED }, moving)} />
+            <motion.circle cy={50} r={15} {...cycle({ cx: [70, 30, 70] }, { duration: 1.6 * t, ease: EASED }, moving)} />
           </>
         )}
       </g>
     </>
   );
   return reduced ? (
-    <motion.svg width={s} height={s} viewBox="0 0 100 100" aria-hidden="true" {...pulse(0.4, 1, t)}>
+    <motion.svg width={s} height={s} viewBox="0 0 100 100" aria-hidden="true" {...pulse(0.4, 1, t, moving)}>
       {body}
     </motion.svg>
   ) : (
@@ -231,7 +252,7 @@ function Metaballs({ s, t, reduced }: DrawingProps) {
   );
 }
 
-function Newton({ s, t, reduced }: DrawingProps) {
+function Newton({ s, t, reduced, moving }: DrawingProps) {
   const d = 0.2 * s;
   const swing = 0.22 * s;
   return (
@@ -243,8 +264,11 @@ function Newton({ s, t, reduced }: DrawingProps) {
           <motion.span
             key={i}
             style={dotStyle(d)}
-            animate={{ x: first ? [0, -swing, 0, 0] : [0, 0, swing, 0] }}
-            transition={{ duration: 1.5 * t, ease: EASED, times: first ? [0, 0.28, 0.5, 1] : [0, 0.5, 0.78, 1], ...forever }}
+            {...cycle(
+              { x: first ? [0, -swing, 0, 0] : [0, 0, swing, 0] },
+              { duration: 1.5 * t, ease: EASED, times: first ? [0, 0.28, 0.5, 1] : [0, 0.5, 0.78, 1] },
+              moving,
+            )}
           />
         );
       })}
@@ -252,7 +276,7 @@ function Newton({ s, t, reduced }: DrawingProps) {
   );
 }
 
-function Helix({ s, t, reduced }: DrawingProps) {
+function Helix({ s, t, reduced, moving }: DrawingProps) {
   const d = 0.14 * s;
   const a = 0.32 * s;
   return (
@@ -262,17 +286,17 @@ function Helix({ s, t, reduced }: DrawingProps) {
         const place = { ...dotStyle(d), position: 'absolute' as const, top, left: s / 2 - d / 2 };
         if (reduced) {
           return (
-            <motion.span key={j} style={{ position: 'absolute', inset: 0 }} {...pulse(0.4, 1, t)}>
+            <motion.span key={j} style={{ position: 'absolute', inset: 0 }} {...pulse(0.4, 1, t, moving)}>
               <span style={{ ...place, transform: `translateX(${a}px)` }} />
               <span style={{ ...place, transform: `translateX(${-a}px)`, opacity: 0.45 }} />
             </motion.span>
           );
         }
-        const timing = { duration: t, ease: EASED, delay: (j / 7) * t, ...forever };
+        const timing = { duration: t, ease: EASED, delay: (j / 7) * t };
         return (
           <span key={j}>
-            <motion.span style={place} animate={{ x: [a, -a, a], scale: [1, 0.5, 1], opacity: [1, 0.45, 1] }} transition={timing} />
-            <motion.span style={place} animate={{ x: [-a, a, -a], scale: [0.5, 1, 0.5], opacity: [0.45, 1, 0.45] }} transition={timing} />
+            <motion.span style={place} {...cycle({ x: [a, -a, a], scale: [1, 0.5, 1], opacity: [1, 0.45, 1] }, timing, moving)} />
+            <motion.span style={place} {...cycle({ x: [-a, a, -a], scale: [0.5, 1, 0.5], opacity: [0.45, 1, 0.45] }, timing, moving)} />
           </span>
         );
       })}
@@ -280,14 +304,15 @@ function Helix({ s, t, reduced }: DrawingProps) {
   );
 }
 
-function AsciiFrames({ s, t, reduced, frames }: DrawingProps & { frames: readonly string[] }) {
+function AsciiFrames({ s, t, reduced, moving, frames }: DrawingProps & { frames: readonly string[] }) {
   const [index, setIndex] = useState(0);
   useEffect(() => {
     setIndex(0);
+    if (!moving) return;
     const step = ((reduced ? 2.5 : 1) * t * 1000) / frames.length;
     const timer = window.setInterval(() => setIndex((i) => (i + 1) % frames.length), step);
     return () => window.clearInterval(timer);
-  }, [t, reduced, frames]);
+  }, [t, reduced, moving, frames]);
   return (
     <span
       aria-hidden="true"
@@ -349,6 +374,7 @@ export function LoadingIndicator({ variant = 'spinner', size = 32, speed = 1, la
   // Read once at mount, as the drawings are chosen for the life of the element.
   const prefersReduced = useReducedMotion();
   const [reduced] = useState(() => prefersReduced === true);
+  const moving = useDecorationRun();
   return (
     <span
       role="status"
@@ -356,7 +382,7 @@ export function LoadingIndicator({ variant = 'spinner', size = 32, speed = 1, la
       data-variant={variant}
       className={['inline-flex items-center justify-center text-current', className].filter(Boolean).join(' ')}
     >
-      <Drawing variant={variant} s={size} t={speed} reduced={reduced} />
+      <Drawing variant={variant} s={size} t={speed} reduced={reduced} moving={moving} />
       <span style={visuallyHidden}>{label}</span>
     </span>
   );

@@ -32,7 +32,10 @@ tolvar::shell::Program describe_assetdesk() {
                .width = 1200,
                .height = 800,
                .min_width = 900,
-               .min_height = 600})
+               .min_height = 600,
+               // Painted as one surface: no layers and no compositor, which without a GPU
+               // is a software GL drawing every frame.
+               .composited = false})
       .csp(std::string(kContentSecurityPolicy))
       .files(tolvar::embedded::assetdesk_files())
       // Exports and imports ask where to save or what to open (the import page's file

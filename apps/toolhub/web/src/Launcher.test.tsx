@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { DECORATION_RUN_MS } from '@tolvar/web/decorationRun.ts';
 import { LAUNCH_COMMANDS, type LaunchCommand, type ToolAvailability } from './commands.ts';
 import { Launcher, type LauncherProps } from './Launcher.tsx';
 
@@ -321,5 +322,35 @@ describe('VAT chooser', () => {
     expect(card('launch_vat').getAttribute('data-availability')).toBe('checking');
     expect(card('launch_vat').querySelector('.th-card__state')?.textContent).toBe('Preparing');
     expect(readiness()).toBe('Checking local tools');
+  });
+});
+
+describe('margin decoration', () => {
+  const decoration = () => document.querySelector('.th-decoration')!;
+
+  it('moves for a few seconds in a window with the keyboard, stops when it loses it and moves again when given it back', () => {
+    vi.useFakeTimers();
+    let focused = true;
+    vi.spyOn(document, 'hasFocus').mockImplementation(() => focused);
+    try {
+      setup();
+      expect(decoration().classList.contains('is-moving')).toBe(true);
+      act(() => vi.advanceTimersByTime(DECORATION_RUN_MS));
+      expect(decoration().classList.contains('is-moving')).toBe(false);
+      act(() => {
+        focused = false;
+        window.dispatchEvent(new Event('blur'));
+        focused = true;
+        window.dispatchEvent(new Event('focus'));
+      });
+      expect(decoration().classList.contains('is-moving')).toBe(true);
+      act(() => {
+        focused = false;
+        window.dispatchEvent(new Event('blur'));
+      });
+      expect(decoration().classList.contains('is-moving')).toBe(false);
+    } finally {
+      vi.restoreAllMocks();
+    }
   });
 });

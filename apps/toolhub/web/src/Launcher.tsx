@@ -2,6 +2,7 @@
 // VAT chooser, one launch at a time, and the footer with the readiness indicator.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
+import { useDecorationRun } from '@tolvar/web/decorationRun.ts';
 import { loadToolAvailability } from './availability.ts';
 import { launchTool, type LaunchCommand, type ToolAvailability } from './commands.ts';
 import { pickGreeting } from './greeting.ts';
@@ -214,10 +215,15 @@ export function Launcher({
   );
 }
 
-/** The margins' animated decoration: shown at 1060 px wide or more, at rest under reduced motion. */
+/**
+ * The margins' animated decoration: shown at 1060 px wide or more, at rest under reduced
+ * motion. It moves for a few seconds after the window was shown or given the keyboard,
+ * then holds where it is.
+ */
 function Decoration() {
+  const moving = useDecorationRun();
   return (
-    <div className="th-decoration" aria-hidden="true">
+    <div className={moving ? 'th-decoration is-moving' : 'th-decoration'} aria-hidden="true">
       <span className="th-rule th-rule--left">
         <span className="th-light th-light--green" />
       </span>

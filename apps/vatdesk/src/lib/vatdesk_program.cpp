@@ -38,7 +38,10 @@ tolvar::shell::Program describe_vatdesk() {
                .width = 1200,
                .height = 800,
                .min_width = 900,
-               .min_height = 600})
+               .min_height = 600,
+               // Painted as one surface: no layers and no compositor, which without a GPU
+               // is a software GL drawing every frame.
+               .composited = false})
       .csp(std::string(kContentSecurityPolicy), std::move(hashes).value())
       .files(files)
       .serve_page_for_unknown_paths()
