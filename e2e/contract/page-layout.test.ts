@@ -38,6 +38,12 @@ const LAYOUTS: Record<string, PageLayout> = {
     shared: ['components', 'lib', 'project', 'commands.ts'],
     engines: ['detection', 'export', 'restore', 'scan', 'vault', 'workbook'],
   },
+  fuelbook: {
+    app: ['app', 'main.tsx'],
+    features: [],
+    shared: ['lib', 'crashMount.ts', 'commands.ts', 'records.ts'],
+    engines: [],
+  },
   toolhub: {
     app: ['main.tsx', 'Launcher.tsx'],
     features: [],
@@ -46,32 +52,12 @@ const LAYOUTS: Record<string, PageLayout> = {
   },
 };
 
-/**
- * Pending: taxdesk's page keeps an import circle inside its own guide folder until that
- * guide moves onto the shared Guide Centre. Its check allows circles among that folder's
- * files only, and fails once there are none, so this entry goes with the circle.
- */
-const PENDING_INSIDE: Readonly<Record<string, string>> = { taxdesk: 'guide/' };
-
 const repo = resolve(__dirname, '../..');
-
-/** Whether a breach is an import circle among files of `folder` alone. */
-function circleInside(folder: string, violation: string): boolean {
-  if (!violation.startsWith('circle ')) return false;
-  return violation.slice(violation.indexOf(': ') + 2).split(' -> ').every((p) => p.startsWith(folder));
-}
 
 describe.each(Object.keys(LAYOUTS))('%s', (program) => {
   it('keeps its page to the layout', () => {
     const files = pageSources(resolve(repo, 'apps', program, 'web/src'));
     expect(files.size).toBeGreaterThan(0);
-    const found = layoutViolations(files, LAYOUTS[program]!);
-    const pending = PENDING_INSIDE[program];
-    if (pending === undefined) {
-      expect(found).toEqual([]);
-      return;
-    }
-    expect(found.filter((v) => !circleInside(pending, v))).toEqual([]);
-    expect(found, `${program}'s page no longer breaks the layout: remove it from PENDING_INSIDE`).not.toEqual([]);
+    expect(layoutViolations(files, LAYOUTS[program]!)).toEqual([]);
   });
 });
