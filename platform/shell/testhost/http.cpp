@@ -150,10 +150,13 @@ std::optional<std::string> percent_decode(std::string_view text) {
   return out;
 }
 
-HttpResponse answer(const ReadBytes& read, const RequestHandler& handler) {
+HttpResponse answer(const ReadBytes& read, const RequestHandler& handler, const RequestGate& gate) {
   const auto bad = [](const std::string& reason) { return HttpResponse{400, "text/plain; charset=utf-8", {}, reason}; };
   auto request = read_head(read);
   if (!request) return bad(request.error());
+  if (gate) {
+    if (auto refused = gate(*request)) return std::move(*refused);
+  }
   auto n = content_length(*request);
   if (!n) return bad(n.error());
   if (*n > kMaxBodyBytes) {
@@ -164,6 +167,8 @@ HttpResponse answer(const ReadBytes& read, const RequestHandler& handler) {
   return handler(*request);
 }
 
-std::string exchange(const ReadBytes& read, const RequestHandler& handler) { return serialize(answer(read, handler)); }
+std::string exchange(const ReadBytes& read, const RequestHandler& handler, const RequestGate& gate) {
+  return serialize(answer(read, handler, gate));
+}
 
 }  // namespace tolvar::shell::testhost

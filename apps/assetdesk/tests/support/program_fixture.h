@@ -56,6 +56,18 @@ class ProgramFixture : public ::testing::Test {
     return reply.error().is_string() ? reply.error().get<std::string>() : reply.error().dump();
   }
 
+  // The user picks `folder` (made first, as only an existing folder can be picked)
+  // in the folder dialog, as the settings' Browse does.
+  void choose_folder(const fs::path& folder) {
+    fs::create_directories(folder);
+    dialogs.enqueue(OrderedJson(folder.string()));
+    tolvar::shell::OpenDialogOptions options;
+    options.title = "Choose data storage folder";
+    options.directory = true;
+    auto chosen = ctx.open_dialog(options);
+    ASSERT_TRUE(chosen.ok() && chosen->has_value()) << folder;
+  }
+
   fs::path data() const { return dir.path() / "data"; }
   fs::path clients() const { return data() / "clients"; }
   fs::path backups() const { return data() / "backups"; }
