@@ -17,13 +17,15 @@ const PROGRAMS = ['toolhub', 'leasedesk', 'scrubber', 'assetdesk', 'vatdesk', 't
 // Keys that name a file or folder.
 const PATH_KEYS = new Set(['path', 'filename', 'registerPath']);
 
+// Commands whose job is to make the folder they are given, wherever it is: scrubber's
+// page makes its project folders with it (inside a folder the user picked).
+const MAKES_WHAT_IT_IS_GIVEN = new Set(['scrubber create_dir_all']);
+
 type Envelope = { ok: boolean; value?: unknown; error?: unknown };
 
-function deeplyNested(depth: number): unknown {
-  let value: unknown = 'bottom';
-  for (let i = 0; i < depth; i++) value = [value];
-  return value;
-}
+// A value nested `depth` lists deep, as JSON text (too deep for JSON.stringify).
+const DEEP = '__deeply_nested__';
+const deeplyNested = (depth: number) => '['.repeat(depth) + '"bottom"' + ']'.repeat(depth);
 
 // The values every key is given in turn; `control` marks those a path must refuse.
 function badValues(outside: string): Array<{ name: string; value?: unknown; control?: boolean }> {
@@ -43,7 +45,7 @@ function badValues(outside: string): Array<{ name: string; value?: unknown; cont
     { name: 'absolute', value: `${outside}/abs.json` },
     { name: 'parent', value: '../../escape.json' },
     { name: 'huge', value: 'x'.repeat(2 * 1024 * 1024) },
-    { name: 'deep', value: deeplyNested(20_000) },
+    { name: 'deep', value: DEEP },
   ];
 }
 
@@ -87,7 +89,8 @@ describe.each(PROGRAMS)('%s', (program) => {
               const args = { ...plain };
               if (bad.name === 'missing') delete args[key];
               else args[key] = bad.value;
-              requests.push({ label: `${key}=${bad.name}`, body: JSON.stringify(args), control: bad.control === true, pathKey: PATH_KEYS.has(key) ? key : null });
+              const body = JSON.stringify(args).replace(`"${DEEP}"`, deeplyNested(20_000));
+              requests.push({ label: `${key}=${bad.name}`, body, control: bad.control === true, pathKey: PATH_KEYS.has(key) ? key : null });
             }
           }
           for (const request of requests) {
@@ -104,12 +107,17 @@ describe.each(PROGRAMS)('%s', (program) => {
             }
           }
           if (host.process.exitCode !== null) break;
+          // Nothing appeared outside the host's data folder.
+          const stray = [...tree(outside).filter((n) => n !== 'kept'), ...tree(cwd)];
+          if (stray.length > 0 && !MAKES_WHAT_IT_IS_GIVEN.has(`${program} ${command.name}`)) {
+            problems.push(`${command.name}: wrote ${stray.join(', ')}`);
+          }
+          for (const name of readdirSync(outside)) if (name !== 'kept') rmSync(join(outside, name), { recursive: true, force: true });
+          for (const name of readdirSync(cwd)) rmSync(join(cwd, name), { recursive: true, force: true });
         }
-        // The host still answers, and nothing appeared outside its data folder.
+        // The host still answers.
         const alive = await raw(host, commands[0]!.name, '{}');
         expect(typeof alive.ok).toBe('boolean');
-        expect(tree(outside)).toEqual(['kept']);
-        expect(tree(cwd)).toEqual([]);
       } finally {
         await host.stop();
         rmSync(outside, { recursive: true, force: true });

@@ -5,6 +5,7 @@
 #include "native/json_reader.h"
 #include "native/testing/files.h"
 #include "native/testing/source_path.h"
+#include "native/testing/xorshift.h"
 #include "native/white_space.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,8 @@ TEST(CsvGuard, OrdinaryTextsKeepTheirRule) {
         !rest.empty() && (rest.front() == '=' || rest.front() == '+' || rest.front() == '-' || rest.front() == '@');
     return formula && !is_plain_number(text) ? "'" + text : text;
   };
-  std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
-  const auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  tolvar::testing::XorShift random(0x9E3779B97F4A7C15ULL);
+  const auto next = [&random] { return random.next(); };
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     const std::size_t length = next() % 7;

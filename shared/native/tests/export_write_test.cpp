@@ -7,9 +7,11 @@
 #include "native/testing/files.h"
 #include "native/testing/small_disk.h"
 #include "native/testing/temp_dir.h"
+#include "native/testing/xorshift.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,13 +60,8 @@ TEST(ExportWrite, AFullDiskKeepsTheOldFileByteForByte) {
 // keeps the permissions it had, and nothing else is left in the folder.
 TEST(ExportWrite, OrdinaryWritesGiveTheBytesAndLeaveNothingElse) {
   tolvar::testing::TempDir dir("tolvar-export");
-  std::uint64_t seed = 0xD1B54A32D192ED03ULL;
-  const auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  tolvar::testing::XorShift random(0xD1B54A32D192ED03ULL);
+  const auto next = [&random] { return random.next(); };
   for (const auto& [name, write] : kWriters) {
     const fs::path target = dir.path() / (std::string(name) + " report.csv");
     for (int round = 0; round < 60; ++round) {

@@ -5,6 +5,7 @@
 
 #include "native/json_writer.h"
 #include "native/path_check.h"
+#include "native/testing/xorshift.h"
 #include "registers/register_validation.h"
 
 #include <cstdint>
@@ -36,13 +37,8 @@ TEST_F(RegisterSafety, ValuesThatAreNotRegistersAreNeitherSavedNorBackedUp) {
 // as before, and the backup holds the register as it stood before that save.
 TEST_F(RegisterSafety, EverySaveKeepsTheRegisterAsItStoodAsItsBackup) {
   const fs::path path = put_register("abc.json", kGood);
-  std::uint64_t seed = 0x853C49E6748FEA9BULL;
-  const auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  tolvar::testing::XorShift random(0x853C49E6748FEA9BULL);
+  const auto next = [&random] { return random.next(); };
   std::string before = kGood;
   for (int round = 0; round < 40; ++round) {
     tolvar::Json document = tolvar::Json::object();
