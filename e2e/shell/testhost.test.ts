@@ -2,6 +2,7 @@
 // (token, Host check, reply envelopes), and the test seams for dialogs and the opener.
 import { spawnSync } from 'node:child_process';
 import { request } from 'node:http';
+import { connect } from 'node:net';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -67,6 +68,38 @@ describe('shell test host', () => {
     }
     expect((await raw('GET', '/', { Host: `evil.example:${host.port}` })).status).toBe(403);
     expect((await raw('GET', '/test/opened', { Host: hostHeader })).status).toBe(403);
+  });
+
+  it('refuses a request without the token or with a foreign Host from its head, before any of a declared body', async () => {
+    // The head alone is sent: a host that waited for (and held) the body would never answer.
+    const headOnly = (head: string) =>
+      new Promise<string>((resolve, reject) => {
+        const socket = connect(host.port, '127.0.0.1', () => socket.write(head));
+        let text = '';
+        socket.on('data', (d) => (text += d.toString('utf8')));
+        socket.on('end', () => resolve(text));
+        socket.on('error', (e) => (text ? resolve(text) : reject(e)));
+      });
+    const hostHeader = `127.0.0.1:${host.port}`;
+    const cases: Array<[string, string, string]> = [
+      ['no token', `Host: ${hostHeader}\r\n`, 'Refused: missing or wrong token.'],
+      ['wrong token', `Host: ${hostHeader}\r\nx-tolvar-token: ${'0'.repeat(host.token.length)}\r\n`, 'Refused: missing or wrong token.'],
+      ['foreign host', `Host: evil.example:${host.port}\r\nx-tolvar-token: ${host.token}\r\n`, 'Refused: unexpected Host header.'],
+    ];
+    const replies = await Promise.all(
+      cases.flatMap(([, headers]) =>
+        [0, 1].map(() => headOnly(`POST /invoke/echo HTTP/1.1\r\n${headers}Content-Length: 60000000\r\n\r\n`)),
+      ),
+    );
+    replies.forEach((reply, i) => {
+      const [name, , sentence] = cases[Math.floor(i / 2)]!;
+      expect([name, reply.split('\r\n')[0], reply.slice(reply.indexOf('\r\n\r\n') + 4)]).toEqual([
+        name,
+        'HTTP/1.1 403 Forbidden',
+        sentence,
+      ]);
+    });
+    expect(await host.invoke('echo', { text: 'still here' })).toEqual({ ok: true, value: { text: 'still here' } });
   });
 
   it('answers /invoke with exactly the envelope the page receives', async () => {

@@ -40,7 +40,11 @@ Result<std::optional<fs::path>> Context::save_dialog(const SaveDialogOptions& op
 Result<std::optional<std::vector<fs::path>>> Context::open_dialog(const OpenDialogOptions& options) {
   const auto service = options.directory ? Service::FolderDialog : Service::OpenDialog;
   if (auto ok = require(service, options.directory ? "folder dialogs" : "open dialogs"); !ok) return fail(ok.error());
-  return platform_.dialogs->open(options);
+  auto chosen = platform_.dialogs->open(options);
+  if (chosen && options.directory) {
+    for (const auto& folder : *chosen) folder_choices_.remember(folder);
+  }
+  return chosen;
 }
 
 Result<std::optional<std::vector<fs::path>>> Context::choose_file_input(const FileInputRequest& request) {

@@ -75,7 +75,11 @@ class Context {
   Result<std::optional<std::filesystem::path>> save_dialog(const SaveDialogOptions& options);
   const DialogChoices& dialog_choices() const { return dialog_choices_; }
   DialogChoices& dialog_choices() { return dialog_choices_; }
+  // Every folder the folder dialog (an open dialog with `directory`) returns is
+  // remembered in folder_choices(): for a setting that may name only a folder the
+  // user picked.
   Result<std::optional<std::vector<std::filesystem::path>>> open_dialog(const OpenDialogOptions& options);
+  const DialogChoices& folder_choices() const { return folder_choices_; }
   // The page's <input type=file> (declared FileInputs), answered by the open dialog:
   // the chosen paths, or nullopt when the user cancels.
   Result<std::optional<std::vector<std::filesystem::path>>> choose_file_input(const FileInputRequest& request);
@@ -97,6 +101,7 @@ class Context {
   std::mutex state_mutex_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
   DialogChoices dialog_choices_;
+  DialogChoices folder_choices_;
 };
 
 }  // namespace tolvar::shell

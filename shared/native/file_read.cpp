@@ -1,5 +1,7 @@
 #include "native/file_read.h"
 
+#include "native/path_check.h"
+
 #include "native/fd_io.h"
 
 #include <cerrno>
@@ -46,6 +48,7 @@ char* allocate(std::size_t size) {
 void FileBytes::Free::operator()(char* p) const { std::free(p); }
 
 Result<std::optional<int>> open_if_present(const std::filesystem::path& path) {
+  if (auto checked = check_path_text(path); !checked) return fail(checked.error());
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) return std::optional<int>(fd);
   if (errno == ENOENT) return std::optional<int>{};

@@ -2,6 +2,8 @@
 
 #include "native/path_locks.h"
 #include "native/fd_io.h"
+#include "native/folder_write.h"
+#include "native/path_check.h"
 
 #include <cerrno>
 #include <cstring>
@@ -68,31 +70,8 @@ fs::path temp_path_for(const fs::path& target) {
   return tmp;
 }
 
-Status write_bytes_atomically(const fs::path& target, std::string_view bytes) {
-  if (auto made = create_parent_dirs(target, fs::perms::owner_all); !made) return made;
-  const fs::path tmp = temp_path_for(target);
-  const auto held = hold_temp_file(tmp);
-
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail("Cannot write temp file: " + errno_text(errno));
-  if (const int err = write_all(fd, bytes); err != 0) {
-    ::close(fd);
-    return fail("Cannot write temp file: " + errno_text(err));
-  }
-  if (::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail("Cannot flush temp file to disk: " + errno_text(err));
-  }
-  if (::close(fd) != 0) return fail("Cannot write temp file: " + errno_text(errno));
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return fail("Cannot replace file: " + errno_text(errno));
-  if (const int err = flush_folder(target.parent_path()); err != 0) {
-    return fail("Cannot flush folder to disk: " + errno_text(err));
-  }
-  return {};
-}
-
 Status write_pieces_atomically(const fs::path& target, const std::function<Status(const PieceWriter& write)>& produce) {
+  if (auto checked = check_path_text(target); !checked) return checked;
   if (auto made = create_parent_dirs(target, fs::perms::owner_all); !made) return made;
   const fs::path tmp = temp_path_for(target);
   const auto held = hold_temp_file(tmp);
@@ -130,6 +109,10 @@ Status write_pieces_atomically(const fs::path& target, const std::function<Statu
   return {};
 }
 
+Status write_bytes_atomically(const fs::path& target, std::string_view bytes) {
+  return write_pieces_atomically(target, [&](const PieceWriter& write) { return write(bytes); });
+}
+
 Status write_json_atomically(const fs::path& target, const Json& value) {
   std::string text;
   try {
@@ -140,8 +123,11 @@ Status write_json_atomically(const fs::path& target, const Json& value) {
   return write_bytes_atomically(target, text);
 }
 
-Status write_file_creating_dirs(const fs::path& target, std::string_view bytes) {
-  if (auto made = create_parent_dirs(target, fs::perms::all); !made) return made;
+namespace {
+
+// Truncates and writes `target` where it stands: for what cannot be replaced by a
+// rename (a device, a pipe) and for the failures the system words best itself.
+Status write_in_place(const fs::path& target, std::string_view bytes) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return fail("Cannot write file: " + errno_text(errno));
   const int err = write_all(fd, bytes);
@@ -149,6 +135,35 @@ Status write_file_creating_dirs(const fs::path& target, std::string_view bytes) 
   if (err != 0) return fail("Cannot write file: " + errno_text(err));
   if (close_err != 0) return fail("Cannot write file: " + errno_text(close_err));
   return {};
+}
+
+}  // namespace
+
+Status write_file_creating_dirs(const fs::path& target, std::string_view bytes) {
+  if (auto checked = check_path_text(target); !checked) return checked;
+  if (auto made = create_parent_dirs(target, fs::perms::all); !made) return made;
+  // A link is written through, as an open would: its file is the one replaced.
+  fs::path file = target;
+  std::error_code ec;
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::canonical(target, ec);
+    if (ec) return write_in_place(target, bytes);
+    file = std::move(resolved);
+  }
+  struct stat info {};
+  if (!file.has_filename()) return write_in_place(file, bytes);
+  if (::lstat(file.c_str(), &info) == 0 ? !S_ISREG(info.st_mode) : errno != ENOENT) return write_in_place(file, bytes);
+
+  const fs::path folder_path = file.parent_path();
+  OpenFolder folder(::open(folder_path.empty() ? "." : folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd() < 0) return fail("Cannot write file: " + errno_text(errno));
+  FolderReplace how;
+  how.names.prefix = std::string(kExportTempPrefix);
+  how.texts = {"Cannot write file: {error}", "Cannot write file: too many temporary files in {folder}",
+               "Cannot write file: {error}", "Cannot write file: {error}", "Cannot write file: {error}"};
+  how.mode = 0666;
+  how.keeps_existing_mode = true;
+  return replace_in_folder(folder, file.filename().string(), bytes, how, folder_path);
 }
 
 Status write_text_with_bom(const fs::path& target, std::string_view text) {

@@ -17,7 +17,9 @@ std::filesystem::path temp_path_for(const std::filesystem::path& target);
 
 // Writes the pretty JSON of `value` so the target is always either the old file or
 // the complete new one: temp sibling (owner-only), flush, rename over the target,
-// flush the folder. On failure before the rename the target is untouched. Writes
+// flush the folder. On failure before the rename the target is untouched, and the
+// temporary file is removed (one the write could not open, such as a folder of that
+// name, is left alone), so a full disk gets its space back. Writes
 // through one temporary sibling wait for each other, from whichever thread of this
 // process they come, so callers need no lock of their own to keep them apart.
 Status write_json_atomically(const std::filesystem::path& target, const Json& value);
@@ -34,8 +36,16 @@ Status write_bytes_atomically(const std::filesystem::path& target, std::string_v
 using PieceWriter = std::function<Status(std::string_view piece)>;
 Status write_pieces_atomically(const std::filesystem::path& target,
                                const std::function<Status(const PieceWriter& write)>& produce);
-// Creates the folder chain, then truncates and writes the target directly. For
-// exports only: a failure mid-write leaves a shortened file.
+// The start of the temporary names an export writes beside its target.
+inline constexpr std::string_view kExportTempPrefix = ".tolvar-export-";
+
+// An export: creates the folder chain, then replaces the target in one step, so it
+// is always either the old file or the complete new one: a temporary file with a
+// fresh name beside it (".tolvar-export-" and six random characters), flushed and
+// renamed over it. A failure removes that temporary file and leaves the target as it
+// was (a full disk never destroys the file the user already had). The replacement
+// keeps the old file's permissions; a link is written through to its file. What a
+// rename cannot replace (a device, a pipe) is written where it stands.
 Status write_file_creating_dirs(const std::filesystem::path& target, std::string_view bytes);
 
 // UTF-8 text with a byte-order mark (not doubled when the text already has one).

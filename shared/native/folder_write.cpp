@@ -1,6 +1,7 @@
 #include "native/folder_write.h"
 
 #include "native/message_text.h"
+#include "native/path_check.h"
 #include "native/utf8.h"
 #include "native/fd_io.h"
 
@@ -49,6 +50,7 @@ OpenFolder::~OpenFolder() {
 Result<OpenFolder, FolderOpenFailure> open_folder_chain(const fs::path& base, const std::vector<std::string>& below,
                                                         bool create) {
   using Kind = FolderOpenFailure::Kind;
+  if (holds_control_character(base.native())) return fail_with(FolderOpenFailure{Kind::kSystem, errno_text(EINVAL)});
   const fs::path start = base.empty() ? fs::path(".") : base;
   OpenFolder folder(::open(start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.fd() < 0) {
@@ -57,7 +59,8 @@ Result<OpenFolder, FolderOpenFailure> open_folder_chain(const fs::path& base, co
                                        errno_text(err)});
   }
   for (const std::string& name : below) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        holds_control_character(name)) {
       return fail_with(FolderOpenFailure{Kind::kSystem, errno_text(EINVAL)});
     }
     int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -124,6 +127,11 @@ Status replace_in_folder(const OpenFolder& folder, const std::string& name, std:
     ::unlinkat(folder.fd(), temp.c_str(), 0);
     return fail(fill_text(pattern, {{"error", errno_text(err)}}));
   };
+  struct stat existing {};
+  if (how.keeps_existing_mode && ::fstatat(folder.fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(existing.st_mode) && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+    return abandon(texts.cannot_write_temp, errno);
+  }
   if (const int err = write_all(fd, bytes); err != 0) return abandon(texts.cannot_write_temp, err);
   if (::fsync(fd) != 0) return abandon(texts.cannot_flush_temp, errno);
   if (::renameat(folder.fd(), temp.c_str(), folder.fd(), name.c_str()) != 0) return abandon(texts.cannot_replace, errno);

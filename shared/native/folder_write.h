@@ -87,6 +87,9 @@ struct FolderReplace {
   TempNames names;
   ReplaceTexts texts;
   unsigned mode = 0666;  // of a new file, less the umask
+  // The replacement keeps the permissions of the regular file it replaces (an
+  // export over a file the user made shareable stays shareable).
+  bool keeps_existing_mode = false;
 };
 
 // Replaces the entry `name` of `folder` with `bytes`: a temporary sibling created

@@ -1,6 +1,9 @@
 #include "native/save_targets.h"
 
 #include "native/fd_io.h"
+#include "native/file_write.h"
+#include "native/folder_write.h"
+#include "native/path_check.h"
 #include "native/message_text.h"
 
 #include <cerrno>
@@ -69,6 +72,7 @@ Status cannot_write(const SaveRefusals& refusals, int err) {
 
 Result<fs::path> check_against(const fs::path& path, const std::vector<fs::path>& roots,
                                const SaveRefusals& refusals) {
+  if (auto checked = check_path_text(path); !checked) return fail(checked.error());
   if (!path.is_absolute()) return fail(refusals.not_absolute);
   for (const fs::path& part : path) {
     if (part == "..") return fail(refusals.parent_segments);
@@ -99,20 +103,17 @@ Status write_into_folder(const fs::path& folder, const std::string& name, std::s
   if (::fstatat(dir.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(existing.st_mode)) {
     return fail(refusals.not_regular);
   }
-  // O_NOFOLLOW refuses a link put in place since; O_NONBLOCK keeps a pipe from
-  // holding the write open until someone reads it.
-  Descriptor file(::openat(dir.get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
-  if (file.get() < 0) {
-    if (errno == ELOOP || errno == ENXIO || errno == EISDIR) return fail(refusals.not_regular);
-    return cannot_write(refusals, errno);
-  }
-  struct stat opened_file {};
-  if (::fstat(file.get(), &opened_file) != 0) return cannot_write(refusals, errno);
-  if (!S_ISREG(opened_file.st_mode)) return fail(refusals.not_regular);
-  if (::ftruncate(file.get(), 0) != 0) return cannot_write(refusals, errno);
-  if (const int err = write_all(file.get(), bytes); err != 0) return cannot_write(refusals, err);
-  if (::close(file.release()) != 0) return cannot_write(refusals, errno);
-  return {};
+  // Replaced in one step through a fresh temporary name: a failure (a full disk)
+  // leaves the old file whole, and a link put in place since is replaced, never
+  // followed.
+  FolderReplace how;
+  how.names.prefix = std::string(kExportTempPrefix);
+  const std::string& cannot = refusals.cannot_write;
+  how.texts = {cannot, fill_text(cannot, {{"error", "too many temporary files"}}), cannot, cannot, cannot};
+  how.mode = 0644;
+  how.keeps_existing_mode = true;
+  OpenFolder held(dir.release());
+  return replace_in_folder(held, name, bytes, how, folder);
 }
 
 }  // namespace
@@ -148,6 +149,7 @@ bool DialogChoices::take(const fs::path& path) {
 Status write_file_to_save_target(const fs::path& path, std::string_view bytes, const fs::path& data_dir,
                                  const DialogChoices& choices, const SaveRefusals& refusals) {
   if (!choices.contains(path)) return write_file_within(path, bytes, {data_dir}, refusals);
+  if (auto checked = check_path_text(path); !checked) return checked;
   if (!path.is_absolute()) return fail(refusals.not_absolute);
   if (!path.has_relative_path() || path.parent_path().empty()) return fail(refusals.no_parent);
   auto folder = canonical_or_none(path.parent_path());

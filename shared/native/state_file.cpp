@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "native/file_write.h"
+#include "native/read_only.h"
 
 namespace tolvar {
 namespace fs = std::filesystem;
@@ -25,13 +26,26 @@ std::optional<std::string> absence(const fs::path& path) {
   return std::string(std::strerror(errno));
 }
 
-Status remove_stale_temp(const StatePaths& paths, const StateTexts& texts) {
+Status remove_stale_temp(const StatePaths& paths, const StateTexts& texts, Sweep when) {
   if (texts.cannot_remove_temp.empty()) return {};
+  // Look before removing: a read-only folder refuses even the removal of a file that
+  // is not there.
+  struct stat info {};
   const fs::path temp = temp_path_for(paths.active);
+  if (::lstat(temp.c_str(), &info) != 0 && errno == ENOENT) return {};
   std::error_code ec;
   fs::remove(temp, ec);  // a read-only file goes too: removal needs only the folder's permission
+  // A load only reads: a leftover it cannot remove from a read-only folder is no obstacle.
+  if (ec == std::errc::read_only_file_system && when == Sweep::kBeforeLoad) return {};
   if (ec) return fail(fill_text(texts.cannot_remove_temp, {{"path", path_text(temp)}, {"error", ec.message()}}));
   return {};
+}
+
+Status refuse_read_only(const StatePaths& paths, const StateTexts& texts) {
+  if (texts.read_only.empty()) return {};
+  const fs::path folder = paths.active.parent_path().empty() ? fs::path(".") : paths.active.parent_path();
+  if (!folder_is_read_only(folder)) return {};
+  return fail(fill_text(texts.read_only, {{"path", path_text(folder)}}));
 }
 
 Status create_folder(const StatePaths& paths, const StateTexts& texts) {

@@ -81,8 +81,12 @@ struct StateTexts {
   std::string save_refused;
 
   // When set, a stale temporary file of the active file is removed before a load or
-  // a save, and a failure to remove it ({path}, {error}) ends them.
+  // a save, and a failure to remove it ({path}, {error}) ends them; a load in a
+  // read-only folder reads on past it.
   std::string cannot_remove_temp;
+  // When set, a save into a folder that cannot be written (a read-only file system or
+  // folder; {path} is the folder) is refused with this sentence before anything else.
+  std::string read_only;
 };
 
 template <class T>
@@ -111,7 +115,9 @@ namespace state_detail {
 // None when the file's metadata can be read; otherwise the system's reason, which
 // also counts a file that cannot be reached as absent.
 std::optional<std::string> absence(const std::filesystem::path& path);
-Status remove_stale_temp(const StatePaths& paths, const StateTexts& texts);
+enum class Sweep { kBeforeLoad, kBeforeSave };
+Status remove_stale_temp(const StatePaths& paths, const StateTexts& texts, Sweep when);
+Status refuse_read_only(const StatePaths& paths, const StateTexts& texts);
 Status create_folder(const StatePaths& paths, const StateTexts& texts);
 Status keep_damaged_copy(const std::filesystem::path& active, const std::filesystem::path& copy,
                          const StateTexts& texts);
@@ -128,7 +134,9 @@ template <class T>
 Result<LoadedState<T>> load_state(const StateFile<T>& state) {
   const StatePaths& paths = state.paths;
   const StateTexts& texts = state.texts;
-  if (auto removed = state_detail::remove_stale_temp(paths, texts); !removed) return fail(removed.error());
+  if (auto removed = state_detail::remove_stale_temp(paths, texts, state_detail::Sweep::kBeforeLoad); !removed) {
+    return fail(removed.error());
+  }
 
   std::string active_error;
   const std::optional<std::string> active_absent = state_detail::absence(paths.active);
@@ -181,7 +189,10 @@ Status save_state(const StateFile<T>& state, const T& document) {
   const StatePaths& paths = state.paths;
   const StateTexts& texts = state.texts;
   if (auto made = state_detail::create_folder(paths, texts); !made) return made;
-  if (auto removed = state_detail::remove_stale_temp(paths, texts); !removed) return removed;
+  if (auto writable = state_detail::refuse_read_only(paths, texts); !writable) return writable;
+  if (auto removed = state_detail::remove_stale_temp(paths, texts, state_detail::Sweep::kBeforeSave); !removed) {
+    return removed;
+  }
 
   if (!state_detail::absence(paths.active)) {
     auto previous = state.format.read(paths.active);

@@ -13,20 +13,21 @@
 namespace tolvar::shell::testhost {
 namespace {
 
-struct Routes {
+struct Served {
   RequestHandler handler;
+  RequestGate gate;
   BodyLimit limit;
 };
 
 gboolean on_connection(GThreadedSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
-  const auto& routes = *static_cast<const Routes*>(data);
+  const auto& served = *static_cast<const Served*>(data);
   GInputStream* in = g_buffered_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(connection)));
   GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
   const ReadBytes read = [in](char* buffer, std::size_t size) -> std::size_t {
     const gssize got = g_input_stream_read(in, buffer, size, nullptr, nullptr);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   };
-  const HttpResponse response = answer(read, routes.handler, routes.limit);
+  const HttpResponse response = answer(read, served.handler, served.gate, served.limit);
   g_object_unref(in);
   // The head, then the body as the handler made it (a reply runs to tens of megabytes).
   const std::string head = serialize_head(response);
@@ -39,7 +40,7 @@ gboolean on_connection(GThreadedSocketService*, GSocketConnection* connection, G
 
 }  // namespace
 
-Result<int> listen_on_loopback(int port, RequestHandler handler, BodyLimit limit) {
+Result<int> listen_on_loopback(int port, RequestHandler handler, RequestGate gate, BodyLimit limit) {
   // No cap on the threads: a capped service stops and restarts its listening from its
   // worker threads while the main loop may be dispatching an accept, which GLib 2.74
   // does not survive (a burst of a few hundred connections ended the process), and
@@ -63,7 +64,7 @@ Result<int> listen_on_loopback(int port, RequestHandler handler, BodyLimit limit
   const int bound_port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
   g_object_unref(bound);
   // The service and its handler live as long as the process.
-  auto* kept = new Routes{std::move(handler), std::move(limit)};
+  auto* kept = new Served{std::move(handler), std::move(gate), std::move(limit)};
   g_signal_connect(service, "run", G_CALLBACK(on_connection), kept);
   g_socket_service_start(service);
   return bound_port;

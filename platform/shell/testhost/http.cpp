@@ -150,10 +150,14 @@ std::optional<std::string> percent_decode(std::string_view text) {
   return out;
 }
 
-HttpResponse answer(const ReadBytes& read, const RequestHandler& handler, const BodyLimit& limit) {
+HttpResponse answer(const ReadBytes& read, const RequestHandler& handler, const RequestGate& gate,
+                    const BodyLimit& limit) {
   const auto bad = [](const std::string& reason) { return HttpResponse{400, "text/plain; charset=utf-8", {}, reason}; };
   auto request = read_head(read);
   if (!request) return bad(request.error());
+  if (gate) {
+    if (auto refused = gate(*request)) return std::move(*refused);
+  }
   auto n = content_length(*request);
   if (!n) return bad(n.error());
   if (*n > (limit ? limit(*request) : kMaxBodyBytes)) {
@@ -164,8 +168,9 @@ HttpResponse answer(const ReadBytes& read, const RequestHandler& handler, const 
   return handler(*request);
 }
 
-std::string exchange(const ReadBytes& read, const RequestHandler& handler, const BodyLimit& limit) {
-  return serialize(answer(read, handler, limit));
+std::string exchange(const ReadBytes& read, const RequestHandler& handler, const RequestGate& gate,
+                     const BodyLimit& limit) {
+  return serialize(answer(read, handler, gate, limit));
 }
 
 }  // namespace tolvar::shell::testhost

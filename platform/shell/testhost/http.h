@@ -45,6 +45,10 @@ using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
 // The largest body read for a request, decided from its head (a command's argument
 // limit); none: kMaxBodyBytes.
 using BodyLimit = std::function<std::size_t(const HttpRequest& head)>;
+// Looks at a request's line and headers before any of its body is read: nothing to
+// let it in, or the refusal to answer at once (the body is then never read, so a
+// stranger's declared length costs no memory).
+using RequestGate = std::function<std::optional<HttpResponse>(const HttpRequest& head)>;
 
 // Reads the request line, the headers and a Content-Length body; a body above
 // kMaxBodyBytes is refused ("body too large") without reading it.
@@ -60,12 +64,15 @@ std::string serialize_head(const HttpResponse& response);
 std::optional<std::string> percent_decode(std::string_view text);
 
 // One exchange on a connection: the request read from `read` answered by
-// `handler`, or 400 with the reason when it cannot be read. A request whose body is
-// above its limit (`limit`, else kMaxBodyBytes) reaches `handler` with
+// `handler`, or 400 with the reason when it cannot be read. `gate` (when given)
+// sees the head first; its refusal is the answer and no body is read. A request
+// whose body is above its limit (`limit`, else kMaxBodyBytes) reaches `handler` with
 // refused_body_bytes set and no body, so it can answer before that body is sent; the
 // connection then closes unread.
-HttpResponse answer(const ReadBytes& read, const RequestHandler& handler, const BodyLimit& limit = {});
+HttpResponse answer(const ReadBytes& read, const RequestHandler& handler, const RequestGate& gate = {},
+                    const BodyLimit& limit = {});
 // The same as bytes.
-std::string exchange(const ReadBytes& read, const RequestHandler& handler, const BodyLimit& limit = {});
+std::string exchange(const ReadBytes& read, const RequestHandler& handler, const RequestGate& gate = {},
+                     const BodyLimit& limit = {});
 
 }  // namespace tolvar::shell::testhost

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace tolvar::shell::testhost {
 namespace fs = std::filesystem;
@@ -127,19 +128,27 @@ HttpResponse queue_dialog_answers(Host& host, const std::string& body) {
   return json("{\"ok\":true}");
 }
 
-HttpResponse route(Host& host, const HttpRequest& request) {
-  const std::string* host_header = request.header("host");
+// The Host header and, for commands and test seams, the token, judged from the
+// request's head: a refused request's body is never read.
+std::optional<HttpResponse> admit(const Host& host, const HttpRequest& head) {
+  const std::string* host_header = head.header("host");
   const std::string port = std::to_string(host.port);
   if (host.port == 0 || host_header == nullptr ||
       (*host_header != "127.0.0.1:" + port && *host_header != "localhost:" + port)) {
     return text(403, "Refused: unexpected Host header.");
   }
-  std::string path = request.target.substr(0, request.target.find('?'));
+  const std::string path = head.target.substr(0, head.target.find('?'));
   const bool needs_token = path.rfind("/invoke/", 0) == 0 || path.rfind("/test/", 0) == 0;
   if (needs_token) {
-    const std::string* token = request.header("x-tolvar-token");
+    const std::string* token = head.header("x-tolvar-token");
     if (token == nullptr || !same_secret(*token, host.token)) return text(403, "Refused: missing or wrong token.");
   }
+  return std::nullopt;
+}
+
+HttpResponse route(Host& host, const HttpRequest& request) {
+  if (auto refused = admit(host, request)) return std::move(*refused);
+  std::string path = request.target.substr(0, request.target.find('?'));
   if (request.refused_body_bytes > 0 && path.rfind("/invoke/", 0) == 0) {
     // Refused from its headers: the body is never read. The page's bridge shows the
     // envelope's sentence like any other refusal.
@@ -226,7 +235,7 @@ int run_testhost(int argc, char** argv) {
   };
   auto port = listen_on_loopback(
       static_cast<int>(wanted_port), [serving](const HttpRequest& request) { return route(*serving, request); },
-      body_limit);
+      [serving](const HttpRequest& head) { return admit(*serving, head); }, body_limit);
   if (!port) fail_running(host->program, "cannot listen: " + port.error());
   host->port = *port;
   std::printf("listening http://127.0.0.1:%d token=%s\n", host->port.load(), host->token.c_str());

@@ -100,13 +100,56 @@ TEST(TesthostHttp, TheBodyLimitComesFromTheRequestsHead) {
   const BodyLimit limit = [](const HttpRequest& head) -> std::size_t {
     return head.target == "/invoke/short" ? 3 : kMaxBodyBytes;
   };
-  answer(feed("POST /invoke/short HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"), handler, limit);
-  answer(feed("POST /invoke/short HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd"), handler, limit);
-  answer(feed("POST /invoke/other HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd"), handler, limit);
+  answer(feed("POST /invoke/short HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"), handler, {}, limit);
+  answer(feed("POST /invoke/short HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd"), handler, {}, limit);
+  answer(feed("POST /invoke/other HTTP/1.1\r\nContent-Length: 4\r\n\r\nabcd"), handler, {}, limit);
   answer(feed("POST /invoke/other HTTP/1.1\r\nContent-Length: 67108865\r\n\r\n"), handler);
   const std::vector<std::pair<std::string, std::size_t>> expected = {
       {"abc", 0}, {"", 4}, {"abcd", 0}, {"", 67108865}};
   EXPECT_EQ(seen, expected);
+}
+
+TEST(TesthostHttp, AGateRefusesFromTheHeadAndNoBodyIsRead) {
+  // A declared 60 MB body that never arrives: a refusal must come from the head alone.
+  const std::string head = "POST /invoke/x HTTP/1.1\r\nHost: evil\r\nContent-Length: 60000000\r\n\r\n";
+  struct Case {
+    const char* name;
+    bool refuse;
+    int status;
+  } cases[] = {{"refused by the gate", true, 403}, {"let in, the body cut short", false, 400}};
+  for (const auto& c : cases) {
+    std::size_t at = 0;
+    std::size_t asked_after_head = 0;  // bytes asked for once the head was read
+    const ReadBytes read = [&](char* buffer, std::size_t size) {
+      if (at >= head.size()) {
+        asked_after_head += size;
+        return std::size_t{0};
+      }
+      const std::size_t n = std::min(size, head.size() - at);
+      std::copy_n(head.data() + at, n, buffer);
+      at += n;
+      return n;
+    };
+    int handled = 0;
+    const RequestHandler handler = [&](const HttpRequest&) {
+      ++handled;
+      return HttpResponse{200, "application/json", {}, "{}"};
+    };
+    const RequestGate gate = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
+      EXPECT_TRUE(r.body.empty()) << c.name;
+      if (!c.refuse) return std::nullopt;
+      return HttpResponse{403, "text/plain; charset=utf-8", {}, "Refused"};
+    };
+    const HttpResponse response = answer(read, handler, gate);
+    EXPECT_EQ(response.status, c.status) << c.name;
+    EXPECT_EQ(handled, 0) << c.name;
+    if (c.refuse) {
+      EXPECT_EQ(asked_after_head, 0u) << c.name;
+      EXPECT_EQ(response.body, "Refused") << c.name;
+    } else {
+      EXPECT_GT(asked_after_head, 0u) << c.name;
+    }
+  }
 }
 
 TEST(TesthostHttp, PercentDecodingOfPaths) {

@@ -1,6 +1,7 @@
 #include "native/file_write.h"
 #include "native/json_reader.h"
 #include "native/testing/files.h"
+#include "native/testing/small_disk.h"
 #include "native/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,7 @@ TEST_F(FileWriteTest, FailuresKeepTheOldTargetAndNameTheStep) {
     const char* name;
     std::function<fs::path(const fs::path&)> arrange;  // returns the target to write
     const char* prefix;
+    bool temp_stays = false;  // what stood at the temporary name before the write
   };
   const Case cases[] = {
       {"folder cannot be created (a file stands in the way)",
@@ -85,7 +87,7 @@ TEST_F(FileWriteTest, FailuresKeepTheOldTargetAndNameTheStep) {
          fs::create_directory(d / "state.tmp");
          return d / "state.json";
        },
-       "Cannot write temp file: "},
+       "Cannot write temp file: ", true},
       {"temp file cannot be written (device full)",
        [](const fs::path& d) {
          std::ofstream(d / "state.json") << "old";
@@ -100,27 +102,63 @@ TEST_F(FileWriteTest, FailuresKeepTheOldTargetAndNameTheStep) {
        },
        "Cannot replace file: "},
   };
-  for (const auto& c : cases) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    const fs::path target = c.arrange(dir_);
-    const bool had_file = fs::is_regular_file(target);
-    // The whole text at once and the same text piece by piece fail alike.
-    const Status results[] = {
-        write_json_atomically(target, Json{{"new", true}}),
-        write_pieces_atomically(target, [](const PieceWriter& write) -> Status {
+  // The whole text at once and the same text piece by piece fail alike. Each write
+  // starts from the arranged folder: a failed write removes its own temporary file.
+  const std::function<Status(const fs::path&)> writers[] = {
+      [](const fs::path& target) { return write_json_atomically(target, Json{{"new", true}}); },
+      [](const fs::path& target) {
+        return write_pieces_atomically(target, [](const PieceWriter& write) -> Status {
           if (auto written = write("{\"new\":"); !written) return written;
           return write("true}");
-        }),
-    };
-    for (const Status& result : results) {
+        });
+      },
+  };
+  for (const auto& c : cases) {
+    for (const auto& write : writers) {
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      const fs::path target = c.arrange(dir_);
+      const bool had_file = fs::is_regular_file(target);
+      const Status result = write(target);
       ASSERT_FALSE(result.ok()) << c.name;
       EXPECT_EQ(result.error().rfind(c.prefix, 0), 0u) << c.name << ": " << result.error();
       EXPECT_EQ(result.error().find(dir_.string()), std::string::npos) << "messages never carry the path";
       if (had_file) {
         EXPECT_EQ(read_file(target), "old") << c.name;
       }
+      // A temporary file the write made is gone; one it could not open is left alone.
+      EXPECT_EQ(fs::exists(fs::symlink_status(dir_ / "state.tmp")), c.temp_stays) << c.name;
     }
+  }
+}
+
+// A full disk: the write that does not fit fails, the old file stays whole, and its
+// partial temporary file is gone, so the space is there for the next write of
+// another file (a backup beside its state file, say).
+TEST(FileWriteFullDisk, AFailedWriteGivesItsSpaceBack) {
+  auto disk = tolvar::testing::SmallDisk::mount(256);
+  if (!disk) GTEST_SKIP() << "needs root to mount a small tmpfs; the /dev/full case above covers the removal";
+  const fs::path state = disk->path() / "state.json";
+  const std::string old_text(40 * 1024, 'o');
+  ASSERT_TRUE(write_bytes_atomically(state, old_text).ok());
+  const std::string huge(400 * 1024, 'h');
+  const std::function<Status(const fs::path&, std::string_view)> writers[] = {
+      [](const fs::path& target, std::string_view bytes) { return write_bytes_atomically(target, bytes); },
+      [](const fs::path& target, std::string_view bytes) {
+        return write_pieces_atomically(target, [&](const PieceWriter& write) { return write(bytes); });
+      },
+  };
+  for (const auto& write : writers) {
+    const Status full = write(state, huge);
+    ASSERT_FALSE(full.ok());
+    EXPECT_EQ(full.error(), "Cannot write temp file: No space left on device");
+    EXPECT_EQ(read_file(state), old_text);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(disk->path()), {}), std::vector<fs::path>{state});
+    // 150 KiB beside the 40 KiB file fits only when the failed write's bytes are gone.
+    const std::string other(150 * 1024, 'b');
+    ASSERT_TRUE(write(disk->path() / "state.json.bak", other).ok());
+    EXPECT_EQ(read_file(disk->path() / "state.json.bak"), other);
+    fs::remove(disk->path() / "state.json.bak");
   }
 }
 

@@ -3,6 +3,7 @@
 #include "config/app_config.h"
 #include "native/file_read.h"
 #include "native/file_write.h"
+#include "native/path_check.h"
 #include "native/utf8.h"
 #include "registers/register_files.h"
 #include "registers/register_validation.h"
@@ -30,6 +31,7 @@ OrderedJson corrupted(const tolvar::shell::Context& ctx, const fs::path& file_na
 }
 
 tolvar::Status require_existing(const fs::path& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return checked;
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (ec || !fs::exists(status)) return fail("Register file not found.");
@@ -52,6 +54,22 @@ Json skeleton(const std::string& company_name) {
   document["taxRate"] = nullptr;
   document["registerAuditLog"] = Json::array();
   return document;
+}
+
+// The register as it stands, copied to its backup before a save replaces it. Only a
+// file that reads as a register is copied: a damaged one never displaces the good
+// backup, and a save over it goes ahead (the page holds the document it sends).
+tolvar::Status keep_previous_as_backup(const tolvar::shell::Context& ctx, const fs::path& file) {
+  auto text = tolvar::read_file_if_present(file);
+  if (!text || !text->has_value()) return {};
+  auto previous = parse_json_text(**text);
+  if (!previous || !check_register_shape(*previous)) return {};
+  auto target = backup_file_path(ctx, file.filename());
+  if (!target) return fail("Cannot keep the previous register as its backup: " + target.error());
+  if (auto written = tolvar::write_bytes_atomically(*target, **text); !written) {
+    return fail("Cannot keep the previous register as its backup: " + written.error());
+  }
+  return {};
 }
 
 }  // namespace
@@ -78,6 +96,7 @@ tolvar::Status save_register(tolvar::shell::Context& ctx, std::string path, Orde
   if (auto valid = validate_register(document, local_date(ctx.clock().now())); !valid) return valid;
   auto inside = ensure_inside_clients(ctx, path);
   if (!inside) return fail(inside.error());
+  if (auto kept = keep_previous_as_backup(ctx, *inside); !kept) return kept;
   return tolvar::write_json_atomically(*inside, document);
 }
 
@@ -118,9 +137,11 @@ tolvar::Status delete_register(tolvar::shell::Context& ctx, std::string path) {
 tolvar::Status backup_active_register(tolvar::shell::Context& ctx, std::string filename, OrderedJson data) {
   auto name = file_name_of(filename);
   if (!name) return fail(name.error());
+  Json document(std::move(data));
+  if (auto shaped = check_register_shape(document); !shaped) return shaped;
   auto target = backup_file_path(ctx, *name);
   if (!target) return fail(target.error());
-  return tolvar::write_json_atomically(*target, Json(std::move(data)));
+  return tolvar::write_json_atomically(*target, document);
 }
 
 tolvar::Result<OrderedJson> restore_register_from_backup(tolvar::shell::Context& ctx, std::string register_path) {

@@ -16,8 +16,10 @@ namespace assetdesk {
 // the clients folder is read; a missing, unreadable, blank or non-JSON file is
 // "corrupted", with its valid backup when there is one.
 tolvar::Result<tolvar::OrderedJson> load_register(tolvar::shell::Context& ctx, std::string path);
-// Validates, checks the (existing) file lies in the clients folder, then writes the
-// document pretty with sorted keys. Nothing is written unless every check passes.
+// Validates (a register is an object), checks the (existing) file lies in the
+// clients folder, copies the file as it stands to its backup when it reads as a
+// register, then writes the document pretty with sorted keys. Nothing is written
+// unless every check passes and the backup is kept.
 tolvar::Status save_register(tolvar::shell::Context& ctx, std::string path, tolvar::OrderedJson data);
 // A new register file named after the company (a free "_2", "_3"… when taken) with
 // the skeleton document; counts it in the configuration; answers its path.
@@ -25,7 +27,8 @@ tolvar::Result<std::string> create_register(tolvar::shell::Context& ctx, std::st
 // Removes the register and a leftover temporary sibling; its backup stays.
 tolvar::Status delete_register(tolvar::shell::Context& ctx, std::string path);
 // Writes the document as the backup of the register named by the last component of
-// `filename`, replacing the previous backup. Not validated.
+// `filename`, replacing the previous backup. Only its shape is checked: anything but
+// a register object is refused, so the good backup stays.
 tolvar::Status backup_active_register(tolvar::shell::Context& ctx, std::string filename, tolvar::OrderedJson data);
 // Writes the register's valid backup over it and answers the restored document.
 tolvar::Result<tolvar::OrderedJson> restore_register_from_backup(tolvar::shell::Context& ctx,

@@ -3,6 +3,7 @@
 #include "config/app_config.h"
 #include "native/file_read.h"
 #include "native/json_reader.h"
+#include "native/path_check.h"
 #include "native/utf8.h"
 
 #include <cctype>
@@ -50,6 +51,7 @@ const Json* member(const Json& object, std::string_view camel, std::string_view 
 }
 
 tolvar::Result<fs::path> file_name_of(const fs::path& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return fail(checked.error());
   const fs::path name = path.filename();
   const std::string text = name.string();
   if (text.empty() || text == "." || text == ".." || !tolvar::is_valid_utf8(text)) {
@@ -103,6 +105,7 @@ std::optional<fs::path> find_register_backup(const tolvar::shell::Context& ctx, 
 }
 
 tolvar::Result<fs::path> ensure_inside_clients(const tolvar::shell::Context& ctx, const fs::path& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return fail(checked.error());
   auto clients = canonical_clients(ctx);
   if (!clients) return fail(clients.error());
   std::error_code ec;

@@ -120,11 +120,17 @@ std::optional<chr::year_month_day> parse_register_date(std::string_view text) {
   return date;
 }
 
+tolvar::Status check_register_shape(const Json& document) {
+  if (!document.is_object()) return fail(std::string(kRegisterNotAnObject));
+  const auto assets = document.find("assets");
+  if (assets != document.end() && !assets->is_array()) return fail("Register is invalid: \"assets\" must be a list.");
+  return {};
+}
+
 tolvar::Status validate_register(const Json& document, chr::year_month_day today) {
-  if (!document.is_object()) return {};
+  if (auto shaped = check_register_shape(document); !shaped) return shaped;
   const auto assets = document.find("assets");
   if (assets == document.end()) return {};
-  if (!assets->is_array()) return fail("Register is invalid: \"assets\" must be a list.");
   std::size_t position = 0;
   for (const Json& asset : *assets) {
     ++position;

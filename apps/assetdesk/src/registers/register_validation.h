@@ -17,8 +17,15 @@ namespace assetdesk {
 // a real calendar day.
 std::optional<std::chrono::year_month_day> parse_register_date(std::string_view text);
 
-// The first failure of the first failing asset, as the sentence the page shows.
-// `today` is the local calendar date.
+inline constexpr std::string_view kRegisterNotAnObject = "Register is invalid: the document must be an object.";
+
+// What makes a value a register at all: an object (kRegisterNotAnObject) whose
+// "assets", when present, is a list. A save or a backup of anything else would
+// replace a register with a value no page can open.
+tolvar::Status check_register_shape(const tolvar::Json& document);
+
+// check_register_shape, then the first failure of the first failing asset, as the
+// sentence the page shows. `today` is the local calendar date.
 tolvar::Status validate_register(const tolvar::Json& document, std::chrono::year_month_day today);
 
 // Today's date in the computer's local time zone, from `now`.

@@ -70,6 +70,7 @@ TEST_F(ConfigCommands, StorageDirectoryIsTrimmedMadeAndRecorded) {
   EXPECT_FALSE(fs::exists(data() / "app_config.json"));
 
   const fs::path root = dir.path() / "shared drive";
+  choose_folder(root);
   const std::string reply = ok("set_storage_directory", {{"path", "  " + root.string() + " "}});
   EXPECT_EQ(reply, (root / "clients").string());
   EXPECT_TRUE(fs::is_directory(root / "clients"));
@@ -81,6 +82,7 @@ TEST_F(ConfigCommands, StorageDirectoryIsTrimmedMadeAndRecorded) {
 TEST_F(ConfigCommands, RegistersFollowTheStorageFolder) {
   const std::string before = ok("create_register", {{"companyName", "Before Move"}});
   const fs::path other = dir.path() / "other";
+  choose_folder(other);
   ok("set_storage_directory", {{"path", other.string()}});
   EXPECT_TRUE(ok("list_registers").empty());
   ok("create_register", {{"companyName", "After Move"}});
@@ -93,6 +95,53 @@ TEST_F(ConfigCommands, RegistersFollowTheStorageFolder) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]["path"], before);
   EXPECT_EQ(ok("get_app_config")["totalRegistersCreated"], 2);
+}
+
+// Only an absolute, existing folder the user picked in the folder dialog becomes the
+// storage folder; anything else is refused and nothing is made or recorded.
+TEST_F(ConfigCommands, StorageFolderIsOnlyAFolderPickedInTheDialog) {
+  const fs::path picked = dir.path() / "picked";
+  const fs::path unpicked = dir.path() / "unpicked";
+  fs::create_directories(unpicked);
+  write_file(dir.path() / "a file", "x");
+  choose_folder(picked);
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const std::string not_folder = "Storage directory must be an existing folder, given in full.";
+  const std::string not_chosen = "Storage directory must be a folder chosen with Browse in this session.";
+  for (const Case& c : std::vector<Case>{
+           {"x", not_folder},
+           {"a/b", not_folder},
+           {" ", "Storage directory path cannot be empty."},
+           {"CON", not_folder},
+           {(dir.path() / "a file").string(), not_folder},
+           {(dir.path() / "missing").string(), not_folder},
+           {unpicked.string(), not_chosen},
+           {picked.string() + std::string("\0/x", 3), "Refused: the path or file name holds a control character."},
+       }) {
+    EXPECT_EQ(error_of("set_storage_directory", {{"path", c.path}}), c.error) << c.path;
+  }
+  EXPECT_FALSE(fs::exists(data() / "app_config.json"));
+  EXPECT_FALSE(fs::exists(dir.path() / "x"));
+  EXPECT_FALSE(fs::exists(unpicked / "clients"));
+
+  // A configuration may keep the stored folder or clear it, never name another.
+  OrderedJson config = ok("get_app_config");
+  for (const std::string& other : {std::string("x"), unpicked.string(), picked.string()}) {
+    config["storageDirectory"] = other;
+    EXPECT_EQ(error_of("save_app_config", {{"config", config}}), not_chosen) << other;
+  }
+  EXPECT_FALSE(fs::exists(data() / "app_config.json"));
+  EXPECT_EQ(ok("set_storage_directory", {{"path", picked.string()}}), (picked / "clients").string());
+  config["storageDirectory"] = picked.string();
+  config["theme"] = "dark";
+  ok("save_app_config", {{"config", config}});
+  EXPECT_EQ(ok("get_app_config")["theme"], "dark");
+  config["storageDirectory"] = nullptr;
+  ok("save_app_config", {{"config", config}});
+  EXPECT_EQ(ok("get_app_config")["storageDirectory"], nullptr);
 }
 
 TEST_F(ConfigCommands, ClientsFolderIsMadeUnderTheAppDataFolder) {

@@ -74,7 +74,9 @@ TEST_F(SaveRegister, PassesWhatTheRulesAllow) {
     ok("save_register", {{"path", path.string()}, {"data", OrderedJson::parse(R"({"assets":)" + assets + "}")}});
   }
   ok("save_register", {{"path", path.string()}, {"data", OrderedJson::parse(R"({"no":"assets"})")}});
-  ok("save_register", {{"path", path.string()}, {"data", OrderedJson::parse(R"([1,2])")}});
+  // A value that is not an object is no register (register_safety_test.cpp).
+  EXPECT_EQ(error_of("save_register", {{"path", path.string()}, {"data", OrderedJson::parse(R"([1,2])")}}),
+            "Register is invalid: the document must be an object.");
 }
 
 TEST_F(SaveRegister, WritesOnlyAnExistingFileInsideTheClientsFolder) {

@@ -39,6 +39,17 @@ class ProgramFixture : public tolvar::testing::ProgramFixture {
                                          .data_folder = "data",
                                          .clock_millis = tolvar::testing::millis_of(fixed_now())}) {}
 
+  // The user picks `folder` (made first, as only an existing folder can be picked)
+  // in the folder dialog, as the settings' Browse does.
+  void choose_folder(const fs::path& folder) {
+    fs::create_directories(folder);
+    dialogs.enqueue(OrderedJson(folder.string()));
+    tolvar::shell::OpenDialogOptions options;
+    options.title = "Choose data storage folder";
+    options.directory = true;
+    auto chosen = ctx.open_dialog(options);
+    ASSERT_TRUE(chosen.ok() && chosen->has_value()) << folder;
+  }
   fs::path clients() const { return data() / "clients"; }
   fs::path backups() const { return data() / "backups"; }
   // Writes a register file into the clients folder and answers its path.

@@ -60,50 +60,6 @@ std::string join_csv_lines(const CsvLines& lines) {
   return text;
 }
 
-namespace {
-
-constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
-constexpr std::string_view kZeroWidthNoBreakSpace = "\xEF\xBB\xBF";
-
-// The text after its leading white space and zero-width characters, which a
-// spreadsheet skips before it decides whether a cell is a formula.
-std::string_view after_invisible_lead(std::string_view text) {
-  while (true) {
-    const std::string_view rest = trim_white_space(text);
-    if (rest.starts_with(kZeroWidthSpace)) {
-      text = rest.substr(kZeroWidthSpace.size());
-    } else if (rest.starts_with(kZeroWidthNoBreakSpace)) {
-      text = rest.substr(kZeroWidthNoBreakSpace.size());
-    } else {
-      return rest;
-    }
-  }
-}
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
-bool is_plain_number(std::string_view text) {
-  if (text.starts_with('-')) text.remove_prefix(1);
-  const std::size_t point = text.find('.');
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  const auto digits = [](std::string_view part) {
-    return !part.empty() && std::all_of(part.begin(), part.end(), is_ascii_digit);
-  };
-  return digits(whole) && (point == std::string_view::npos || digits(fraction));
-}
-
-std::string guard_csv_text(std::string_view text) {
-  if (is_plain_number(text)) return std::string(text);
-  const std::string_view rest = after_invisible_lead(text);
-  if (!rest.empty() && (rest.front() == '=' || rest.front() == '+' || rest.front() == '-' || rest.front() == '@')) {
-    return "'" + std::string(text);
-  }
-  return std::string(text);
-}
-
 std::string decimal_cell(const Decimal& value, std::uint32_t places) { return value.to_fixed_cut(places); }
 
 std::string double_cell(double value, std::uint32_t places) {

@@ -4,6 +4,7 @@
 // and counts, and the stem of a proposed file name.
 
 #include "core/decimal.h"
+#include "native/csv_guard.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,16 +26,9 @@ std::string csv_row(const std::vector<std::string>& cells);
 // The lines joined with CR LF, nothing after the last.
 std::string join_csv_lines(const CsvLines& lines);
 
-// A text whose first character after its leading (Unicode) white space and zero-width
-// characters (U+200B, U+FEFF) is "=", "+", "-" or "@" gets one apostrophe in front of
-// the whole text, so a spreadsheet shows it as text and never runs it as a formula.
-// A plain number (is_plain_number) stays a number, and any other text is answered
-// unchanged.
-std::string guard_csv_text(std::string_view text);
-
-// Digits with an optional leading minus and an optional decimal point between digits,
-// nothing else ("-500.00", "12", not "+1", "1e3", " -5", "-.5" or "1.").
-bool is_plain_number(std::string_view text);
+// The formula guard and the plain-number rule every CSV writer shares.
+using tolvar::guard_csv_text;
+using tolvar::is_plain_number;
 
 // Exact decimal with exactly `places` decimals, the digits beyond cut off (12.345 ->
 // "12.34", 7 -> "7.00", -0.5 -> "-0.50"); no grouping.

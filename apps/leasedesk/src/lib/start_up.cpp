@@ -3,6 +3,7 @@
 #include "companies/companies.h"
 #include "companies/company_state.h"
 #include "native/file_read.h"
+#include "native/read_only.h"
 #include "records/lease_record.h"
 #include "store/backups.h"
 #include "store/store_files.h"
@@ -46,13 +47,24 @@ std::optional<std::string> name_of(const std::optional<fs::path>& path) {
   return path->filename().string();
 }
 
-// A store file that does not read: its bytes kept as its damaged copy, and what the
-// window says of it (`lead` and the reason, the copy, the newest good backup).
+// A store file that does not read: its bytes kept as its damaged copy (left as they
+// are in a read-only folder), and what the window says of it (`lead` and the reason,
+// the copy, the newest good backup).
 tolvar::Result<StoreProblem> damaged_file_problem(StoreFile which, const fs::path& file, const tolvar::RollingBackups& backups,
-                                                  const std::string& lead, std::string_view what) {
-  if (auto kept = keep_damaged_copy(file); !kept) return tolvar::fail(kept.error());
+                                                  const std::string& lead, std::string_view what, bool read_only) {
+  if (!read_only) {
+    if (auto kept = keep_damaged_copy(file); !kept) return tolvar::fail(kept.error());
+  }
   const auto good = tolvar::newest_good_backup(backups);
-  return StoreProblem{which, lead + "." + kept_copy_sentence(file) + offer_sentence(good, what), name_of(good)};
+  const std::string kept = read_only ? " It is left as it is." : kept_copy_sentence(file);
+  return StoreProblem{which, lead + "." + kept + offer_sentence(good, what), name_of(good)};
+}
+
+// In a read-only folder no backup is made: only whether the file reads.
+tolvar::BackupOutcome inspect_only(const fs::path& file, std::optional<std::string> (*problem_of)(const fs::path&)) {
+  std::error_code ec;
+  if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) return {};
+  return tolvar::BackupOutcome{std::nullopt, problem_of(file)};
 }
 
 // Whether the register file reads and holds at least one lease.
@@ -70,14 +82,15 @@ struct LoadedWorkspace {
 };
 
 tolvar::Result<LoadedWorkspace> load_workspace(const fs::path& data_dir, std::chrono::system_clock::time_point now,
-                                               std::vector<StoreProblem>& problems) {
-  auto backup = back_up_workspace(data_dir, now);
+                                               std::vector<StoreProblem>& problems, bool read_only) {
+  auto backup = read_only ? tolvar::Result<tolvar::BackupOutcome>(inspect_only(workspace_path(data_dir), workspace_file_problem))
+                          : back_up_workspace(data_dir, now);
   if (!backup) return tolvar::fail(backup.error());
   if (backup->source_problem) {
     auto problem = damaged_file_problem(StoreFile::kWorkspace, workspace_path(data_dir), workspace_backups(data_dir),
                                         "The workspace (companies and audit log) could not be read: " +
                                             *backup->source_problem,
-                                        "workspace");
+                                        "workspace", read_only);
     if (!problem) return tolvar::fail(problem.error());
     problems.push_back(std::move(problem).value());
     return LoadedWorkspace{WorkspaceState{}, true, false};
@@ -118,16 +131,18 @@ tolvar::Result<LoadedWorkspace> load_workspace(const fs::path& data_dir, std::ch
 }  // namespace
 
 tolvar::Result<WorkspaceState> prepare_store(const fs::path& data_dir, std::chrono::system_clock::time_point now,
-                                             std::vector<StoreProblem>* problems_out) {
+                                             std::vector<StoreProblem>* problems_out, bool read_only) {
   std::vector<StoreProblem> problems;
-  auto loaded = load_workspace(data_dir, now, problems);
+  auto loaded = load_workspace(data_dir, now, problems, read_only);
   if (!loaded) return tolvar::fail(loaded.error());
 
-  auto backup = back_up_register(data_dir, now);
+  auto backup = read_only ? tolvar::Result<tolvar::BackupOutcome>(inspect_only(register_path(data_dir), register_file_problem))
+                          : back_up_register(data_dir, now);
   if (!backup) return tolvar::fail(backup.error());
   if (backup->source_problem) {
     auto problem = damaged_file_problem(StoreFile::kRegister, register_path(data_dir), register_backups(data_dir),
-                                        "The lease register could not be read: " + *backup->source_problem, "register");
+                                        "The lease register could not be read: " + *backup->source_problem, "register",
+                                        read_only);
     if (!problem) return tolvar::fail(problem.error());
     problems.push_back(std::move(problem).value());
   } else if (!backup->name) {
@@ -149,7 +164,7 @@ tolvar::Result<WorkspaceState> prepare_store(const fs::path& data_dir, std::chro
                        "Automatic register backup created: " + *backup->name);
     changed = true;
   }
-  if (changed && !loaded->damaged) {
+  if (changed && !loaded->damaged && !read_only) {
     if (auto written = save_workspace(data_dir, workspace); !written) return tolvar::fail(written.error());
   }
   if (problems_out != nullptr) *problems_out = std::move(problems);
@@ -160,10 +175,11 @@ tolvar::Status start_up(tolvar::shell::Context& context) {
   auto data_dir = context.app_data_dir();
   if (!data_dir) return tolvar::fail(data_dir.error());
   std::vector<StoreProblem> problems;
-  auto workspace = prepare_store(*data_dir, context.clock().now(), &problems);
+  const bool read_only = tolvar::folder_is_read_only(*data_dir);
+  auto workspace = prepare_store(*data_dir, context.clock().now(), &problems, read_only);
   if (!workspace) return tolvar::fail(workspace.error());
   context.manage_new<CompanyState>(std::move(workspace).value());
-  context.manage_new<StoreRecovery>(std::move(problems));
+  context.manage_new<StoreRecovery>(std::move(problems), read_only);
   return {};
 }
 

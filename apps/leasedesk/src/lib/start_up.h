@@ -34,13 +34,16 @@ namespace leasedesk {
 //   could not be read (it is never written over then).
 // Errors (the start ends): the folder, copy and write failures of these steps, and a
 // legacy company file that does not read.
+// With `read_only` (the data folder cannot be written) nothing is written at all: no
+// backups, no damaged copies, no workspace; the files are read as they are.
 tolvar::Result<WorkspaceState> prepare_store(const std::filesystem::path& data_dir,
                                              std::chrono::system_clock::time_point now,
-                                             std::vector<StoreProblem>* problems = nullptr);
+                                             std::vector<StoreProblem>* problems = nullptr, bool read_only = false);
 
 // The start-up hook: prepare_store in the context's app data folder at the context
-// clock's time, then the workspace registered as CompanyState and the problems as
-// StoreRecovery. An error ends the start.
+// clock's time (read-only when the folder cannot be written), then the workspace
+// registered as CompanyState and the problems as StoreRecovery. An error ends the
+// start.
 tolvar::Status start_up(tolvar::shell::Context& context);
 
 }  // namespace leasedesk

@@ -32,7 +32,7 @@ void StoreRecovery::resolve(StoreFile file) {
 
 std::string_view store_file_key(StoreFile file) { return file == StoreFile::kRegister ? "register" : "workspace"; }
 
-tolvar::OrderedJson store_recovery_json(const std::vector<StoreProblem>& problems) {
+tolvar::OrderedJson store_recovery_json(const std::vector<StoreProblem>& problems, bool read_only) {
   tolvar::OrderedJson list = tolvar::OrderedJson::array();
   for (const StoreProblem& problem : problems) {
     tolvar::OrderedJson item = tolvar::OrderedJson::object();
@@ -43,11 +43,13 @@ tolvar::OrderedJson store_recovery_json(const std::vector<StoreProblem>& problem
   }
   tolvar::OrderedJson reply = tolvar::OrderedJson::object();
   reply["problems"] = std::move(list);
+  reply["readOnly"] = read_only ? tolvar::OrderedJson(std::string(kReadOnlyNotice)) : tolvar::OrderedJson(nullptr);
   return reply;
 }
 
 tolvar::Result<tolvar::OrderedJson> get_store_recovery(tolvar::shell::Context& ctx) {
-  return store_recovery_json(ctx.state<StoreRecovery>().problems());
+  const StoreRecovery& recovery = ctx.state<StoreRecovery>();
+  return store_recovery_json(recovery.problems(), recovery.read_only());
 }
 
 tolvar::Result<tolvar::OrderedJson> restore_store_backup(tolvar::shell::Context& ctx, std::string file) {
@@ -84,7 +86,7 @@ tolvar::Result<tolvar::OrderedJson> restore_store_backup(tolvar::shell::Context&
     **held = std::move(restored).value();
   }
   recovery.resolve(which);
-  return store_recovery_json(recovery.problems());
+  return store_recovery_json(recovery.problems(), recovery.read_only());
 }
 
 }  // namespace leasedesk

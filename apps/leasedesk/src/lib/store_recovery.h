@@ -28,24 +28,35 @@ struct StoreProblem {
   std::optional<std::string> backup;
 };
 
-// The problems of this start, behind their own lock; registered by start_up.
+// What the window says when the data folder cannot be written: the program runs
+// with what it reads, and every change is refused by the folder itself.
+inline constexpr std::string_view kReadOnlyNotice =
+    "The data folder is read-only. Your leases and companies are shown, but no change can be saved until the "
+    "folder can be written again.";
+
+// The problems of this start, behind their own lock; registered by start_up. With
+// `read_only` set the start found the data folder read-only (kReadOnlyNotice).
 class StoreRecovery {
  public:
-  explicit StoreRecovery(std::vector<StoreProblem> problems) : problems_(std::move(problems)) {}
+  explicit StoreRecovery(std::vector<StoreProblem> problems, bool read_only = false)
+      : problems_(std::move(problems)), read_only_(read_only) {}
   std::vector<StoreProblem> problems() const;
   std::optional<StoreProblem> find(StoreFile file) const;
   void resolve(StoreFile file);
+  bool read_only() const { return read_only_; }
 
  private:
   mutable std::mutex mutex_;
   std::vector<StoreProblem> problems_;
+  const bool read_only_;
 };
 
 // "register" or "workspace".
 std::string_view store_file_key(StoreFile file);
 
-// {"problems": [{"file", "message", "backupName" (text or null)}]} in the order found.
-tolvar::OrderedJson store_recovery_json(const std::vector<StoreProblem>& problems);
+// {"problems": [{"file", "message", "backupName" (text or null)}] in the order found,
+// "readOnly": kReadOnlyNotice or null}.
+tolvar::OrderedJson store_recovery_json(const std::vector<StoreProblem>& problems, bool read_only = false);
 
 // The problems start-up found that are still open.
 tolvar::Result<tolvar::OrderedJson> get_store_recovery(tolvar::shell::Context& ctx);

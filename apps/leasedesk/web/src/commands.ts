@@ -102,6 +102,8 @@ export interface StoreProblem {
 
 export interface StoreRecovery {
   problems: StoreProblem[];
+  // The sentence that the data folder cannot be written, or null.
+  readOnly: string | null;
 }
 
 export type LeasedeskCommand = keyof LeasedeskCommands;

@@ -2,6 +2,7 @@
 
 #include "native/base64.h"
 #include "native/fd_io.h"
+#include "native/path_check.h"
 #include "native/utf8.h"
 #include "store/guarded_write.h"
 #include "store/project_guard.h"
@@ -47,12 +48,14 @@ Status guarded_write(const std::string& path, std::string_view bytes, bool overw
 }  // namespace
 
 Result<tolvar::shell::JsonText> read_file_b64(Context&, const std::string& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return fail(checked.error());
   auto bytes = read_whole_file(path);
   if (!bytes) return fail("Could not read file: " + bytes.error());
   return tolvar::shell::base64_reply(*bytes);
 }
 
 Result<std::string> read_text_file(Context&, const std::string& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return fail(checked.error());
   auto bytes = read_whole_file(path);
   if (!bytes) return fail("Could not read file: " + bytes.error());
   if (!tolvar::is_valid_utf8(*bytes)) return fail("Could not read file: stream did not contain valid UTF-8");
@@ -60,6 +63,7 @@ Result<std::string> read_text_file(Context&, const std::string& path) {
 }
 
 Status write_file_b64(Context&, const std::string& path, std::string_view data_b64, bool overwrite) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return checked;
   if (!is_writable_project_path(path)) return fail(std::string(kOutsideProject));
   const auto bytes = tolvar::base64_decode_strict(data_b64);
   if (!bytes) return fail("Invalid file data.");
@@ -67,27 +71,32 @@ Status write_file_b64(Context&, const std::string& path, std::string_view data_b
 }
 
 Status write_text_file(Context&, const std::string& path, std::string_view contents, bool overwrite) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return checked;
   return guarded_write(path, contents, overwrite);
 }
 
 Result<tolvar::OrderedJson> read_text_file_recoverable_command(Context&, const std::string& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return fail(checked.error());
   auto text = read_text_file_recoverable(path);
   if (!text) return fail(text.error());
   return recoverable_text_json(*text);
 }
 
 Result<tolvar::OrderedJson> restore_text_file_from_backup_command(Context&, const std::string& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return fail(checked.error());
   auto text = restore_text_file_from_backup(path);
   if (!text) return fail(text.error());
   return recoverable_text_json(*text);
 }
 
 bool path_exists(Context&, const std::string& path) {
+  if (tolvar::holds_control_character(path)) return false;  // no such name can exist
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
 }
 
 Status create_dir_all(Context&, const std::string& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return checked;
   std::error_code ec;
   fs::create_directories(path, ec);
   if (ec) return fail("Could not create folder: " + ec.message());
@@ -95,6 +104,7 @@ Status create_dir_all(Context&, const std::string& path) {
 }
 
 Result<tolvar::OrderedJson> list_dir(Context&, const std::string& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return fail(checked.error());
   DIR* dir = ::opendir(path.c_str());
   if (dir == nullptr) return fail("Could not list folder: " + std::string(std::strerror(errno)));
   tolvar::OrderedJson entries = tolvar::OrderedJson::array();
@@ -114,6 +124,7 @@ Result<tolvar::OrderedJson> list_dir(Context&, const std::string& path) {
 }
 
 Status show_in_folder(Context& ctx, const std::string& path) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return checked;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return fail("Could not open folder: " + std::string(std::strerror(errno)));
   if (!S_ISDIR(info.st_mode)) return fail("Could not open folder: " + std::string(std::strerror(ENOTDIR)));

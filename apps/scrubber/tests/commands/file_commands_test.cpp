@@ -167,3 +167,32 @@ TEST_F(CommandsTest, AMissingOrMistypedArgumentIsRefusedBeforeAnyWork) {
 
 }  // namespace
 }  // namespace scrubber
+
+namespace scrubber {
+namespace {
+
+// A path holding a NUL or another control character reaches no file: the system
+// would read "project.json\0.evil" as "project.json" and write over it unbacked.
+TEST_F(CommandsTest, PathsWithControlCharactersReachNoFile) {
+  const fs::path project = root() / ".tolvar-sanitizer" / "project.json";
+  write_file(project, "{\"kept\":true}");
+  const std::string refused = "Refused: the path or file name holds a control character.";
+  for (const std::string& tail : {std::string("\0.evil", 6), std::string("\n"), std::string("\x1b"), std::string("\xC2\x9B")}) {
+    const std::string named = project.string() + tail;
+    EXPECT_EQ(error_of("write_text_file", {{"path", named}, {"contents", "{}"}, {"overwrite", true}}), refused);
+    EXPECT_EQ(error_of("write_file_b64", {{"path", named}, {"dataB64", "AP8="}, {"overwrite", true}}), refused);
+    EXPECT_EQ(error_of("read_text_file", {{"path", named}}), refused);
+    EXPECT_EQ(error_of("read_file_b64", {{"path", named}}), refused);
+    EXPECT_EQ(error_of("read_text_file_recoverable", {{"path", named}}), refused);
+    EXPECT_EQ(error_of("restore_text_file_from_backup", {{"path", named}}), refused);
+    EXPECT_EQ(error_of("create_dir_all", {{"path", named}}), refused);
+    EXPECT_EQ(error_of("list_dir", {{"path", root().string() + tail}}), refused);
+    EXPECT_EQ(call("path_exists", {{"path", named}}).value(), false);
+  }
+  EXPECT_EQ(read_file(project), "{\"kept\":true}");
+  EXPECT_FALSE(fs::exists(project.string() + ".bak"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(project.parent_path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace scrubber

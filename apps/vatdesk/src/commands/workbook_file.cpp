@@ -27,6 +27,9 @@ tolvar::StateFile<tolvar::Json> workbook_state_file(const fs::path& active) {
   t.cannot_keep_backup = "Cannot preserve the prior valid Vatdesk backup: {error}";
   t.cannot_save = "Failed to save Vatdesk state safely: {error}";
   t.cannot_remove_temp = "Cannot remove stale Vatdesk temporary file '{path}': {error}";
+  t.read_only =
+      "Vatdesk cannot save: its data folder '{path}' is read-only. Your work is shown but changes are not "
+      "stored until the folder can be written.";
 
   tolvar::StateFile<tolvar::Json> file{
       tolvar::StatePaths{active, state_file_path(active, "bak"), state_file_path(active, "corrupt")},

@@ -206,15 +206,16 @@ TEST_F(ProgramFixture, BackupWriteFailureStopsTheSave) {
   EXPECT_EQ(read_file(file(kBackup)), kBackupDoc);
 }
 
-TEST_F(ProgramFixture, ActiveWriteFailureLeavesTheTempFileForTheNextCommand) {
+TEST_F(ProgramFixture, ActiveWriteFailureLeavesNoTempFile) {
   // The active path is a folder: unreadable, so no backup; the rename over it fails.
   fs::create_directories(file(kActive) / "inside");
   write_file(file(kBackup), kBackupDoc);
   EXPECT_EQ(error_of("save_vat_workbook", save_args(R"({"new":1})")),
             "Failed to save Vatdesk state safely: Cannot replace file: Is a directory");
   EXPECT_EQ(read_file(file(kBackup)), kBackupDoc);
-  EXPECT_EQ(read_file(file(kActiveTemp)), stored(R"({"new":1})"));
-  // The next load removes it, then fails on the folder and recovers nothing over it.
+  // The failed write removed its own temporary file: no debris holds the disk's space.
+  EXPECT_FALSE(fs::exists(file(kActiveTemp)));
+  // The next load fails on the folder and recovers nothing over it.
   const std::string load = error_of("load_vat_workbook");
   EXPECT_EQ(load.rfind("Cannot preserve corrupt Vatdesk state before recovery: ", 0), 0u) << load;
   EXPECT_FALSE(fs::exists(file(kActiveTemp)));

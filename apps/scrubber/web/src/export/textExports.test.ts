@@ -61,6 +61,30 @@ describe('text exports', () => {
     );
   });
 
+  it('guards every injected formula cell of a workbook in its CSV, whatever invisible lead comes first', async () => {
+    const leads = ['', ' ', '\u200b', '\ufeff', '\u3000', '\u2028', '\t', '\r'];
+    const triggers = ['=1+1', '+1', '-1+1', '@SUM(A1)'];
+    const injected = leads.flatMap((lead) => triggers.map((t) => lead + t));
+    const { sheets } = await valuesOf('injected.xlsx', (workbook) => {
+      const s = workbook.addWorksheet('Injected');
+      injected.forEach((text, i) => (s.getCell(i + 1, 1).value = text));
+      s.getCell(1, 2).value = -5;
+      s.getCell(2, 2).value = 'Sales';
+    });
+    expect(injected).toHaveLength(32);
+    const csv = buildCsvFiles(sheets, 'I', replacer)[0]!.content;
+    // The cells as the workbook gives them back (its XML keeps a CR as a line feed).
+    const firstCells = sheets[0]!.rows.map((row) => row[0]!);
+    expect(firstCells).toEqual(injected.map((text) => text.replace('\r', '\n')));
+    for (const text of firstCells) {
+      const cell = /[",\n\r;]/.test(text) ? `"'${text.replace(/"/g, '""')}"` : `'${text}`;
+      expect(csv).toContain(cell);
+    }
+    // Ordinary cells are written as they were.
+    expect(csv).toContain(',-5\r\n');
+    expect(csv).toContain(',Sales\r\n');
+  });
+
   it('reads at most 20,000 rows of a sheet of 20,001 and says so', async () => {
     const { sheets } = await valuesOf('long.xlsx', (workbook) => {
       const s = workbook.addWorksheet('Long');

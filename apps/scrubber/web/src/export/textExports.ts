@@ -2,6 +2,7 @@
 // Markdown forms of them. Cell values come from the already sanitized workbook; sheet
 // names, the project name and warnings still pass through the Replacer.
 import type ExcelJS from 'exceljs';
+import { guardCsvText } from '@tolvar/web/csvGuard.ts';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { cellText, plainNumber } from '../scan/cellText.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
@@ -94,7 +95,11 @@ export function sheetValues(workbook: ExcelJS.Workbook): WorkbookValues {
   return { sheets, warnings };
 }
 
-const csvCell = (text: string) => (/[",\n\r;]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text);
+// A cell never runs as a formula where the file is opened; then quoted where needed.
+const csvCell = (cell: string) => {
+  const text = guardCsvText(cell);
+  return /[",\n\r;]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
+};
 
 export function buildCsvFiles(sheets: readonly SheetValues[], stem: string, replacer: Replacer): CsvFile[] {
   const used = new Set<string>();

@@ -1,7 +1,8 @@
 // The window's word on what start-up found wrong with the register or the workspace
 // file: each problem as the native side words it and, where a good backup exists,
 // the choice to restore it. Nothing is restored unless the user presses Restore;
-// "Not now" leaves the files as they are for this session.
+// "Not now" leaves the files as they are for this session. A data folder that cannot
+// be written is named in a banner that stays for the session.
 import { errorText } from '@tolvar/web/bridge';
 import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useEffect, useRef, useState } from 'react';
@@ -11,6 +12,7 @@ import { restoreLabel, storeFileTitle } from './storeRecoveryText.ts';
 
 export function StoreRecoveryPrompt({ reload = () => window.location.reload() }: { reload?: () => void }) {
   const [problems, setProblems] = useState<StoreProblem[]>([]);
+  const [readOnly, setReadOnly] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const [failure, setFailure] = useState<string | null>(null);
   const first = useRef<HTMLButtonElement | null>(null);
@@ -19,7 +21,11 @@ export function StoreRecoveryPrompt({ reload = () => window.location.reload() }:
   useEffect(() => {
     let live = true;
     startupCall('get_store_recovery')
-      .then((reply) => live && setProblems(reply.problems))
+      .then((reply) => {
+        if (!live) return;
+        setProblems(reply.problems);
+        setReadOnly(reply.readOnly ?? null);
+      })
       // Outside the desktop program there is nothing to recover.
       .catch(() => undefined);
     return () => {
@@ -29,7 +35,12 @@ export function StoreRecoveryPrompt({ reload = () => window.location.reload() }:
 
   useDialogFocus(problems.length > 0, dialog, first);
 
-  if (problems.length === 0) return null;
+  const banner = readOnly && (
+    <p role="status" data-testid="read-only-banner" className="ldk-read-only-banner">
+      {readOnly}
+    </p>
+  );
+  if (problems.length === 0) return banner || null;
 
   const dismiss = () => {
     setFailure(null);
@@ -50,6 +61,8 @@ export function StoreRecoveryPrompt({ reload = () => window.location.reload() }:
 
   const offered = problems.filter((p) => p.backupName !== null);
   return (
+    <>
+    {banner}
     <div className="ldk-modal-overlay">
       <div
         ref={dialog}
@@ -103,5 +116,6 @@ export function StoreRecoveryPrompt({ reload = () => window.location.reload() }:
         </div>
       </div>
     </div>
+    </>
   );
 }
