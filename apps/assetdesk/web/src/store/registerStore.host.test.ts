@@ -218,7 +218,9 @@ describe('timed backups on a fake clock', () => {
     expect(clock.pending).toBe(0);
     clock.advance(3 * BACKUP_EVERY_MS);
     expect(backups()).toBe(0);
-    expect(existsSync(backupOf(path))).toBe(false);
+    // The backup holds the register as it stood before its last save (every save keeps
+    // it), never a timed copy of the open register.
+    expect(readFileSync(backupOf(path), 'utf8')).not.toBe(readFileSync(path, 'utf8'));
     expect(store.getState()).toMatchObject({ register: null, activeRegisterPath: null });
   });
 
