@@ -11,31 +11,31 @@ const LAYOUTS: Record<string, PageLayout> = {
   leasedesk: {
     app: ['app', 'main.tsx'],
     features: ['features/*'],
-    shared: ['components', 'lib', 'providers', 'test-support', 'commands.ts', 'records.ts', 'startupCalls.ts'],
+    shared: ['crashMount.ts', 'components', 'lib', 'providers', 'test-support', 'commands.ts', 'records.ts', 'startupCalls.ts'],
     engines: [],
   },
   vatdesk: {
     app: ['app', 'main.tsx'],
     features: ['annual', 'monthly', 'overview', 'sarsAccount', 'start'],
-    shared: ['components', 'lib', 'review', 'setup', 'store', 'testing', 'commands.ts'],
+    shared: ['crashMount.ts', 'components', 'lib', 'review', 'setup', 'store', 'testing', 'commands.ts'],
     engines: ['engine', 'statement', 'vat201', 'workingPaper'],
   },
   taxdesk: {
     app: ['app', 'main.tsx'],
     features: ['features/*', 'current', 'deferred', 'guide'],
-    shared: ['components', 'lib', 'providers', 'worksheets', 'guideEntry.ts', 'commands.ts', 'records.ts'],
+    shared: ['crashMount.ts', 'components', 'lib', 'providers', 'worksheets', 'guideEntry.ts', 'commands.ts', 'records.ts'],
     engines: ['engine', 'model'],
   },
   assetdesk: {
     app: ['app', 'main.tsx', 'shell'],
     features: ['assets', 'health', 'importPage', 'pages', 'picker', 'reportsPage', 'smartImport'],
-    shared: ['components', 'lib', 'providers', 'store', 'exports', 'commands.ts', 'records.ts'],
+    shared: ['crashMount.ts', 'components', 'lib', 'providers', 'store', 'exports', 'commands.ts', 'records.ts'],
     engines: ['engine', 'model', 'import', 'reports', 'auditPack'],
   },
   scrubber: {
     app: ['app', 'main.tsx'],
     features: ['features/*'],
-    shared: ['components', 'lib', 'project', 'commands.ts'],
+    shared: ['crashMount.ts', 'components', 'lib', 'project', 'commands.ts'],
     engines: ['detection', 'export', 'restore', 'scan', 'vault', 'workbook'],
   },
   fuelbook: {
@@ -47,7 +47,7 @@ const LAYOUTS: Record<string, PageLayout> = {
   toolhub: {
     app: ['main.tsx', 'Launcher.tsx'],
     features: [],
-    shared: ['ToolCard.tsx', 'VatChooser.tsx', 'icons.tsx', 'commands.ts'],
+    shared: ['crashMount.ts', 'ToolCard.tsx', 'VatChooser.tsx', 'icons.tsx', 'commands.ts'],
     engines: ['availability.ts', 'greeting.ts', 'tools.ts'],
   },
 };

@@ -2,7 +2,7 @@
 // The register store against a running assetdesk-testhost: the page's bridge goes to
 // the host's /invoke, so every load, save and backup is the native command on real
 // files in a temporary folder.
-import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';

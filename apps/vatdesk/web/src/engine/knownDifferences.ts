@@ -1,7 +1,7 @@
 // The year's unexplained balance as far as it is known: the periods that have a net
 // comparison add up their unexplained amounts; the others are counted as not yet worked,
 // never as zero, so one unworked period cannot hide another period's difference.
-import { roundToCents } from './amounts.ts';
+import { roundToCents } from '@tolvar/web/money.ts';
 import type { PeriodComputation } from './monthly.ts';
 
 export interface KnownDifferences {

@@ -2,7 +2,14 @@
 // net comparison, and none still needs review. A year with no period is not complete.
 // The year summary applies it to every stored period; the annual paper to the periods
 // whose returns it adds up, so the two never disagree about a period left unworked.
-import type { PeriodComputation } from './monthly.ts';
+
+/** What the rule reads of a period's monthly computation. */
+export interface PeriodFigures {
+  vat201Net: number | null;
+  booksNet: number | null;
+  unexplained: number | null;
+  derivedStatus: string;
+}
 
 export type VatYearStatus = 'Complete' | 'Incomplete' | 'Review required';
 
@@ -16,7 +23,7 @@ export interface VatYearCompleteness {
 
 const REVIEW_STATUSES: ReadonlySet<string> = new Set(['Review required', 'Component mismatch', 'Unexplained difference']);
 
-export function vatYearCompleteness(periods: readonly { periodCode: string; computed: PeriodComputation }[]): VatYearCompleteness {
+export function vatYearCompleteness(periods: readonly { periodCode: string; computed: PeriodFigures }[]): VatYearCompleteness {
   const incompletePeriodCodes = periods
     .filter(({ computed: c }) => c.vat201Net === null || c.booksNet === null || c.unexplained === null)
     .map((period) => period.periodCode);
