@@ -161,7 +161,11 @@ describe('register store in the page', () => {
       return { path, lastBackupAt: store.getState().lastBackupAt, pending: clock.pending };
     });
     expect(second).toEqual({ path: join(host!.dataDir, 'clients', 'short_visit.json'), lastBackupAt: null, pending: 0 });
-    expect(existsSync(join(host!.dataDir, 'backups', 'short_visit.json'))).toBe(false);
+    // No timed copy was made: the backup beside it holds the register as it stood
+    // before its last save (every save keeps that), not the register as closed.
+    expect(readFileSync(join(host!.dataDir, 'backups', 'short_visit.json'), 'utf8')).not.toBe(
+      readFileSync(second.path, 'utf8'),
+    );
   });
 
   it('exports the register to a chosen file before removing it', async () => {
