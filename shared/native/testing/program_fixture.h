@@ -53,6 +53,8 @@ struct ProgramSetup {
   std::optional<std::int64_t> clock_millis = std::nullopt;
   // Save and open dialogs answered from `dialogs`; without them the context has none.
   bool queued_dialogs = true;
+  // What the program asks the opener to open recorded in `recorder`; without it the context has none.
+  bool recording_opener = false;
   // Runs the program's start-up hook before each test.
   bool start_up = false;
   // ok() and error_of() send through the bridge rather than calling the handler.
@@ -118,8 +120,10 @@ class ProgramFixture : public ::testing::Test {
   SetClock clock{setup_.clock_millis.value_or(0)};
   tolvar::shell::Recorder recorder;
   tolvar::shell::QueuedDialogs dialogs{recorder};
+  tolvar::shell::RecordingOpener opener{recorder};
   tolvar::shell::Program program = setup_.describe();
   tolvar::shell::Context ctx{program, tolvar::shell::Platform{.dialogs = setup_.queued_dialogs ? &dialogs : nullptr,
+                                                              .opener = setup_.recording_opener ? &opener : nullptr,
                                                               .data_dir_override = data(),
                                                               .clock = setup_.clock_millis ? &clock : nullptr}};
   TestLoop loop;
