@@ -9,7 +9,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
-import { centreSpread, startWindow, type WindowRun } from '../lib/window';
+import { startWindow, type WindowRun, mainWindow, windowIdentity, waitForDrawnPage } from '../lib/window';
 
 const PROBE = `
 (async () => {
@@ -87,12 +87,7 @@ describe('fuelbook window', () => {
     });
     await run.waitForFile(run.readyFile, 60_000);
 
-    const info = run.x('xwininfo', ['-name', 'Tolvar Fuelbook']);
-    expect(info).toMatch(/Width: 1200\n/);
-    expect(info).toMatch(/Height: 800\n/);
-    const hints = run.x('xprop', ['-name', 'Tolvar Fuelbook', 'WM_NORMAL_HINTS', 'WM_WINDOW_ROLE']);
-    expect(hints).toContain('program specified minimum size: 900 by 600');
-    expect(hints).toContain('WM_WINDOW_ROLE(STRING) = "main"');
+    expect(windowIdentity(run, 'Tolvar Fuelbook')).toEqual(mainWindow({ width: 1280, height: 900 }));
 
     await expect.poll(() => recorded(record).some((e) => e.kind === 'message'), { timeout: 60_000 }).toBe(true);
     const message = recorded(record).find((e) => e.kind === 'message')!;
@@ -116,12 +111,7 @@ describe('fuelbook window', () => {
     expect(readdirSync(join(data, 'entities'))).toEqual([workspace.entities[0].id]);
 
     // The page drew its first view (the company's name), not a blank window.
-    let spread = 0;
-    for (let i = 0; i < 50 && spread < 0.02; i++) {
-      await new Promise((r) => setTimeout(r, 200));
-      spread = centreSpread(run.screenshot(`page-${i}`));
-    }
-    expect(spread).toBeGreaterThan(0.02);
+    await waitForDrawnPage(run);
   }, 180_000);
 
   it('after a start whose workspace write failed, the next start still makes exactly one company', async () => {

@@ -5,7 +5,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
-import { startWindow, type WindowRun } from '../lib/window';
+import { startWindow, type WindowRun, mainWindow, windowIdentity } from '../lib/window';
 
 let run: WindowRun | undefined;
 afterEach(async () => {
@@ -17,13 +17,7 @@ describe('leasedesk window', () => {
   it('opens 1200 x 800 centred, no smaller than 900 x 600, and creates the first workspace', async () => {
     run = await startWindow('leasedesk', { screen: { width: 1280, height: 800 } });
     await run.waitForFile(run.readyFile);
-    const info = run.x('xwininfo', ['-name', 'Tolvar Leasedesk']);
-    expect(info).toMatch(/Width: 1200\n/);
-    expect(info).toMatch(/Height: 800\n/);
-    expect(info).toMatch(/Absolute upper-left X:\s+40\n/);
-    const hints = run.x('xprop', ['-name', 'Tolvar Leasedesk', 'WM_NORMAL_HINTS', 'WM_WINDOW_ROLE']);
-    expect(hints).toContain('program specified minimum size: 900 by 600');
-    expect(hints).toContain('WM_WINDOW_ROLE(STRING) = "main"');
+    expect(windowIdentity(run, 'Tolvar Leasedesk')).toEqual(mainWindow({ width: 1280, height: 800 }));
     const workspace = JSON.parse(readFileSync(join(run.dir, 'data', 'com.tolvar.leasedesk', 'tolvar_workspace.json'), 'utf8'));
     expect(workspace.companies.map((c: { name: string }) => c.name)).toEqual(['Default Entity']);
   });

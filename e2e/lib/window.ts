@@ -175,3 +175,58 @@ export async function windowArea(display: string, title: string): Promise<Window
   }
   throw new Error(`the ${title} window did not appear`);
 }
+
+// What a program's main window says of itself on the X server: its size and place,
+// its smallest size and its role. Every program's window test compares it with one
+// record, so one change of the window configuration shows in one line.
+export interface WindowIdentity {
+  width: number;
+  height: number;
+  left: number;
+  top: number;
+  minWidth: number;
+  minHeight: number;
+  role: string;
+}
+
+export function windowIdentity(run: WindowRun, title: string): WindowIdentity {
+  const info = run.x('xwininfo', ['-name', title]);
+  const hints = run.x('xprop', ['-name', title, 'WM_NORMAL_HINTS', 'WM_WINDOW_ROLE']);
+  const number = (text: string, pattern: RegExp) => Number(text.match(pattern)?.[1] ?? NaN);
+  const minimum = hints.match(/program specified minimum size: (\d+) by (\d+)/);
+  return {
+    width: number(info, /^\s*Width: (\d+)$/m),
+    height: number(info, /^\s*Height: (\d+)$/m),
+    left: number(info, /Absolute upper-left X:\s+(-?\d+)$/m),
+    top: number(info, /Absolute upper-left Y:\s+(-?\d+)$/m),
+    minWidth: Number(minimum?.[1] ?? NaN),
+    minHeight: Number(minimum?.[2] ?? NaN),
+    role: hints.match(/WM_WINDOW_ROLE\(STRING\) = "([^"]*)"/)?.[1] ?? '',
+  };
+}
+
+// The programs' main window on a 1280 x 900 screen: 1200 x 800, centred, never
+// below 900 x 600. On a shorter screen the window keeps its size; its top moves.
+export function mainWindow(screen: { width: number; height: number }): WindowIdentity {
+  return {
+    width: 1200,
+    height: 800,
+    left: Math.round((screen.width - 1200) / 2),
+    top: Math.max(0, Math.round((screen.height - 800) / 2)),
+    minWidth: 900,
+    minHeight: 600,
+    role: 'main',
+  };
+}
+
+// Waits until the window's centre holds a drawn page rather than one colour, and
+// gives the last screenshot's path.
+export async function waitForDrawnPage(run: WindowRun, threshold = 0.02, attempts = 50): Promise<string> {
+  let shot = '';
+  for (let i = 0; i < attempts; i++) {
+    shot = run.screenshot(`page-${i}`);
+    if (centreSpread(shot) > threshold) return shot;
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error(`the page was not drawn: the window's centre stayed one colour (${shot})`);
+}

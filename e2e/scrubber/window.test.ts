@@ -1,7 +1,7 @@
 // scrubber's real window under Xvfb: its configuration and its first page.
 import { execFileSync } from 'node:child_process';
 import { afterEach, describe, expect, it } from 'vitest';
-import { startWindow, windowArea, type WindowRun } from '../lib/window';
+import { startWindow, windowArea, type WindowRun, mainWindow, windowIdentity } from '../lib/window';
 
 let run: WindowRun | undefined;
 afterEach(async () => {
@@ -25,12 +25,7 @@ describe('scrubber window', () => {
   it('opens "Tolvar Scrubber" at 1200 x 800, never below 900 x 600, showing its page', async () => {
     run = await startWindow('scrubber', { screen: { width: 1280, height: 800 } });
     await run.waitForFile(run.readyFile, 60_000);
-    const info = run.x('xwininfo', ['-name', 'Tolvar Scrubber']);
-    expect(info).toMatch(/Width: 1200\n/);
-    expect(info).toMatch(/Height: 800\n/);
-    const hints = run.x('xprop', ['-name', 'Tolvar Scrubber', 'WM_NORMAL_HINTS', 'WM_WINDOW_ROLE']);
-    expect(hints).toContain('program specified minimum size: 900 by 600');
-    expect(hints).toContain('WM_WINDOW_ROLE(STRING) = "main"');
+    expect(windowIdentity(run, 'Tolvar Scrubber')).toEqual(mainWindow({ width: 1280, height: 800 }));
     // The page's script ran under the policy and drew the heading: some ink on the
     // paper, not a window still black before its first paint.
     const area = await windowArea(run.display, 'Tolvar Scrubber');

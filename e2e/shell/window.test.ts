@@ -6,7 +6,7 @@ import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir, programPath } from '../lib/paths';
-import { centreSpread, startWindow, xdotool, type WindowRun } from '../lib/window';
+import { startWindow, xdotool, type WindowRun, waitForDrawnPage, windowIdentity } from '../lib/window';
 
 type Check = { name: string; ok: boolean; detail: string };
 
@@ -32,14 +32,15 @@ describe('shell window', () => {
     await run.waitForFile(run.readyFile);
     // The window configuration: title, role "main", 900 x 640 centred on the
     // 1280 x 800 screen, no smaller than 600 x 400.
-    const info = run.x('xwininfo', ['-name', 'Tolvar Shell Fixture']);
-    expect(info).toMatch(/Absolute upper-left X:\s+190\n/);
-    expect(info).toMatch(/Absolute upper-left Y:\s+80\n/);
-    expect(info).toMatch(/Width: 900\n/);
-    expect(info).toMatch(/Height: 640\n/);
-    const hints = run.x('xprop', ['-name', 'Tolvar Shell Fixture', 'WM_NORMAL_HINTS', 'WM_WINDOW_ROLE']);
-    expect(hints).toContain('program specified minimum size: 600 by 400');
-    expect(hints).toContain('WM_WINDOW_ROLE(STRING) = "main"');
+    expect(windowIdentity(run, 'Tolvar Shell Fixture')).toEqual({
+      width: 900,
+      height: 640,
+      left: 190,
+      top: 80,
+      minWidth: 600,
+      minHeight: 400,
+      role: 'main',
+    });
     const report = join(run.dir, 'data', 'com.tolvar.shell-fixture', 'report.json');
     await run.waitForFile(report);
     const checks: Check[] = JSON.parse(readFileSync(report, 'utf8'));
@@ -80,12 +81,7 @@ describe('shell window', () => {
     // A refused navigation is not handed to the opener either.
     expect(asked.filter((e) => e.kind === 'open_url')).toEqual([{ kind: 'open_url', url: 'https://example.org/' }]);
     // The page is painted: the centre of the screen is not one flat colour.
-    let spread = 0;
-    for (let attempt = 0; attempt < 20 && spread < 0.05; attempt++) {
-      await new Promise((r) => setTimeout(r, 250));
-      spread = centreSpread(run.screenshot(`shot-${attempt}`));
-    }
-    expect(spread).toBeGreaterThan(0.05);
+    await waitForDrawnPage(run, 0.05, 20);
   });
 
   it('closes at once, asking nothing, when the window manager closes a page without an unload handler', async () => {
