@@ -9,11 +9,11 @@ namespace leasedesk {
 
 tolvar::Status save_register_with_audit(CompanyState& state, const std::filesystem::path& data_dir,
                                         const LeasePortfolio& previous, const LeasePortfolio& changed,
-                                        const AuditedChange& change) {
+                                        const AuditedChange& change, const tolvar::Clock& clock) {
   if (auto saved = save_lease_portfolio(data_dir, changed); !saved) return saved;
   auto committed = commit_workspace_change(state, data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
     if (workspace.active_company_id != change.company_id) return tolvar::fail(std::string(change.company_changed));
-    append_audit_event(workspace, change.action, change.target_id, change.description);
+    append_audit_event(workspace, clock, change.action, change.target_id, change.description);
     return {};
   });
   if (committed) return {};

@@ -5,6 +5,7 @@
 // therefore never names a change the register does not hold.
 
 #include "companies/company_state.h"
+#include "native/clock.h"
 #include "native/result.h"
 #include "records/lease_record.h"
 
@@ -33,7 +34,7 @@ struct AuditedChange {
 // the event cannot be written: failure_lead + the cause + the rollback's sentence.
 tolvar::Status save_register_with_audit(CompanyState& state, const std::filesystem::path& data_dir,
                                         const LeasePortfolio& previous, const LeasePortfolio& changed,
-                                        const AuditedChange& change);
+                                        const AuditedChange& change, const tolvar::Clock& clock);
 
 // The name a lease goes by in an audit description: its lease number when that has
 // a character other than white space, else its id.

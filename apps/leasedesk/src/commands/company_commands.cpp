@@ -26,7 +26,7 @@ Result<tolvar::shell::JsonText> create_company(tolvar::shell::Context& ctx, std:
   if (!data_dir) return tolvar::fail(data_dir.error());
   CompanyProfile created;
   auto committed = commit_workspace_change(ctx.state<CompanyState>(), *data_dir, [&](WorkspaceState& workspace) {
-    auto profile = add_company(workspace, name, *parsed, financial_year_end_month);
+    auto profile = add_company(workspace, name, *parsed, financial_year_end_month, ctx.clock());
     if (!profile) return tolvar::Status(tolvar::fail(profile.error()));
     created = std::move(profile).value();
     return tolvar::Status();

@@ -51,14 +51,14 @@ tolvar::Result<tolvar::shell::JsonText> modify_lease(tolvar::shell::Context& ctx
   found->input = std::move(sealed->input);
   found->result = std::move(sealed->result);
   found->result_provenance = std::move(sealed->provenance);
-  found->updated_at = now_rfc3339();
+  found->updated_at = now_rfc3339(ctx.clock());
   AuditedChange change{company->id,
                        AuditActionType::kModifyLease,
                        found->id,
                        modify_lease_description(*found, *modification),
                        kActiveCompanyChanged,
                        "Lease modification could not be saved because the audit workspace could not be updated: "};
-  if (auto saved = save_register_with_audit(state, *data_dir, previous, *portfolio, change); !saved) {
+  if (auto saved = save_register_with_audit(state, *data_dir, previous, *portfolio, change, ctx.clock()); !saved) {
     return tolvar::fail(saved.error());
   }
   return portfolio_view_text(*portfolio, *company);

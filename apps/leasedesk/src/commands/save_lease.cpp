@@ -37,11 +37,11 @@ tolvar::Status check_unique_number(const LeasePortfolio& portfolio, const std::s
                       "' already exists for this entity. Choose a different lease number.");
 }
 
-std::string new_lease_id_for(const std::filesystem::path& data_dir) {
+std::string new_lease_id_for(const std::filesystem::path& data_dir, const tolvar::Clock& clock) {
   // Ids in the register as it stands; the register is read again, under the change
   // lock, once the lease is sealed.
   auto existing = load_lease_portfolio(data_dir);
-  return new_lease_id([&](std::string_view id) {
+  return new_lease_id(clock, [&](std::string_view id) {
     return existing && std::any_of(existing->leases.begin(), existing->leases.end(),
                                    [&](const LeaseRecord& lease) { return lease.id == id; });
   });
@@ -65,14 +65,15 @@ bool lease_number_taken(const LeasePortfolio& portfolio, const std::string& comp
   });
 }
 
-LeaseRecord sealed_lease_record(std::string id, std::string company_id, SealedLeaseCalculation sealed) {
+LeaseRecord sealed_lease_record(std::string id, std::string company_id, SealedLeaseCalculation sealed,
+                                const tolvar::Clock& clock) {
   LeaseRecord record;
   record.id = std::move(id);
   record.company_id = std::move(company_id);
   record.input = std::move(sealed.input);
   record.result = std::move(sealed.result);
   record.result_provenance = std::move(sealed.provenance);
-  record.updated_at = now_rfc3339();
+  record.updated_at = now_rfc3339(clock);
   return record;
 }
 
@@ -83,13 +84,13 @@ tolvar::Result<tolvar::shell::JsonText> save_lease(tolvar::shell::Context& ctx, 
   auto data_dir = ctx.app_data_dir();
   if (!data_dir) return tolvar::fail(data_dir.error());
 
-  const std::string lease_id = request.id ? *request.id : new_lease_id_for(*data_dir);
+  const std::string lease_id = request.id ? *request.id : new_lease_id_for(*data_dir, ctx.clock());
   auto normalized = normalize_lease_input(std::move(request.input));
   if (!normalized) return tolvar::fail(normalized.error());
   auto sealed = seal_lease_result(lease_id, std::move(normalized).value(), context_for_company(*company), ctx.clock());
   if (!sealed) return tolvar::fail(sealed.error());
 
-  LeaseRecord record = sealed_lease_record(lease_id, company->id, std::move(sealed).value());
+  LeaseRecord record = sealed_lease_record(lease_id, company->id, std::move(sealed).value(), ctx.clock());
 
   auto register_change = hold_register_for_change();
   auto portfolio = load_lease_portfolio(*data_dir);
@@ -117,7 +118,7 @@ tolvar::Result<tolvar::shell::JsonText> save_lease(tolvar::shell::Context& ctx, 
                          description,
                          kSaveCompanyChanged,
                          "Lease could not be saved because the audit workspace could not be updated: "};
-    if (auto saved = save_register_with_audit(state, *data_dir, previous, *portfolio, change); !saved) {
+    if (auto saved = save_register_with_audit(state, *data_dir, previous, *portfolio, change, ctx.clock()); !saved) {
       return tolvar::fail(saved.error());
     }
   }

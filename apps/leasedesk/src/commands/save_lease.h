@@ -27,8 +27,9 @@ std::string create_lease_description(const LeaseRecord& lease, const std::string
 bool lease_number_taken(const LeasePortfolio& portfolio, const std::string& company_id,
                         const std::optional<std::string>& own_id, std::string_view number);
 
-// The register record of a freshly sealed calculation, stamped with the time now.
-LeaseRecord sealed_lease_record(std::string id, std::string company_id, SealedLeaseCalculation sealed);
+// The register record of a freshly sealed calculation, stamped with the clock's time.
+LeaseRecord sealed_lease_record(std::string id, std::string company_id, SealedLeaseCalculation sealed,
+                                const tolvar::Clock& clock);
 
 // A save with an `id` replaces that lease in place (it must be the active company's;
 // no audit event); a save without one appends a new lease and records "createLease",

@@ -37,7 +37,8 @@ tolvar::Result<AccountingFramework> parse_framework_text(std::string_view text) 
 }
 
 tolvar::Result<CompanyProfile> add_company(WorkspaceState& workspace, std::string_view name,
-                                           AccountingFramework framework, std::uint32_t year_end_month) {
+                                           AccountingFramework framework, std::uint32_t year_end_month,
+                                           const tolvar::Clock& clock) {
   const std::string_view trimmed = trim_white_space(name);
   if (trimmed.empty()) return tolvar::fail("Company name is required.");
   if (workspace.companies.size() >= kMaxCompanies) return tolvar::fail("Maximum of 5 company profiles allowed.");
@@ -48,7 +49,7 @@ tolvar::Result<CompanyProfile> add_company(WorkspaceState& workspace, std::strin
     return tolvar::fail("Financial year-end month must be between 1 and 12.");
   }
   CompanyProfile profile;
-  profile.id = new_company_id([&](std::string_view id) {
+  profile.id = new_company_id(clock, [&](std::string_view id) {
     return std::any_of(workspace.companies.begin(), workspace.companies.end(),
                        [&](const CompanyProfile& c) { return c.id == id; });
   });
@@ -57,7 +58,7 @@ tolvar::Result<CompanyProfile> add_company(WorkspaceState& workspace, std::strin
   profile.financial_year_end_month = year_end_month;
   workspace.companies.push_back(profile);
   workspace.active_company_id = profile.id;
-  append_audit_event(workspace, AuditActionType::kCreateEntity, profile.id, "Created new entity " + profile.name);
+  append_audit_event(workspace, clock, AuditActionType::kCreateEntity, profile.id, "Created new entity " + profile.name);
   return profile;
 }
 
@@ -93,9 +94,9 @@ tolvar::Result<CompanyProfile> find_company_profile(const WorkspaceState& worksp
   return tolvar::fail("Active company profile not found.");
 }
 
-WorkspaceState default_workspace() {
+WorkspaceState default_workspace(const tolvar::Clock& clock) {
   CompanyProfile company;
-  company.id = new_company_id();
+  company.id = new_company_id(clock);
   company.name = std::string(kDefaultCompanyName);
   company.accounting_framework = AccountingFramework::kFullIfrs;
   company.financial_year_end_month = 12;
@@ -106,9 +107,9 @@ WorkspaceState default_workspace() {
   return workspace;
 }
 
-void append_audit_event(WorkspaceState& workspace, AuditActionType action, std::string target_id,
-                        std::string description) {
-  workspace.audit_log.push_back(AuditEvent{now_rfc3339(), action, std::move(target_id), std::move(description)});
+void append_audit_event(WorkspaceState& workspace, const tolvar::Clock& clock, AuditActionType action,
+                        std::string target_id, std::string description) {
+  workspace.audit_log.push_back(AuditEvent{now_rfc3339(clock), action, std::move(target_id), std::move(description)});
 }
 
 }  // namespace leasedesk

@@ -2,6 +2,7 @@
 // The rules of the workspace: up to five companies, one of them active, and an
 // audit log that only grows.
 
+#include "native/clock.h"
 #include "native/result.h"
 #include "records/lease_record.h"
 #include "records/workspace.h"
@@ -28,7 +29,8 @@ tolvar::Result<AccountingFramework> parse_framework_text(std::string_view text);
 // (A-Z compared without case), a year-end month 1-12. The stored name is the first
 // 200 characters of the trimmed name.
 tolvar::Result<CompanyProfile> add_company(WorkspaceState& workspace, std::string_view name,
-                                           AccountingFramework framework, std::uint32_t year_end_month);
+                                           AccountingFramework framework, std::uint32_t year_end_month,
+                                           const tolvar::Clock& clock);
 
 // Makes the company with exactly this id active: "Company '<id>' not found."
 tolvar::Status activate_company(WorkspaceState& workspace, std::string_view id);
@@ -46,10 +48,10 @@ std::size_t remove_company_leases(LeasePortfolio& portfolio, std::string_view co
 tolvar::Result<CompanyProfile> find_company_profile(const WorkspaceState& workspace);
 
 // A workspace holding only "Default Entity" (full IFRS, December year-end), active.
-WorkspaceState default_workspace();
+WorkspaceState default_workspace(const tolvar::Clock& clock);
 
-// Appends an event stamped with the current time.
-void append_audit_event(WorkspaceState& workspace, AuditActionType action, std::string target_id,
-                        std::string description);
+// Appends an event stamped with the clock's time.
+void append_audit_event(WorkspaceState& workspace, const tolvar::Clock& clock, AuditActionType action,
+                        std::string target_id, std::string description);
 
 }  // namespace leasedesk

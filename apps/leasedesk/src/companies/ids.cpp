@@ -13,9 +13,9 @@ std::uint64_t millis_since_epoch(std::chrono::system_clock::time_point now) {
   return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
 }
 
-std::string new_id(std::string_view prefix, const IdTaken& taken) {
+std::string new_id(std::string_view prefix, const tolvar::Clock& clock, const IdTaken& taken) {
   for (;;) {
-    std::string id = std::string(prefix) + std::to_string(next_id_millis(std::chrono::system_clock::now()));
+    std::string id = std::string(prefix) + std::to_string(next_id_millis(clock.now()));
     if (!taken || !taken(id)) return id;
   }
 }
@@ -31,7 +31,7 @@ std::uint64_t next_id_millis(std::chrono::system_clock::time_point now) {
   }
 }
 
-std::string new_company_id(const IdTaken& taken) { return new_id("company-", taken); }
-std::string new_lease_id(const IdTaken& taken) { return new_id("lease-", taken); }
+std::string new_company_id(const tolvar::Clock& clock, const IdTaken& taken) { return new_id("company-", clock, taken); }
+std::string new_lease_id(const tolvar::Clock& clock, const IdTaken& taken) { return new_id("lease-", clock, taken); }
 
 }  // namespace leasedesk

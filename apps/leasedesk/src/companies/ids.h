@@ -2,6 +2,8 @@
 // Ids of companies and leases: "company-" or "lease-" followed by the milliseconds
 // since the Unix epoch (0 for a clock before 1970).
 
+#include "native/clock.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -17,9 +19,9 @@ using IdTaken = std::function<bool(std::string_view id)>;
 // process handed out before, so two ids made in one millisecond still differ.
 std::uint64_t next_id_millis(std::chrono::system_clock::time_point now);
 
-// "company-<ms>" / "lease-<ms>", moved on by a millisecond while `taken` says the
+// "company-<ms>" / "lease-<ms>" from the clock, moved on by a millisecond while `taken` says the
 // id is in use (a clock set back can meet an id made earlier).
-std::string new_company_id(const IdTaken& taken = {});
-std::string new_lease_id(const IdTaken& taken = {});
+std::string new_company_id(const tolvar::Clock& clock, const IdTaken& taken = {});
+std::string new_lease_id(const tolvar::Clock& clock, const IdTaken& taken = {});
 
 }  // namespace leasedesk

@@ -113,7 +113,7 @@ Result<tolvar::shell::JsonText> delete_lease_with_archive(tolvar::shell::Context
   const std::string description =
       "Deleted lease " + lease_name_for_audit(removed) + " \xE2\x80\x94 CSV archive saved before removal";
   auto saved = save_removal_with_audit(state, *data_dir, previous, *portfolio, [&](WorkspaceState& workspace) {
-    append_audit_event(workspace, AuditActionType::kDeleteLease, removed.id, description);
+    append_audit_event(workspace, ctx.clock(), AuditActionType::kDeleteLease, removed.id, description);
     return tolvar::Status();
   });
   if (!saved) return tolvar::fail(saved.error());
@@ -156,7 +156,7 @@ Result<tolvar::shell::JsonText> delete_entity_with_archive(tolvar::shell::Contex
                                   " and all linked leases \xE2\x80\x94 CSV archive saved before removal";
   auto saved = save_removal_with_audit(state, *data_dir, previous, *portfolio, [&](WorkspaceState& workspace) {
     if (auto removed = remove_company(workspace, entity_id); !removed) return removed;
-    append_audit_event(workspace, AuditActionType::kDeleteEntity, entity_id, description);
+    append_audit_event(workspace, ctx.clock(), AuditActionType::kDeleteEntity, entity_id, description);
     return tolvar::Status();
   });
   if (!saved) return tolvar::fail(saved.error());

@@ -193,7 +193,7 @@ class RegisterImport {
         }
         // Every id differs from the register's (this import's rows included) and from
         // every id this process handed out, however many rows share one millisecond.
-        std::string id = new_lease_id([&](std::string_view candidate) { return ids.contains(std::string(candidate)); });
+        std::string id = new_lease_id(clock_, [&](std::string_view candidate) { return ids.contains(std::string(candidate)); });
         ids.insert(id);
         prepared.push_back({std::move(id), std::move(normalized).value()});
       }
@@ -242,7 +242,7 @@ class RegisterImport {
     }
     // Sealing fingerprinted this very result; it is not fingerprinted again.
     const std::string result_fingerprint = sealed->provenance.authoritative_result_fingerprint;
-    const LeaseRecord record = sealed_lease_record(std::move(row.id), company_.id, std::move(sealed).value());
+    const LeaseRecord record = sealed_lease_record(std::move(row.id), company_.id, std::move(sealed).value(), clock_);
     append_register_lease_text(out.stored_text, record);
     // The lease read back from the very text the file gets, as a load reads it: a
     // sealed record must read back as sealed, or it could never verify again.
@@ -409,7 +409,7 @@ tolvar::Result<tolvar::shell::JsonText> import_leases(tolvar::shell::Context& ct
     auto committed = commit_workspace_change(state, *data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
       if (workspace.active_company_id != company->id) return tolvar::fail(kActiveCompanyChanged);
       for (const ImportedLease& lease : output.imported) {
-        append_audit_event(workspace, AuditActionType::kCreateLease, lease.id, lease.description);
+        append_audit_event(workspace, ctx.clock(), AuditActionType::kCreateLease, lease.id, lease.description);
       }
       return {};
     });

@@ -125,7 +125,7 @@ tolvar::Result<LoadedWorkspace> load_workspace(const fs::path& data_dir, std::ch
                         "companies are not shown.",
                         std::nullopt});
   }
-  return LoadedWorkspace{default_workspace(), false, true};
+  return LoadedWorkspace{default_workspace(tolvar::FixedClock(now)), false, true};
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ tolvar::Result<WorkspaceState> prepare_store(const fs::path& data_dir, std::chro
   WorkspaceState workspace = std::move(loaded->workspace);
   bool changed = loaded->changed;
   if (backup->name && !loaded->damaged) {
-    append_audit_event(workspace, AuditActionType::kSystemBackup, "system",
+    append_audit_event(workspace, tolvar::FixedClock(now), AuditActionType::kSystemBackup, "system",
                        "Automatic register backup created: " + *backup->name);
     changed = true;
   }

@@ -43,6 +43,6 @@ std::string format_rfc3339(system_clock::time_point time) {
 
 std::string format_rfc3339_seconds(system_clock::time_point time) { return date_time(time) + "Z"; }
 
-std::string now_rfc3339() { return format_rfc3339(system_clock::now()); }
+std::string now_rfc3339(const tolvar::Clock& clock) { return format_rfc3339(clock.now()); }
 
 }  // namespace leasedesk

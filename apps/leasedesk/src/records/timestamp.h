@@ -1,6 +1,8 @@
 #pragma once
 // Timestamps of the lease records as RFC 3339 text in UTC. The functions that take
-// a time are pure; only the `now_` forms read the clock.
+// a time are pure; only the `now_` forms read a clock, the one they are given.
+
+#include "native/clock.h"
 
 #include <chrono>
 #include <string>
@@ -16,7 +18,7 @@ std::string format_rfc3339(std::chrono::system_clock::time_point time);
 // "2026-08-03T09:15:42Z". The form of a provenance's `calculatedAtUtc`.
 std::string format_rfc3339_seconds(std::chrono::system_clock::time_point time);
 
-// format_rfc3339 of the current time.
-std::string now_rfc3339();
+// format_rfc3339 of the clock's time.
+std::string now_rfc3339(const tolvar::Clock& clock);
 
 }  // namespace leasedesk

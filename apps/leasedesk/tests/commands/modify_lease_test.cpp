@@ -346,7 +346,7 @@ TEST_F(ModifyLease, AnAuditEventThatCannotBeWrittenTakesTheRegisterChangeBack) {
   AuditedChange change{company, AuditActionType::kModifyLease, lease_id, "Applied …",
                        "Active company changed. Refresh the workspace and try again.",
                        "Lease modification could not be saved because the audit workspace could not be updated: "};
-  auto saved = save_register_with_audit(ctx.state<CompanyState>(), dir.path(), previous, changed, change);
+  auto saved = save_register_with_audit(ctx.state<CompanyState>(), dir.path(), previous, changed, change, ctx.clock());
   ASSERT_FALSE(saved.ok());
   EXPECT_TRUE(saved.error().starts_with("Lease modification could not be saved because the audit workspace could not "
                                         "be updated: Cannot write temp file: "))
@@ -358,7 +358,7 @@ TEST_F(ModifyLease, AnAuditEventThatCannotBeWrittenTakesTheRegisterChangeBack) {
   // The active company changed between the register write and the event: the same.
   fs::remove(dir.path() / "tolvar_workspace.tmp");
   change.company_id = "company-elsewhere";
-  saved = save_register_with_audit(ctx.state<CompanyState>(), dir.path(), previous, changed, change);
+  saved = save_register_with_audit(ctx.state<CompanyState>(), dir.path(), previous, changed, change, ctx.clock());
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error(),
             "Lease modification could not be saved because the audit workspace could not be updated: Active company "

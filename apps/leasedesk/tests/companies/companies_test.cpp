@@ -62,7 +62,7 @@ TEST(AddCompany, ChecksInOrderAndChangesNothingWhenRefused) {
            Case{with_companies({"A"}), "B", 13, "Financial year-end month must be between 1 and 12."},
        }) {
     WorkspaceState workspace = c.workspace;
-    auto added = add_company(workspace, c.name, AccountingFramework::kFullIfrs, c.month);
+    auto added = add_company(workspace, c.name, AccountingFramework::kFullIfrs, c.month, tolvar::system_time());
     ASSERT_FALSE(added.ok()) << c.name;
     EXPECT_EQ(added.error(), c.refusal) << c.name;
     EXPECT_EQ(workspace, c.workspace);
@@ -71,9 +71,12 @@ TEST(AddCompany, ChecksInOrderAndChangesNothingWhenRefused) {
 
 TEST(AddCompany, StoresTheTrimmedNameCutToTwoHundredCharactersActivatesAndRecords) {
   WorkspaceState workspace = with_companies({"Karoo Logistics"});
+  // Later than any id this process made from the system clock, so the id is the clock's own count.
+  using namespace std::chrono;
+  const tolvar::FixedClock clock(sys_days(year{2031} / March / 2) + hours{8} + minutes{30} + milliseconds{250});
   std::string long_name;
   for (int i = 0; i < 250; ++i) long_name += (i % 2 == 0) ? "\xC3\xA9" : "a";  // é and a, 250 characters
-  auto added = add_company(workspace, "  " + long_name + "\t", AccountingFramework::kIfrsSme, 12);
+  auto added = add_company(workspace, "  " + long_name + "\t", AccountingFramework::kIfrsSme, 12, clock);
   ASSERT_TRUE(added.ok()) << added.error();
   EXPECT_EQ(added->name, long_name.substr(0, 300)) << "200 characters: 100 two-byte and 100 one-byte";
   EXPECT_EQ(added->accounting_framework, AccountingFramework::kIfrsSme);
@@ -81,12 +84,14 @@ TEST(AddCompany, StoresTheTrimmedNameCutToTwoHundredCharactersActivatesAndRecord
   ASSERT_EQ(workspace.companies.size(), 2u);
   EXPECT_EQ(workspace.companies.back(), *added);
   EXPECT_EQ(workspace.active_company_id, added->id);
+  EXPECT_EQ(added->id, "company-1930206600250");
   ASSERT_EQ(workspace.audit_log.size(), 1u);
+  EXPECT_EQ(workspace.audit_log[0].timestamp, "2031-03-02T08:30:00.250+00:00");
   EXPECT_EQ(workspace.audit_log[0].action_type, AuditActionType::kCreateEntity);
   EXPECT_EQ(workspace.audit_log[0].target_id, added->id);
   EXPECT_EQ(workspace.audit_log[0].description, "Created new entity " + added->name);
   // A same-named company differs only beyond A-Z: accepted.
-  EXPECT_TRUE(add_company(workspace, "KAROO LOGISTICS\xC3\xA9", AccountingFramework::kFullIfrs, 1).ok());
+  EXPECT_TRUE(add_company(workspace, "KAROO LOGISTICS\xC3\xA9", AccountingFramework::kFullIfrs, 1, clock).ok());
 }
 
 TEST(RemoveCompany, KeepsOrderAndMovesTheActiveCompany) {
@@ -134,7 +139,7 @@ TEST(Ids, MillisecondsSinceTheEpochUniqueWithinTheProcess) {
   for (int t = 0; t < 4; ++t) {
     makers.emplace_back([&] {
       for (int i = 0; i < 500; ++i) {
-        std::string id = (i % 2 == 0) ? new_lease_id() : new_company_id();
+        std::string id = (i % 2 == 0) ? new_lease_id(tolvar::system_time()) : new_company_id(tolvar::system_time());
         std::lock_guard<std::mutex> hold(guard);
         ids.insert(id.substr(id.find('-') + 1));
       }
@@ -146,14 +151,14 @@ TEST(Ids, MillisecondsSinceTheEpochUniqueWithinTheProcess) {
     EXPECT_EQ(count.size(), 13u);
     EXPECT_GE(std::stoll(count), before);
   }
-  const std::string id = new_company_id();
+  const std::string id = new_company_id(tolvar::system_time());
   EXPECT_TRUE(id.starts_with("company-"));
-  EXPECT_TRUE(new_lease_id().starts_with("lease-"));
+  EXPECT_TRUE(new_lease_id(tolvar::system_time()).starts_with("lease-"));
 }
 
 TEST(Ids, MoveOnWhileTheIdIsTaken) {
   std::vector<std::string> asked;
-  const std::string id = new_lease_id([&](std::string_view candidate) {
+  const std::string id = new_lease_id(tolvar::system_time(), [&](std::string_view candidate) {
     asked.emplace_back(candidate);
     return asked.size() <= 3;  // the first three are in use
   });

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 
 namespace leasedesk {
@@ -78,9 +77,10 @@ TEST(Timestamp, WholeSecondsWithZ) {
             "2026-08-03T09:15:42Z");
 }
 
-TEST(Timestamp, NowHasTheForm) {
-  const std::regex form(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00)");
-  EXPECT_TRUE(std::regex_match(now_rfc3339(), form)) << now_rfc3339();
+TEST(Timestamp, NowIsTheClocksTime) {
+  using namespace std::chrono;
+  const tolvar::FixedClock clock(at(year{2026} / August / 3, hours{9} + minutes{15} + seconds{42} + milliseconds{120}));
+  EXPECT_EQ(now_rfc3339(clock), "2026-08-03T09:15:42.120+00:00");
 }
 
 }  // namespace
