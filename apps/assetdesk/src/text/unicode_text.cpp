@@ -1,6 +1,7 @@
 #include "text/unicode_text.h"
 
 #include "native/utf8.h"
+#include "native/white_space.h"
 
 #include <glib.h>
 
@@ -15,18 +16,9 @@ std::string valid(std::string_view text) {
 
 }  // namespace
 
-std::string trim_text(std::string_view raw) {
-  const std::string text = valid(raw);
-  const char* begin = text.c_str();
-  const char* end = begin + text.size();
-  while (begin < end && g_unichar_isspace(g_utf8_get_char(begin))) begin = g_utf8_next_char(begin);
-  while (end > begin) {
-    const char* last = g_utf8_find_prev_char(begin, end);
-    if (last == nullptr || !g_unichar_isspace(g_utf8_get_char(last))) break;
-    end = last;
-  }
-  return std::string(begin, end);
-}
+// White space is the suite's one rule (Unicode's White_Space, U+0085 included), so a
+// name trimmed here matches the same name trimmed by any other program.
+std::string trim_text(std::string_view raw) { return tolvar::trim_unicode_white_space(valid(raw)); }
 
 std::string lower_text(std::string_view raw) {
   const std::string text = valid(raw);
@@ -41,7 +33,7 @@ std::string register_file_stem(std::string_view raw) {
   bool in_word = false;
   for (const char* p = text.c_str(); *p != '\0'; p = g_utf8_next_char(p)) {
     const gunichar c = g_utf8_get_char(p);
-    if (g_unichar_isspace(c)) {
+    if (tolvar::is_unicode_white_space(static_cast<char32_t>(c))) {
       in_word = false;
       continue;
     }

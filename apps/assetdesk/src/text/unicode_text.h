@@ -8,7 +8,7 @@
 
 namespace assetdesk {
 
-// Without the white space (any Unicode space) at either end.
+// Without the white space (Unicode's White_Space property) at either end.
 std::string trim_text(std::string_view text);
 
 // Unicode lower case ("ÉCOLE" -> "école").
