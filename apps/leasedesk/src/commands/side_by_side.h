@@ -4,7 +4,7 @@
 // verified). The pieces write only their own slots; the caller reads them afterwards
 // in order.
 
-#include <sys/resource.h>
+#include "native/process_limits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,15 +17,7 @@
 
 namespace leasedesk {
 
-// How many threads work that allocates much may use: one when the process's address
-// space is capped (each thread's allocation arena reserves 64 MB of it, so threads
-// would run out of memory long before the work does, wherever they happen to be),
-// otherwise `most`.
-inline std::size_t threads_for_allocating_work(std::size_t most = 8) {
-  rlimit cap{};
-  if (::getrlimit(RLIMIT_AS, &cap) == 0 && cap.rlim_cur != RLIM_INFINITY) return 1;
-  return most;
-}
+using tolvar::threads_for_allocating_work;
 
 // Runs `worker()` on this thread and on up to `threads` - 1 more, and returns when all
 // of them have finished. A thread that cannot be started leaves its share of the work

@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -54,21 +50,6 @@ TEST(SideBySide, AThrownPieceStopsTheRestAndIsThrownHere) {
     EXPECT_TRUE(std::string(error.what()).starts_with("piece ")) << error.what();
   }
   EXPECT_EQ(running.load(), 0);
-}
-
-TEST(SideBySide, OneThreadWhenTheAddressSpaceIsCapped) {
-  EXPECT_EQ(threads_for_allocating_work(6), 6u);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    rlimit cap{};
-    ::getrlimit(RLIMIT_AS, &cap);
-    cap.rlim_cur = std::size_t{64} << 30;
-    ::setrlimit(RLIMIT_AS, &cap);
-    std::_Exit(threads_for_allocating_work(6) == 1 ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
