@@ -7,6 +7,9 @@ export default defineConfig({
   test: {
     root: __dirname,
     include: ['**/*.test.{ts,mjs}'],
+    // The reply-shape check reads what every other suite's replies were: it runs
+    // after them, on its own configuration (vitest.replies.config.ts).
+    exclude: ['**/node_modules/**', 'replies/**'],
     testTimeout: 60_000,
     hookTimeout: 60_000,
   },

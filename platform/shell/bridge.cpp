@@ -1,5 +1,7 @@
 #include "shell/bridge.h"
 
+#include "shell/reply_samples.h"
+
 #include "native/json_flat_object.h"
 
 #include <boost/asio/post.hpp>
@@ -32,8 +34,9 @@ std::string Bridge::run(const CommandSpec& spec, const OrderedJson& args) {
   // Nothing is thrown across the command boundary: an exception is an abnormal
   // end, answered with a sentence (and it poisons any Guarded lock it held).
   try {
-    if (spec.wire) return wire_envelope(spec.wire(context_, args));
-    return reply_envelope(spec.handler(context_, args));
+    std::string envelope = spec.wire ? wire_envelope(spec.wire(context_, args)) : reply_envelope(spec.handler(context_, args));
+    keep_reply_sample(program_.name(), spec.name, envelope);
+    return envelope;
   } catch (const std::exception& e) {
     return reply_envelope(fail_with(OrderedJson("Command " + spec.name + " ended unexpectedly: " + e.what())));
   } catch (...) {

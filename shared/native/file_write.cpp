@@ -139,6 +139,16 @@ Status write_in_place(const fs::path& target, std::string_view bytes) {
 
 }  // namespace
 
+Status append_to_file(const fs::path& target, std::string_view bytes) {
+  if (auto checked = check_path_text(target); !checked) return checked;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return fail("Cannot append to file: " + errno_text(errno));
+  const int wrote = write_all(fd, bytes);
+  ::close(fd);
+  if (wrote != 0) return fail("Cannot append to file: " + errno_text(wrote));
+  return {};
+}
+
 Status write_file_creating_dirs(const fs::path& target, std::string_view bytes) {
   if (auto checked = check_path_text(target); !checked) return checked;
   if (auto made = create_parent_dirs(target, fs::perms::all); !made) return made;

@@ -48,6 +48,11 @@ inline constexpr std::string_view kExportTempPrefix = ".tolvar-export-";
 // rename cannot replace (a device, a pipe) is written where it stands.
 Status write_file_creating_dirs(const std::filesystem::path& target, std::string_view bytes);
 
+// Appends `bytes` to the file (made, private, when absent) in one write on a
+// descriptor opened for appending, so that lines appended by several processes at
+// once never interleave.
+Status append_to_file(const std::filesystem::path& target, std::string_view bytes);
+
 // UTF-8 text with a byte-order mark (not doubled when the text already has one).
 Status write_text_with_bom(const std::filesystem::path& target, std::string_view text);
 

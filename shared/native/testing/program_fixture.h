@@ -12,6 +12,7 @@
 #include "shell/bridge.h"
 #include "shell/context.h"
 #include "shell/program.h"
+#include "shell/reply_samples.h"
 #include "shell/test_seams.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,11 @@ class ProgramFixture : public ::testing::Test {
       ADD_FAILURE() << "no command " << name;
       return tolvar::fail_with(OrderedJson("no command"));
     }
-    return spec->handler(ctx, args);
+    auto reply = spec->handler(ctx, args);
+    if (tolvar::shell::reply_samples_wanted() && reply.ok()) {
+      tolvar::shell::keep_reply_sample(program.name(), name, tolvar::shell::reply_envelope(reply));
+    }
+    return reply;
   }
   // Sends a command as the page does: its name and argument text through the bridge.
   tolvar::shell::Reply send(const std::string& name, const OrderedJson& args = OrderedJson::object()) {
