@@ -1,4 +1,5 @@
 import { defineConfig } from 'vitest/config';
+import { patience } from './lib/patience';
 
 // Browser tests (playwright-core + Debian's Chromium against each program's test
 // host) and real-window tests under Xvfb. Files run in parallel, tests inside a
@@ -10,7 +11,7 @@ export default defineConfig({
     // The reply-shape check reads what every other suite's replies were: it runs
     // after them, on its own configuration (vitest.replies.config.ts).
     exclude: ['**/node_modules/**', 'replies/**'],
-    testTimeout: 60_000,
-    hookTimeout: 60_000,
+    testTimeout: patience(60_000),
+    hookTimeout: patience(60_000),
   },
 });

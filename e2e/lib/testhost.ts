@@ -4,6 +4,7 @@ import { spawn, type ChildProcess } from 'node:child_process';
 import { rmSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { freshDir, programPath } from './paths';
+import { patience } from './patience';
 
 export interface Testhost {
   url: string;
@@ -42,7 +43,7 @@ export async function startTesthost(
     env: { ...process.env, HOME: dataDir, XDG_DATA_HOME: dataDir, ...env },
   });
   const ready = await new Promise<RegExpMatchArray>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`${program}-testhost did not report ready`)), 20_000);
+    const timer = setTimeout(() => reject(new Error(`${program}-testhost did not report ready`)), patience(20_000));
     const lines = createInterface({ input: child.stdout! });
     lines.once('line', (line) => {
       clearTimeout(timer);

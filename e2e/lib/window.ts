@@ -3,6 +3,7 @@
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
 import { existsSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
+import { patience } from './patience';
 import { freshDir, programPath } from './paths';
 
 export interface WindowRun {
@@ -11,7 +12,8 @@ export interface WindowRun {
   process: ChildProcess;
   xvfb: ChildProcess;
   readyFile: string;
-  // Waits until `path` exists (the program writes it), or fails after `ms`.
+  // Waits until `path` exists (the program writes it), or fails after `ms` (scaled
+  // by the machine's slowness, patience.ts).
   waitForFile(path: string, ms?: number): Promise<void>;
   // A PNG of the whole screen; returns its path.
   screenshot(name: string): string;
@@ -112,7 +114,8 @@ export async function startWindow(program: string, options: WindowOptions = {}):
     xvfb,
     readyFile,
     // A loaded machine can take WebKit half a minute to start its helper processes.
-    async waitForFile(path, ms = 45_000) {
+    async waitForFile(path, ceiling = 45_000) {
+      const ms = patience(ceiling);
       const until = Date.now() + ms;
       while (!existsSync(path)) {
         if (child.exitCode !== null) throw new Error(`${program} exited with ${child.exitCode}: ${stderr}`);
