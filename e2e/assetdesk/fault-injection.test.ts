@@ -4,7 +4,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { DAMAGES, failedRounds, runFaultRounds, valueOf, type FaultTable } from '../lib/faultInjection';
+import { DAMAGES, faultRoundsSummary, valueOf, type FaultTable } from '../lib/faultInjection';
 import { computer, today } from './fixtures';
 
 const STEM = 'acme_farming';
@@ -76,9 +76,6 @@ const table: FaultTable = {
 
 describe('assetdesk under damaged files', () => {
   it('keeps the good data, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
-    const results = await runFaultRounds(table, 31);
-    expect(results).toHaveLength(31);
-    expect(new Set(results.map((r) => `${r.file}/${r.damage}`)).size).toBe(table.files.length * DAMAGES.length);
-    expect(failedRounds(results)).toEqual([]);
+    expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: table.files.length * DAMAGES.length, failed: [] });
   }, 180_000);
 });

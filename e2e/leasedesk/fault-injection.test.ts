@@ -4,7 +4,7 @@
 import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { DAMAGES, failedRounds, runFaultRounds, valueOf, type FaultTable, type StoredFile } from '../lib/faultInjection';
+import { DAMAGES, faultRoundsSummary, valueOf, type FaultTable, type StoredFile } from '../lib/faultInjection';
 import { leaseInputFor, startLeasedeskOn } from '../lib/leasedesk';
 import type { Testhost } from '../lib/testhost';
 
@@ -50,9 +50,6 @@ const table: FaultTable = {
 
 describe('leasedesk under damaged files', () => {
   it('keeps the good data, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
-    const results = await runFaultRounds(table, 31);
-    expect(results).toHaveLength(31);
-    expect(new Set(results.map((r) => `${r.file}/${r.damage}`)).size).toBe(table.files.length * DAMAGES.length);
-    expect(failedRounds(results)).toEqual([]);
+    expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: table.files.length * DAMAGES.length, failed: [] });
   }, 240_000);
 });

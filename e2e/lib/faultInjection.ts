@@ -125,6 +125,13 @@ export function failedRounds(results: Round[]): string[] {
   return results.filter((r) => r.failures.length > 0).map((r) => `round ${r.round}: ${r.file} ${r.damage}: ${r.failures.join('; ')}`);
 }
 
+// What a test holds the rounds to: how many ran, how many file × damage pairs they
+// covered, and the failed ones (none).
+export async function faultRoundsSummary(table: FaultTable, rounds = 31): Promise<{ rounds: number; pairs: number; failed: string[] }> {
+  const results = await runFaultRounds(table, rounds);
+  return { rounds: results.length, pairs: new Set(results.map((r) => `${r.file}/${r.damage}`)).size, failed: failedRounds(results) };
+}
+
 // A command's value, or an error naming the command and its refusal.
 export async function valueOf<T = any>(host: Testhost, command: string, args: unknown = {}): Promise<T> {
   const reply = await host.invoke(command, args);

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { createDemoWorkbook } from '../../apps/taxdesk/web/src/model/demo';
-import { DAMAGES, failedRounds, runFaultRounds, valueOf, type FaultTable } from '../lib/faultInjection';
+import { DAMAGES, faultRoundsSummary, valueOf, type FaultTable } from '../lib/faultInjection';
 
 const COMPANY = 'Damaged Farms (Pty) Ltd';
 let id = '';
@@ -38,9 +38,6 @@ const table: FaultTable = {
 
 describe('taxdesk under damaged files', () => {
   it('keeps the good data, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
-    const results = await runFaultRounds(table, 31);
-    expect(results).toHaveLength(31);
-    expect(new Set(results.map((r) => `${r.file}/${r.damage}`)).size).toBe(DAMAGES.length);
-    expect(failedRounds(results)).toEqual([]);
+    expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: DAMAGES.length, failed: [] });
   }, 180_000);
 });

@@ -2,8 +2,9 @@
 // load answers the backup's document with its notice, and the damaged bytes are kept.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { isDeepStrictEqual } from 'node:util';
 import { describe, expect, it } from 'vitest';
-import { DAMAGES, failedRounds, runFaultRounds, valueOf, type FaultTable } from '../lib/faultInjection';
+import { DAMAGES, faultRoundsSummary, valueOf, type FaultTable } from '../lib/faultInjection';
 
 const WORKBOOK = { clientName: 'Karoo Traders CC', months: [{ period: '2026-03', lines: [{ amount: '12850.00' }] }] };
 const active = (dir: string) => join(dir, 'vatdesk-workbook.json');
@@ -23,9 +24,9 @@ const table: FaultTable = {
       async examine(host, dir) {
         const loaded = await valueOf(host, 'load_vat_workbook');
         return {
-          goodData: JSON.stringify(loaded.workbook) === JSON.stringify(WORKBOOK),
+          goodData: isDeepStrictEqual(loaded.workbook, WORKBOOK),
           told: loaded.recoveryNotice ?? '',
-          backupReachable: JSON.stringify(JSON.parse(readFileSync(`${active(dir)}.bak`, 'utf8'))) === JSON.stringify(WORKBOOK),
+          backupReachable: isDeepStrictEqual(JSON.parse(readFileSync(`${active(dir)}.bak`, 'utf8')), WORKBOOK),
         };
       },
     },
@@ -34,9 +35,6 @@ const table: FaultTable = {
 
 describe('vatdesk under damaged files', () => {
   it('keeps the good data, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
-    const results = await runFaultRounds(table, 31);
-    expect(results).toHaveLength(31);
-    expect(new Set(results.map((r) => `${r.file}/${r.damage}`)).size).toBe(DAMAGES.length);
-    expect(failedRounds(results)).toEqual([]);
+    expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: DAMAGES.length, failed: [] });
   }, 180_000);
 });

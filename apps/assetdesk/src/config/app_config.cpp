@@ -157,8 +157,10 @@ LoadedAppConfig start_afresh(const tolvar::StatePaths& paths, const std::string&
 tolvar::Result<LoadedAppConfig> load_app_config_noting(const tolvar::shell::Context& ctx) {
   auto path = tolvar::app_data_file(ctx, kAppConfigFileName);
   if (!path) return fail(path.error());
-  (void)tolvar::remove_stale_temp_for(*path);  // a leftover that stays is overwritten by the next write
   const tolvar::StateFile<AppConfig> state = config_state_file(*path);
+  // Leftovers of cut-off writes; one that stays is overwritten by the next write.
+  (void)tolvar::remove_stale_temp_for(state.paths.active);
+  (void)tolvar::remove_stale_temp_for(state.paths.backup);
   auto loaded = tolvar::load_state(state);
   if (!loaded) return start_afresh(state.paths, loaded.error());
   if (!loaded->document) return LoadedAppConfig{};

@@ -93,7 +93,8 @@ tolvar::Result<std::vector<RegisterSummary>> list_registers(tolvar::shell::Conte
     for (; !ec && kept != fs::directory_iterator(); kept.increment(ec)) {
       const std::string name = kept->path().filename().string();
       if (!tolvar::is_valid_utf8(name) || kept->path().extension() != ".json") continue;
-      if (fs::symlink_status(*folder / name, ec).type() != fs::file_type::not_found || was_removed(ctx, name)) continue;
+      std::error_code there;
+      if (fs::symlink_status(*folder / name, there).type() != fs::file_type::not_found || was_removed(ctx, name)) continue;
       auto document = read_backup_register(ctx, name);
       if (!document) continue;
       RegisterSummary summary;
