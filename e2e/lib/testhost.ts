@@ -29,6 +29,9 @@ export interface StartOptions {
   executable?: string;
   // A command that runs the executable (e.g. ['unshare', '-n'] for no network).
   wrap?: string[];
+  // Start on this data folder (a restart on what an earlier host left); `stop` then
+  // leaves it for the caller to remove.
+  dataDir?: string;
 }
 
 export async function startTesthost(
@@ -36,7 +39,7 @@ export async function startTesthost(
   env: NodeJS.ProcessEnv = {},
   options: StartOptions = {},
 ): Promise<Testhost> {
-  const dataDir = freshDir(`${program}-data`);
+  const dataDir = options.dataDir ?? freshDir(`${program}-data`);
   const argv = [...(options.wrap ?? []), options.executable ?? programPath(`${program}-testhost`), '--port', '0', '--data-dir', dataDir];
   const child = spawn(argv[0]!, argv.slice(1), {
     stdio: ['ignore', 'pipe', 'inherit'],
@@ -82,7 +85,7 @@ export async function startTesthost(
         child.kill('SIGTERM');
         await exited;
       }
-      rmSync(dataDir, { recursive: true, force: true });
+      if (options.dataDir === undefined) rmSync(dataDir, { recursive: true, force: true });
     },
   };
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace tolvar {
 namespace fs = std::filesystem;
@@ -68,6 +69,35 @@ fs::path temp_path_for(const fs::path& target) {
   fs::path tmp = target;
   tmp.replace_extension("tmp");
   return tmp;
+}
+
+Result<void, std::error_code> remove_stale_temp_for(const fs::path& target) {
+  if (!check_path_text(target)) return fail_with(std::make_error_code(std::errc::invalid_argument));
+  const fs::path tmp = temp_path_for(target);
+  const auto held = hold_temp_file(tmp);
+  struct stat info {};
+  if (::lstat(tmp.c_str(), &info) != 0 && errno == ENOENT) return {};
+  std::error_code ec;
+  fs::remove(tmp, ec);  // a read-only file goes too: removal needs only the folder's permission
+  if (ec) return fail_with(ec);
+  return {};
+}
+
+void sweep_stale_temps(const fs::path& folder, std::string_view extension) {
+  std::error_code ec;
+  fs::directory_iterator entries(folder, ec);
+  if (ec) return;
+  std::vector<fs::path> leftovers;
+  for (; entries != fs::directory_iterator(); entries.increment(ec)) {
+    if (ec) break;
+    const fs::path& path = entries->path();
+    if (path.extension() != ".tmp" || path.stem().empty()) continue;
+    if (!entries->is_regular_file(ec) || entries->is_symlink(ec)) continue;
+    leftovers.push_back(path);
+  }
+  for (fs::path& leftover : leftovers) {
+    (void)remove_stale_temp_for(leftover.replace_extension(extension));
+  }
 }
 
 Status write_pieces_atomically(const fs::path& target, const std::function<Status(const PieceWriter& write)>& produce) {
@@ -167,6 +197,9 @@ Status write_file_creating_dirs(const fs::path& target, std::string_view bytes) 
   const fs::path folder_path = file.parent_path();
   OpenFolder folder(::open(folder_path.empty() ? "." : folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.fd() < 0) return fail("Cannot write file: " + errno_text(errno));
+  // An export cut off by a crash left its temporary file here; one an hour old is no
+  // export in progress (of this program or another).
+  sweep_stale_files(folder, kExportTempPrefix, kStaleExportTempAge, std::chrono::system_clock::now());
   FolderReplace how;
   how.names.prefix = std::string(kExportTempPrefix);
   how.texts = {"Cannot write file: {error}", "Cannot write file: too many temporary files in {folder}",

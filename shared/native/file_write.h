@@ -6,14 +6,29 @@
 #include "json_writer.h"
 #include "result.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <system_error>
 
 namespace tolvar {
 
 // "state.json" -> "state.tmp"; "state" -> "state.tmp". Always in the target's folder.
 std::filesystem::path temp_path_for(const std::filesystem::path& target);
+
+// Removes the temporary sibling that a write of `target` left when it was cut off (a
+// crash, a power cut). It holds that temporary file's lock, so a write of this process
+// in progress is never disturbed, and looks before removing, so a read-only folder
+// without a leftover answers nothing. The error is the system's for a leftover that
+// cannot be removed (a read-only folder, a folder of that name that is not empty), or
+// EINVAL for a path holding a control character.
+Result<void, std::error_code> remove_stale_temp_for(const std::filesystem::path& target);
+
+// Every leftover temporary file in `folder` of a file ending in `extension` (".json":
+// each regular "<stem>.tmp", as `remove_stale_temp_for` of "<stem>.json" would remove
+// it). Best effort: what cannot be listed or removed stays, and a load goes on.
+void sweep_stale_temps(const std::filesystem::path& folder, std::string_view extension);
 
 // Writes the pretty JSON of `value` so the target is always either the old file or
 // the complete new one: temp sibling (owner-only), flush, rename over the target,
@@ -38,12 +53,16 @@ Status write_pieces_atomically(const std::filesystem::path& target,
                                const std::function<Status(const PieceWriter& write)>& produce);
 // The start of the temporary names an export writes beside its target.
 inline constexpr std::string_view kExportTempPrefix = ".tolvar-export-";
+// An export's temporary file this old was left by a write that was cut off.
+inline constexpr std::chrono::seconds kStaleExportTempAge{3600};
 
 // An export: creates the folder chain, then replaces the target in one step, so it
 // is always either the old file or the complete new one: a temporary file with a
 // fresh name beside it (".tolvar-export-" and six random characters), flushed and
 // renamed over it. A failure removes that temporary file and leaves the target as it
-// was (a full disk never destroys the file the user already had). The replacement
+// was (a full disk never destroys the file the user already had). Temporary files of
+// exports into that folder older than kStaleExportTempAge (left by a write that was
+// cut off) are swept first. The replacement
 // keeps the old file's permissions; a link is written through to its file. What a
 // rename cannot replace (a device, a pipe) is written where it stands.
 Status write_file_creating_dirs(const std::filesystem::path& target, std::string_view bytes);

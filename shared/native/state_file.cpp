@@ -28,17 +28,12 @@ std::optional<std::string> absence(const fs::path& path) {
 
 Status remove_stale_temp(const StatePaths& paths, const StateTexts& texts, Sweep when) {
   if (texts.cannot_remove_temp.empty()) return {};
-  // Look before removing: a read-only folder refuses even the removal of a file that
-  // is not there.
-  struct stat info {};
-  const fs::path temp = temp_path_for(paths.active);
-  if (::lstat(temp.c_str(), &info) != 0 && errno == ENOENT) return {};
-  std::error_code ec;
-  fs::remove(temp, ec);  // a read-only file goes too: removal needs only the folder's permission
+  auto removed = remove_stale_temp_for(paths.active);
+  if (removed) return {};
   // A load only reads: a leftover it cannot remove from a read-only folder is no obstacle.
-  if (ec == std::errc::read_only_file_system && when == Sweep::kBeforeLoad) return {};
-  if (ec) return fail(fill_text(texts.cannot_remove_temp, {{"path", path_text(temp)}, {"error", ec.message()}}));
-  return {};
+  if (removed.error() == std::errc::read_only_file_system && when == Sweep::kBeforeLoad) return {};
+  return fail(fill_text(texts.cannot_remove_temp,
+                        {{"path", path_text(temp_path_for(paths.active))}, {"error", removed.error().message()}}));
 }
 
 Status refuse_read_only(const StatePaths& paths, const StateTexts& texts) {

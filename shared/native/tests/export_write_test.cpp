@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,6 +80,20 @@ TEST(ExportWrite, OrdinaryWritesGiveTheBytesAndLeaveNothingElse) {
     fs::remove(target);
     EXPECT_TRUE(fs::is_empty(dir.path())) << name;
   }
+}
+
+// An export cut off by a crash leaves its hidden temporary file; the next export into
+// that folder removes it once it is old enough to be no export in progress.
+TEST(ExportWrite, AnOldTemporaryFileOfACutOffExportIsSwept) {
+  testing::TempDir dir;
+  const fs::path old_temp = dir.path() / (std::string(kExportTempPrefix) + "Ab3xZ9");
+  const fs::path fresh_temp = dir.path() / (std::string(kExportTempPrefix) + "Qw7Er1");
+  write_file(old_temp, "half an export");
+  write_file(fresh_temp, "an export in progress");
+  const auto two_hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  fs::last_write_time(old_temp, two_hours_ago);
+  ASSERT_TRUE(write_file_creating_dirs(dir.path() / "report.xlsx", "bytes").ok());
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{fresh_temp.filename().string(), "report.xlsx"}));
 }
 
 TEST(ExportWrite, ALinkIsWrittenThroughAndADeviceWhereItStands) {

@@ -23,6 +23,7 @@ namespace tolvar {
 namespace {
 namespace fs = std::filesystem;
 using tolvar::testing::read_file;
+using tolvar::testing::write_file;
 
 class FileWriteTest : public ::testing::Test {
  protected:
@@ -57,6 +58,35 @@ TEST_F(FileWriteTest, ReusesAStaleTempFile) {
   std::ofstream(dir_ / "lease_register.tmp") << "half a document from an earlier crash, much longer than the new one";
   ASSERT_TRUE(write_json_atomically(target, Json{{"a", 1}}).ok());
   EXPECT_EQ(read_file(target), "{\n  \"a\": 1\n}");
+}
+
+// A cut-off write's temporary file goes at the next load; what is not such a leftover
+// (another extension, a folder, a link, the target itself) stays, and a folder with
+// no leftover is only looked at.
+TEST_F(FileWriteTest, StaleTempFilesAreSweptAndNothingElse) {
+  write_file(dir_ / "abc.tmp", "half a register");
+  write_file(dir_ / "def.tmp", "");
+  write_file(dir_ / "abc.json", "{}");
+  write_file(dir_ / "notes.txt", "mine");
+  write_file(dir_ / ".tmp", "no stem");
+  fs::create_directories(dir_ / "folder.tmp");
+  write_file(dir_ / "elsewhere.txt", "kept");
+  fs::create_symlink(dir_ / "elsewhere.txt", dir_ / "link.tmp");
+  sweep_stale_temps(dir_, ".json");
+  EXPECT_FALSE(fs::exists(dir_ / "abc.tmp"));
+  EXPECT_FALSE(fs::exists(dir_ / "def.tmp"));
+  for (const char* kept : {"abc.json", "notes.txt", ".tmp", "folder.tmp", "elsewhere.txt", "link.tmp"}) {
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / kept))) << kept;
+  }
+  EXPECT_EQ(read_file(dir_ / "elsewhere.txt"), "kept");
+
+  EXPECT_TRUE(remove_stale_temp_for(dir_ / "none.json").ok()) << "nothing there";
+  fs::create_directories(dir_ / "full.tmp" / "inside");
+  auto refused = remove_stale_temp_for(dir_ / "full.json");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), std::errc::directory_not_empty);
+  EXPECT_EQ(remove_stale_temp_for(dir_ / std::string("a\0b.json", 8)).error(), std::errc::invalid_argument);
+  sweep_stale_temps(dir_ / "missing", ".json");  // a folder that is not there is no failure
 }
 
 TEST_F(FileWriteTest, TargetWithoutExtensionUsesDotTmp) {

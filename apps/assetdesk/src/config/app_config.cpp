@@ -4,6 +4,7 @@
 #include "native/file_read.h"
 #include "native/file_write.h"
 #include "native/json_reader.h"
+#include "native/state_file.h"
 
 #include <system_error>
 
@@ -93,25 +94,106 @@ void to_json(OrderedJson& out, const AppConfig& c) {
   out["eulaVersionAccepted"] = c.eula_version_accepted ? OrderedJson(*c.eula_version_accepted) : OrderedJson(nullptr);
 }
 
-tolvar::Result<AppConfig> load_app_config(const tolvar::shell::Context& ctx) {
+namespace {
+
+using tolvar::ReadFailure;
+
+tolvar::Result<AppConfig, ReadFailure> read_config_file(const fs::path& path) {
+  auto text = tolvar::read_file_if_present(path);
+  if (!text) return tolvar::fail_with(ReadFailure{ReadFailure::Kind::kUnreadable, "Cannot read app config: " + text.error()});
+  if (!text->has_value()) {
+    return tolvar::fail_with(ReadFailure{ReadFailure::Kind::kUnreadable, "Cannot read app config: No such file or directory"});
+  }
+  auto parsed = tolvar::parse_json_strict_ordered(**text);
+  if (!parsed) return tolvar::fail_with(ReadFailure{ReadFailure::Kind::kInvalid, "App config contains invalid JSON: " + parsed.error()});
+  auto config = parse_app_config(*parsed);
+  if (!config) return tolvar::fail_with(ReadFailure{ReadFailure::Kind::kInvalid, "App config contains invalid JSON: " + config.error()});
+  return std::move(config).value();
+}
+
+tolvar::Status write_config_file(const fs::path& path, const AppConfig& config) {
+  OrderedJson ordered;
+  to_json(ordered, config);
+  return tolvar::write_json_atomically(path, tolvar::Json(ordered));
+}
+
+tolvar::StateFile<AppConfig> config_state_file(const fs::path& active) {
+  tolvar::StateTexts t;
+  t.no_backup = "{active}";
+  t.backup_unreadable = "{active}";
+  t.backup_invalid = "{active}";
+  t.missing_active_backup_failed = "{backup}";
+  t.cannot_keep_damaged = "Cannot keep the damaged settings file: {error}";
+  t.cannot_restore = "Cannot restore the settings file from its backup: {error}";
+  t.restored_damaged =
+      "The settings file could not be read; its last good copy was restored and the damaged file was kept as '{path}'.";
+  t.restored_missing = "The settings file was missing; it was restored from its backup '{path}'.";
+  return {tolvar::state_paths_beside(active, kAppConfigFileName), {read_config_file, write_config_file}, t};
+}
+
+// A damaged file that no backup can replace: its bytes are kept aside, and the
+// configuration starts afresh from the defaults. A good backup that could not be
+// written back (a read-only folder) is used as it stands.
+LoadedAppConfig start_afresh(const tolvar::StatePaths& paths, const std::string& why) {
+  if (auto backup = read_config_file(paths.backup)) {
+    return {std::move(backup).value(),
+            "The settings file could not be restored (" + why + "); its last good copy '" +
+                tolvar::path_text(paths.backup) + "' is used as it stands."};
+  }
+  std::string kept;
+  if (!tolvar::state_detail::absence(paths.active)) {
+    std::error_code ec;
+    fs::copy_file(paths.active, *paths.damaged_copy, fs::copy_options::overwrite_existing, ec);
+    kept = ec ? " It could not be set aside (" + ec.message() + ")."
+              : " The damaged file was kept as '" + tolvar::path_text(*paths.damaged_copy) + "'.";
+  }
+  return {AppConfig{}, "The settings file could not be read (" + why + ") and no good backup of it was found." + kept +
+                           " The settings start afresh: if you had chosen a storage folder, choose it again under App "
+                           "settings."};
+}
+
+}  // namespace
+
+tolvar::Result<LoadedAppConfig> load_app_config_noting(const tolvar::shell::Context& ctx) {
   auto path = tolvar::app_data_file(ctx, kAppConfigFileName);
   if (!path) return fail(path.error());
-  auto text = tolvar::read_file_if_present(*path);
-  if (!text) return fail("Cannot read app config: " + text.error());
-  if (!text->has_value()) return AppConfig{};
-  auto parsed = tolvar::parse_json_strict_ordered(**text);
-  if (!parsed) return fail("App config contains invalid JSON: " + parsed.error());
-  auto config = parse_app_config(*parsed);
-  if (!config) return fail("App config contains invalid JSON: " + config.error());
-  return config;
+  const tolvar::StateFile<AppConfig> state = config_state_file(*path);
+  // Leftovers of cut-off writes; one that stays is overwritten by the next write.
+  (void)tolvar::remove_stale_temp_for(state.paths.active);
+  (void)tolvar::remove_stale_temp_for(state.paths.backup);
+  auto loaded = tolvar::load_state(state);
+  if (!loaded) return start_afresh(state.paths, loaded.error());
+  if (!loaded->document) return LoadedAppConfig{};
+  // Settings written before their backup was kept get one now (best effort: a
+  // read-only folder keeps what it has).
+  if (!loaded->recovered_from_backup && !read_config_file(state.paths.backup)) {
+    (void)write_config_file(state.paths.backup, *loaded->document);
+  }
+  return LoadedAppConfig{std::move(*loaded->document), std::move(loaded->notice)};
+}
+
+void to_json(OrderedJson& out, const LoadedAppConfig& loaded) {
+  to_json(out, loaded.config);
+  if (loaded.notice) out["recoveryNotice"] = *loaded.notice;
+}
+
+tolvar::Result<AppConfig> load_app_config(const tolvar::shell::Context& ctx) {
+  auto loaded = load_app_config_noting(ctx);
+  if (!loaded) return fail(loaded.error());
+  return std::move(loaded->config);
 }
 
 tolvar::Status write_app_config(const tolvar::shell::Context& ctx, const AppConfig& config) {
   auto path = tolvar::app_data_file(ctx, kAppConfigFileName);
   if (!path) return fail(path.error());
-  OrderedJson ordered;
-  to_json(ordered, config);
-  return tolvar::write_json_atomically(*path, tolvar::Json(ordered));
+  const tolvar::StatePaths paths = config_state_file(*path).paths;
+  if (!tolvar::state_detail::absence(paths.active) && !read_config_file(paths.active)) {
+    std::error_code ec;
+    fs::copy_file(paths.active, *paths.damaged_copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) return fail("Cannot keep the damaged settings file: " + ec.message());
+  }
+  if (auto kept = write_config_file(paths.backup, config); !kept) return fail(kept.error());
+  return write_config_file(paths.active, config);
 }
 
 tolvar::Result<fs::path> storage_root(const tolvar::shell::Context& ctx) {

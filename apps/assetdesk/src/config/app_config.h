@@ -40,10 +40,28 @@ tolvar::Result<AppConfig> read_arg(const tolvar::OrderedJson& value, tolvar::she
 // eulaAccepted, eulaVersionAccepted.
 void to_json(tolvar::OrderedJson& out, const AppConfig& config);
 
-// The configuration as stored; the defaults when the file does not exist (nothing
-// is written). "Cannot read app config: …", "App config contains invalid JSON: …".
+// The configuration with what the user must be told of its recovery.
+struct LoadedAppConfig {
+  AppConfig config;
+  std::optional<std::string> notice;
+};
+
+// The reply of get_app_config: the configuration's keys, then `recoveryNotice` when
+// there is one.
+void to_json(tolvar::OrderedJson& out, const LoadedAppConfig& loaded);
+
+// The configuration as stored; the defaults when neither the file nor its backup
+// exists (nothing is written). Beside `app_config.json` lies `app_config.json.bak`,
+// the last good configuration: a missing or damaged file is restored from it (a
+// damaged one first kept as `app_config.json.corrupt`), with a notice. A damaged file
+// without a good backup is kept as `.corrupt` too, and the defaults answer with a
+// notice naming the reader's error ("App config contains invalid JSON: …"). A good
+// file without a good backup gets one (where the folder can be written).
+tolvar::Result<LoadedAppConfig> load_app_config_noting(const tolvar::shell::Context& ctx);
+// The same, without the notice.
 tolvar::Result<AppConfig> load_app_config(const tolvar::shell::Context& ctx);
-// Writes the six keys, sorted, with the atomic JSON write.
+// Writes the six keys, sorted, with the atomic JSON write: the backup first, then the
+// file. A damaged file is kept as `.corrupt` before it is written over.
 tolvar::Status write_app_config(const tolvar::shell::Context& ctx, const AppConfig& config);
 
 // The storage folder when one is set, else the app data folder.

@@ -11,7 +11,7 @@ namespace assetdesk {
 namespace fs = std::filesystem;
 using tolvar::fail;
 
-tolvar::Result<AppConfig> get_app_config(tolvar::shell::Context& ctx) { return load_app_config(ctx); }
+tolvar::Result<LoadedAppConfig> get_app_config(tolvar::shell::Context& ctx) { return load_app_config_noting(ctx); }
 
 tolvar::Status save_app_config(tolvar::shell::Context& ctx, AppConfig config) {
   // The storage folder changes only through set_storage_directory: a configuration

@@ -14,7 +14,9 @@ inline constexpr std::string_view kStorageFolderNotAFolder = "Storage directory 
 inline constexpr std::string_view kStorageFolderNotChosen =
     "Storage directory must be a folder chosen with Browse in this session.";
 
-tolvar::Result<AppConfig> get_app_config(tolvar::shell::Context& ctx);
+// The stored configuration with `recoveryNotice` when the file had to be restored or
+// started afresh (see load_app_config_noting), or the defaults on a first start.
+tolvar::Result<LoadedAppConfig> get_app_config(tolvar::shell::Context& ctx);
 // Writes the configuration. Its storage folder must be none or the one stored:
 // another folder (kStorageFolderNotChosen) is set only by set_storage_directory.
 tolvar::Status save_app_config(tolvar::shell::Context& ctx, AppConfig config);

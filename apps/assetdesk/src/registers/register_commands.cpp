@@ -4,6 +4,7 @@
 #include "native/file_read.h"
 #include "native/file_write.h"
 #include "native/path_check.h"
+#include "native/state_file.h"
 #include "native/utf8.h"
 #include "registers/register_files.h"
 #include "registers/register_validation.h"
@@ -72,6 +73,19 @@ tolvar::Status keep_previous_as_backup(const tolvar::shell::Context& ctx, const 
   return {};
 }
 
+// A register file that does not read is copied byte for byte to "<file name>.corrupt"
+// beside it before a restore writes over it (each restore replaces the last copy).
+tolvar::Status keep_damaged_register(const fs::path& file) {
+  auto text = tolvar::read_file_if_present(file);
+  if (text && text->has_value() && parse_json_text(**text)) return {};
+  fs::path copy = file;
+  copy += ".corrupt";
+  std::error_code ec;
+  fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) return fail("Cannot keep the damaged register file before restoring it: " + ec.message());
+  return {};
+}
+
 }  // namespace
 
 tolvar::Result<OrderedJson> load_register(tolvar::shell::Context& ctx, std::string path) {
@@ -114,6 +128,7 @@ tolvar::Result<std::string> create_register(tolvar::shell::Context& ctx, std::st
   if (auto written = tolvar::write_json_atomically(target, skeleton(company_name)); !written) {
     return fail(written.error());
   }
+  clear_removed(ctx, target.filename());
   config->total_registers_created += 1;  // wraps at the 32-bit limit
   if (auto saved = write_app_config(ctx, *config); !saved) return fail(saved.error());
   return tolvar::path_text(target);
@@ -122,11 +137,22 @@ tolvar::Result<std::string> create_register(tolvar::shell::Context& ctx, std::st
 tolvar::Status delete_register(tolvar::shell::Context& ctx, std::string path) {
   auto clients = clients_dir(ctx);
   if (!clients) return fail(clients.error());
-  if (auto found = require_existing(path); !found) return found;
+  if (auto found = require_existing(path); !found) {
+    // A register whose file was lost is listed from its backup; removing it only
+    // records that it is gone on purpose.
+    auto name = file_name_of(path);
+    if (!name || !resolve_inside_clients(ctx, path) || was_removed(ctx, name->string()) ||
+        !read_backup_register(ctx, name->string())) {
+      return found;
+    }
+    return mark_removed(ctx, *name);
+  }
   auto inside = ensure_inside_clients(ctx, path);
   if (!inside) return fail(inside.error());
+  if (auto marked = mark_removed(ctx, inside->filename()); !marked) return marked;
   std::error_code ec;
   if (!fs::remove(path, ec) || ec) {
+    clear_removed(ctx, inside->filename());
     return fail("Cannot delete register file: " + (ec ? ec.message() : std::string("No such file or directory")));
   }
   // A leftover of an interrupted write.
@@ -147,19 +173,27 @@ tolvar::Status backup_active_register(tolvar::shell::Context& ctx, std::string f
 tolvar::Result<OrderedJson> restore_register_from_backup(tolvar::shell::Context& ctx, std::string register_path) {
   auto clients = clients_dir(ctx);
   if (!clients) return fail(clients.error());
-  if (auto found = require_existing(register_path); !found) return fail(found.error());
-  auto inside = ensure_inside_clients(ctx, register_path);
+  if (auto checked = tolvar::check_path_text(register_path); !checked) return fail(checked.error());
+  auto inside = resolve_inside_clients(ctx, register_path);
   if (!inside) return fail(inside.error());
   auto name = file_name_of(register_path);
   if (!name) return fail(name.error());
+  const bool present = !tolvar::state_detail::absence(*inside);
   auto backup = find_register_backup(ctx, *name);
+  // A register whose file was lost comes back from its backup; without one it is
+  // simply not there.
+  if (!present && !backup) return fail("Register file not found.");
   if (!backup) return fail("No valid backup found for this register.");
   auto text = tolvar::read_file_if_present(*backup);
   if (!text) return fail("Cannot read backup file: " + text.error());
   if (!text->has_value()) return fail("Cannot read backup file: No such file or directory");
   auto document = parse_json_text(**text);
   if (!document) return fail("Backup file contains invalid JSON.");
+  if (present) {
+    if (auto kept = keep_damaged_register(*inside); !kept) return fail(kept.error());
+  }
   if (auto written = tolvar::write_json_atomically(*inside, *document); !written) return fail(written.error());
+  clear_removed(ctx, *name);
   return OrderedJson(std::move(*document));
 }
 

@@ -24,13 +24,17 @@ tolvar::Status save_register(tolvar::shell::Context& ctx, std::string path, tolv
 // A new register file named after the company (a free "_2", "_3"… when taken) with
 // the skeleton document; counts it in the configuration; answers its path.
 tolvar::Result<std::string> create_register(tolvar::shell::Context& ctx, std::string company_name);
-// Removes the register and a leftover temporary sibling; its backup stays.
+// Removes the register and a leftover temporary sibling; its backup stays, marked as
+// the backup of a removed register (so the list does not offer it as a lost one).
+// A register whose file is already gone while its backup reads is only marked.
 tolvar::Status delete_register(tolvar::shell::Context& ctx, std::string path);
 // Writes the document as the backup of the register named by the last component of
 // `filename`, replacing the previous backup. Only its shape is checked: anything but
 // a register object is refused, so the good backup stays.
 tolvar::Status backup_active_register(tolvar::shell::Context& ctx, std::string filename, tolvar::OrderedJson data);
-// Writes the register's valid backup over it and answers the restored document.
+// Writes the register's valid backup over it (or where its lost file was) and answers
+// the restored document. A register file that does not read is first copied to
+// "<file name>.corrupt" beside it; nothing is written when that copy fails.
 tolvar::Result<tolvar::OrderedJson> restore_register_from_backup(tolvar::shell::Context& ctx,
                                                                  std::string register_path);
 

@@ -2,6 +2,8 @@
 
 #include "config/app_config.h"
 #include "native/file_read.h"
+#include "native/file_write.h"
+#include "native/state_file.h"
 #include "native/json_reader.h"
 #include "native/path_check.h"
 #include "native/utf8.h"
@@ -102,6 +104,50 @@ std::optional<fs::path> find_register_backup(const tolvar::shell::Context& ctx, 
   if (!text || !text->has_value()) return std::nullopt;
   if (!parse_json_text(**text)) return std::nullopt;
   return *path;
+}
+
+namespace {
+
+std::optional<fs::path> backups_folder(const tolvar::shell::Context& ctx) {
+  auto root = storage_root(ctx);
+  if (!root) return std::nullopt;
+  return *root / "backups";
+}
+
+fs::path removal_mark(const fs::path& backups, const fs::path& file_name) {
+  return backups / (file_name.string() + ".removed");
+}
+
+}  // namespace
+
+std::optional<Json> read_backup_register(const tolvar::shell::Context& ctx, const std::string& file_name) {
+  auto folder = backups_folder(ctx);
+  if (!folder) return std::nullopt;
+  auto text = tolvar::read_file_if_present(*folder / file_name);
+  if (!text || !text->has_value()) return std::nullopt;
+  auto document = parse_json_text(**text);
+  if (!document || !document->is_object()) return std::nullopt;
+  return document;
+}
+
+tolvar::Status mark_removed(const tolvar::shell::Context& ctx, const fs::path& file_name) {
+  auto backup = backup_file_path(ctx, file_name);
+  if (!backup) return fail(backup.error());
+  auto written = tolvar::write_bytes_atomically(removal_mark(backup->parent_path(), file_name), "");
+  if (!written) return fail("Cannot record the removal of the register: " + written.error());
+  return {};
+}
+
+bool was_removed(const tolvar::shell::Context& ctx, const std::string& file_name) {
+  auto folder = backups_folder(ctx);
+  return folder && !tolvar::state_detail::absence(removal_mark(*folder, file_name));
+}
+
+void clear_removed(const tolvar::shell::Context& ctx, const fs::path& file_name) {
+  auto folder = backups_folder(ctx);
+  if (!folder) return;
+  std::error_code ec;
+  fs::remove(removal_mark(*folder, file_name), ec);
 }
 
 tolvar::Result<fs::path> ensure_inside_clients(const tolvar::shell::Context& ctx, const fs::path& path) {

@@ -32,6 +32,18 @@ std::optional<std::uint64_t> read_fy_end_month(const tolvar::Json& document);
 std::optional<std::filesystem::path> find_register_backup(const tolvar::shell::Context& ctx,
                                                           const std::filesystem::path& file_name);
 
+// The backup of a register file name as a register (a JSON object), when it reads.
+// Neither this nor `was_removed` creates the backups folder.
+std::optional<tolvar::Json> read_backup_register(const tolvar::shell::Context& ctx, const std::string& file_name);
+
+// A register removed in the program leaves its backup and a mark beside it
+// ("<file name>.removed" in the backups folder), so that its backup is not taken for
+// a register whose file was lost. Creating or restoring a register of that name
+// clears the mark.
+tolvar::Status mark_removed(const tolvar::shell::Context& ctx, const std::filesystem::path& file_name);
+bool was_removed(const tolvar::shell::Context& ctx, const std::string& file_name);
+void clear_removed(const tolvar::shell::Context& ctx, const std::filesystem::path& file_name);
+
 // Checks that `path` (which must exist) lies inside the clients folder once both
 // are made canonical, and answers its canonical form. "Cannot resolve clients
 // directory: …", "Cannot resolve register path: …", "Register path is outside the

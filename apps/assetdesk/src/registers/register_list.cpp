@@ -2,6 +2,7 @@
 
 #include "config/app_config.h"
 #include "native/file_read.h"
+#include "native/file_write.h"
 #include "native/utf8.h"
 #include "registers/register_files.h"
 #include "text/unicode_text.h"
@@ -30,6 +31,14 @@ std::string modified_text(const fs::path& path) {
   return text;
 }
 
+// The fields a summary takes from a register document (its own, or its backup's).
+void describe(RegisterSummary& summary, const tolvar::Json& document) {
+  summary.company_name = read_company_name(document);
+  const auto assets = document.is_object() ? document.find("assets") : document.end();
+  summary.asset_count = document.is_object() && assets != document.end() && assets->is_array() ? assets->size() : 0;
+  summary.fy_end_month = read_fy_end_month(document);
+}
+
 }  // namespace
 
 void to_json(OrderedJson& out, const RegisterSummary& s) {
@@ -41,11 +50,18 @@ void to_json(OrderedJson& out, const RegisterSummary& s) {
   out["assetCount"] = s.asset_count;
   out["fyEndMonth"] = s.fy_end_month ? OrderedJson(*s.fy_end_month) : OrderedJson(nullptr);
   out["lastModified"] = s.last_modified;
+  out["state"] = s.state == RegisterState::kOk ? "ok" : s.state == RegisterState::kDamaged ? "damaged" : "missing";
+  out["backupAvailable"] = s.backup_available;
 }
 
 tolvar::Result<std::vector<RegisterSummary>> list_registers(tolvar::shell::Context& ctx) {
   auto folder = clients_dir(ctx);
   if (!folder) return fail(folder.error());
+  auto root = storage_root(ctx);
+  if (!root) return fail(root.error());
+  const fs::path backups = *root / "backups";
+  tolvar::sweep_stale_temps(*folder, ".json");
+  tolvar::sweep_stale_temps(backups, ".json");
   std::error_code ec;
   fs::directory_iterator entries(*folder, ec);
   if (ec) return fail("Cannot list clients directory: " + ec.message());
@@ -54,20 +70,42 @@ tolvar::Result<std::vector<RegisterSummary>> list_registers(tolvar::shell::Conte
   for (const fs::directory_entry& entry : entries) {
     const std::string name = entry.path().filename().string();
     if (!tolvar::is_valid_utf8(name) || name.ends_with(".tmp") || entry.path().extension() != ".json") continue;
-    const std::string modified = modified_text(entry.path());
-    auto text = tolvar::read_file_if_present(entry.path());
-    if (!text || !text->has_value()) continue;
-    auto document = parse_json_text(**text);
-    if (!document) continue;
+    if (entry.is_directory(ec)) continue;
     RegisterSummary summary;
     summary.path = tolvar::path_text(entry.path());
     summary.filename = name;
-    summary.company_name = read_company_name(*document);
-    const auto assets = document->is_object() ? document->find("assets") : document->end();
-    summary.asset_count = document->is_object() && assets != document->end() && assets->is_array() ? assets->size() : 0;
-    summary.fy_end_month = read_fy_end_month(*document);
-    summary.last_modified = modified;
+    summary.last_modified = modified_text(entry.path());
+    auto text = tolvar::read_file_if_present(entry.path());
+    std::optional<tolvar::Json> document;
+    if (text && text->has_value()) document = parse_json_text(**text);
+    if (!document) {
+      summary.state = RegisterState::kDamaged;
+      document = read_backup_register(ctx, name);
+      summary.backup_available = document.has_value();
+    }
+    if (document) describe(summary, *document);
     list.push_back(std::move(summary));
+  }
+  // Registers whose file is gone while their backup reads (and that were not removed
+  // in the program, which keeps the backup on purpose).
+  {
+    fs::directory_iterator kept(backups, ec);
+    for (; !ec && kept != fs::directory_iterator(); kept.increment(ec)) {
+      const std::string name = kept->path().filename().string();
+      if (!tolvar::is_valid_utf8(name) || kept->path().extension() != ".json") continue;
+      std::error_code there;
+      if (fs::symlink_status(*folder / name, there).type() != fs::file_type::not_found || was_removed(ctx, name)) continue;
+      auto document = read_backup_register(ctx, name);
+      if (!document) continue;
+      RegisterSummary summary;
+      summary.path = tolvar::path_text(*folder / name);
+      summary.filename = name;
+      summary.last_modified = modified_text(kept->path());
+      summary.state = RegisterState::kMissing;
+      summary.backup_available = true;
+      describe(summary, *document);
+      list.push_back(std::move(summary));
+    }
   }
 
   // Display names: a company name shared by two or more registers gains the stem.

@@ -41,11 +41,19 @@ TEST_F(ConfigCommands, StoredFilesReadWithTheirDefaultsOrFailNamingTheField) {
   };
   for (const Case& c : cases) {
     write_file(data() / "app_config.json", c.stored);
+    fs::remove(data() / "app_config.json.bak");
     if (c.fails) {
-      const std::string error = error_of("get_app_config");
-      EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.stored << " -> " << error;
-      // Every command that needs the storage root fails the same way.
-      EXPECT_EQ(error_of("list_registers"), error) << c.stored;
+      // With no backup to restore, the damaged file is kept aside and the settings
+      // start afresh; the notice names the reader's error.
+      const OrderedJson reply = ok("get_app_config");
+      const std::string notice = reply.value("recoveryNotice", "");
+      EXPECT_NE(notice.find(c.expected), std::string::npos) << c.stored << " -> " << notice;
+      EXPECT_NE(notice.find((data() / "app_config.json.corrupt").string()), std::string::npos) << notice;
+      EXPECT_EQ(read_file(data() / "app_config.json.corrupt"), c.stored);
+      EXPECT_EQ(reply["totalRegistersCreated"], 0);
+      // Every command that needs the storage root goes on with the defaults.
+      EXPECT_TRUE(ok("list_registers").is_array()) << c.stored;
+      EXPECT_EQ(read_file(data() / "app_config.json"), c.stored) << "nothing writes over it unasked";
     } else {
       EXPECT_EQ(ok("get_app_config").dump(), c.expected) << c.stored;
     }

@@ -2,6 +2,7 @@
 // order.
 #include "support/program_fixture.h"
 
+#include <map>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -23,7 +24,9 @@ TEST_F(ListRegisters, AMissingOrEmptyFolderListsNothing) {
   EXPECT_EQ(ok("list_registers"), OrderedJson::array());
 }
 
-TEST_F(ListRegisters, OnlyReadableJsonRegistersAppear) {
+// Readable registers are "ok"; a register file that does not read is listed
+// "damaged" (never left out); other names and folders are not registers.
+TEST_F(ListRegisters, JsonRegistersAppearWithTheirState) {
   const std::string doc = R"({"registerSettings":{"companyName":"Kept"},"assets":[{},{}]})";
   put_register("kept.json", doc);
   put_register("kept.json.tmp", doc);
@@ -36,10 +39,61 @@ TEST_F(ListRegisters, OnlyReadableJsonRegistersAppear) {
   put_register("latin1.json", "{\"companyName\":\"Caf\xE9\"}");
   fs::create_directories(clients() / "folder.json");
   const OrderedJson list = ok("list_registers");
-  ASSERT_EQ(list.size(), 1u) << list.dump();
-  EXPECT_EQ(list[0]["filename"], "kept.json");
-  EXPECT_EQ(list[0]["path"], (clients() / "kept.json").string());
-  EXPECT_EQ(list[0]["assetCount"], 2);
+  std::map<std::string, std::string> states;
+  for (const auto& s : list) states[s["filename"].get<std::string>()] = s["state"].get<std::string>();
+  EXPECT_EQ(states, (std::map<std::string, std::string>{{"kept.json", "ok"},
+                                                        {"damaged.json", "damaged"},
+                                                        {"blank.json", "damaged"},
+                                                        {"twice.json", "damaged"},
+                                                        {"latin1.json", "damaged"}}))
+      << list.dump();
+  for (const auto& s : list) {
+    if (s["filename"] == "kept.json") {
+      EXPECT_EQ(s["path"], (clients() / "kept.json").string());
+      EXPECT_EQ(s["assetCount"], 2);
+    } else {
+      EXPECT_EQ(s["assetCount"], 0);
+      EXPECT_EQ(s["backupAvailable"], false);
+    }
+  }
+  EXPECT_FALSE(fs::exists(clients() / "kept.tmp")) << "a cut-off write's leftover is swept";
+}
+
+// A damaged register with a good backup shows the backup's company and can be
+// restored; a register whose file is gone while its backup reads is listed
+// "missing", unless it was removed in the program.
+TEST_F(ListRegisters, DamagedAndMissingRegistersShowTheirBackup) {
+  const std::string backup = R"({"registerSettings":{"companyName":"Acme","financialYearEnd":2},"assets":[{},{},{}]})";
+  put_register("acme.json", "{\"assets\": [");
+  write_file(backups() / "acme.json", backup);
+  write_file(backups() / "lost.json", R"({"registerSettings":{"companyName":"Lost Ltd"},"assets":[{}]})");
+  write_file(backups() / "notes.json", "[1, 2]");
+  write_file(backups() / "broken.json", "{");
+  const std::string removed = ok("create_register", {{"companyName", "Removed"}});
+  ok("backup_active_register", {{"filename", "removed.json"}, {"data", {{"assets", OrderedJson::array()}}}});
+  ok("delete_register", {{"path", removed}});
+
+  const OrderedJson list = ok("list_registers");
+  ASSERT_EQ(list.size(), 2u) << list.dump();
+  EXPECT_EQ(list[0]["displayName"], "Acme");
+  EXPECT_EQ(list[0]["state"], "damaged");
+  EXPECT_EQ(list[0]["backupAvailable"], true);
+  EXPECT_EQ(list[0]["assetCount"], 3);
+  EXPECT_EQ(list[0]["fyEndMonth"], 2);
+  EXPECT_EQ(list[1]["displayName"], "Lost Ltd");
+  EXPECT_EQ(list[1]["state"], "missing");
+  EXPECT_EQ(list[1]["path"], (clients() / "lost.json").string());
+  EXPECT_EQ(list[1]["backupAvailable"], true);
+
+  // Removing the lost register only records it; its backup stays.
+  ok("delete_register", {{"path", (clients() / "lost.json").string()}});
+  EXPECT_TRUE(fs::exists(backups() / "lost.json"));
+  ASSERT_EQ(ok("list_registers").size(), 1u);
+  // A new register of a removed one's name is listed again once its file is lost.
+  const std::string again = ok("create_register", {{"companyName", "Removed"}});
+  EXPECT_EQ(again, removed);
+  fs::remove(again);
+  ASSERT_EQ(ok("list_registers").size(), 2u);
 }
 
 TEST_F(ListRegisters, SummariesCarryTheFieldsInOrder) {
@@ -50,7 +104,7 @@ TEST_F(ListRegisters, SummariesCarryTheFieldsInOrder) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].dump(),
             R"({"path":")" + path.string() +
-                R"(","filename":"abc.json","companyName":" Top Name ","displayName":"Top Name","assetCount":0,"fyEndMonth":null,"lastModified":"2023-11-14T22:13:20Z"})");
+                R"(","filename":"abc.json","companyName":" Top Name ","displayName":"Top Name","assetCount":0,"fyEndMonth":null,"lastModified":"2023-11-14T22:13:20Z","state":"ok","backupAvailable":false})");
 }
 
 TEST_F(ListRegisters, YearEndMonthComesFromTheSettingsWhenWhole) {

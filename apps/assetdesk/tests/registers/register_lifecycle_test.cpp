@@ -87,5 +87,29 @@ TEST_F(RegisterLifecycle, RestoreWritesTheBackupOverTheRegister) {
             "Register file not found.");
 }
 
+// The restore keeps the damaged bytes beside the register, and brings back a register
+// whose file was deleted; the path rules stay those of the other commands.
+TEST_F(RegisterLifecycle, RestoreKeepsTheDamagedFileAndBringsBackALostOne) {
+  const std::string backup = R"({"assets":[],"registerSettings":{"companyName":"Acme"}})";
+  const fs::path damaged = put_register("acme.json", "{\"assets\": [ half");
+  write_file(backups() / "acme.json", backup);
+  EXPECT_EQ(ok("restore_register_from_backup", {{"registerPath", damaged.string()}})["registerSettings"]["companyName"], "Acme");
+  EXPECT_EQ(read_file(clients() / "acme.json.corrupt"), "{\"assets\": [ half");
+  EXPECT_EQ(ok("load_register", {{"path", damaged.string()}})["status"], "ok");
+
+  const fs::path lost = clients() / "lost.json";
+  write_file(backups() / "lost.json", backup);
+  EXPECT_EQ(ok("load_register", {{"path", lost.string()}})["backupAvailable"], true);
+  ok("restore_register_from_backup", {{"registerPath", lost.string()}});
+  EXPECT_EQ(ok("load_register", {{"path", lost.string()}})["status"], "ok");
+  EXPECT_FALSE(fs::exists(clients() / "lost.json.corrupt")) << "nothing was there to keep";
+
+  // A good register restored on request is not a damaged one: no copy is made.
+  ok("restore_register_from_backup", {{"registerPath", lost.string()}});
+  EXPECT_FALSE(fs::exists(clients() / "lost.json.corrupt"));
+  EXPECT_EQ(error_of("restore_register_from_backup", {{"registerPath", (dir.path() / "lost.json").string()}}),
+            "Register path is outside the clients directory.");
+}
+
 }  // namespace
 }  // namespace assetdesk::testing

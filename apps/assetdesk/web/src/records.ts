@@ -8,6 +8,8 @@ export interface AppConfigReply {
   totalRegistersCreated: number;
   eulaAccepted: boolean;
   eulaVersionAccepted: string | null;
+  /** Set when the settings file was restored from its backup or started afresh. */
+  recoveryNotice?: string;
 }
 
 export type Theme = 'light' | 'dark' | 'system';
@@ -30,7 +32,13 @@ export interface RegisterSummary {
   assetCount: number;
   fyEndMonth: number | null;
   lastModified: string;
+  /** "damaged": the file does not read; "missing": the file is gone, its backup reads. */
+  state?: RegisterState;
+  /** A damaged or missing register's backup reads and can restore it. */
+  backupAvailable?: boolean;
 }
+
+export type RegisterState = 'ok' | 'damaged' | 'missing';
 
 export interface LoadRegisterResult {
   status: 'ok' | 'corrupted';

@@ -3,6 +3,7 @@
 #include "companies/companies.h"
 #include "companies/company_state.h"
 #include "native/file_read.h"
+#include "native/file_write.h"
 #include "native/read_only.h"
 #include "records/lease_record.h"
 #include "store/backups.h"
@@ -133,6 +134,11 @@ tolvar::Result<LoadedWorkspace> load_workspace(const fs::path& data_dir, std::ch
 tolvar::Result<WorkspaceState> prepare_store(const fs::path& data_dir, std::chrono::system_clock::time_point now,
                                              std::vector<StoreProblem>* problems_out, bool read_only) {
   std::vector<StoreProblem> problems;
+  if (!read_only) {
+    // Temporary files of writes that a crash or power cut ended.
+    tolvar::sweep_stale_temps(data_dir, ".json");
+    tolvar::sweep_stale_temps(backups_path(data_dir), ".json");
+  }
   auto loaded = load_workspace(data_dir, now, problems, read_only);
   if (!loaded) return tolvar::fail(loaded.error());
 

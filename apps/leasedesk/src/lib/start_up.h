@@ -34,6 +34,8 @@ namespace leasedesk {
 //   could not be read (it is never written over then).
 // Errors (the start ends): the folder, copy and write failures of these steps, and a
 // legacy company file that does not read.
+// Before all: the temporary files that cut-off writes left in the data and backups
+// folders are removed.
 // With `read_only` (the data folder cannot be written) nothing is written at all: no
 // backups, no damaged copies, no workspace; the files are read as they are.
 tolvar::Result<WorkspaceState> prepare_store(const std::filesystem::path& data_dir,

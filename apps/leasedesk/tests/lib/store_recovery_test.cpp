@@ -274,5 +274,20 @@ TEST_F(StoreRecoveryTest, AnUnchangedRegisterIsOneFileUnderThirtyNames) {
   EXPECT_EQ(read_file(backups_path(dir.path()) / "register_backup_20250131_145105.json"), good_register);
 }
 
+// A start removes what writes cut off by a crash left in the data and backups folders,
+// and reads the files as they are.
+TEST_F(StoreRecoveryTest, AStartRemovesLeftoverTemporaryFiles) {
+  write_file(dir.path() / "lease_register.tmp", "{\"leases\": [ half");
+  write_file(dir.path() / "tolvar_workspace.tmp", "{ half");
+  write_file(backups_path(dir.path()) / "register_backup_20250131_152005.tmp", "{ half");
+  std::vector<StoreProblem> problems;
+  ASSERT_TRUE(prepare_store(dir.path(), kNextStart, &problems).ok());
+  EXPECT_TRUE(problems.empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "lease_register.tmp"));
+  EXPECT_FALSE(fs::exists(dir.path() / "tolvar_workspace.tmp"));
+  EXPECT_FALSE(fs::exists(backups_path(dir.path()) / "register_backup_20250131_152005.tmp"));
+  EXPECT_EQ(read_file(register_path(dir.path())), good_register);
+}
+
 }  // namespace
 }  // namespace leasedesk

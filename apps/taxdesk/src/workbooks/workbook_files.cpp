@@ -151,6 +151,7 @@ tolvar::Result<TaxWorkbookFile> read_workbook_with_recovery(const fs::path& fold
                                                             std::optional<std::string>* recovery_notice) {
   auto active = validate_workbook_id(folder, id);
   if (!active) return fail(std::move(active).error());
+  (void)tolvar::remove_stale_temp_for(*active);  // a leftover that stays is overwritten by the save
   auto loaded = tolvar::load_state(workbook_state_file(*active, id));
   if (!loaded) return fail(std::move(loaded).error());
   if (!loaded->document) return fail("Tax workbook '" + std::string(id) + "' was not found.");
@@ -189,6 +190,8 @@ tolvar::Result<WorkbookListing> list_workbooks(const fs::path& folder) {
   WorkbookListing listing;
   std::error_code ec;
   if (fs::symlink_status(folder, ec).type() == fs::file_type::not_found) return listing;
+  // Temporary files of saves that were cut off (a crash, a power cut).
+  tolvar::sweep_stale_temps(folder, ".json");
   fs::directory_iterator it(folder, ec);
   if (ec) return fail("Cannot list tax workbooks: " + ec.message());
   for (; it != fs::directory_iterator(); it.increment(ec)) {

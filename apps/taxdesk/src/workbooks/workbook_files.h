@@ -35,7 +35,8 @@ std::filesystem::path sibling_path(const std::filesystem::path& path, std::strin
 tolvar::Result<TaxWorkbookFile, tolvar::ReadFailure> read_workbook_file(const std::filesystem::path& path);
 
 // The record of `id`, recovering a missing or damaged active file from a valid
-// backup (the damaged bytes kept in ".corrupt" first). The backup is never changed.
+// backup (the damaged bytes kept in ".corrupt" first). The backup is never changed;
+// a temporary file that a cut-off save left is removed first.
 // `recovery_notice`, when given, receives the notice of a recovery (none otherwise).
 tolvar::Result<TaxWorkbookFile> read_workbook_with_recovery(const std::filesystem::path& folder, std::string_view id,
                                                             std::optional<std::string>* recovery_notice = nullptr);
@@ -74,7 +75,8 @@ struct WorkbookListing {
 // Every readable active file of the folder (none when the folder does not exist),
 // newest first; equal times keep the folder's order. Unreadable active files are
 // counted, named on the standard error stream and listed with their backups; so are
-// valid backups whose active file is missing (not counted).
+// valid backups whose active file is missing (not counted). Temporary files that
+// cut-off saves left in the folder are removed first.
 tolvar::Result<WorkbookListing> list_workbooks(const std::filesystem::path& folder);
 
 // Removes the active file of `id` and its backup; the damaged copy and temporary

@@ -57,6 +57,22 @@ TEST_F(WorkbookFolder, ListingCountsUnreadableFilesAndPassesOverSiblings) {
       << sorted[1];
 }
 
+// What saves cut off by a crash left goes when the folder is listed or a workbook is
+// loaded; the workbooks, their backups and damaged copies stay.
+TEST_F(WorkbookFolder, ListingAndLoadingRemoveLeftoverTemporaryFiles) {
+  put("a.taxworkbook.json", file_json("a", "2026-01-01T00:00:00Z"));
+  write_file(file("a.taxworkbook.tmp"), "{ half a save");
+  write_file(file("b.taxworkbook.tmp"), "{ half a new workbook");
+  write_file(file("a.taxworkbook.json.corrupt"), "{");
+  ASSERT_TRUE(taxdesk::list_workbooks(dir.path()).ok());
+  EXPECT_FALSE(fs::exists(file("a.taxworkbook.tmp")));
+  EXPECT_FALSE(fs::exists(file("b.taxworkbook.tmp")));
+  EXPECT_TRUE(fs::exists(file("a.taxworkbook.json.corrupt")));
+  write_file(file("a.taxworkbook.tmp"), "{ half a save");
+  ASSERT_TRUE(taxdesk::read_workbook_with_recovery(dir.path(), "a").ok());
+  EXPECT_FALSE(fs::exists(file("a.taxworkbook.tmp")));
+}
+
 TEST_F(WorkbookFolder, ListingIsNewestFirstAndKeepsTheFolderOrderForEqualTimes) {
   const std::vector<std::string> ids = {"p", "q", "r", "s", "t", "u"};
   for (const std::string& id : ids) put(id + ".taxworkbook.json", file_json(id, "2026-01-01T00:00:00Z"));

@@ -9,7 +9,7 @@ import { gateView } from '../shell/termsGate.ts';
 import { Workspace } from '../shell/Workspace.tsx';
 
 function TermsGate() {
-  const { config, isLoading } = useAppConfigState();
+  const { config, isLoading, configNotice, error } = useAppConfigState();
   const { acceptEula } = useAppConfigActions();
   const view = gateView(config, isLoading);
   if (view === 'loading')
@@ -18,7 +18,7 @@ function TermsGate() {
         <Spinner />
       </div>
     );
-  if (view === 'terms') return <TermsScreen onAccept={acceptEula} />;
+  if (view === 'terms') return <TermsScreen onAccept={acceptEula} notice={configNotice ?? error} />;
   return <Workspace />;
 }
 

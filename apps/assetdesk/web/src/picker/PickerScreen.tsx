@@ -9,7 +9,7 @@ import { useAssetActions } from '../store/AssetProvider.tsx';
 import { RegisterCorruptedError } from '../store/registerDocument.ts';
 import type { RegisterSummary } from '../records.ts';
 import { forgetRecentRegister, localStore, noteRecentRegister, readRecentRegisters } from '../lib/recentRegisters.ts';
-import { orderRegisters, pickerName, pickerSummary } from './pickerOrder.ts';
+import { orderRegisters, pickerName, pickerProblem, pickerSummary } from './pickerOrder.ts';
 import { CreateRegisterDialog } from './CreateRegisterDialog.tsx';
 import { RestoreDialog } from './RestoreDialog.tsx';
 import { RemoveRegisterDialog, RemovedDialog, type RemovalResult } from './RemoveRegisterDialog.tsx';
@@ -56,7 +56,7 @@ export function PickerScreen() {
   const [openError, setOpenError] = useState<string | null>(null);
   const [creating, setCreating] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
-  const [restorePath, setRestorePath] = useState<string | null>(null);
+  const [restoring, setRestoring] = useState<{ path: string; missing: boolean } | null>(null);
   const [removing, setRemoving] = useState<RegisterSummary | null>(null);
   const [removed, setRemoved] = useState<{ name: string; result: RemovalResult } | null>(null);
 
@@ -70,7 +70,11 @@ export function PickerScreen() {
 
   const ordered = useMemo(() => orderRegisters(appState.registers, recent), [appState.registers, recent]);
   const openedAt = useMemo(() => new Map(recent.map((r) => [r.path, r.openedAt])), [recent]);
-  const entries: PickerEntry[] = ordered.map((r) => ({ id: r.path, name: pickerName(r), summary: pickerSummary(r, openedAt.get(r.path) ?? null) }));
+  const entries: PickerEntry[] = ordered.map((r) => ({
+    id: r.path,
+    name: pickerName(r),
+    summary: pickerProblem(r) ?? pickerSummary(r, openedAt.get(r.path) ?? null),
+  }));
 
   const opened = (path: string) => {
     setRecent(noteRecentRegister(localStore(), path));
@@ -78,6 +82,13 @@ export function PickerScreen() {
   };
 
   const open = async (path: string) => {
+    // A damaged or missing register with a backup goes straight to its restore.
+    const listed = appState.registers.find((r) => r.path === path);
+    if (listed && listed.state !== undefined && listed.state !== 'ok' && listed.backupAvailable) {
+      setOpenError(null);
+      setRestoring({ path, missing: listed.state === 'missing' });
+      return;
+    }
     const click = ++openClicks;
     console.info(`[ADK][register-open] click #${click} — open requested from the picker`);
     setOpeningPath(path);
@@ -88,7 +99,7 @@ export function PickerScreen() {
       console.info(`[ADK][register-open] click #${click} → opened`);
     } catch (failure) {
       if (failure instanceof RegisterCorruptedError && failure.backupAvailable) {
-        setRestorePath(path);
+        setRestoring({ path, missing: false });
         console.info(`[ADK][register-open] click #${click} → restore — the register did not open`);
       } else {
         setOpenError(failure instanceof RegisterCorruptedError ? CORRUPTED_NO_BACKUP : errorText(failure));
@@ -101,6 +112,11 @@ export function PickerScreen() {
 
   const listLoading = appState.isLoading && appState.registers.length === 0 && appState.registersLoadedAt === null;
   const alert = appState.error ?? openError;
+  const notice = appState.configNotice
+    ? { title: 'Check your settings.', text: appState.configNotice }
+    : appState.registersError
+      ? { title: 'Showing the last known list.', text: 'The register list could not be refreshed, so what you see below may be out of date. Use Refresh to try again.' }
+      : null;
   return (
     <RegisterPicker
       texts={TEXTS}
@@ -115,7 +131,7 @@ export function PickerScreen() {
       onCreate={() => setCreating(true)}
       capacity={null}
       alert={alert}
-      notice={appState.registersError ? { title: 'Showing the last known list.', text: 'The register list could not be refreshed, so what you see below may be out of date. Use Refresh to try again.' } : null}
+      notice={notice}
       emptyAction={
         <button type="button" className="adk-btn-primary mt-3" onClick={() => setCreating(true)}>
           Create your first register
@@ -157,13 +173,14 @@ export function PickerScreen() {
           }}
         />
       )}
-      {restorePath && (
+      {restoring && (
         <RestoreDialog
-          onClose={() => setRestorePath(null)}
+          missing={restoring.missing}
+          onClose={() => setRestoring(null)}
           onRestore={async () => {
-            await restoreRegisterFromBackup(restorePath);
-            opened(restorePath);
-            setRestorePath(null);
+            await restoreRegisterFromBackup(restoring.path);
+            opened(restoring.path);
+            setRestoring(null);
           }}
         />
       )}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { forgetRecentRegister, noteRecentRegister, readRecentRegisters, RECENT_KEY, RECENT_KEY_V1 } from '../lib/recentRegisters.ts';
-import { orderRegisters, pickerName, pickerSummary } from './pickerOrder.ts';
+import { orderRegisters, pickerName, pickerProblem, pickerSummary } from './pickerOrder.ts';
 import { newRegisterErrors } from './CreateRegisterDialog.tsx';
 import { canDeleteWithoutBackup } from './RemoveRegisterDialog.tsx';
 import type { RegisterSummary } from '../records.ts';
@@ -72,6 +72,18 @@ describe('picker order and lines', () => {
     expect(pickerSummary(summary('/c/a.json', 'A', { assetCount: 1, fyEndMonth: 2 }), '2026-03-07T10:00:00.000Z')).toBe('1 asset · FY end February · opened 7 Mar');
     expect(pickerSummary(summary('/c/a.json', 'A', { assetCount: 3, fyEndMonth: null }), null)).toBe('3 assets · FY end not set · opened date unavailable');
     expect(pickerName(summary('/c/acme_ltd.json', '', { companyName: ' ' }))).toBe('acme_ltd');
+  });
+});
+
+describe('registers that cannot open as they stand', () => {
+  it.each([
+    ['a readable register has no problem line', { state: 'ok' }, null],
+    ['a list from before the states has none either', {}, null],
+    ['damaged with a backup', { state: 'damaged', backupAvailable: true, assetCount: 3 }, 'File damaged · backup with 3 assets available · select to restore'],
+    ['damaged without one', { state: 'damaged', backupAvailable: false }, 'File damaged · no backup found'],
+    ['missing, from its backup', { state: 'missing', backupAvailable: true, assetCount: 1 }, 'File missing · backup with 1 asset available · select to restore'],
+  ] as const)('%s', (_, extra, line) => {
+    expect(pickerProblem(summary('/c/a.json', 'A', extra as Partial<RegisterSummary>))).toBe(line);
   });
 });
 

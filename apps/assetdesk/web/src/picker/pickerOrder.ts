@@ -39,6 +39,15 @@ function shortDay(time: Date): string {
   return `${time.getDate()} ${MONTH_NAMES[time.getMonth()]!.slice(0, 3)}`;
 }
 
+/** The line of a register that cannot open as it stands (damaged or missing), else null. */
+export function pickerProblem(summary: RegisterSummary): string | null {
+  if (summary.state !== 'damaged' && summary.state !== 'missing') return null;
+  const file = summary.state === 'damaged' ? 'File damaged' : 'File missing';
+  if (!summary.backupAvailable) return `${file} · no backup found`;
+  const count = `${summary.assetCount} ${summary.assetCount === 1 ? 'asset' : 'assets'}`;
+  return `${file} · backup with ${count} available · select to restore`;
+}
+
 /** "3 assets · FY end February · opened 7 Mar". */
 export function pickerSummary(summary: RegisterSummary, openedAt: string | null): string {
   const count = `${summary.assetCount} ${summary.assetCount === 1 ? 'asset' : 'assets'}`;

@@ -18,6 +18,8 @@ export interface AppConfigState {
   registersLoadedAt: number | null;
   registerOpenedSinceLoad: boolean;
   registersError: string | null;
+  /** What the user is told when the settings file had to be restored or started afresh. */
+  configNotice: string | null;
 }
 
 export interface AppConfigActions {
@@ -37,6 +39,7 @@ const INITIAL_STATE: AppConfigState = {
   registersLoadedAt: null,
   registerOpenedSinceLoad: false,
   registersError: null,
+  configNotice: null,
 };
 
 const StateContext = createContext<AppConfigState | null>(null);
@@ -53,7 +56,10 @@ export function AppConfigProvider({ children }: { children: ReactNode }) {
   const refresh = useCallback(async () => {
     update({ isLoading: true, error: null });
     try {
-      let config = normaliseAppConfig(await call('get_app_config'));
+      const reply = await call('get_app_config');
+      // A notice is told until the page closes: the next read finds the file whole.
+      if (reply.recoveryNotice) update({ configNotice: reply.recoveryNotice });
+      let config = normaliseAppConfig(reply);
       if (config.theme !== 'light') {
         config = { ...config, theme: 'light' };
         update({ config });

@@ -32,7 +32,8 @@ const SECTIONS: readonly [string, string][] = [
   ['8. TAX TREATMENT', 'Tax deductions and allowances follow the Income Tax Act of South Africa.'],
 ];
 
-export function TermsScreen({ onAccept }: { onAccept(): Promise<void> }) {
+// `notice`: what the user must know first, such as a settings file that was damaged.
+export function TermsScreen({ onAccept, notice = null }: { onAccept(): Promise<void>; notice?: string | null }) {
   const [ticked, setTicked] = useState(false);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
@@ -53,6 +54,11 @@ export function TermsScreen({ onAccept }: { onAccept(): Promise<void> }) {
           <h1 className="text-xl font-extrabold tracking-wide">ASSETDESK — TERMS OF USE</h1>
           <p className="adk-muted text-sm">Build {PROGRAM_VERSION} · Please read and accept the terms below before using this software.</p>
         </header>
+        {notice && (
+          <p className="adk-error mx-6 mt-4" role="alert" data-testid="config-notice">
+            {notice}
+          </p>
+        )}
         <div className="min-h-0 flex-1 space-y-4 overflow-y-auto px-6 py-4 text-sm leading-relaxed" tabIndex={0} aria-label="Terms of use">
           {SECTIONS.map(([heading, text]) => (
             <section key={heading}>
