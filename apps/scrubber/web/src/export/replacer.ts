@@ -27,7 +27,7 @@ interface CompiledRule {
   key: { digits: boolean; value: string };
 }
 
-const SEPARATORS = '[\\s\\-.()]{0,2}';
+const SEPARATORS = '[\\s\\-./()]{0,2}';
 const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&');
 const digitsOf = (text: string) => text.replace(/\D/g, '');
 
