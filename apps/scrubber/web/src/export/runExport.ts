@@ -101,7 +101,7 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   const files: ReportFile[] = [];
   for (const [position, file] of readable.entries()) {
     const workbook = await loadWorkbook(await readFileBytes(file.path));
-    hardBlockers.push(...splitFindings(inspectWorkbook(workbook, file.fileName, replacer)).hardBlockers);
+    for (const blocker of splitFindings(inspectWorkbook(workbook, file.fileName, replacer)).hardBlockers) hardBlockers.push(blocker);
     if (hardBlockers.length > 0 || failure !== undefined) continue;
     try {
       const sanitized = await sanitizedCopy(workbook, file.fileName, replacer, options.csv || options.markdown);
@@ -112,7 +112,7 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
       if (options.xlsx) add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes: sanitized.data });
       if (sanitized.values) {
         const values = sanitized.values;
-        warnings.push(...values.warnings.map((w) => ({ ...w, fileName: file.fileName })));
+        for (const warning of values.warnings) warnings.push({ ...warning, fileName: file.fileName });
         if (options.csv) {
           for (const csv of buildCsvFiles(values.sheets, stem, replacer)) {
             add({ format: 'csv', group: 'csv', desiredPath: joinPath(paths.outputCsv, csv.fileName), text: csv.content });
@@ -197,7 +197,8 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   const detailedPath = await resolveCollision(joinPath(paths.runsDir, `${runId}-detailed-report.enc.json`), 'version');
   await writeTextFile(detailedPath, sealed, false);
 
-  for (const file of files) summary.warnings.push(...file.warnings.map((w) => replacer.apply(w.message).text));
+  // One at a time: a ledger's warnings can outnumber the arguments a call takes.
+  for (const file of files) for (const warning of file.warnings) summary.warnings.push(replacer.apply(warning.message).text);
   summary.warnings.push(...DISCLAIMERS);
   return { summary, written: outputs.map((output) => output.finalPath) };
 }

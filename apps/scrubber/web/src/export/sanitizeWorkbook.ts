@@ -5,6 +5,8 @@ import type ExcelJS from 'exceljs';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { formulaLiterals, plainNumber, qualifiesLiteral } from '../scan/cellText.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
+import { rewriteFeatureTexts, type FeatureKind } from '../workbook/sheetFeatures.ts';
+import { keepUnstyledTables } from '../workbook/unstyledTables.ts';
 import type { Replacer } from './replacer.ts';
 
 export interface SanitizedWorkbook {
@@ -89,6 +91,7 @@ export async function sanitizeWorkbook(bytes: Uint8Array, fileName: string, repl
  */
 export function sanitizeInPlace(workbook: ExcelJS.Workbook, fileName: string, replacer: Replacer): { replaced: number; warnings: ScanWarning[] } {
   const warnings: ScanWarning[] = [];
+  const renamedTables = new Map<string, string>();
   let replaced = 0;
 
   for (const sheet of workbook.worksheets) {
@@ -141,14 +144,58 @@ export function sanitizeInPlace(workbook: ExcelJS.Workbook, fileName: string, re
         replaced += sanitizeNote(cell, replacer);
       });
     });
+
+    const features = rewriteFeatureTexts(sheet, (text) => replacer.apply(text), renamedTables);
+    replaced += features.count;
+    for (const kind of features.kinds) {
+      warnings.push({
+        code: 'feature-sanitized',
+        fileName,
+        sheet: sheet.name,
+        message: `Sheet "${sheet.name}": approved values were replaced in its ${FEATURE_NAMES[kind]}. Review them in the output.`,
+      });
+    }
+    keepUnstyledTables(sheet);
   }
+  if (renamedTables.size > 0) renameTablesInFormulas(workbook, renamedTables);
 
   workbook.creator = TOOL_AUTHOR;
   workbook.lastModifiedBy = TOOL_AUTHOR;
-  for (const key of ['title', 'subject', 'keywords', 'category', 'description', 'manager', 'company'] as const) {
-    (workbook as unknown as Record<string, string>)[key] = '';
-  }
+  const properties = workbook as unknown as Record<string, unknown>;
+  for (const key of CLEARED_PROPERTIES) if (typeof properties[key] === 'string') properties[key] = '';
   return { replaced, warnings };
+}
+
+/** Every text property of the package but the author fields, which name the tool. */
+const CLEARED_PROPERTIES = [
+  'title', 'subject', 'keywords', 'category', 'description', 'manager', 'company',
+  'contentStatus', 'identifier', 'language', 'revision', 'version',
+] as const;
+
+const FEATURE_NAMES: Readonly<Record<FeatureKind, string>> = {
+  headerFooter: 'page headers or footers',
+  validation: 'data validation lists or messages',
+  conditionalFormat: 'conditional formats',
+  table: 'table names or column names',
+};
+
+/** Structured references to a renamed table ("Mokoena_Loans[Amount]") follow its new name. */
+function renameTablesInFormulas(workbook: ExcelJS.Workbook, renamed: ReadonlyMap<string, string>): void {
+  const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const pattern = new RegExp(`(?<![A-Za-z0-9_.])(${[...renamed.keys()].map(escape).join('|')})(?=\\[)`, 'gi');
+  const byLower = new Map([...renamed].map(([from, to]) => [from.toLowerCase(), to]));
+  for (const sheet of workbook.worksheets) {
+    sheet.eachRow({ includeEmpty: false }, (row) => {
+      row.eachCell({ includeEmpty: false }, (cell) => {
+        const value = cell.value as { formula?: string } | null;
+        if (value && typeof value === 'object' && typeof value.formula === 'string' && pattern.test(value.formula)) {
+          pattern.lastIndex = 0;
+          cell.value = { ...value, formula: value.formula.replace(pattern, (name) => byLower.get(name.toLowerCase()) ?? name) } as ExcelJS.CellFormulaValue;
+        }
+        pattern.lastIndex = 0;
+      });
+    });
+  }
 }
 
 /**

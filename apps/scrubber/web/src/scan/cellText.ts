@@ -45,5 +45,6 @@ export function formulaLiterals(formula: string): string[] {
   return [...formula.matchAll(/"((?:[^"]|"")*)"/g)].map((match) => match[1]!.replace(/""/g, '"'));
 }
 
-/** A literal worth scanning: at least 3 characters and a letter. */
-export const qualifiesLiteral = (literal: string) => literal.length >= 3 && /\p{L}/u.test(literal);
+/** A literal worth scanning: at least 3 characters with a letter, or a number of 7 digits or more ("6912245052089"). */
+export const qualifiesLiteral = (literal: string) =>
+  literal.length >= 3 && (/\p{L}/u.test(literal) || (literal.match(/\d/g)?.length ?? 0) >= 7);

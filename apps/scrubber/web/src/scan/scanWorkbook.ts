@@ -5,9 +5,10 @@
 import ExcelJS from 'exceljs';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
+import { featureTexts, type FeatureKind } from '../workbook/sheetFeatures.ts';
 import { cellText, formulaLiterals, noteText, plainNumber, qualifiesLiteral } from './cellText.ts';
 
-export type ScannedCellKind = 'string' | 'number' | 'hyperlink' | 'formula' | 'formulaResult' | 'note';
+export type ScannedCellKind = 'string' | 'number' | 'hyperlink' | 'formula' | 'formulaResult' | 'note' | FeatureKind;
 
 export interface ScannedCell {
   sheet: string;
@@ -149,6 +150,7 @@ export async function scanWorkbook(bytes: Uint8Array, fileName: string): Promise
       });
     }
     counted += scanSheet(sheet, fileName, cells, warnings);
+    for (const feature of featureTexts(sheet)) cells.push({ sheet: sheet.name, address: feature.where, text: feature.text, kind: feature.kind });
   }
   const metadata = readProperties(workbook);
   const names = Object.keys(metadata);

@@ -6,7 +6,20 @@ import { entryKey, type EntityType } from './entityTypes.ts';
 
 export type Confidence = 'high' | 'medium' | 'low';
 export type Decision = 'pending' | 'approved' | 'false_positive' | 'manually_added' | 'ignored';
-export type LocationKind = 'cell' | 'note' | 'formula' | 'formulaResult' | 'hyperlink' | 'sheetName' | 'metadata' | 'fileName';
+export type LocationKind =
+  | 'cell'
+  | 'note'
+  | 'formula'
+  | 'formulaResult'
+  | 'hyperlink'
+  | 'sheetName'
+  | 'metadata'
+  | 'fileName'
+  | 'headerFooter'
+  | 'validation'
+  | 'conditionalFormat'
+  | 'table'
+  | 'definedName';
 
 export interface EntryLocation {
   file: string;
