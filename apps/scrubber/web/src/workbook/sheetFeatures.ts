@@ -56,8 +56,21 @@ interface TableModel {
   columns?: Array<{ name?: string }>;
 }
 
-const validationsOf = (sheet: ExcelJS.Worksheet) =>
-  ((sheet as unknown as { dataValidations?: { model?: Record<string, ValidationModel | undefined> } }).dataValidations?.model ?? {});
+/**
+ * Each validation once, with the first cell it covers: the reader gives every cell of
+ * a range ("B2:B40000") the same rule object.
+ */
+function validationsOf(sheet: ExcelJS.Worksheet): Array<[string, ValidationModel]> {
+  const model = (sheet as unknown as { dataValidations?: { model?: Record<string, ValidationModel | undefined> } }).dataValidations?.model ?? {};
+  const seen = new Set<ValidationModel>();
+  const found: Array<[string, ValidationModel]> = [];
+  for (const [address, validation] of Object.entries(model)) {
+    if (!validation || seen.has(validation)) continue;
+    seen.add(validation);
+    found.push([address, validation]);
+  }
+  return found;
+}
 
 const conditionalFormatsOf = (sheet: ExcelJS.Worksheet) =>
   ((sheet as unknown as { conditionalFormattings?: Array<{ ref?: string; rules?: ConditionalRule[] }> }).conditionalFormattings ?? []);
@@ -81,8 +94,7 @@ export function featureTexts(sheet: ExcelJS.Worksheet): FeatureText[] {
     const value = headerFooter[field];
     if (typeof value === 'string') for (const section of headerFooterSections(value)) add('headerFooter', FIELD_LABEL[field], section);
   }
-  for (const [address, validation] of Object.entries(validationsOf(sheet))) {
-    if (!validation) continue;
+  for (const [address, validation] of validationsOf(sheet)) {
     for (const formula of validation.formulae ?? []) {
       const text = formulaText(formula);
       // A list written out in the rule ("A,B,C" in quotation marks) is one value per item.
@@ -143,8 +155,7 @@ export function rewriteFeatureTexts(
       if (typeof value === 'string') headerFooter[field] = apply('headerFooter', value);
     }
   }
-  for (const validation of Object.values(validationsOf(sheet))) {
-    if (!validation) continue;
+  for (const [, validation] of validationsOf(sheet)) {
     if (validation.formulae) validation.formulae = validation.formulae.map((f) => (typeof f === 'string' ? apply('validation', f) : f));
     validation.promptTitle = apply('validation', validation.promptTitle);
     validation.prompt = apply('validation', validation.prompt);
