@@ -1,12 +1,14 @@
 // A sanitized copy of one workbook: approved values replaced in cells, rich text,
 // hyperlinks and notes, formulas that carry a value flattened, identifying
-// properties cleared, and the copy written to bytes. Sheet names are never changed.
+// properties cleared, sheet names and defined names that hold a value renamed, and
+// the copy written to bytes.
 import type ExcelJS from 'exceljs';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { formulaLiterals, plainNumber, qualifiesLiteral } from '../scan/cellText.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
 import { rewriteFeatureTexts, type FeatureKind } from '../workbook/sheetFeatures.ts';
 import { keepUnstyledTables } from '../workbook/unstyledTables.ts';
+import { renameSensitiveNames } from './renameNames.ts';
 import type { Replacer } from './replacer.ts';
 
 export interface SanitizedWorkbook {
@@ -95,15 +97,6 @@ export function sanitizeInPlace(workbook: ExcelJS.Workbook, fileName: string, re
   let replaced = 0;
 
   for (const sheet of workbook.worksheets) {
-    if (replacer.containsSensitive(sheet.name)) {
-      warnings.push({
-        code: 'sheet-name-sensitive',
-        fileName,
-        sheet: sheet.name,
-        message: `Sheet name "${sheet.name}" matches an approved sensitive value. Sheet names are NOT renamed inside the workbook (renaming can break formulas) - rename it manually if needed. Exports use a sanitized display name.`,
-      });
-    }
-
     // Which formulas carry a value is decided on the untouched sheet.
     const flatten: Array<{ cell: ExcelJS.Cell; text: string; count: number; numeric: boolean }> = [];
     const masters = new Set<string>();
@@ -158,6 +151,7 @@ export function sanitizeInPlace(workbook: ExcelJS.Workbook, fileName: string, re
     keepUnstyledTables(sheet);
   }
   if (renamedTables.size > 0) renameTablesInFormulas(workbook, renamedTables);
+  for (const warning of renameSensitiveNames(workbook, fileName, replacer)) warnings.push(warning);
 
   workbook.creator = TOOL_AUTHOR;
   workbook.lastModifiedBy = TOOL_AUTHOR;

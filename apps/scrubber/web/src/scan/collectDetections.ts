@@ -44,6 +44,9 @@ export function collectWorkbookDetections(scanned: ScannedWorkbook): Detection[]
   for (const sheet of scanned.sheets) {
     for (const detection of located(detectEntities(sheet), { file, sheet, kind: 'sheetName' }, ' (sheet name - reported only)')) found.push(detection);
   }
+  for (const name of scanned.definedNames) {
+    for (const detection of located(detectEntities(name), { file, sheet: name, kind: 'definedName' }, ' (defined name)')) found.push(detection);
+  }
   for (const [name, value] of Object.entries(scanned.metadata)) {
     const trimmed = value.trim();
     if (IGNORED_PROPERTY_VALUES.has(trimmed.toLowerCase())) continue;

@@ -22,6 +22,8 @@ export interface ScannedCell {
 export interface ScannedWorkbook {
   fileName: string;
   sheets: string[];
+  /** Defined names, their words apart ("Mokoena Trust Loan" for Mokoena_Trust_Loan). */
+  definedNames: string[];
   cells: ScannedCell[];
   metadata: Record<string, string>;
   warnings: ScanWarning[];
@@ -168,5 +170,8 @@ export async function scanWorkbook(bytes: Uint8Array, fileName: string): Promise
       message: `This workbook has ${counted.toLocaleString()} cells. Scanning and exporting may be slow.`,
     });
   }
-  return { fileName, sheets, cells, metadata, warnings };
+  const definedNames = ((workbook.definedNames as unknown as { model?: Array<{ name: string }> }).model ?? []).map((defined) =>
+    defined.name.replace(/_/g, ' '),
+  );
+  return { fileName, sheets, definedNames, cells, metadata, warnings };
 }
