@@ -15,6 +15,7 @@ import { inspectWorkbook, splitFindings, type ExportFinding } from './inspect.ts
 import { outputFileName, SANITIZED_SUFFIX } from './outputNames.ts';
 import { buildReplacer } from './replacer.ts';
 import { buildDetailedReport, buildSafeReport, DISCLAIMERS, type ReportFile } from './reports.ts';
+import { bindToProject } from './projectBinding.ts';
 import { sanitizedCopy } from './sanitizedCopy.ts';
 import { buildCsvFiles, buildMarkdown } from './textExports.ts';
 import { combineResults, exportCanaries, requireVerified, verifyText, verifyXlsx, type VerificationResult } from './verify.ts';
@@ -109,7 +110,10 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
       const warnings: ScanWarning[] = [...sanitized.warnings];
       if (name.warning) warnings.push(name.warning);
       const stem = name.fileName.slice(0, -SANITIZED_SUFFIX.length);
-      if (options.xlsx) add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes: sanitized.data });
+      if (options.xlsx) {
+        const bytes = await bindToProject(sanitized.data, project.meta.projectId);
+        add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes });
+      }
       if (sanitized.values) {
         const values = sanitized.values;
         for (const warning of values.warnings) warnings.push({ ...warning, fileName: file.fileName });
