@@ -77,7 +77,7 @@ describe('scanAllWorkbooks', () => {
     expect(project.dirty).toBe(false);
     const reopened = await openProject(root, PASSPHRASE);
     expect(reopened.vault.entries.map((e) => e.originalValue)).toEqual(['Acme Trading (Pty) Ltd', '4123456789']);
-    expect(reopened.meta.sourceFiles).toEqual(['broken.xlsx', 'protected.xlsx', 'good.xlsx']);
+    expect(reopened.files.map((file) => file.fileName)).toEqual(['broken.xlsx', 'protected.xlsx', 'good.xlsx']);
     ['good.xlsx', 'protected.xlsx', 'broken.xlsx'].forEach((name, i) => expect(readFileSync(original(name)).equals(before[i]!)).toBe(true));
   });
 

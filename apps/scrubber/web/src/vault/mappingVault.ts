@@ -74,6 +74,8 @@ export interface MappingVault {
   entries: MappingEntry[];
   runs: ScanRun[];
   exports: ExportRecord[];
+  /** File names of the source workbooks at the last save: sealed here, never in the project file. */
+  sourceFiles?: string[];
 }
 
 /** One detected value, with where it was seen. */
