@@ -157,8 +157,8 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
     };
     const session = await project(['in', 'Clean.xlsx', plainBook], ['in', 'Late.xlsx', linkedTo('Q3.xlsx')], ['in', 'Later.xlsx', linkedTo('Q4.xlsx')]);
     const failure = exportWithHistory(session, options({ csv: true, markdown: true, report: true }));
-    await expect(failure).rejects.toThrow('Sanitized export is blocked by 2 unsupported sensitive workbook location(s): Late.xlsx: S!A1');
-    await expect(failure).rejects.toThrow(' | Later.xlsx: S!A1: external-workbook formula');
+    await expect(failure).rejects.toThrow('Sanitized export is blocked by 2 unsupported sensitive workbook location(s): Late.xlsx · S!A1: external-workbook formula');
+    await expect(failure).rejects.toThrow(' | Later.xlsx · S!A1: external-workbook formula');
     expect(existsSync(out())).toBe(false);
     expect(readdirSync(join(root, '.tolvar-sanitizer', 'runs'))).toEqual([]);
   });

@@ -4,7 +4,7 @@
 // the copy written to bytes.
 import type ExcelJS from 'exceljs';
 import type { ScanWarning } from '../project/projectFile.ts';
-import { formulaLiterals, plainNumber, qualifiesLiteral } from '../scan/cellText.ts';
+import { formulaLiterals, percentDecoded, plainNumber, qualifiesLiteral } from '../scan/cellText.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
 import { rewriteFeatureTexts, type FeatureKind } from '../workbook/sheetFeatures.ts';
 import { keepUnstyledTables } from '../workbook/unstyledTables.ts';
@@ -41,8 +41,10 @@ export function resultText(result: unknown): string {
 }
 
 /**
- * Replaces run by run (formatting kept); when the joined text still holds an approved
- * value (one split across runs), the joined text is replaced and kept plain.
+ * Replaces run by run (formatting kept), unless the text as a whole reads otherwise
+ * than its runs one by one (a value split across runs, "Acme" bold and " (Pty) Ltd"
+ * plain, or a run holding only part of a longer value): then the whole text is
+ * replaced and kept plain.
  */
 function sanitizeRuns(runs: Run[], replacer: Replacer): { runs: Run[] | null; plain: string | null; count: number } {
   let count = 0;
@@ -54,11 +56,8 @@ function sanitizeRuns(runs: Run[], replacer: Replacer): { runs: Run[] | null; pl
     changed = true;
     return { ...run, text: result.text };
   });
-  const joined = next.map((run) => run.text ?? '').join('');
-  if (replacer.containsSensitive(joined)) {
-    const result = replacer.apply(joined);
-    return { runs: null, plain: result.text, count: count + result.count };
-  }
+  const whole = replacer.apply(runs.map((run) => run.text ?? '').join(''));
+  if (whole.text !== next.map((run) => run.text ?? '').join('')) return { runs: null, plain: whole.text, count: Math.max(whole.count, 1) };
   return { runs: changed ? next : null, plain: null, count };
 }
 
@@ -237,13 +236,18 @@ function sanitizeValue(cell: ExcelJS.Cell, sheet: string, fileName: string, repl
     const link = value as { text?: unknown; hyperlink: string; tooltip?: string };
     const display = typeof link.text === 'string' ? link.text : isRuns(link.text) ? link.text.richText.map((r) => r.text ?? '').join('') : '';
     const shown = replacer.apply(display);
-    if (replacer.containsSensitive(link.hyperlink ?? '')) {
-      cell.value = shown.count > 0 ? shown.text : replacer.apply(link.hyperlink ?? '').text;
+    // A target is read as a browser would: "mailto:thandiwe%40karoo.co.za" holds the address.
+    const target = percentDecoded(link.hyperlink ?? '');
+    if (replacer.containsSensitive(target)) {
+      cell.value = shown.count > 0 ? shown.text : replacer.apply(target).text;
       return Math.max(1, shown.count);
     }
-    if (shown.count > 0) {
-      cell.value = { ...link, text: shown.text } as ExcelJS.CellHyperlinkValue;
-      return shown.count;
+    const tooltip = typeof link.tooltip === 'string' ? replacer.apply(link.tooltip) : null;
+    if (shown.count > 0 || (tooltip && tooltip.count > 0)) {
+      const next = { ...link, text: shown.text } as ExcelJS.CellHyperlinkValue & { tooltip?: string };
+      if (tooltip) next.tooltip = tooltip.text;
+      cell.value = next;
+      return shown.count + (tooltip?.count ?? 0);
     }
     return 0;
   }

@@ -25,6 +25,8 @@ interface Planted {
   entityType: EntityType;
   where: string;
   detected: boolean;
+  /** The value as the scan finds and the reviewer approves it, when `value` is another written form of it. */
+  approved?: string;
 }
 
 const FIXTURES = join(import.meta.dirname, 'fixtures');
@@ -35,12 +37,13 @@ async function sanitizedFixture(planted: Planted) {
   const scanned = await scanWorkbook(bytes, planted.file);
   const vault = newMappingVault('leaks', 'Leak corpus', '0.2.1');
   ingestDetections(vault, [...collectWorkbookDetections(scanned), ...fileNameDetections(planted.file)], [planted.file]);
-  const digits = planted.value.replace(/\D/g, '');
+  const sought = planted.approved ?? planted.value;
+  const digits = sought.replace(/\D/g, '');
   const isFound = (variant: string) =>
-    digits.length >= 7 ? variant.replace(/\D/g, '') === digits : variant.toLowerCase().includes(planted.value.toLowerCase());
+    digits.length >= 7 ? variant.replace(/\D/g, '') === digits : variant.toLowerCase().includes(sought.toLowerCase());
   const detected = vault.entries.some((entry) => entry.variants.some(isFound));
   for (const entry of vault.entries) approveEntry(vault, entry.id);
-  if (!detected) addManualMapping(vault, planted.value, planted.entityType);
+  if (!detected && !planted.approved) addManualMapping(vault, planted.value, planted.entityType);
   const replacer = buildReplacer(replacementRules(vault));
   const workbook = await loadWorkbook(bytes);
   sanitizeInPlace(workbook, planted.file, replacer);
@@ -68,7 +71,7 @@ describe('leak corpus', () => {
 
   it.each(MANIFEST.map((p) => [`${p.file}: ${p.where}`, p] as const))('%s leaks nothing', async (_name, planted) => {
     const { detected, output, texts } = await sanitizedFixture(planted);
-    if (planted.detected) expect(detected, 'the scan finds the planted value').toBe(true);
+    if (planted.detected || planted.approved) expect(detected, 'the scan finds the planted value').toBe(true);
     expect(await leaksOf(planted.value, planted.entityType, output, texts)).toEqual([]);
   });
 });

@@ -6,7 +6,7 @@ import ExcelJS from 'exceljs';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
 import { featureTexts, type FeatureKind } from '../workbook/sheetFeatures.ts';
-import { cellText, formulaLiterals, noteText, plainNumber, qualifiesLiteral } from './cellText.ts';
+import { cellText, formulaLiterals, noteText, percentDecoded, plainNumber, qualifiesLiteral } from './cellText.ts';
 
 export type ScannedCellKind = 'string' | 'number' | 'hyperlink' | 'formula' | 'formulaResult' | 'note' | FeatureKind;
 
@@ -111,7 +111,7 @@ function scanSheet(sheet: ExcelJS.Worksheet, fileName: string, cells: ScannedCel
       } else {
         if (cell.type === ExcelJS.ValueType.Hyperlink) {
           const target = (value as ExcelJS.CellHyperlinkValue).hyperlink;
-          if (typeof target === 'string' && target !== '') add(target, 'hyperlink');
+          if (typeof target === 'string' && target !== '') add(percentDecoded(target), 'hyperlink');
         }
         const text = cellText(value);
         if (!isBlank(text)) add(text, 'string');
