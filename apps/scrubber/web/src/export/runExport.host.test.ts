@@ -125,7 +125,7 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
       s.getCell('A1').numFmt = '"Acme (Pty) Ltd "0';
     }]);
     await expect(exportWithHistory(session, options())).rejects.toThrow(
-      'Independent export verification failed: 1 residual known value(s) were found (Book.sanitized.xlsx · xl/styles.xml). No sanitized-success status was recorded.',
+      'Independent export verification failed: 1 residual known value(s) were found (Book.sanitized.xlsx · xl/styles.xml · number format · Company-0001). No sanitized-success status was recorded.',
     );
     expect(existsSync(out())).toBe(false);
     expect(session.vault.exports.at(-1)).toMatchObject({ status: 'failed', message: expect.stringContaining('Independent export verification failed') });

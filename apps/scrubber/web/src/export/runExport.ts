@@ -18,7 +18,16 @@ import { buildDetailedReport, buildSafeReport, DISCLAIMERS, type ReportFile } fr
 import { bindToProject } from './projectBinding.ts';
 import { sanitizedCopy } from './sanitizedCopy.ts';
 import { buildCsvFiles, buildMarkdown } from './textExports.ts';
-import { combineResults, exportCanaries, requireVerified, verifyText, verifyXlsx, type VerificationResult } from './verify.ts';
+import {
+  combineResults,
+  exportCanaries,
+  requireVerified,
+  searchForms,
+  verifyText,
+  verifyXlsx,
+  type SearchForm,
+  type VerificationResult,
+} from './verify.ts';
 import { errorText } from '@tolvar/web/bridge';
 
 export interface ExportOptions {
@@ -55,12 +64,19 @@ interface Output {
 
 const MARKDOWN_CODES: ReadonlySet<string> = new Set(['hidden-sheet', 'notes-present', 'invalid-date']);
 
-async function verifyOutputs(outputs: readonly Output[], canaries: readonly string[], read?: (o: Output) => Promise<Output>): Promise<VerificationResult> {
+async function verifyOutputs(
+  outputs: readonly Output[],
+  canaries: readonly string[],
+  forms: readonly SearchForm[],
+  read?: (o: Output) => Promise<Output>,
+): Promise<VerificationResult> {
   const results = await Promise.all(
     outputs.map(async (original) => {
       const output = read ? await read(original) : original;
       const name = baseName(output.finalPath);
-      return output.format === 'xlsx' ? verifyXlsx(name, output.bytes!, canaries) : verifyText(output.format, name, output.text!, canaries);
+      return output.format === 'xlsx'
+        ? verifyXlsx(name, output.bytes!, canaries, forms)
+        : verifyText(output.format, name, output.text!, canaries, forms);
     }),
   );
   const combined = combineResults(results);
@@ -77,6 +93,7 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   requireExportAllowed(project.vault);
   const replacer = buildReplacer(replacementRules(project.vault));
   const canaries = exportCanaries(project.vault);
+  const forms = searchForms(project.vault);
   const runAt = nowIso();
   const runId = makeRunId();
   const { paths } = project;
@@ -184,13 +201,13 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
     outputs.push(report);
   }
 
-  await verifyOutputs(outputs, canaries);
+  await verifyOutputs(outputs, canaries, forms);
   const overwrite = options.collisionPolicy === 'replace';
   for (const output of outputs) {
     if (output.format === 'xlsx') await writeFileBytes(output.finalPath, output.bytes!, overwrite);
     else await writeTextFile(output.finalPath, output.text!, overwrite);
   }
-  const readBack = await verifyOutputs(outputs, canaries, async (output) =>
+  const readBack = await verifyOutputs(outputs, canaries, forms, async (output) =>
     output.format === 'xlsx'
       ? { ...output, bytes: await readFileBytes(output.finalPath) }
       : { ...output, text: await readTextFile(output.finalPath) },
