@@ -6,7 +6,7 @@ import { loadWorkbook } from './loadWorkbook.ts';
 import { featureTexts, headerFooterSections } from './sheetFeatures.ts';
 
 const fixture = async (name: string) =>
-  loadWorkbook(new Uint8Array(readFileSync(join(import.meta.dirname, '..', 'leaks', 'fixtures', name))));
+  loadWorkbook(new Uint8Array(readFileSync(join(import.meta.dirname, '..', 'export', 'leaks', 'fixtures', name))));
 
 describe('headerFooterSections', () => {
   it.each([

@@ -29,6 +29,20 @@ const FIELD_LABEL: Readonly<Record<(typeof HEADER_FOOTER_FIELDS)[number], string
 // (&12), a colour (&KFF0000), switches and fields (&B &P &D &F …); "&&" is one "&".
 const HEADER_CODE = /&"[^"]*"|&K[0-9A-Fa-f]{6}|&K\d{2}[+-]\d{3}|&\d+|&[LCRBIUESXYPNDTFAZGH]|&(?=&)/g;
 
+const HEADER_CODE_PIECE = /(&"[^"]*"|&K[0-9A-Fa-f]{6}|&K\d{2}[+-]\d{3}|&\d+|&[LCRBIUESXYPNDTFAZGH]|&&)/;
+
+/** A header or footer with `rewrite` applied to its text between codes ("&RMokoena" is a code and a name). */
+function rewriteHeaderFooter(value: string, rewrite: (text: string) => { text: string; count: number }): { text: string; count: number } {
+  let count = 0;
+  const pieces = value.split(HEADER_CODE_PIECE).map((piece, index) => {
+    if (index % 2 === 1 || piece === '') return piece;
+    const result = rewrite(piece);
+    count += result.count;
+    return result.text;
+  });
+  return { text: pieces.join(''), count };
+}
+
 /** The plain text of each section of a header or footer, without its codes. */
 export function headerFooterSections(value: string): string[] {
   return value
@@ -152,7 +166,12 @@ export function rewriteFeatureTexts(
   if (headerFooter) {
     for (const field of HEADER_FOOTER_FIELDS) {
       const value = headerFooter[field];
-      if (typeof value === 'string') headerFooter[field] = apply('headerFooter', value);
+      if (typeof value !== 'string' || value === '') continue;
+      const result = rewriteHeaderFooter(value, rewrite);
+      if (result.count === 0) continue;
+      headerFooter[field] = result.text;
+      count += result.count;
+      kinds.add('headerFooter');
     }
   }
   for (const [, validation] of validationsOf(sheet)) {

@@ -7,16 +7,17 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { buildReplacer } from '../export/replacer.ts';
-import { sanitizeInPlace, writeSanitized } from '../export/sanitizeWorkbook.ts';
-import { buildCsvFiles, buildMarkdown, sheetValues } from '../export/textExports.ts';
-import { collectWorkbookDetections, fileNameDetections } from '../scan/collectDetections.ts';
-import { scanWorkbook } from '../scan/scanWorkbook.ts';
-import { addManualMapping, approveEntry } from '../vault/decisions.ts';
-import type { EntityType } from '../vault/entityTypes.ts';
-import { ingestDetections, newMappingVault } from '../vault/mappingVault.ts';
-import { replacementRules } from '../vault/vaultStats.ts';
-import { loadWorkbook } from '../workbook/loadWorkbook.ts';
+import { buildReplacer } from '../replacer.ts';
+import { sanitizeInPlace, writeSanitized } from '../sanitizeWorkbook.ts';
+import { buildCsvFiles, buildMarkdown, sheetValues } from '../textExports.ts';
+import { collectWorkbookDetections, fileNameDetections } from '../../scan/collectDetections.ts';
+import { scanWorkbook } from '../../scan/scanWorkbook.ts';
+import { addManualMapping, approveEntry } from '../../vault/decisions.ts';
+import type { EntityType } from '../../vault/entityTypes.ts';
+import { ingestDetections, newMappingVault } from '../../vault/mappingVault.ts';
+import { replacementRules } from '../../vault/vaultStats.ts';
+import { loadWorkbook } from '../../workbook/loadWorkbook.ts';
+import { exportCanaries, searchForms, verifyText, verifyXlsx } from '../verify.ts';
 import { leaksOf } from './leakSearch.ts';
 
 interface Planted {
@@ -60,7 +61,7 @@ async function sanitizedFixture(planted: Planted) {
   });
   const texts: Record<string, string> = { markdown };
   for (const csv of buildCsvFiles(values.sheets, 'out', replacer)) texts[csv.fileName] = csv.content;
-  return { detected, output, texts };
+  return { detected, output, texts, vault };
 }
 
 describe('leak corpus', () => {
@@ -70,8 +71,13 @@ describe('leak corpus', () => {
   });
 
   it.each(MANIFEST.map((p) => [`${p.file}: ${p.where}`, p] as const))('%s leaks nothing', async (_name, planted) => {
-    const { detected, output, texts } = await sanitizedFixture(planted);
+    const { detected, output, texts, vault } = await sanitizedFixture(planted);
     if (planted.detected || planted.approved) expect(detected, 'the scan finds the planted value').toBe(true);
     expect(await leaksOf(planted.value, planted.entityType, output, texts)).toEqual([]);
+    // The export's own verification agrees: nothing it searches for is left.
+    const canaries = exportCanaries(vault);
+    const forms = searchForms(vault);
+    expect((await verifyXlsx(planted.file, output, canaries, forms)).findings).toEqual([]);
+    for (const [name, text] of Object.entries(texts)) expect(verifyText('text', name, text, canaries, forms).findings).toEqual([]);
   });
 });

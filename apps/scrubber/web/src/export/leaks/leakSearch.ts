@@ -2,7 +2,7 @@
 // XML-escaped or not, split across formatting runs or percent-encoded; a number in
 // any grouping of its digits; a phone in its national and +27 forms.
 import JSZip from 'jszip';
-import type { EntityType } from '../vault/entityTypes.ts';
+import type { EntityType } from '../../vault/entityTypes.ts';
 
 const DIGIT_TYPES: ReadonlySet<EntityType> = new Set(['IDNumber', 'VATNumber', 'TaxNumber', 'BankAccount', 'Phone']);
 const SEPARATORS = '[\\s\\-./()]{0,3}';
@@ -29,7 +29,9 @@ const percentDecoded = (text: string) => text.replace(/(?:%[0-9a-f]{2})+/gi, (ru
 function readings(part: string): string[] {
   const unescaped = unescapeXml(part);
   const untagged = unescapeXml(part.replace(/<[^>]*>/g, ''));
-  return [part, unescaped, untagged, percentDecoded(unescaped)];
+  // Header and footer codes ("&RMokoena") set apart from the text they run into.
+  const uncoded = unescaped.replace(/&(?:"[^"]*"|K[0-9A-Fa-f]{6}|\d+|[LCRBIUESXYPNDTFAZGH])/g, ' ');
+  return [part, unescaped, untagged, percentDecoded(unescaped), uncoded];
 }
 
 function pattern(value: string, type: EntityType): RegExp {
