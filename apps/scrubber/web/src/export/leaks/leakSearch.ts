@@ -3,32 +3,16 @@
 // any grouping of its digits; a phone in its national and +27 forms.
 import JSZip from 'jszip';
 import type { EntityType } from '../../vault/entityTypes.ts';
+import { percentDecoded } from '../../scan/cellText.ts';
+import { xmlUnescape } from '../verify.ts';
 
 const DIGIT_TYPES: ReadonlySet<EntityType> = new Set(['IDNumber', 'VATNumber', 'TaxNumber', 'BankAccount', 'Phone']);
 const SEPARATORS = '[\\s\\-./()]{0,3}';
 
-const unescapeXml = (text: string) =>
-  text
-    .replace(/&#x([0-9a-f]+);/gi, (_, hex: string) => String.fromCodePoint(parseInt(hex, 16)))
-    .replace(/&#(\d+);/g, (_, dec: string) => String.fromCodePoint(parseInt(dec, 10)))
-    .replace(/&lt;/g, '<')
-    .replace(/&gt;/g, '>')
-    .replace(/&quot;/g, '"')
-    .replace(/&apos;/g, "'")
-    .replace(/&amp;/g, '&');
-
-const percentDecoded = (text: string) => text.replace(/(?:%[0-9a-f]{2})+/gi, (run) => {
-  try {
-    return decodeURIComponent(run);
-  } catch {
-    return run;
-  }
-});
-
 /** The forms a text can carry a value in: as written, unescaped, tags removed (runs joined), percent-decoded. */
 function readings(part: string): string[] {
-  const unescaped = unescapeXml(part);
-  const untagged = unescapeXml(part.replace(/<[^>]*>/g, ''));
+  const unescaped = xmlUnescape(part);
+  const untagged = xmlUnescape(part.replace(/<[^>]*>/g, ''));
   // Header and footer codes ("&RMokoena") set apart from the text they run into.
   const uncoded = unescaped.replace(/&(?:"[^"]*"|K[0-9A-Fa-f]{6}|\d+|[LCRBIUESXYPNDTFAZGH])/g, ' ');
   return [part, unescaped, untagged, percentDecoded(unescaped), uncoded];
