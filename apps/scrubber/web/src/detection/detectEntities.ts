@@ -110,6 +110,8 @@ function labelledConfidence(type: EntityType, value: string, span: { start: numb
     return value.split(/\s+/).length >= 2 ? 'high' : 'medium';
   }
   if (type === 'Address') return 'high';
+  // An identity document's number always has digits: the heading beside an ID label is none.
+  if (type === 'IDNumber') return /\d/.test(value) ? 'medium' : null;
   if (ORGANISATION_TYPES.has(type)) return raisedByCompanies('medium', span, found);
   return 'medium';
 }

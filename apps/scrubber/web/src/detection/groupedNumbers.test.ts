@@ -45,8 +45,10 @@ describe('numbers in their common groupings', () => {
     for (const label of ['ID', 'Idea', 'Invoice ID']) expect(labelType(label)).toBeNull();
   });
 
-  it('finds a foreign identity document beside an ID number label', () => {
+  it('finds a foreign identity document beside an ID number label, and no heading beside one', () => {
     expect(found('AB1234567', { left: 'ID number' })).toEqual(['IDNumber:medium:AB1234567']);
+    expect(found('Tax number', { left: 'ID no' })).toEqual([]);
+    expect(found('Reference', { left: 'ID number' })).toEqual([]);
   });
 
   // What accountants type every day: single runs of digits, amounts grouped in thousands,
