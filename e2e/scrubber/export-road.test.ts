@@ -131,7 +131,7 @@ describe('export and restore', () => {
     await host.queueDialogAnswers([[returnedPath]]);
     await tabTo(page, 'Restore original names');
     await page.keyboard.press('Enter');
-    const restoredPath = join(out, 'restored', 'returned.re-identified.xlsx');
+    const restoredPath = join(root, '.tolvar-sanitizer', 'restored', 'returned.re-identified.xlsx');
     await eventually(() => page.locator('.sc-notice--success').textContent()).toMatch(
       new RegExp(`^\\d+ exact restoration\\(s\\) written to ${restoredPath.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}\\. 2 item\\(s\\) require review; formulas and unknown placeholders were not changed\\.$`),
     );

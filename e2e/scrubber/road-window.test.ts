@@ -224,8 +224,10 @@ describe('scrubber window', () => {
       // The table's teal Approve buttons fill a visible share of the window.
       return shareNear(shot, area, TEAL) > 0.003;
     }, { timeout: 30_000, interval: 300 }).toBe(true);
-    const vault = JSON.parse(readFileSync(join(root, '.tolvar-sanitizer', 'project.json'), 'utf8'));
-    expect(vault.sourceFiles).toEqual([corpus.specs[1]!.fileName]);
+    // Saved; the workbook's name is sealed in the vault, the project file names none.
+    const meta = readFileSync(join(root, '.tolvar-sanitizer', 'project.json'), 'utf8');
+    expect(JSON.parse(meta).sourceFiles).toEqual([]);
+    expect(meta).not.toContain(corpus.specs[1]!.fileName.replace(/\.xlsx$/, ''));
   }, 240_000);
 
   it('walks the export road to the Summary', async () => {

@@ -137,8 +137,10 @@ describe('the road to the review', () => {
     await shot(page, '04-project-with-file');
     // The project is saved in any case.
     await eventually(() => page.getByTestId('busy-overlay').count()).toBe(0);
-    const saved = JSON.parse(readFileSync(join(root, '.tolvar-sanitizer', 'project.json'), 'utf8'));
-    expect(saved.sourceFiles).toEqual([corpus.specs[0]!.fileName]);
+    // The workbook's name (it names the client) is sealed in the vault, not in the project file.
+    const savedText = readFileSync(join(root, '.tolvar-sanitizer', 'project.json'), 'utf8');
+    expect(JSON.parse(savedText).sourceFiles).toEqual([]);
+    expect(savedText).not.toContain(corpus.specs[0]!.fileName.replace(/\.xlsx$/, ''));
 
     await press(page, 'Scan workbooks');
     await expect.poll(() => page.getByTestId('review-screen').isVisible(), { timeout: 60_000 }).toBe(true);

@@ -254,6 +254,7 @@ export function buildCorpus(seed = 20261215): WorkbookSpec[] {
           [text('Staff member'), text('ID no'), text('Tax number'), text('Salary')],
           [plain('Bongani Khumalo', truth('Employee', 'Bongani Khumalo', 'person under Staff member')), plain(VALID_IDS[2]!, truth('IDNumber', VALID_IDS[2]!, 'valid ID under ID no')), plain('0123456789', truth('TaxNumber', '0123456789', 'tax number under its header')), decoy(32_500, 'salary')],
           [plain('Karin Venter', truth('Employee', 'Karin Venter', 'person under Staff member')), plain(VALID_IDS[3]!, truth('IDNumber', VALID_IDS[3]!, 'valid ID under ID no')), plain('1987654321', truth('TaxNumber', '1987654321', 'tax number under its header')), decoy(41_000, 'salary')],
+          [plain('Thabo Nkosi', truth('Employee', 'Thabo Nkosi', 'person under Staff member')), plain('800101 5009 087', truth('IDNumber', '800101 5009 087', 'spaced ID under ID no')), plain('0123 456 789', truth('TaxNumber', '0123 456 789', 'grouped tax number under its header')), decoy('32 500,00', 'amount with thousands spaces')],
           [decoy('Total', 'stop-list term'), null, null, decoy(73_500, 'amount')],
         ],
       },

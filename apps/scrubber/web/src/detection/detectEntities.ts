@@ -6,6 +6,7 @@
 import type { EntityType } from '../vault/entityTypes.ts';
 import { CONFIDENCE_RANK, type Confidence, type Detection } from '../vault/mappingVault.ts';
 import { overlaps, type Candidate } from './candidate.ts';
+import { groupedNumberCandidates, groupedPhoneCandidates } from './groupedNumbers.ts';
 import { legalSuffixCandidates, tokensOf, tradingNameCandidates } from './companyNames.ts';
 import { ACCOUNT_LABEL, BANK_NAME, ID_LABEL, labelType, PHONE_LABEL, TAX_LABEL, VAT_LABEL } from './labels.ts';
 import { isPersonName } from './names.ts';
@@ -109,6 +110,8 @@ function labelledConfidence(type: EntityType, value: string, span: { start: numb
     return value.split(/\s+/).length >= 2 ? 'high' : 'medium';
   }
   if (type === 'Address') return 'high';
+  // An identity document's number always has digits: the heading beside an ID label is none.
+  if (type === 'IDNumber') return /\d/.test(value) ? 'medium' : null;
   if (ORGANISATION_TYPES.has(type)) return raisedByCompanies('medium', span, found);
   return 'medium';
 }
@@ -236,7 +239,11 @@ export function collectCandidates(text: string, context: DetectionContext = {}):
   if (digits && text.includes('/')) {
     patternCandidates(text, COMPANY_REG, { rawValue: '', entityType: 'CompanyReg', confidence: 'high', reason: 'CIPC registration format' }, out);
   }
-  if (digits) numberCandidates(text, contextText, out);
+  if (digits) {
+    numberCandidates(text, contextText, out);
+    groupedPhoneCandidates(text, out);
+    groupedNumberCandidates(text, contextText, out);
+  }
   if (MAY_BE_GROUPED.test(text)) groupedCandidates(text, out);
   const suffix = MAY_HAVE_SUFFIX.test(text) || MAY_HAVE_CASED_SUFFIX.test(text);
   const trading = MAY_BE_TRADING.test(text);

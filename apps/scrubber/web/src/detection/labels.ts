@@ -18,6 +18,7 @@ const LABELS: ReadonlyArray<[RegExp, EntityType]> = [
   ],
   [/^(physical address|postal address|street address|registered address|address|posbus)\b/i, 'Address'],
   [/^(bank|bank name)$/i, 'BankAccount'],
+  [/^(?:(?:id|identity)\s*(?:no\.?|number|nr)|identity|identiteitsnommer|id\/passport(?:\s*(?:no\.?|number))?)$/i, 'IDNumber'],
 ];
 
 const MAX_LABEL_LENGTH = 40;

@@ -10,11 +10,9 @@ import { buildReplacer, type Replacer } from './replacer.ts';
 import { formulaStringLiterals } from './sanitizeWorkbook.ts';
 
 export type ExportFindingCode =
-  | 'sensitive-sheet-name'
   | 'sensitive-formula'
   | 'sensitive-formula-result'
   | 'external-formula'
-  | 'sensitive-defined-name'
   | 'embedded-object';
 
 export interface ExportFinding {
@@ -54,16 +52,6 @@ export async function inspectWorkbookForExport(bytes: Uint8Array, file: string, 
 export function inspectWorkbook(workbook: ExcelJS.Workbook, file: string, replacer: Replacer): ExportFinding[] {
   const findings: ExportFinding[] = [];
   for (const sheet of workbook.worksheets) {
-    if (replacer.containsSensitive(sheet.name)) {
-      findings.push({
-        code: 'sensitive-sheet-name',
-        file,
-        sheet: sheet.name,
-        message: `${file}: sheet name "${sheet.name}" contains an approved sensitive value. Rename the source sheet and re-scan before export.`,
-      });
-    }
-  }
-  for (const sheet of workbook.worksheets) {
     sheet.eachRow({ includeEmpty: false }, (row) => {
       row.eachCell({ includeEmpty: false }, (cell) => {
         if (cell.type !== 6 /* Formula */) return;
@@ -84,10 +72,6 @@ export function inspectWorkbook(workbook: ExcelJS.Workbook, file: string, replac
         }
       });
     });
-  }
-  const definedNames = JSON.stringify((workbook.definedNames as unknown as { model: unknown }).model ?? []);
-  if (replacer.containsSensitive(definedNames)) {
-    findings.push({ code: 'sensitive-defined-name', file, message: `${file}: a defined name or named range contains an approved sensitive value. Remove or rename it in the source workbook and re-scan.` });
   }
   const media = (workbook as unknown as { media?: unknown[] }).media ?? [];
   if (media.length > 0) {

@@ -25,6 +25,8 @@ describe('buildReplacer', () => {
     ['0820001111 2', 'Phone-0001 2', 1],
     ['62001234567', 'BankAccount-0002', 1],
     ['6200-1234-567', 'BankAccount-0002', 1],
+    ['6200/1234/567', 'BankAccount-0002', 1],
+    ['6 2 0 0 1 2 3 4 5 6 7', 'BankAccount-0002', 1],
     ['ACME PTY. LTD.', 'Company-0003', 1],
     ['Acme Pty Ltd', 'Company-0003', 1],
     ['Acmecorp Pty Ltd', 'Acmecorp Pty Ltd', 0],

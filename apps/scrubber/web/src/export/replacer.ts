@@ -9,6 +9,7 @@
 // the same as trying every rule in order; the index only skips rules that cannot match.
 import { normalizePhone, type EntityType } from '../vault/entityTypes.ts';
 import type { ReplacementRule } from '../vault/vaultStats.ts';
+import { writtenForms } from './writtenForms.ts';
 
 export interface Replacer {
   apply(text: string): { text: string; count: number };
@@ -27,7 +28,7 @@ interface CompiledRule {
   key: { digits: boolean; value: string };
 }
 
-const SEPARATORS = '[\\s\\-.()]{0,2}';
+const SEPARATORS = '[\\s\\-./()]{0,2}';
 const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&');
 const digitsOf = (text: string) => text.replace(/\D/g, '');
 
@@ -53,7 +54,8 @@ function shape(type: EntityType, variant: string): Shaped {
     if (normal.startsWith('0') && normal.length >= 9) {
       const rest = normal.slice(1);
       return {
-        source: `(?<!\\d)(?:\\+\\s?27|0027|0)[\\s\\-.()]{0,3}${rest.split('').join(SEPARATORS)}(?!\\d)`,
+        // "27825550123" as links write it (wa.me, tel:) as well as +27, 0027 and 0.
+        source: `(?<!\\d)(?:\\+\\s?27|0027|27|0)[\\s\\-.()]{0,3}${rest.split('').join(SEPARATORS)}(?!\\d)`,
         key: { digits: true, value: rest },
       };
     }
@@ -66,7 +68,8 @@ function shape(type: EntityType, variant: string): Shaped {
     if (digits !== '') return { source: digitPattern(digits), key: { digits: true, value: digits } };
   }
   let key = '';
-  const words = variant.split(/\s+/).map((word) => {
+  // Words apart, run together, hyphenated or joined by "_" are one name.
+  const words = variant.split(/[\s\-_]+/).filter((word) => word !== '').map((word) => {
     const core = word.toLowerCase().replace(/[,;:]+$/, '');
     let literal = word;
     let source: string;
@@ -86,7 +89,7 @@ function shape(type: EntityType, variant: string): Shaped {
     return source;
   });
   return {
-    source: `(?<![A-Za-z0-9])${words.join('[\\s]+')}(?![A-Za-z0-9])`,
+    source: `(?<![A-Za-z0-9])${words.join('[\\s\\-_]*')}(?![A-Za-z0-9])`,
     key: { digits: false, value: key },
   };
 }
@@ -132,17 +135,31 @@ class RuleIndex {
   }
 }
 
-export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
-  const compiled: CompiledRule[] = [];
+/**
+ * Every variant, then every other written form of it, longest first (a stable sort:
+ * at equal lengths a value as reviewed comes before a form derived from another). A
+ * derived form that another entry holds as its own value is left to that entry.
+ */
+function compileAll(rules: readonly ReplacementRule[]): CompiledRule[] {
+  const own: CompiledRule[] = [];
+  const derived: CompiledRule[] = [];
+  const reviewed = new Set<string>();
+  for (const rule of rules) for (const raw of rule.variants) reviewed.add(raw.trim().toLowerCase());
   for (const rule of rules) {
+    const forms = new Set<string>();
     for (const raw of rule.variants) {
       const variant = raw.trim();
       if (variant === '') continue;
-      compiled.push(compile(rule.entityType, variant, rule.placeholder));
+      own.push(compile(rule.entityType, variant, rule.placeholder));
+      for (const form of writtenForms(rule.entityType, variant)) if (!reviewed.has(form.toLowerCase())) forms.add(form);
     }
+    for (const form of forms) derived.push(compile(rule.entityType, form, rule.placeholder));
   }
-  // A stable sort: equal lengths keep their order.
-  compiled.sort((a, b) => b.length - a.length);
+  return [...own, ...derived].sort((a, b) => b.length - a.length);
+}
+
+export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
+  const compiled = compileAll(rules);
   const textIndex = new RuleIndex(compiled, false);
   const digitIndex = new RuleIndex(compiled, true);
 
@@ -204,14 +221,7 @@ export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
 
 /** The same rules tried one by one on every text: the reference the indexed Replacer must equal. */
 export function buildRuleByRule(rules: readonly ReplacementRule[]): (text: string) => { text: string; count: number } {
-  const compiled: CompiledRule[] = [];
-  for (const rule of rules) {
-    for (const raw of rule.variants) {
-      const variant = raw.trim();
-      if (variant !== '') compiled.push(compile(rule.entityType, variant, rule.placeholder));
-    }
-  }
-  compiled.sort((a, b) => b.length - a.length);
+  const compiled = compileAll(rules);
   return (text) => {
     let count = 0;
     let current = text;

@@ -109,9 +109,6 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
     ['a formula into another workbook', (w: ExcelJS.Workbook) => {
       w.addWorksheet('S').getCell('A1').value = { formula: "'[1]Q3 Sheet'!B2", result: 4 };
     }, 'external-workbook formula cannot be verified safely'],
-    ['a sheet named after the client', (w: ExcelJS.Workbook) => {
-      w.addWorksheet('ACME PTY LTD').getCell('A1').value = 1;
-    }, 'sheet name "ACME PTY LTD" contains an approved sensitive value'],
   ])('stops before any file on %s', async (_, build, message) => {
     const session = await project(['in', 'Book.xlsx', build]);
     await expect(exportWithHistory(session, options())).rejects.toThrow(`Sanitized export is blocked by 1 unsupported sensitive workbook location(s): Book.xlsx`);
@@ -122,12 +119,13 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
 
   it('fails verification before writing when a value stands where the writer does not reach', async () => {
     const session = await project(['in', 'Book.xlsx', (w) => {
+      // A number format's literal text: the writer keeps formats as they are.
       const s = w.addWorksheet('S');
-      s.getCell('A1').value = 'x';
-      s.headerFooter.oddHeader = '&LAcme (Pty) Ltd';
+      s.getCell('A1').value = 5;
+      s.getCell('A1').numFmt = '"Acme (Pty) Ltd "0';
     }]);
     await expect(exportWithHistory(session, options())).rejects.toThrow(
-      'Independent export verification failed: 1 residual known value(s) were found (Book.sanitized.xlsx · xl/worksheets/sheet1.xml). No sanitized-success status was recorded.',
+      'Independent export verification failed: 1 residual known value(s) were found (Book.sanitized.xlsx · xl/styles.xml · number format · Company-0001). No sanitized-success status was recorded.',
     );
     expect(existsSync(out())).toBe(false);
     expect(session.vault.exports.at(-1)).toMatchObject({ status: 'failed', message: expect.stringContaining('Independent export verification failed') });
@@ -154,13 +152,13 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
   });
 
   it('names every blocker of every workbook, and writes nothing when only a later workbook is blocked', async () => {
-    const sheetNamed = (name: string) => (w: ExcelJS.Workbook) => {
-      w.addWorksheet(name).getCell('A1').value = 1;
+    const linkedTo = (book: string) => (w: ExcelJS.Workbook) => {
+      w.addWorksheet('S').getCell('A1').value = { formula: `[${book}]Sheet1!A1`, result: 1 };
     };
-    const session = await project(['in', 'Clean.xlsx', plainBook], ['in', 'Late.xlsx', sheetNamed('Acme (Pty) Ltd')], ['in', 'Later.xlsx', sheetNamed('ACME PTY LTD')]);
+    const session = await project(['in', 'Clean.xlsx', plainBook], ['in', 'Late.xlsx', linkedTo('Q3.xlsx')], ['in', 'Later.xlsx', linkedTo('Q4.xlsx')]);
     const failure = exportWithHistory(session, options({ csv: true, markdown: true, report: true }));
-    await expect(failure).rejects.toThrow('Sanitized export is blocked by 2 unsupported sensitive workbook location(s): Late.xlsx: sheet name');
-    await expect(failure).rejects.toThrow(' | Later.xlsx: sheet name "ACME PTY LTD"');
+    await expect(failure).rejects.toThrow('Sanitized export is blocked by 2 unsupported sensitive workbook location(s): Late.xlsx · S!A1: external-workbook formula');
+    await expect(failure).rejects.toThrow(' | Later.xlsx · S!A1: external-workbook formula');
     expect(existsSync(out())).toBe(false);
     expect(readdirSync(join(root, '.tolvar-sanitizer', 'runs'))).toEqual([]);
   });

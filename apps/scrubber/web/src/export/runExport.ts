@@ -15,9 +15,19 @@ import { inspectWorkbook, splitFindings, type ExportFinding } from './inspect.ts
 import { outputFileName, SANITIZED_SUFFIX } from './outputNames.ts';
 import { buildReplacer } from './replacer.ts';
 import { buildDetailedReport, buildSafeReport, DISCLAIMERS, type ReportFile } from './reports.ts';
+import { bindToProject } from './projectBinding.ts';
 import { sanitizedCopy } from './sanitizedCopy.ts';
 import { buildCsvFiles, buildMarkdown } from './textExports.ts';
-import { combineResults, exportCanaries, requireVerified, verifyText, verifyXlsx, type VerificationResult } from './verify.ts';
+import {
+  combineResults,
+  exportCanaries,
+  requireVerified,
+  searchForms,
+  verifyText,
+  verifyXlsx,
+  type SearchForm,
+  type VerificationResult,
+} from './verify.ts';
 import { errorText } from '@tolvar/web/bridge';
 
 export interface ExportOptions {
@@ -54,12 +64,19 @@ interface Output {
 
 const MARKDOWN_CODES: ReadonlySet<string> = new Set(['hidden-sheet', 'notes-present', 'invalid-date']);
 
-async function verifyOutputs(outputs: readonly Output[], canaries: readonly string[], read?: (o: Output) => Promise<Output>): Promise<VerificationResult> {
+async function verifyOutputs(
+  outputs: readonly Output[],
+  canaries: readonly string[],
+  forms: readonly SearchForm[],
+  read?: (o: Output) => Promise<Output>,
+): Promise<VerificationResult> {
   const results = await Promise.all(
     outputs.map(async (original) => {
       const output = read ? await read(original) : original;
       const name = baseName(output.finalPath);
-      return output.format === 'xlsx' ? verifyXlsx(name, output.bytes!, canaries) : verifyText(output.format, name, output.text!, canaries);
+      return output.format === 'xlsx'
+        ? verifyXlsx(name, output.bytes!, canaries, forms)
+        : verifyText(output.format, name, output.text!, canaries, forms);
     }),
   );
   const combined = combineResults(results);
@@ -76,6 +93,7 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   requireExportAllowed(project.vault);
   const replacer = buildReplacer(replacementRules(project.vault));
   const canaries = exportCanaries(project.vault);
+  const forms = searchForms(project.vault);
   const runAt = nowIso();
   const runId = makeRunId();
   const { paths } = project;
@@ -101,7 +119,7 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   const files: ReportFile[] = [];
   for (const [position, file] of readable.entries()) {
     const workbook = await loadWorkbook(await readFileBytes(file.path));
-    hardBlockers.push(...splitFindings(inspectWorkbook(workbook, file.fileName, replacer)).hardBlockers);
+    for (const blocker of splitFindings(inspectWorkbook(workbook, file.fileName, replacer)).hardBlockers) hardBlockers.push(blocker);
     if (hardBlockers.length > 0 || failure !== undefined) continue;
     try {
       const sanitized = await sanitizedCopy(workbook, file.fileName, replacer, options.csv || options.markdown);
@@ -109,10 +127,13 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
       const warnings: ScanWarning[] = [...sanitized.warnings];
       if (name.warning) warnings.push(name.warning);
       const stem = name.fileName.slice(0, -SANITIZED_SUFFIX.length);
-      if (options.xlsx) add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes: sanitized.data });
+      if (options.xlsx) {
+        const bytes = await bindToProject(sanitized.data, project.meta.projectId);
+        add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes });
+      }
       if (sanitized.values) {
         const values = sanitized.values;
-        warnings.push(...values.warnings.map((w) => ({ ...w, fileName: file.fileName })));
+        for (const warning of values.warnings) warnings.push({ ...warning, fileName: file.fileName });
         if (options.csv) {
           for (const csv of buildCsvFiles(values.sheets, stem, replacer)) {
             add({ format: 'csv', group: 'csv', desiredPath: joinPath(paths.outputCsv, csv.fileName), text: csv.content });
@@ -180,13 +201,13 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
     outputs.push(report);
   }
 
-  await verifyOutputs(outputs, canaries);
+  await verifyOutputs(outputs, canaries, forms);
   const overwrite = options.collisionPolicy === 'replace';
   for (const output of outputs) {
     if (output.format === 'xlsx') await writeFileBytes(output.finalPath, output.bytes!, overwrite);
     else await writeTextFile(output.finalPath, output.text!, overwrite);
   }
-  const readBack = await verifyOutputs(outputs, canaries, async (output) =>
+  const readBack = await verifyOutputs(outputs, canaries, forms, async (output) =>
     output.format === 'xlsx'
       ? { ...output, bytes: await readFileBytes(output.finalPath) }
       : { ...output, text: await readTextFile(output.finalPath) },
@@ -197,7 +218,8 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   const detailedPath = await resolveCollision(joinPath(paths.runsDir, `${runId}-detailed-report.enc.json`), 'version');
   await writeTextFile(detailedPath, sealed, false);
 
-  for (const file of files) summary.warnings.push(...file.warnings.map((w) => replacer.apply(w.message).text));
+  // One at a time: a ledger's warnings can outnumber the arguments a call takes.
+  for (const file of files) for (const warning of file.warnings) summary.warnings.push(replacer.apply(warning.message).text);
   summary.warnings.push(...DISCLAIMERS);
   return { summary, written: outputs.map((output) => output.finalPath) };
 }

@@ -125,12 +125,24 @@ describe('sanitizeWorkbook', () => {
     expect([output.title, output.subject, output.keywords, output.category, output.description, output.manager, output.company].map((v) => v ?? '')).toEqual(['', '', '', '', '', '', '']);
   });
 
-  it('warns about a sheet named after an approved value and leaves the name', async () => {
-    const { result, output } = await sanitizeBuilt('names.xlsx', (workbook) => {
-      workbook.addWorksheet('Jan Botha').getCell('A1').value = 'x';
+  it('renames a sheet and a defined name that hold an approved value, and the formulas that point at them', async () => {
+    const { result, output, bytes } = await sanitizeBuilt('names.xlsx', (workbook) => {
+      workbook.addWorksheet('Jan Botha loans').getCell('A1').value = 7;
+      const summary = workbook.addWorksheet('Summary');
+      summary.getCell('A1').value = { formula: "'Jan Botha loans'!A1*2", result: 14 };
+      summary.getCell('A2').value = { formula: 'SUM(Jan_Botha_Loan)', result: 7 };
+      summary.getCell('A3').value = { formula: 'Summary!A1+1', result: 15 };
+      workbook.definedNames.add("'Jan Botha loans'!$A$1", 'Jan_Botha_Loan');
     });
-    expect(output.worksheets[0]!.name).toBe('Jan Botha');
-    expect(result.warnings[0]!.code).toBe('sheet-name-sensitive');
+    expect(output.worksheets.map((s) => s.name)).toEqual(['Person-0005 loans', 'Summary']);
+    const summary = output.getWorksheet('Summary')!;
+    expect(summary.getCell('A1').formula).toBe("'Person-0005 loans'!A1*2");
+    expect(summary.getCell('A2').formula).toBe('SUM(Person_0005_Loan)');
+    expect(summary.getCell('A3').formula).toBe('Summary!A1+1');
+    expect((output.definedNames as unknown as { model: unknown }).model).toEqual([{ name: 'Person_0005_Loan', ranges: ["'Person-0005 loans'!$A$1"] }]);
+    expect(result.warnings.map((w) => w.code)).toEqual(['sheet-renamed', 'defined-name-renamed']);
+    expect(result.warnings.some((w) => w.message.includes('Botha'))).toBe(false);
+    expect((await verifyXlsx('names.xlsx', bytes, CANARIES)).findings).toEqual([]);
   });
 });
 

@@ -1,10 +1,14 @@
 // A sanitized copy of one workbook: approved values replaced in cells, rich text,
 // hyperlinks and notes, formulas that carry a value flattened, identifying
-// properties cleared, and the copy written to bytes. Sheet names are never changed.
+// properties cleared, sheet names and defined names that hold a value renamed, and
+// the copy written to bytes.
 import type ExcelJS from 'exceljs';
 import type { ScanWarning } from '../project/projectFile.ts';
-import { formulaLiterals, plainNumber, qualifiesLiteral } from '../scan/cellText.ts';
+import { formulaLiterals, percentDecoded, plainNumber, qualifiesLiteral } from '../scan/cellText.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
+import { rewriteFeatureTexts, type FeatureKind } from '../workbook/sheetFeatures.ts';
+import { keepUnstyledTables } from '../workbook/unstyledTables.ts';
+import { renameSensitiveNames } from './renameNames.ts';
 import type { Replacer } from './replacer.ts';
 
 export interface SanitizedWorkbook {
@@ -37,8 +41,10 @@ export function resultText(result: unknown): string {
 }
 
 /**
- * Replaces run by run (formatting kept); when the joined text still holds an approved
- * value (one split across runs), the joined text is replaced and kept plain.
+ * Replaces run by run (formatting kept), unless the text as a whole reads otherwise
+ * than its runs one by one (a value split across runs, "Acme" bold and " (Pty) Ltd"
+ * plain, or a run holding only part of a longer value): then the whole text is
+ * replaced and kept plain.
  */
 function sanitizeRuns(runs: Run[], replacer: Replacer): { runs: Run[] | null; plain: string | null; count: number } {
   let count = 0;
@@ -50,11 +56,8 @@ function sanitizeRuns(runs: Run[], replacer: Replacer): { runs: Run[] | null; pl
     changed = true;
     return { ...run, text: result.text };
   });
-  const joined = next.map((run) => run.text ?? '').join('');
-  if (replacer.containsSensitive(joined)) {
-    const result = replacer.apply(joined);
-    return { runs: null, plain: result.text, count: count + result.count };
-  }
+  const whole = replacer.apply(runs.map((run) => run.text ?? '').join(''));
+  if (whole.text !== next.map((run) => run.text ?? '').join('')) return { runs: null, plain: whole.text, count: Math.max(whole.count, 1) };
   return { runs: changed ? next : null, plain: null, count };
 }
 
@@ -89,18 +92,10 @@ export async function sanitizeWorkbook(bytes: Uint8Array, fileName: string, repl
  */
 export function sanitizeInPlace(workbook: ExcelJS.Workbook, fileName: string, replacer: Replacer): { replaced: number; warnings: ScanWarning[] } {
   const warnings: ScanWarning[] = [];
+  const renamedTables = new Map<string, string>();
   let replaced = 0;
 
   for (const sheet of workbook.worksheets) {
-    if (replacer.containsSensitive(sheet.name)) {
-      warnings.push({
-        code: 'sheet-name-sensitive',
-        fileName,
-        sheet: sheet.name,
-        message: `Sheet name "${sheet.name}" matches an approved sensitive value. Sheet names are NOT renamed inside the workbook (renaming can break formulas) - rename it manually if needed. Exports use a sanitized display name.`,
-      });
-    }
-
     // Which formulas carry a value is decided on the untouched sheet.
     const flatten: Array<{ cell: ExcelJS.Cell; text: string; count: number; numeric: boolean }> = [];
     const masters = new Set<string>();
@@ -141,14 +136,59 @@ export function sanitizeInPlace(workbook: ExcelJS.Workbook, fileName: string, re
         replaced += sanitizeNote(cell, replacer);
       });
     });
+
+    const features = rewriteFeatureTexts(sheet, (text) => replacer.apply(text), renamedTables);
+    replaced += features.count;
+    for (const kind of features.kinds) {
+      warnings.push({
+        code: 'feature-sanitized',
+        fileName,
+        sheet: sheet.name,
+        message: `Sheet "${sheet.name}": approved values were replaced in its ${FEATURE_NAMES[kind]}. Review them in the output.`,
+      });
+    }
+    keepUnstyledTables(sheet);
   }
+  if (renamedTables.size > 0) renameTablesInFormulas(workbook, renamedTables);
+  for (const warning of renameSensitiveNames(workbook, fileName, replacer)) warnings.push(warning);
 
   workbook.creator = TOOL_AUTHOR;
   workbook.lastModifiedBy = TOOL_AUTHOR;
-  for (const key of ['title', 'subject', 'keywords', 'category', 'description', 'manager', 'company'] as const) {
-    (workbook as unknown as Record<string, string>)[key] = '';
-  }
+  const properties = workbook as unknown as Record<string, unknown>;
+  for (const key of CLEARED_PROPERTIES) if (typeof properties[key] === 'string') properties[key] = '';
   return { replaced, warnings };
+}
+
+/** Every text property of the package but the author fields, which name the tool. */
+const CLEARED_PROPERTIES = [
+  'title', 'subject', 'keywords', 'category', 'description', 'manager', 'company',
+  'contentStatus', 'identifier', 'language', 'revision', 'version',
+] as const;
+
+const FEATURE_NAMES: Readonly<Record<FeatureKind, string>> = {
+  headerFooter: 'page headers or footers',
+  validation: 'data validation lists or messages',
+  conditionalFormat: 'conditional formats',
+  table: 'table names or column names',
+};
+
+/** Structured references to a renamed table ("Mokoena_Loans[Amount]") follow its new name. */
+function renameTablesInFormulas(workbook: ExcelJS.Workbook, renamed: ReadonlyMap<string, string>): void {
+  const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const pattern = new RegExp(`(?<![A-Za-z0-9_.])(${[...renamed.keys()].map(escape).join('|')})(?=\\[)`, 'gi');
+  const byLower = new Map([...renamed].map(([from, to]) => [from.toLowerCase(), to]));
+  for (const sheet of workbook.worksheets) {
+    sheet.eachRow({ includeEmpty: false }, (row) => {
+      row.eachCell({ includeEmpty: false }, (cell) => {
+        const value = cell.value as { formula?: string } | null;
+        if (value && typeof value === 'object' && typeof value.formula === 'string' && pattern.test(value.formula)) {
+          pattern.lastIndex = 0;
+          cell.value = { ...value, formula: value.formula.replace(pattern, (name) => byLower.get(name.toLowerCase()) ?? name) } as ExcelJS.CellFormulaValue;
+        }
+        pattern.lastIndex = 0;
+      });
+    });
+  }
 }
 
 /**
@@ -196,13 +236,18 @@ function sanitizeValue(cell: ExcelJS.Cell, sheet: string, fileName: string, repl
     const link = value as { text?: unknown; hyperlink: string; tooltip?: string };
     const display = typeof link.text === 'string' ? link.text : isRuns(link.text) ? link.text.richText.map((r) => r.text ?? '').join('') : '';
     const shown = replacer.apply(display);
-    if (replacer.containsSensitive(link.hyperlink ?? '')) {
-      cell.value = shown.count > 0 ? shown.text : replacer.apply(link.hyperlink ?? '').text;
+    // A target is read as a browser would: "mailto:thandiwe%40karoo.co.za" holds the address.
+    const target = percentDecoded(link.hyperlink ?? '');
+    if (replacer.containsSensitive(target)) {
+      cell.value = shown.count > 0 ? shown.text : replacer.apply(target).text;
       return Math.max(1, shown.count);
     }
-    if (shown.count > 0) {
-      cell.value = { ...link, text: shown.text } as ExcelJS.CellHyperlinkValue;
-      return shown.count;
+    const tooltip = typeof link.tooltip === 'string' ? replacer.apply(link.tooltip) : null;
+    if (shown.count > 0 || (tooltip && tooltip.count > 0)) {
+      const next = { ...link, text: shown.text } as ExcelJS.CellHyperlinkValue & { tooltip?: string };
+      if (tooltip) next.tooltip = tooltip.text;
+      cell.value = next;
+      return shown.count + (tooltip?.count ?? 0);
     }
     return 0;
   }

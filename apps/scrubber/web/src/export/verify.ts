@@ -6,10 +6,23 @@ import JSZip from 'jszip';
 import type { MappingVault } from '../vault/mappingVault.ts';
 import { canaryMatcher } from './canaryMatcher.ts';
 import { activeEntries } from '../vault/vaultStats.ts';
+import { percentDecoded } from '../scan/cellText.ts';
+import { NUMBER_TYPES } from './replacer.ts';
+import { writtenForms } from './writtenForms.ts';
 
 export interface VerificationFinding {
   file: string;
   location: string;
+  /** What in the part holds it: "page header or footer", "validation list", "table" … */
+  feature?: string;
+  /** The placeholder of the value found. */
+  placeholder?: string;
+}
+
+/** A text a leak of an approved value looks like, with the value's placeholder. */
+export interface SearchForm {
+  text: string;
+  placeholder: string;
 }
 
 export interface VerificationResult {
@@ -31,10 +44,93 @@ export function exportCanaries(vault: MappingVault): string[] {
   return [...seen].sort((a, b) => b.length - a.length);
 }
 
+/**
+ * What a leak of each active value looks like: every variant, its other written
+ * forms, and a name's words run together, hyphenated or joined by "_" ("karoovleis"
+ * in a web address). Numbers as digits (found in any grouping; see verifyXlsx).
+ */
+export function searchForms(vault: MappingVault): SearchForm[] {
+  const forms = new Map<string, SearchForm>();
+  const add = (text: string, placeholder: string) => {
+    const trimmed = text.trim();
+    if (trimmed.length >= 2 && !forms.has(trimmed.toLowerCase())) forms.set(trimmed.toLowerCase(), { text: trimmed, placeholder });
+  };
+  for (const entry of activeEntries(vault)) {
+    for (const raw of entry.variants) {
+      const variant = raw.trim();
+      if (variant === '') continue;
+      add(variant, entry.placeholder);
+      const digits = variant.replace(/\D/g, '');
+      if ((NUMBER_TYPES.has(entry.entityType) || entry.entityType === 'Phone') && digits.length >= 7) {
+        add(digits, entry.placeholder);
+        if (entry.entityType === 'Phone' && digits.startsWith('0')) add(`27${digits.slice(1)}`, entry.placeholder);
+        continue;
+      }
+      for (const form of [variant, ...writtenForms(entry.entityType, variant)]) {
+        add(form, entry.placeholder);
+        const words = form.split(/[\s\-_]+/).filter((word) => /\p{L}/u.test(word));
+        if (words.length > 1 && entry.entityType !== 'Email') for (const joiner of ['', '-', '_']) add(words.join(joiner), entry.placeholder);
+      }
+    }
+  }
+  return [...forms.values()].sort((a, b) => b.text.length - a.text.length);
+}
+
+/**
+ * The text of a part that a user's workbook can have put there: none of the content
+ * types list, only the targets of a relationships part (decoded as a browser would),
+ * and no namespace declarations anywhere, so that approving an ordinary word
+ * ("Document") does not find the package's own vocabulary ("officeDocument").
+ */
+export function searchableText(name: string, text: string): string {
+  if (name === '[Content_Types].xml') return '';
+  if (name.endsWith('.rels')) {
+    return [...text.matchAll(/\bTarget="([^"]*)"/g)].map((match) => `${match[1]!}\n${percentDecoded(xmlUnescape(match[1]!))}`).join('\n');
+  }
+  return text.replace(/\sxmlns(?::[\w.-]+)?="[^"]*"/g, '');
+}
+
+/** The text of a part's elements with the separators between digits taken out ("920105 5123 082" as 9201055123082). */
+function digitRuns(text: string): string {
+  const contents = [...text.matchAll(/>([^<]+)</g)].map((match) => xmlUnescape(match[1]!)).join('\n');
+  return contents.replace(/(?<=\d)[\s\-./()]{1,3}(?=\d)/g, '');
+}
+
+const PART_FEATURES: ReadonlyArray<[RegExp, string]> = [
+  [/sharedStrings\.xml$/, 'cell text'],
+  [/comments\d*\.xml$|\/comments\//, 'comment'],
+  [/\/tables\//, 'table'],
+  [/^docProps\//, 'document properties'],
+  [/styles\.xml$/, 'number format'],
+  [/workbook\.xml$/, 'sheet or defined name'],
+  [/\/(charts|drawings)\//, 'drawing or chart'],
+  [/\.rels$/, 'link target'],
+];
+
+const SHEET_FEATURES: ReadonlyArray<[string, string]> = [
+  ['<headerFooter', 'page header or footer'],
+  ['<dataValidation', 'validation list'],
+  ['<conditionalFormatting', 'conditional format'],
+  ['<hyperlink', 'hyperlink'],
+  ['<c ', 'cell'],
+];
+
+/** What holds the text at a position of a part. */
+export function featureAt(name: string, text: string, position: number): string {
+  for (const [pattern, feature] of PART_FEATURES) if (pattern.test(name)) return feature;
+  if (!/worksheets\//.test(name)) return 'package part';
+  let best = { at: -1, feature: 'cell' };
+  for (const [tag, feature] of SHEET_FEATURES) {
+    const at = text.lastIndexOf(tag.toLowerCase(), position);
+    if (at > best.at) best = { at, feature };
+  }
+  return best.feature;
+}
+
 const xmlEscape = (text: string) =>
   text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;').replace(/'/g, '&apos;');
 
-const xmlUnescape = (text: string) =>
+export const xmlUnescape = (text: string) =>
   text
     .replace(/&#x([0-9a-f]+);/gi, (_, hex: string) => String.fromCodePoint(parseInt(hex, 16)))
     .replace(/&#(\d+);/g, (_, dec: string) => String.fromCodePoint(parseInt(dec, 10)))
@@ -66,37 +162,80 @@ function matchers(canaries: readonly string[]) {
   return { plain: canaryMatcher(plain), withEscaped: canaryMatcher([...plain, ...escaped]) };
 }
 
-export function verifyText(_format: string, file: string, text: string, canaries: readonly string[]): VerificationResult {
-  const findings = matchers(canaries)
-    .plain.found(text.toLocaleLowerCase())
-    .map(() => ({ file, location: 'generated text' }));
+export function verifyText(
+  _format: string,
+  file: string,
+  text: string,
+  canaries: readonly string[],
+  forms: readonly SearchForm[] = canaries.map((canary) => ({ text: canary, placeholder: '' })),
+): VerificationResult {
+  const lower = text.toLocaleLowerCase();
+  const found = new Set(matchers(forms.map((form) => form.text)).plain.found(lower));
+  const digitForms = forms.map((form, index) => ({ text: form.text, index })).filter((form) => /^\d{7,}$/.test(form.text));
+  if (digitForms.length > 0) {
+    const collapsed = lower.replace(/(?<=\d)[\s\-./()]{1,3}(?=\d)/g, '');
+    for (const index of canaryMatcher(digitForms.map((form, canary) => ({ text: form.text, canary }))).found(collapsed)) found.add(digitForms[index]!.index);
+  }
+  const named = new Set<string>();
+  const findings = [...found].filter((index) => {
+    const placeholder = forms[index]!.placeholder;
+    if (placeholder === '') return true;
+    if (named.has(placeholder)) return false;
+    named.add(placeholder);
+    return true;
+  }).map((index) => {
+    const finding: VerificationFinding = { file, location: 'generated text' };
+    if (forms[index]!.placeholder !== '') finding.placeholder = forms[index]!.placeholder;
+    return finding;
+  });
   return { verified: findings.length === 0, outputsChecked: 1, canariesChecked: canaries.length, findings };
 }
 
-export async function verifyXlsx(file: string, bytes: Uint8Array, canaries: readonly string[]): Promise<VerificationResult> {
+export async function verifyXlsx(
+  file: string,
+  bytes: Uint8Array,
+  canaries: readonly string[],
+  forms: readonly SearchForm[] = canaries.map((text) => ({ text, placeholder: '' })),
+): Promise<VerificationResult> {
   let zip: JSZip;
   try {
     zip = await JSZip.loadAsync(bytes);
   } catch {
     throw new Error(`${file}: independent verification could not open the generated XLSX.`);
   }
-  const { plain, withEscaped } = matchers(canaries);
+  const texts = forms.map((form) => form.text);
+  const { plain, withEscaped } = matchers(texts);
+  const digitForms = texts.map((text, index) => ({ text, index })).filter((form) => /^\d{7,}$/.test(form.text));
+  const digits = canaryMatcher(digitForms.map((form, canary) => ({ text: form.text, canary })));
   const findings: VerificationFinding[] = [];
   // Every part, whatever its name ends in: a value can be carried through in any of them.
   for (const entry of Object.values(zip.files)) {
     if (entry.dir) continue;
-    let text: string;
+    let raw: string;
     try {
-      text = await entry.async('string');
+      raw = await entry.async('string');
     } catch {
       throw new Error(`${file}: independent verification could not read XLSX part ${entry.name}.`);
     }
-    let found = withEscaped.found(text.toLocaleLowerCase());
+    const text = searchableText(entry.name, raw).toLocaleLowerCase();
+    if (text === '') continue;
+    let found = withEscaped.found(text);
     if (found.length === 0) {
       const joined = joinedTexts(text).join('\n');
-      if (joined !== '') found = plain.found(joined.toLocaleLowerCase());
+      if (joined !== '') found = plain.found(joined);
     }
-    for (const _ of found) findings.push({ file, location: entry.name });
+    if (found.length === 0 && digitForms.length > 0) found = digits.found(digitRuns(text)).map((index) => digitForms[index]!.index);
+    const named = new Set<string>();
+    for (const index of found) {
+      const form = forms[index]!;
+      // One finding per value and part, however many of its forms stand there.
+      if (form.placeholder !== '' && named.has(form.placeholder)) continue;
+      named.add(form.placeholder);
+      const at = text.indexOf(form.text.toLocaleLowerCase());
+      const finding: VerificationFinding = { file, location: entry.name, feature: featureAt(entry.name, text, Math.max(at, 0)) };
+      if (form.placeholder !== '') finding.placeholder = form.placeholder;
+      findings.push(finding);
+    }
   }
   return { verified: findings.length === 0, outputsChecked: 1, canariesChecked: canaries.length, findings };
 }
@@ -116,7 +255,7 @@ export function requireVerified(result: VerificationResult): void {
   if (result.verified) return;
   const list = result.findings
     .slice(0, 8)
-    .map((f) => `${f.file} · ${f.location}`)
+    .map((f) => [f.file, f.location, f.feature, f.placeholder].filter(Boolean).join(' · '))
     .join('; ');
   throw new Error(
     `Independent export verification failed: ${result.findings.length} residual known value(s) were found (${list}). No sanitized-success status was recorded.`,

@@ -13,6 +13,7 @@ describe('project paths', () => {
       metaFile: '/home/a/acme/.tolvar-sanitizer/project.json',
       vaultFile: '/home/a/acme/.tolvar-sanitizer/vault.enc.json',
       runsDir: '/home/a/acme/.tolvar-sanitizer/runs',
+      restoredDir: '/home/a/acme/.tolvar-sanitizer/restored',
       outputRoot: '/home/a/acme/sanitized-output',
       outputXlsx: '/home/a/acme/sanitized-output/xlsx',
       outputCsv: '/home/a/acme/sanitized-output/csv',

@@ -5,6 +5,8 @@ export interface ProjectPaths {
   metaFile: string;
   vaultFile: string;
   runsDir: string;
+  /** Re-identified copies: private, never in the folder that is shared. */
+  restoredDir: string;
   outputRoot: string;
   outputXlsx: string;
   outputCsv: string;
@@ -34,6 +36,7 @@ export function buildProjectPaths(root: string): ProjectPaths {
     metaFile: joinPath(projectDir, 'project.json'),
     vaultFile: joinPath(projectDir, 'vault.enc.json'),
     runsDir: joinPath(projectDir, 'runs'),
+    restoredDir: joinPath(projectDir, 'restored'),
     outputRoot,
     outputXlsx: joinPath(outputRoot, 'xlsx'),
     outputCsv: joinPath(outputRoot, 'csv'),

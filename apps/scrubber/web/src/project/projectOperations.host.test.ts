@@ -87,7 +87,10 @@ describe('saving and reopening', () => {
     project.vault.counters.Client = 3;
     await saveProject(project);
     expect(project.dirty).toBe(false);
-    expect(JSON.parse(readFileSync(priv('project.json'), 'utf8')).sourceFiles).toEqual(['TB.xlsx', 'GL.XLSX']);
+    // The names are sealed in the vault; the project file beside it names no workbook.
+    expect(JSON.parse(readFileSync(priv('project.json'), 'utf8')).sourceFiles).toEqual([]);
+    expect(readFileSync(priv('project.json'), 'utf8')).not.toMatch(/TB|GL/);
+    expect(project.vault.sourceFiles).toEqual(['TB.xlsx', 'GL.XLSX']);
     // The first save displaced the vault written at creation into its backup.
     expect(existsSync(priv('vault.enc.json.bak'))).toBe(true);
 

@@ -114,16 +114,21 @@ export async function openProject(root: string, passphrase: string): Promise<Pro
     vault,
     passphrase,
     appVersion,
-    files: filesFromMeta(meta),
+    // Projects saved before the names moved into the vault keep them in the project file.
+    files: filesFromMeta({ ...meta, sourceFiles: vault.sourceFiles ?? meta.sourceFiles }),
     dirty: false,
     recoveryNotices: [metaRead.notice, opened.notice].filter((notice): notice is string => !!notice),
   };
 }
 
-/** Seals the vault and writes it, then the project file (names only, never paths). */
+/**
+ * Seals the vault and writes it, then the project file. The source workbooks' names
+ * (never their paths) are sealed in the vault: a file name often names the client.
+ */
 export async function saveProject(project: ProjectSession): Promise<void> {
   project.meta.updatedAt = new Date().toISOString();
-  project.meta.sourceFiles = project.files.map((file) => file.fileName);
+  project.vault.sourceFiles = project.files.map((file) => file.fileName);
+  project.meta.sourceFiles = [];
   const sealed = await vaultSeal(project.passphrase, serializeVault(project.vault));
   await writeTextFile(project.paths.vaultFile, sealed, true);
   await writeTextFile(project.paths.metaFile, serializeProjectMeta(project.meta), true);

@@ -1,8 +1,9 @@
 // @vitest-environment node
-// Restore through a running scrubber-testhost on real folders: the copy lands in
-// sanitized-output/restored, a second restore is versioned, and a file that is not a
-// workbook fails with the load error and writes nothing.
-import { existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+// Restore through a running scrubber-testhost on real folders: the copy lands in the
+// private folder (.tolvar-sanitizer/restored, owner-only), never in the shared output
+// folder; a second restore is versioned; a file that is not a workbook fails with the
+// load error and writes nothing; a workbook of another project is refused.
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import ExcelJS from 'exceljs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -11,10 +12,17 @@ import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost }
 import { createProject } from '../project/projectOperations.ts';
 import { addManualMapping } from '../vault/decisions.ts';
 import { WORKBOOK_READ_ERROR } from '../workbook/loadWorkbook.ts';
-import { restoreMessage, restoreOriginalNames } from './restoreWorkbook.ts';
+import { bindToProject } from '../export/projectBinding.ts';
+import { OTHER_PROJECT, restoreMessage, restoreOriginalNames } from './restoreWorkbook.ts';
 
 let host: Testhost;
 let root: string;
+const made: string[] = [];
+const folderFor = (label: string) => {
+  const dir = freshDir(label);
+  made.push(dir);
+  return dir;
+};
 
 beforeAll(async () => {
   host = await startTesthost('scrubber');
@@ -24,7 +32,7 @@ beforeAll(async () => {
 afterAll(async () => {
   releaseTesthostBridge();
   await host?.stop();
-  rmSync(root, { recursive: true, force: true });
+  for (const dir of [root, ...made]) rmSync(dir, { recursive: true, force: true });
 });
 
 describe('restoreOriginalNames', () => {
@@ -40,7 +48,9 @@ describe('restoreOriginalNames', () => {
 
     const first = await restoreOriginalNames(project, returned);
     const second = await restoreOriginalNames(project, returned);
-    const folder = join(root, 'sanitized-output', 'restored');
+    const folder = join(root, '.tolvar-sanitizer', 'restored');
+    expect(existsSync(join(root, 'sanitized-output', 'restored'))).toBe(false);
+    expect(statSync(first.outputFile).mode & 0o777).toBe(0o600);
     expect([first.outputFile, second.outputFile]).toEqual([join(folder, 'Book.sanitized.re-identified.xlsx'), join(folder, 'Book.sanitized.re-identified (2).xlsx')]);
     expect(restoreMessage(first)).toBe(`1 exact restoration(s) written to ${first.outputFile}. 1 item(s) require review; formulas and unknown placeholders were not changed.`);
 
@@ -49,5 +59,27 @@ describe('restoreOriginalNames', () => {
     await expect(restoreOriginalNames(project, text)).rejects.toThrow(WORKBOOK_READ_ERROR);
     expect(readdirSync(folder).sort()).toEqual(['Book.sanitized.re-identified (2).xlsx', 'Book.sanitized.re-identified.xlsx']);
     expect(existsSync(join(folder, 'notes.re-identified.xlsx'))).toBe(false);
+  });
+
+  it('restores a workbook bound to its own project and refuses one bound to another', async () => {
+    const own = await createProject(folderFor('scrubber-restore-own'), 'Karoo', 'correct horse');
+    const entry = addManualMapping(own.vault, 'Karoo Vleis (Pty) Ltd', 'Client');
+    const other = await createProject(folderFor('scrubber-restore-other'), 'Kalahari', 'correct horse');
+    const otherEntry = addManualMapping(other.vault, 'Kalahari Wild (Pty) Ltd', 'Client');
+    expect(otherEntry.placeholder).toBe(entry.placeholder);
+    const workbook = new ExcelJS.Workbook();
+    workbook.addWorksheet('S').getCell('A1').value = entry.placeholder;
+    const plain = new Uint8Array(await workbook.xlsx.writeBuffer());
+    const back = folderFor('scrubber-restore-back');
+    writeFileSync(join(back, 'own.xlsx'), await bindToProject(plain, own.meta.projectId));
+
+    await expect(restoreOriginalNames(other, join(back, 'own.xlsx'))).rejects.toThrow(OTHER_PROJECT);
+    expect(existsSync(other.paths.restoredDir)).toBe(false);
+
+    const restored = await restoreOriginalNames(own, join(back, 'own.xlsx'));
+    expect(restored.restored).toBe(1);
+    const copy = new ExcelJS.Workbook();
+    await copy.xlsx.load(readFileSync(restored.outputFile) as unknown as ArrayBuffer);
+    expect(copy.worksheets[0]!.getCell('A1').value).toBe('Karoo Vleis (Pty) Ltd');
   });
 });

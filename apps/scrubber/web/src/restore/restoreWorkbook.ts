@@ -1,9 +1,11 @@
 // Re-identification of a returned workbook: the original value put back wherever an
 // exact, known placeholder stands in a plain text cell. Formulas are never rewritten;
 // unknown placeholders and those inside formulas are only counted for the reviewer.
+// The copy is private: it goes beside the vault, created readable by the owner alone.
 import ExcelJS from 'exceljs';
 import { createDirAll, readFileBytes, writeFileBytes } from '../lib/nativeCommands.ts';
 import { resolveCollision } from '../export/collisions.ts';
+import { boundProject } from '../export/projectBinding.ts';
 import { baseName, joinPath } from '../project/paths.ts';
 import type { ProjectSession } from '../project/projectOperations.ts';
 import type { MappingEntry } from '../vault/mappingVault.ts';
@@ -72,9 +74,20 @@ export interface RestoreResult {
   findings: RestoreFinding[];
 }
 
+export const OTHER_PROJECT =
+  'This workbook was sanitized in another project. Open the project it was exported from to restore its original names; nothing was written.';
+
+/**
+ * Restores into a private copy beside the vault (never into the shared output folder).
+ * A workbook bound to another project is refused; one that carries no binding (saved
+ * by a program that drops custom properties) is restored by its placeholders alone.
+ */
 export async function restoreOriginalNames(project: ProjectSession, path: string): Promise<RestoreResult> {
-  const result = await restoreWorkbook(await readFileBytes(path), activeEntries(project.vault));
-  const folder = joinPath(project.paths.outputRoot, 'restored');
+  const bytes = await readFileBytes(path);
+  const bound = await boundProject(bytes);
+  if (bound !== null && bound !== project.meta.projectId) throw new Error(OTHER_PROJECT);
+  const result = await restoreWorkbook(bytes, activeEntries(project.vault));
+  const folder = project.paths.restoredDir;
   await createDirAll(folder);
   const target = await resolveCollision(joinPath(folder, `${baseName(path).replace(/\.xlsx$/i, '')}.re-identified.xlsx`), 'version');
   await writeFileBytes(target, result.data, false);

@@ -45,5 +45,17 @@ export function formulaLiterals(formula: string): string[] {
   return [...formula.matchAll(/"((?:[^"]|"")*)"/g)].map((match) => match[1]!.replace(/""/g, '"'));
 }
 
-/** A literal worth scanning: at least 3 characters and a letter. */
-export const qualifiesLiteral = (literal: string) => literal.length >= 3 && /\p{L}/u.test(literal);
+/** A literal worth scanning: at least 3 characters with a letter, or a number of 7 digits or more ("6912245052089"). */
+export const qualifiesLiteral = (literal: string) =>
+  literal.length >= 3 && (/\p{L}/u.test(literal) || (literal.match(/\d/g)?.length ?? 0) >= 7);
+
+/** The text with its percent-encoded runs decoded (a run that is not valid UTF-8 stays as written). */
+export function percentDecoded(text: string): string {
+  return text.replace(/(?:%[0-9a-fA-F]{2})+/g, (run) => {
+    try {
+      return decodeURIComponent(run);
+    } catch {
+      return run;
+    }
+  });
+}

@@ -12,6 +12,10 @@ const LOCATION_KIND: Readonly<Record<ScannedCellKind, LocationKind>> = {
   formula: 'formula',
   formulaResult: 'formulaResult',
   hyperlink: 'hyperlink',
+  headerFooter: 'headerFooter',
+  validation: 'validation',
+  conditionalFormat: 'conditionalFormat',
+  table: 'table',
 };
 
 const REASON_SUFFIX: Partial<Record<ScannedCellKind, string>> = {
@@ -35,10 +39,13 @@ export function collectWorkbookDetections(scanned: ScannedWorkbook): Detection[]
     const detections = detectEntities(cell.text, { left: cell.contextLeft, header: cell.contextHeader });
     if (detections.length === 0) continue;
     const location: EntryLocation = { file, sheet: cell.sheet, cell: cell.address, kind: LOCATION_KIND[cell.kind] };
-    found.push(...located(detections, location, REASON_SUFFIX[cell.kind]));
+    for (const detection of located(detections, location, REASON_SUFFIX[cell.kind])) found.push(detection);
   }
   for (const sheet of scanned.sheets) {
-    found.push(...located(detectEntities(sheet), { file, sheet, kind: 'sheetName' }, ' (sheet name - reported only)'));
+    for (const detection of located(detectEntities(sheet), { file, sheet, kind: 'sheetName' }, ' (sheet name - reported only)')) found.push(detection);
+  }
+  for (const name of scanned.definedNames) {
+    for (const detection of located(detectEntities(name), { file, sheet: name, kind: 'definedName' }, ' (defined name)')) found.push(detection);
   }
   for (const [name, value] of Object.entries(scanned.metadata)) {
     const trimmed = value.trim();
@@ -48,7 +55,7 @@ export function collectWorkbookDetections(scanned: ScannedWorkbook): Detection[]
     if (detections.length === 0 && PERSON_PROPERTIES.has(name) && isPersonName(trimmed)) {
       detections.push({ rawValue: trimmed, entityType: 'Person', confidence: 'medium', reason: `workbook metadata field "${name}"`, location });
     }
-    found.push(...detections);
+    for (const detection of detections) found.push(detection);
   }
   return found;
 }

@@ -77,7 +77,7 @@ describe('scanAllWorkbooks', () => {
     expect(project.dirty).toBe(false);
     const reopened = await openProject(root, PASSPHRASE);
     expect(reopened.vault.entries.map((e) => e.originalValue)).toEqual(['Acme Trading (Pty) Ltd', '4123456789']);
-    expect(reopened.meta.sourceFiles).toEqual(['broken.xlsx', 'protected.xlsx', 'good.xlsx']);
+    expect(reopened.files.map((file) => file.fileName)).toEqual(['broken.xlsx', 'protected.xlsx', 'good.xlsx']);
     ['good.xlsx', 'protected.xlsx', 'broken.xlsx'].forEach((name, i) => expect(readFileSync(original(name)).equals(before[i]!)).toBe(true));
   });
 
@@ -91,4 +91,18 @@ describe('scanAllWorkbooks', () => {
     expect(outcome).toEqual({ filesScanned: 0, filesFailed: 1 });
     expect(reopened.files[0]!.error).toMatch(/^Could not /);
   });
+
+  // More detections than one call takes arguments (about 120,000 in V8): gathering
+  // them must not spread them into a call.
+  it('scans a ledger of 160,000 detections', async () => {
+    const workbook = new ExcelJS.Workbook();
+    const sheet = workbook.addWorksheet('Ledger');
+    for (let row = 1; row <= 160_000; row++) sheet.getCell(row, 1).value = 'jan@voorbeeld.co.za';
+    writeFileSync(original('ledger.xlsx'), new Uint8Array(await workbook.xlsx.writeBuffer()));
+    const project = await createProject(root, 'Ledger', PASSPHRASE);
+    addSourceWorkbooks(project, [original('ledger.xlsx')]);
+    expect(await scanAllWorkbooks(project)).toEqual({ filesScanned: 1, filesFailed: 0 });
+    expect(project.files[0]!.detections).toBe(160_000);
+    expect(project.vault.entries.map((e) => [e.originalValue, e.occurrences])).toEqual([['jan@voorbeeld.co.za', 160_000]]);
+  }, 180_000);
 });

@@ -20,7 +20,8 @@ export async function scanAllWorkbooks(project: ProjectSession): Promise<ScanOut
     try {
       const scanned = await scanWorkbook(await readFileBytes(file.path), file.fileName);
       const found = [...collectWorkbookDetections(scanned), ...fileNameDetections(file.fileName)];
-      detections.push(...found);
+      // One at a time: a ledger can give hundreds of thousands, more than a call takes arguments.
+      for (const detection of found) detections.push(detection);
       file.status = 'scanned';
       file.warnings = scanned.warnings;
       file.detections = found.length;

@@ -5,9 +5,10 @@
 import ExcelJS from 'exceljs';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
-import { cellText, formulaLiterals, noteText, plainNumber, qualifiesLiteral } from './cellText.ts';
+import { featureTexts, type FeatureKind } from '../workbook/sheetFeatures.ts';
+import { cellText, formulaLiterals, noteText, percentDecoded, plainNumber, qualifiesLiteral } from './cellText.ts';
 
-export type ScannedCellKind = 'string' | 'number' | 'hyperlink' | 'formula' | 'formulaResult' | 'note';
+export type ScannedCellKind = 'string' | 'number' | 'hyperlink' | 'formula' | 'formulaResult' | 'note' | FeatureKind;
 
 export interface ScannedCell {
   sheet: string;
@@ -21,6 +22,8 @@ export interface ScannedCell {
 export interface ScannedWorkbook {
   fileName: string;
   sheets: string[];
+  /** Defined names, their words apart ("Mokoena Trust Loan" for Mokoena_Trust_Loan). */
+  definedNames: string[];
   cells: ScannedCell[];
   metadata: Record<string, string>;
   warnings: ScanWarning[];
@@ -108,7 +111,7 @@ function scanSheet(sheet: ExcelJS.Worksheet, fileName: string, cells: ScannedCel
       } else {
         if (cell.type === ExcelJS.ValueType.Hyperlink) {
           const target = (value as ExcelJS.CellHyperlinkValue).hyperlink;
-          if (typeof target === 'string' && target !== '') add(target, 'hyperlink');
+          if (typeof target === 'string' && target !== '') add(percentDecoded(target), 'hyperlink');
         }
         const text = cellText(value);
         if (!isBlank(text)) add(text, 'string');
@@ -149,6 +152,7 @@ export async function scanWorkbook(bytes: Uint8Array, fileName: string): Promise
       });
     }
     counted += scanSheet(sheet, fileName, cells, warnings);
+    for (const feature of featureTexts(sheet)) cells.push({ sheet: sheet.name, address: feature.where, text: feature.text, kind: feature.kind });
   }
   const metadata = readProperties(workbook);
   const names = Object.keys(metadata);
@@ -166,5 +170,8 @@ export async function scanWorkbook(bytes: Uint8Array, fileName: string): Promise
       message: `This workbook has ${counted.toLocaleString()} cells. Scanning and exporting may be slow.`,
     });
   }
-  return { fileName, sheets, cells, metadata, warnings };
+  const definedNames = ((workbook.definedNames as unknown as { model?: Array<{ name: string }> }).model ?? []).map((defined) =>
+    defined.name.replace(/_/g, ' '),
+  );
+  return { fileName, sheets, definedNames, cells, metadata, warnings };
 }

@@ -6,7 +6,20 @@ import { entryKey, type EntityType } from './entityTypes.ts';
 
 export type Confidence = 'high' | 'medium' | 'low';
 export type Decision = 'pending' | 'approved' | 'false_positive' | 'manually_added' | 'ignored';
-export type LocationKind = 'cell' | 'note' | 'formula' | 'formulaResult' | 'hyperlink' | 'sheetName' | 'metadata' | 'fileName';
+export type LocationKind =
+  | 'cell'
+  | 'note'
+  | 'formula'
+  | 'formulaResult'
+  | 'hyperlink'
+  | 'sheetName'
+  | 'metadata'
+  | 'fileName'
+  | 'headerFooter'
+  | 'validation'
+  | 'conditionalFormat'
+  | 'table'
+  | 'definedName';
 
 export interface EntryLocation {
   file: string;
@@ -61,6 +74,8 @@ export interface MappingVault {
   entries: MappingEntry[];
   runs: ScanRun[];
   exports: ExportRecord[];
+  /** File names of the source workbooks at the last save: sealed here, never in the project file. */
+  sourceFiles?: string[];
 }
 
 /** One detected value, with where it was seen. */

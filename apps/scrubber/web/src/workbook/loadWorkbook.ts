@@ -2,6 +2,7 @@
 // the checks of an export, read workbooks only through it.
 import ExcelJS from 'exceljs';
 import { fillPlainNotes } from './plainNotes.ts';
+import { normalizePartNames } from './partNames.ts';
 import { checkPackageLimits, PACKAGE_LIMITS, type PackageLimits } from './packageLimits.ts';
 
 export const WORKBOOK_READ_ERROR =
@@ -13,7 +14,9 @@ export async function loadWorkbook(bytes: Uint8Array, limits: PackageLimits = PA
   const workbook = new ExcelJS.Workbook();
   try {
     const zip = await checkPackageLimits(bytes, limits);
-    await workbook.xlsx.load(bytes as unknown as ArrayBuffer);
+    // Parts that another writer placed elsewhere are moved to where the reader looks.
+    const readable = (await normalizePartNames(zip)) ? await zip.generateAsync({ type: 'uint8array', compression: 'STORE' }) : bytes;
+    await workbook.xlsx.load(readable as unknown as ArrayBuffer);
     await fillPlainNotes(zip, workbook);
   } catch (cause) {
     throw new Error(WORKBOOK_READ_ERROR, { cause });

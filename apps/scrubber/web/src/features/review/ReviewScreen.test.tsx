@@ -234,3 +234,15 @@ describe('a long review list', () => {
     expect(listed()).toHaveLength(11);
   }, 120_000);
 });
+
+describe('written forms', () => {
+  it('lists the variants seen and the other written forms an export replaces', () => {
+    project = projectWith([found('Thandiwe Mokoena', 'Person', 'high'), found('THANDIWE MOKOENA', 'Person', 'high', 'rule', at('B2'))]);
+    draw();
+    const row = rowOf('Thandiwe Mokoena');
+    expect(within(row).getByTestId('seen-variants').textContent).toBe('+1 variant(s): THANDIWE MOKOENA');
+    expect(within(row).getByTestId('written-forms').textContent).toBe(
+      'Also replaced as: Mokoena, Thandiwe · Mokoena Thandiwe · T. Mokoena · T Mokoena · Mokoena, T. · Mokoena T · Mokoena',
+    );
+  });
+});

@@ -20,6 +20,7 @@ import {
   locationLines,
   needsRetypeConfirmation,
   NO_FILTERS,
+  otherForms,
   retypeQuestion,
   STATUS_BADGES,
   filterEntries,
@@ -208,7 +209,16 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
                   </td>
                   <td className="sc-value">
                     <div className="sc-original">{entry.originalValue}</div>
-                    {entry.variants.length > 1 && <div className="sc-small">+{entry.variants.length - 1} variant(s)</div>}
+                    {entry.variants.length > 1 && (
+                      <div className="sc-small" data-testid="seen-variants">
+                        +{entry.variants.length - 1} variant(s): {entry.variants.filter((v) => v !== entry.originalValue).join(' · ')}
+                      </div>
+                    )}
+                    {otherForms(entry).length > 0 && (
+                      <div className="sc-small sc-muted" data-testid="written-forms">
+                        Also replaced as: {otherForms(entry).join(' · ')}
+                      </div>
+                    )}
                     {entry.notes.map((note) => (
                       <div key={note} className="sc-small sc-note">
                         ⚠ {note}

@@ -2,6 +2,7 @@
 // status badges and the "Where" lines of each entry.
 import type { Tone } from '../../components/Badge.tsx';
 import { INITIALS_REASON } from '../../detection/detectEntities.ts';
+import { writtenForms } from '../../export/writtenForms.ts';
 import type { EntityType } from '../../vault/entityTypes.ts';
 import type { Confidence, Decision, EntryLocation, MappingEntry, MappingVault } from '../../vault/mappingVault.ts';
 
@@ -71,6 +72,20 @@ export function filterEntries(ordered: readonly MappingEntry[], filters: ReviewF
 
 /** The entries the filters let through, in the screen's order. */
 export const visibleEntries = (vault: MappingVault, filters: ReviewFilters): MappingEntry[] => filterEntries(sortedEntries(vault), filters);
+
+/** The other written forms of an entry's value that an export replaces too (surname first, initials …). */
+export function otherForms(entry: MappingEntry): string[] {
+  const known = new Set(entry.variants.map((variant) => variant.trim().toLowerCase()));
+  const forms: string[] = [];
+  for (const variant of entry.variants) {
+    for (const form of writtenForms(entry.entityType, variant)) {
+      if (known.has(form.toLowerCase())) continue;
+      known.add(form.toLowerCase());
+      forms.push(form);
+    }
+  }
+  return forms;
+}
 
 const SHOWN_LOCATIONS = 3;
 
