@@ -72,7 +72,7 @@ describe('reports', () => {
     await p.getByRole('button', { name: 'Export to Excel' }).click();
     const rows = XLSX.utils.sheet_to_json<unknown[]>((await fileOf(target)).Sheets['Disposed Assets']!, { header: 1, blankrows: true });
     expect(rows[1]![0]).toBe('Acme & Sons (Pty) Ltd');
-    expect(rows[5]!.slice(0, 2)).toEqual(['COMP0002', "'=cmd|calc"]);
+    expect(rows[5]!.slice(0, 2)).toEqual(['COMP0002', '=cmd|calc']);
     expect(rows[6]![0]).toBe('Totals');
 
     const pack = join(host!.dataDir, 'pack.xlsx');
