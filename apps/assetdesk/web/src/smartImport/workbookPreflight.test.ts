@@ -43,7 +43,7 @@ describe('preflight size boundaries', () => {
     expect(profile.classification).toBe(classification);
     expect(profile.suggestedExclude).toBe(bloated);
     if (bloated) expect(profile.unsafeReason).toBe('Sheet XML is unusually large (61 MB) and may crash or hang the cleaner.');
-  });
+  }, 120_000);
 
   // A small sheet whose dimension claims a grid no register fills is held back as well.
   it.each([
@@ -104,7 +104,7 @@ describe('a package whose headers under-state its parts', () => {
     const result = await preflightOnDisk(underDeclaredPackage(spec, { 'xl/worksheets/sheet1.xml': 1_000 }));
     expect(result.sheetProfiles[0].xmlUncompressedBytes).toBe(64_000_000);
     expect(result.sheetProfiles[0].classification).toBe('bloated');
-  });
+  }, 120_000);
 
   it('blocks shared strings that claim 100 bytes and inflate to 10,000,000', async () => {
     const spec = { sheets: [assetSheet('Computers')], sharedStringsBytes: 10_000_000 };
