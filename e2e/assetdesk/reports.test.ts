@@ -79,6 +79,7 @@ describe('reports', () => {
     await host!.queueDialogAnswers([pack]);
     await p.getByRole('button', { name: 'Export the full register to Excel for the auditors' }).click();
     await fileOf(pack);
+    await p.getByTestId('pack-saved').getByText('Audit pack saved.').waitFor();
     const workbook = new ExcelJS.Workbook();
     await workbook.xlsx.load(readFileSync(pack) as unknown as ArrayBuffer);
     expect(workbook.worksheets.map((s) => s.name).slice(0, 4)).toEqual(['Cover', 'Register Summary', 'Computer', 'Depreciation Calculations']);

@@ -99,6 +99,27 @@ describe('audit pack tie-outs', () => {
   });
 });
 
+describe('audit pack cover', () => {
+  it('wraps a label longer than its column on a row tall enough, so it never runs over a figure', async () => {
+    const { workbook } = await readPack(VARIED);
+    const cover = workbook.getWorksheet('Cover')!;
+    const rowOf = (label: string) => {
+      let found: ExcelJS.Row | undefined;
+      cover.eachRow((row) => {
+        if (row.getCell(1).value === label) found = row;
+      });
+      return found!;
+    };
+    for (const label of ['Work in progress — excluded from the schedule', 'Register grand total ↔ PPE note — depreciation charge for the year']) {
+      const row = rowOf(label);
+      expect(row.getCell(1).alignment?.wrapText, label).toBe(true);
+      expect(row.height, label).toBeGreaterThanOrEqual(30);
+    }
+    const short = rowOf('Entity');
+    expect(short.getCell(1).alignment?.wrapText).toBeFalsy();
+  });
+});
+
 describe('audit pack', () => {
   it('writes the sheets in order, agrees its four tie-outs and fixes its drawing parts', async () => {
     const { data, bytes, workbook } = await readPack(VARIED);

@@ -69,6 +69,7 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
   const [busy, setBusy] = useState(false);
   const [packing, setPacking] = useState(false);
   const [packError, setPackError] = useState<string | null>(null);
+  const [packSaved, setPackSaved] = useState(false);
   const fyEndMonth = register?.fyEndMonth ?? null;
   const assets = register?.assets ?? [];
   const settings = register?.registerSettings;
@@ -109,8 +110,10 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
   const exportFullRegister = async () => {
     setPacking(true);
     setPackError(null);
+    setPackSaved(false);
     try {
-      await saveAuditPackWorkbook(buildAuditPackData(register, year, { appVersion: PROGRAM_VERSION, projectionDisclaimer: disclaimer ?? null }));
+      const saved = await saveAuditPackWorkbook(buildAuditPackData(register, year, { appVersion: PROGRAM_VERSION, projectionDisclaimer: disclaimer ?? null }));
+      setPackSaved(saved);
     } catch (failure) {
       setPackError(errorText(failure) || 'The register could not be exported. Please try again.');
     } finally {
@@ -153,6 +156,11 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
       {packError && (
         <p className="adk-alert" role="alert">
           {packError}
+        </p>
+      )}
+      {packSaved && (
+        <p className="rounded-lg border border-emerald-300 bg-emerald-50 px-3 py-2 text-sm font-semibold text-emerald-900" role="status" data-testid="pack-saved">
+          Audit pack saved.
         </p>
       )}
       {disclaimer && (
