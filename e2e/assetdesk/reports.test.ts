@@ -186,3 +186,39 @@ describe('reports', () => {
     await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-ppe-print.png') });
   });
 });
+
+describe('what the report tabs show', () => {
+  it('puts the scrapping allowance on the Disposed Assets tab, and the deferred tax note with its rate and lists', async () => {
+    // Scrapped on the first of this month, nine months after purchase: ten months of
+    // S11(e) at R333.33 a month leave a tax value of R8 666.67, all of it S11(o).
+    const now = new Date();
+    const iso = (d: Date) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-01`;
+    const scrapped = iso(now);
+    const bought = iso(new Date(now.getFullYear(), now.getMonth() - 9, 1));
+    const { p } = await openReports([
+      computer('COMP0001'),
+      computer('COMP0002', { purchaseDate: bought, disposed: true, disposalDate: scrapped, proceeds: 0, disposalType: 'scrapped', section11oClaimed: true }),
+      { code: 'LAND0001', name: 'Erf 12', assetClass: 'Land', purchaseDate: '2019-01-01', cost: 500000, origin: 'manual', isImported: false },
+    ]);
+    await p.getByRole('tab', { name: 'Disposed Assets' }).click();
+    const tiles = p.getByTestId('disposal-tiles');
+    await tiles.getByText('Scrapping allowances').waitFor();
+    const tile = async (label: string) => (await tiles.locator('div', { has: p.getByText(label, { exact: true }) }).locator('dd').textContent())?.trim();
+    expect(await tile('Scrapping allowances')).toBe('R8 666.67');
+    expect(await tile('Gross gains')).toBe('R0.00');
+    expect(await tile('Gross losses')).toBe('R8 666.67');
+    const table = p.getByTestId('disposals');
+    await table.getByRole('columnheader', { name: 'Scrapping allowance' }).waitFor();
+    await table.getByRole('cell', { name: 'R8 666.67' }).first().waitFor();
+
+    await p.getByRole('tab', { name: 'Deferred Tax' }).click();
+    const note = p.getByTestId('deferred-tax-note');
+    await note.getByText('Deferred Tax Note (IAS 12)').waitFor();
+    await note.getByText(/Corporate tax rate: 27%/).waitFor();
+    await note.getByRole('cell', { name: 'Computer' }).waitFor();
+    await p.getByTestId('deferred-rate').getByText('Corporate tax rate applied: 27%').waitFor();
+    await p.getByTestId('no-allowance-list').getByText('LAND0001').waitFor();
+    await p.getByText(/^Deferred tax is calculated as the temporary difference/).waitFor();
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-deferred-note.png'), fullPage: true });
+  });
+});
