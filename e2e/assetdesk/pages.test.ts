@@ -196,3 +196,21 @@ describe('Escape in the asset wizards', () => {
     await name.waitFor({ state: 'detached' });
   });
 });
+
+describe('the asset list at 1400 px', () => {
+  it('keeps every row\'s actions in view while the wide table scrolls beneath them', async () => {
+    const long = 'Industrial refrigeration compressor with variable speed drive and remote monitoring';
+    const { p } = await openRegister([computer('COMP0001', { name: long, location: 'Cold room 3, Epping Industria warehouse' }), computer('COMP0002')]);
+    await p.setViewportSize({ width: 1400, height: 900 });
+    await p.getByRole('button', { name: 'Assets', exact: true }).click();
+    const dispose = p.getByRole('button', { name: 'Dispose COMP0001' });
+    await dispose.waitFor();
+    const box = await dispose.boundingBox();
+    expect(box).not.toBeNull();
+    expect(box!.x + box!.width).toBeLessThanOrEqual(1400);
+    // The button is what a click there reaches, not a cell scrolled over it.
+    const atButton = await p.evaluate(([x, y]) => document.elementFromPoint(x!, y!)?.getAttribute('aria-label'), [box!.x + box!.width / 2, box!.y + box!.height / 2]);
+    expect(atButton).toBe('Dispose COMP0001');
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'asset-list-1400.png') });
+  });
+});

@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { PLAIN_REGISTER_ROWS, REGISTER_HEADERS, writeThirdPartyWorkbook, type Cell } from '../testing/thirdPartyRegister.ts';
+import { PLAIN_REGISTER_ROWS, REGISTER_HEADERS, writeThirdPartyWorkbook, type Cell } from './thirdPartyRegister.ts';
 import { withFileTakeOnDate } from './fileTakeOnDate.ts';
 import { importIssueGroups } from './importIssueGroups.ts';
 import { readImportWorkbook, unreadDateColumnMessage } from './readImportFile.ts';

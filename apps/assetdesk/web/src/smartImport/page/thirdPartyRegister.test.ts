@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { dateCell, messyRegisterSheets, REGISTER_HEADERS, writeThirdPartyWorkbook, type Cell } from '../../testing/thirdPartyRegister.ts';
+import { dateCell, messyRegisterSheets, REGISTER_HEADERS, writeThirdPartyWorkbook, type Cell } from '../../import/thirdPartyRegister.ts';
 import { buildCleanWorkbook } from '../export/buildCleanWorkbook.ts';
 import { applyReviewAction } from '../review/decisionActions.ts';
 import { fixOutcome } from '../review/fixActions.ts';
