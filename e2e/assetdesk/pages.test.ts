@@ -146,3 +146,71 @@ describe('reclassification', () => {
     expect(after.changeHistory.at(-1)).toMatchObject({ field: 'assetClass', oldValue: 'Computer', newValue: 'Office equipment', reason: 'Desktop is used as office equipment' });
   });
 });
+
+describe('Escape in the asset wizards', () => {
+  it('closes the journal panel first, and asks before it drops what was typed', async () => {
+    const { p } = await openRegister([computer('COMP0001')]);
+    await p.getByRole('button', { name: 'Assets', exact: true }).click();
+    await p.getByRole('button', { name: 'Dispose COMP0001' }).click();
+    await p.getByRole('button', { name: 'Next: Disposal Details' }).click();
+    // Today from the calendar, by keyboard.
+    await p.getByLabel('Disposal Date').focus();
+    await p.getByRole('dialog', { name: 'Choose date' }).waitFor();
+    await p.keyboard.press('Enter');
+    await p.getByRole('dialog', { name: 'Choose date' }).waitFor({ state: 'detached' });
+    await p.getByLabel('Disposal Proceeds (enter 0 if scrapped with no proceeds)').fill('12 850.00');
+    await p.getByRole('button', { name: 'Next: Financial Impact' }).click();
+    await p.getByText('See Recommended Journals?').click();
+    const journal = p.getByRole('cell', { name: 'Bank / Debtor' });
+    await journal.waitFor();
+    // Escape closes only the journal panel.
+    await p.keyboard.press('Escape');
+    await journal.waitFor({ state: 'hidden' });
+    await p.getByText('Carrying Amount Before Disposal').waitFor();
+    // Then the wizard asks; keeping on returns to the typed details.
+    await p.keyboard.press('Escape');
+    const confirm = p.getByTestId('discard-confirm');
+    await confirm.getByText('Discard what you typed?').waitFor();
+    await p.keyboard.press('Escape');
+    await confirm.waitFor({ state: 'detached' });
+    await p.getByRole('button', { name: 'Back' }).click();
+    const kept = await p.getByLabel('Disposal Proceeds (enter 0 if scrapped with no proceeds)').inputValue();
+    expect(kept.replace(/\s/g, '')).toBe('12850.00');
+    await p.keyboard.press('Escape');
+    await confirm.getByRole('button', { name: 'Discard' }).click();
+    await p.getByText('Dispose Asset').waitFor({ state: 'detached' });
+
+    // An untouched Add form closes at once; a typed one asks first.
+    await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
+    const name = p.getByLabel('Asset Name');
+    await name.waitFor();
+    await p.keyboard.press('Escape');
+    await name.waitFor({ state: 'detached' });
+    await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
+    await name.fill('Server rack');
+    await p.keyboard.press('Escape');
+    await confirm.getByRole('button', { name: 'Keep editing' }).click();
+    expect(await name.inputValue()).toBe('Server rack');
+    await p.keyboard.press('Escape');
+    await confirm.getByRole('button', { name: 'Discard' }).click();
+    await name.waitFor({ state: 'detached' });
+  });
+});
+
+describe('the asset list at 1400 px', () => {
+  it('keeps every row\'s actions in view while the wide table scrolls beneath them', async () => {
+    const long = 'Industrial refrigeration compressor with variable speed drive and remote monitoring';
+    const { p } = await openRegister([computer('COMP0001', { name: long, location: 'Cold room 3, Epping Industria warehouse' }), computer('COMP0002')]);
+    await p.setViewportSize({ width: 1400, height: 900 });
+    await p.getByRole('button', { name: 'Assets', exact: true }).click();
+    const dispose = p.getByRole('button', { name: 'Dispose COMP0001' });
+    await dispose.waitFor();
+    const box = await dispose.boundingBox();
+    expect(box).not.toBeNull();
+    expect(box!.x + box!.width).toBeLessThanOrEqual(1400);
+    // The button is what a click there reaches, not a cell scrolled over it.
+    const atButton = await p.evaluate(([x, y]) => document.elementFromPoint(x!, y!)?.getAttribute('aria-label'), [box!.x + box!.width / 2, box!.y + box!.height / 2]);
+    expect(atButton).toBe('Dispose COMP0001');
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'asset-list-1400.png') });
+  });
+});

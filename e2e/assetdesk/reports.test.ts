@@ -72,13 +72,14 @@ describe('reports', () => {
     await p.getByRole('button', { name: 'Export to Excel' }).click();
     const rows = XLSX.utils.sheet_to_json<unknown[]>((await fileOf(target)).Sheets['Disposed Assets']!, { header: 1, blankrows: true });
     expect(rows[1]![0]).toBe('Acme & Sons (Pty) Ltd');
-    expect(rows[5]!.slice(0, 2)).toEqual(['COMP0002', "'=cmd|calc"]);
+    expect(rows[5]!.slice(0, 2)).toEqual(['COMP0002', '=cmd|calc']);
     expect(rows[6]![0]).toBe('Totals');
 
     const pack = join(host!.dataDir, 'pack.xlsx');
     await host!.queueDialogAnswers([pack]);
     await p.getByRole('button', { name: 'Export the full register to Excel for the auditors' }).click();
     await fileOf(pack);
+    await p.getByTestId('pack-saved').getByText('Audit pack saved.').waitFor();
     const workbook = new ExcelJS.Workbook();
     await workbook.xlsx.load(readFileSync(pack) as unknown as ArrayBuffer);
     expect(workbook.worksheets.map((s) => s.name).slice(0, 4)).toEqual(['Cover', 'Register Summary', 'Computer', 'Depreciation Calculations']);
@@ -183,5 +184,41 @@ describe('reports', () => {
     expect(await p.getByRole('navigation', { name: 'Register pages' }).isVisible()).toBe(false);
     expect(await p.getByRole('button', { name: 'Export to Excel' }).isVisible()).toBe(false);
     await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-ppe-print.png') });
+  });
+});
+
+describe('what the report tabs show', () => {
+  it('puts the scrapping allowance on the Disposed Assets tab, and the deferred tax note with its rate and lists', async () => {
+    // Scrapped on the first of this month, nine months after purchase: ten months of
+    // S11(e) at R333.33 a month leave a tax value of R8 666.67, all of it S11(o).
+    const now = new Date();
+    const iso = (d: Date) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-01`;
+    const scrapped = iso(now);
+    const bought = iso(new Date(now.getFullYear(), now.getMonth() - 9, 1));
+    const { p } = await openReports([
+      computer('COMP0001'),
+      computer('COMP0002', { purchaseDate: bought, disposed: true, disposalDate: scrapped, proceeds: 0, disposalType: 'scrapped', section11oClaimed: true }),
+      { code: 'LAND0001', name: 'Erf 12', assetClass: 'Land', purchaseDate: '2019-01-01', cost: 500000, origin: 'manual', isImported: false },
+    ]);
+    await p.getByRole('tab', { name: 'Disposed Assets' }).click();
+    const tiles = p.getByTestId('disposal-tiles');
+    await tiles.getByText('Scrapping allowances').waitFor();
+    const tile = async (label: string) => (await tiles.locator('div', { has: p.getByText(label, { exact: true }) }).locator('dd').textContent())?.trim();
+    expect(await tile('Scrapping allowances')).toBe('R8 666.67');
+    expect(await tile('Gross gains')).toBe('R0.00');
+    expect(await tile('Gross losses')).toBe('R8 666.67');
+    const table = p.getByTestId('disposals');
+    await table.getByRole('columnheader', { name: 'Scrapping allowance' }).waitFor();
+    await table.getByRole('cell', { name: 'R8 666.67' }).first().waitFor();
+
+    await p.getByRole('tab', { name: 'Deferred Tax' }).click();
+    const note = p.getByTestId('deferred-tax-note');
+    await note.getByText('Deferred Tax Note (IAS 12)').waitFor();
+    await note.getByText(/Corporate tax rate: 27%/).waitFor();
+    await note.getByRole('cell', { name: 'Computer' }).waitFor();
+    await p.getByTestId('deferred-rate').getByText('Corporate tax rate applied: 27%').waitFor();
+    await p.getByTestId('no-allowance-list').getByText('LAND0001').waitFor();
+    await p.getByText(/^Deferred tax is calculated as the temporary difference/).waitFor();
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-deferred-note.png'), fullPage: true });
   });
 });

@@ -172,7 +172,7 @@ export default function AssetListPage(_: PageProps) {
                 <th className="text-right">Residual</th>
                 <th className="text-right">{amountHeading}</th>
                 <th>Status</th>
-                <th>Actions</th>
+                <th className="adk-sticky-actions">Actions</th>
               </tr>
             </thead>
             <tbody>
@@ -202,7 +202,7 @@ export default function AssetListPage(_: PageProps) {
                         </span>
                       ))}
                     </td>
-                    <td className="whitespace-nowrap">
+                    <td className="adk-sticky-actions whitespace-nowrap">
                       <button type="button" className="adk-link mr-2" aria-label={`Edit ${asset.code}`} onClick={() => setAction({ kind: 'edit', asset })}>
                         Edit
                       </button>

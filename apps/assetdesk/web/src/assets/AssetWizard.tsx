@@ -6,6 +6,7 @@ import { errorText } from '@tolvar/web/bridge';
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
 import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useEscape } from '@tolvar/web/dialog/useEscape.ts';
+import { DiscardConfirm } from '../components/DiscardConfirm.tsx';
 import { useAssetActions, useAssetState } from '../store/AssetProvider.tsx';
 import { yearEndMonthOf } from '../store/assetActions.ts';
 import { financialYearWindow, localToday } from '../model/calendar.ts';
@@ -70,8 +71,12 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
   const [reverseComplete, setReverseComplete] = useState(false);
   const [reclassifying, setReclassifying] = useState(false);
   const sheet = useRef<HTMLDivElement>(null);
-  useDialogFocus(!askReason && attest === null && !reclassifying, sheet);
-  useEscape(!busy && !askReason && attest === null && !reclassifying, onClose);
+  const [initialValues] = useState(values);
+  const [confirmingDiscard, setConfirmingDiscard] = useState(false);
+  const typed = JSON.stringify(values) !== JSON.stringify(initialValues);
+  useDialogFocus(!askReason && attest === null && !reclassifying && !confirmingDiscard, sheet);
+  // Escape asks before it drops details the user typed.
+  useEscape(!busy && !askReason && attest === null && !reclassifying && !confirmingDiscard, () => (typed ? setConfirmingDiscard(true) : onClose()));
 
   const editing = asset !== undefined;
   const steps = useMemo(() => {
@@ -602,6 +607,7 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
           }}
         />
       )}
+      {confirmingDiscard && <DiscardConfirm onKeep={() => setConfirmingDiscard(false)} onDiscard={onClose} />}
       {reclassifying && asset && <ReclassifyDialog asset={asset} isFarming={farming} onClose={() => setReclassifying(false)} onDone={onClose} />}
       {attest && <LeaseholdAttestationDialog busy={busy} onCancel={() => setAttest(null)} onConfirm={() => void attest(estimateReason)} />}
     </>

@@ -21,6 +21,7 @@ import { disposalDateError, financialYearWindow, localToday } from '../model/cal
 import { depreciationStartDate, isWorkInProgress, type Asset } from '../model/asset.ts';
 import { formatMoney } from '../model/money.ts';
 import { amountOf, cleanAmount } from './assetForm.ts';
+import { DiscardConfirm } from '../components/DiscardConfirm.tsx';
 import { Field, WizardFrame } from '../components/Field.tsx';
 import { displayDate } from '../lib/qrLabel.ts';
 
@@ -57,8 +58,16 @@ export function DisposeWizard({ asset, onClose }: { asset: Asset; onClose(): voi
   const [errors, setErrors] = useState<{ date?: string; proceeds?: string; confirm?: string }>({});
   const [failure, setFailure] = useState<string | null>(null);
   const sheet = useRef<HTMLDivElement>(null);
-  useDialogFocus(true, sheet);
-  useEscape(!busy, onClose);
+  const [journalOpen, setJournalOpen] = useState(false);
+  const [confirmingDiscard, setConfirmingDiscard] = useState(false);
+  const typed = date !== '' || type !== 'sold' || proceeds !== '0' || reason !== '' || buyer !== '' || journal !== '' || claim || confirmed;
+  useDialogFocus(!confirmingDiscard, sheet);
+  // Escape closes the journal panel first; the wizard then asks before dropping typed details.
+  useEscape(!busy && !confirmingDiscard, () => {
+    if (journalOpen) setJournalOpen(false);
+    else if (typed) setConfirmingDiscard(true);
+    else onClose();
+  });
 
   const blocked = asset.disposed ? 'disposed' : isWorkInProgress(asset) ? 'wip' : null;
   const dateProblem = disposalDateError(asset, date, window);
@@ -225,7 +234,7 @@ export function DisposeWizard({ asset, onClose }: { asset: Asset; onClose(): voi
             </label>
           </fieldset>
         )}
-        <details className="text-sm">
+        <details className="text-sm" open={journalOpen} onToggle={(event) => setJournalOpen(event.currentTarget.open)}>
           <summary className="adk-link cursor-pointer">See Recommended Journals?</summary>
           <p className="adk-muted text-xs">Disposal — {asset.code}</p>
           <table className="adk-table">
@@ -319,6 +328,7 @@ export function DisposeWizard({ asset, onClose }: { asset: Asset; onClose(): voi
       }
     >
       {body}
+      {confirmingDiscard && <DiscardConfirm onKeep={() => setConfirmingDiscard(false)} onDiscard={onClose} />}
     </WizardFrame>
   );
 }

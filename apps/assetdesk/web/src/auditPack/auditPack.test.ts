@@ -4,7 +4,8 @@ import { describe, expect, it } from 'vitest';
 import type { Asset } from '../model/asset.ts';
 import { TAX_TREATMENTS } from '../model/assetClasses.ts';
 import { normaliseRegister } from '../model/register.ts';
-import { buildAuditPackData, NO_YEAR_END } from './auditPackData.ts';
+import { generateAssets } from '../engine/generatedRegister.ts';
+import { buildAuditPackData, buildTieOuts, NO_YEAR_END } from './auditPackData.ts';
 import { auditPackBytes } from './auditPackWorkbook.ts';
 import { withoutOneCellEditAs } from './drawingFix.ts';
 import { sheetNameBase, uniqueSheetName } from './sheetNames.ts';
@@ -62,6 +63,63 @@ const column = (sheet: ExcelJS.Worksheet, c: number) => {
 const FIXED_BEFORE = ['Cover', 'Register Summary'];
 const FIXED_AFTER = ['Depreciation Calculations', 'PPE Note', 'Disposals', 'Tax Rundown', 'Deferred Tax', 'Leased Assets', 'IAS 8 Disclosure', 'Register Audit Log', 'Asset Change Log'];
 
+describe('audit pack tie-outs', () => {
+  it.each([
+    [2026, 41],
+    [2024, 42],
+    [2021, 43],
+  ])('agree on a generated register of 400 assets, FY%d', (year, seed) => {
+    const confirmed = generateAssets(400, seed, 2).map((a) => (a.taxTreatment === TAX_TREATMENTS['7'] ? { ...a, s12cNewOrUnused: a.s12cNewOrUnused ?? false } : a));
+    const data = buildAuditPackData(registerOf(confirmed), year);
+    expect(data.tieOuts.map((t) => [t.check, t.agrees])).toEqual(data.tieOuts.map((t) => [t.check, true]));
+    // Each compares real figures, not two zeros.
+    for (const t of data.tieOuts) expect(Math.abs(t.comparedTo), t.check).toBeGreaterThan(0);
+  });
+
+  it('compare the schedule with the asset records and the tax rundown with deferred tax, so a wrong figure shows', () => {
+    const data = buildAuditPackData(registerOf(VARIED), 2026);
+    const [cost, tax] = data.tieOuts;
+    expect(cost!.check).toBe('Register grand total ↔ asset records — cost');
+    // Cost of every asset on the year's schedule (WIP left out), read from the records.
+    expect(cost!.comparedTo).toBe(6000 + 12000 + 6000 + 300000 + 90000 + 500000 + 4000 + 3000);
+    expect(tax!.check).toBe('Tax rundown ↔ deferred tax — closing tax value of assets held');
+    // Tax values at 28 February 2026 by hand: laptop 6 000 × 15/36, server 12 000 × 26/36,
+    // bakkie 300 000 × 4/48, press fully claimed at take-on. Deferred tax is held back by
+    // the unconfirmed assets, yet its tax base is still the figure compared.
+    expect(tax!.comparedTo).toBe(36166.67);
+    expect(tax!.agrees).toBe(true);
+    const register = registerOf(VARIED);
+    const wrongCost = { ...data.grandTotals, originalCost: data.grandTotals.originalCost - 100 };
+    const wrongRundown = { ...data.taxRundown, sections: data.taxRundown.sections.map((s, i) => (i === 0 ? { ...s, rows: s.rows.slice(1) } : s)) };
+    const checks = buildTieOuts(register, 2026, 2, wrongCost, data.ppeNote, wrongRundown);
+    expect(checks.slice(0, 2).map((t) => [t.agrees, t.difference])).toEqual([
+      [false, -100],
+      [false, -data.taxRundown.sections[0]!.rows[0]!.closingTaxValue],
+    ]);
+  });
+});
+
+describe('audit pack cover', () => {
+  it('wraps a label longer than its column on a row tall enough, so it never runs over a figure', async () => {
+    const { workbook } = await readPack(VARIED);
+    const cover = workbook.getWorksheet('Cover')!;
+    const rowOf = (label: string) => {
+      let found: ExcelJS.Row | undefined;
+      cover.eachRow((row) => {
+        if (row.getCell(1).value === label) found = row;
+      });
+      return found!;
+    };
+    for (const label of ['Work in progress — excluded from the schedule', 'Register grand total ↔ PPE note — depreciation charge for the year']) {
+      const row = rowOf(label);
+      expect(row.getCell(1).alignment?.wrapText, label).toBe(true);
+      expect(row.height, label).toBeGreaterThanOrEqual(30);
+    }
+    const short = rowOf('Entity');
+    expect(short.getCell(1).alignment?.wrapText).toBeFalsy();
+  });
+});
+
 describe('audit pack', () => {
   it('writes the sheets in order, agrees its four tie-outs and fixes its drawing parts', async () => {
     const { data, bytes, workbook } = await readPack(VARIED);
@@ -70,7 +128,7 @@ describe('audit pack', () => {
     const cover = workbook.getWorksheet('Cover')!;
     const results = column(cover, 5).filter((v) => v === 'Agrees' || v === 'DIFFERENCE — INVESTIGATE');
     expect(results).toEqual(['Agrees', 'Agrees', 'Agrees', 'Agrees']);
-    expect(column(cover, 2)).toContain("'-J Smith");
+    expect(column(cover, 2)).toContain('-J Smith');
     expect(workbook.creator).toBe('Tolvar Assetdesk');
     expect(workbook.description).toBe('Full register audit pack (adk-register-audit-pack-v1).');
     const zip = await JSZip.loadAsync(bytes);
@@ -82,10 +140,12 @@ describe('audit pack', () => {
       expect(xml).not.toContain('editAs');
     }
     const listing = workbook.getWorksheet('Computer')!;
-    expect(column(listing, 3)).toContain("'=SN1");
+    expect(column(listing, 3)).toContain('=SN1');
+    const serialCell = listing.getColumn(3).values.indexOf('=SN1');
+    expect(listing.getCell(serialCell, 3).type).toBe(ExcelJS.ValueType.String);
     const changes = workbook.getWorksheet('Asset Change Log')!;
     expect(column(changes, 5)).toContain('{"site":"A"}');
-    expect(column(changes, 6)).toContain("'+B");
+    expect(column(changes, 6)).toContain('+B');
   });
 
   it('fills "Opening tax value" with cost less the opening allowances, and its total likewise', async () => {

@@ -1,7 +1,8 @@
 // Everything the audit pack shows about one register and financial year, gathered from
 // the depreciation schedule and the report builders.
 import { asConvention, type Convention } from '../engine/bookDepreciation.ts';
-import { buildDepreciationSchedule, type ScheduleAmounts } from '../engine/depreciationSchedule.ts';
+import { deferredTaxScope, deferredTaxView } from '../engine/deferredTax.ts';
+import { buildDepreciationSchedule, scheduleAssets, type ScheduleAmounts } from '../engine/depreciationSchedule.ts';
 import { fyEndDate, fyStartParts, MONTH_NAMES } from '../engine/fiscalYear.ts';
 import { depreciates } from '../model/assetClasses.ts';
 import { depreciationStartDate, isWorkInProgress, originOf, TAX_STATUS_LABELS, taxStatusOf, type Asset } from '../model/asset.ts';
@@ -135,6 +136,38 @@ const tieOut = (check: string, schedule: number, comparedTo: number): TieOut => 
   return { check, schedule, comparedTo, difference, agrees: Math.abs(difference) <= 0.01 };
 };
 
+/** The tax base deferred tax measures at the year end: every participating asset's, taken
+ * from the deferred tax engine whether or not unconfirmed assets hold the figure back. */
+function deferredTaxBase(assets: readonly Asset[], fyEndMonth: number, year: number, rate: unknown): number {
+  let total = 0;
+  for (const asset of assets) {
+    if (deferredTaxScope(asset, fyEndMonth, year) === 'participating') total += deferredTaxView(asset, fyEndMonth, year, rate).taxBase;
+  }
+  return roundToCents(total);
+}
+
+/** Each check sets a figure of the pack against one reached another way, so a fault in
+ * either shows as a difference. */
+export function buildTieOuts(
+  register: AssetRegister,
+  year: number,
+  fyEndMonth: number,
+  totals: ScheduleAmounts,
+  ppeNote: PpeNote,
+  taxRundown: TaxRundown,
+): TieOut[] {
+  const onSchedule = scheduleAssets(register.assets, fyEndMonth, year);
+  const registerCost = roundToCents(onSchedule.reduce((total, asset) => total + (asset.cost ?? 0), 0));
+  const heldRows = taxRundown.sections.flatMap((section) => section.rows).filter((row) => !row.disposedInFy);
+  const rundownClosing = roundToCents(heldRows.reduce((total, row) => total + row.closingTaxValue, 0));
+  return [
+    tieOut('Register grand total ↔ asset records — cost', totals.originalCost, registerCost),
+    tieOut('Tax rundown ↔ deferred tax — closing tax value of assets held', rundownClosing, deferredTaxBase(register.assets, fyEndMonth, year, register.taxRate)),
+    tieOut('Register grand total ↔ PPE note — depreciation charge for the year', totals.currentYearDepreciation, ppeNote.totals.depCharge),
+    tieOut('Register grand total ↔ PPE note — closing net book value', totals.closingCarryingValue, ppeNote.totals.closeNBV),
+  ];
+}
+
 export function buildAuditPackData(register: AssetRegister, year: number, options: AuditPackOptions = {}): AuditPackData {
   const settings = register.registerSettings;
   const fyEndMonth = register.fyEndMonth ?? settings.financialYearEnd ?? null;
@@ -194,7 +227,7 @@ export function buildAuditPackData(register: AssetRegister, year: number, option
     }),
   }));
   const ppeNote = buildPpeNote(assets, fyEndMonth, year, convention);
-  const sumOf = (key: keyof ScheduleAmounts) => roundToCents(classSections.reduce((total, section) => total + section.subtotals[key], 0));
+  const taxRundown = buildTaxRundown(assets, fyEndMonth, year);
   const calculationRows = classSections.flatMap((section) => section.rows);
   return {
     companyName: settings.companyName,
@@ -221,14 +254,9 @@ export function buildAuditPackData(register: AssetRegister, year: number, option
     grandTotals: schedule.totals,
     calculationRows,
     ppeNote,
-    tieOuts: [
-      tieOut('Class subtotals ↔ register grand total — cost', sumOf('originalCost'), schedule.totals.originalCost),
-      tieOut('Class subtotals ↔ register grand total — closing carrying amount', sumOf('closingCarryingValue'), schedule.totals.closingCarryingValue),
-      tieOut('Register grand total ↔ PPE note — depreciation charge for the year', schedule.totals.currentYearDepreciation, ppeNote.totals.depCharge),
-      tieOut('Register grand total ↔ PPE note — closing net book value', schedule.totals.closingCarryingValue, ppeNote.totals.closeNBV),
-    ],
+    tieOuts: buildTieOuts(register, year, fyEndMonth, schedule.totals, ppeNote, taxRundown),
     disposals: buildDisposalRows(assets, fyEndMonth, year, convention),
-    taxRundown: buildTaxRundown(assets, fyEndMonth, year),
+    taxRundown,
     deferredTax: buildDeferredTaxReport(assets, fyEndMonth, year, register.taxRate, settings.takeOnTaxDeferralElectedOn),
     leased: buildLeasedAssets(assets, fyEndMonth, year, convention),
     ias8: buildIas8Rows(assets, fyEndMonth, year, convention),

@@ -111,6 +111,35 @@ function cover(workbook: ExcelJS.Workbook, data: AuditPackData, contents: Sheet[
     row.getCell(2).alignment = { wrapText: true };
     w.row++;
   }
+  fitLongTexts(sheet, 7, w.row);
+}
+
+/** Characters a line holds in a column `width` wide, with a margin for wide letters. */
+const lineChars = (width: number) => Math.floor(width * 0.9);
+
+/**
+ * Texts longer than their column wrap inside it on rows tall enough for every line, so
+ * that no label runs over the figures beside it in any spreadsheet program (a row height
+ * is set, since not every program measures wrapped rows when it opens a file).
+ */
+function fitLongTexts(sheet: ExcelJS.Worksheet, fromRow: number, toRow: number): void {
+  const widthOf = (c: number) => sheet.getColumn(c).width ?? 10;
+  for (let r = fromRow; r < toRow; r++) {
+    const row = sheet.getRow(r);
+    let lines = 1;
+    row.eachCell((cell, c) => {
+      if (typeof cell.value !== 'string' || (cell.isMerged && cell.master !== cell)) return;
+      // A merged text spans the widths of its merged columns.
+      let width = widthOf(c);
+      for (let next = c + 1; next <= 5 && sheet.getCell(r, next).isMerged && sheet.getCell(r, next).master === cell; next++) width += widthOf(next);
+      const needed = Math.ceil(cell.value.length / lineChars(width));
+      if (needed > 1) {
+        cell.alignment = { ...cell.alignment, wrapText: true, vertical: 'top' };
+        lines = Math.max(lines, needed);
+      }
+    });
+    if (lines > 1) row.height = Math.max(row.height ?? 15, 15 * lines);
+  }
 }
 
 const LISTING: Column[] = [

@@ -2,7 +2,7 @@
 // body and total row, key-value blocks, callouts and section headings. A writer keeps
 // the next free row of its sheet.
 import type ExcelJS from 'exceljs';
-import { guardRegisterText } from '../reports/reportText.ts';
+import { registerCellText } from '../reports/reportText.ts';
 import { DATE_FORMAT, PALETTE } from './palette.ts';
 
 export type CellValue = string | number | Date | null | undefined;
@@ -10,9 +10,9 @@ export type CellValue = string | number | Date | null | undefined;
 export const fill = (argb: string): ExcelJS.Fill => ({ type: 'pattern', pattern: 'solid', fgColor: { argb } });
 const thin = (argb: string = PALETTE.border): Partial<ExcelJS.Border> => ({ style: 'thin', color: { argb } });
 
-/** A register text as a cell holds it: guarded against formulas, empty when empty. */
+/** A register text as a text cell holds it, empty when empty. */
 export function registerText(value: unknown): string | null {
-  const text = guardRegisterText(value);
+  const text = registerCellText(value);
   return text === '' ? null : text;
 }
 

@@ -1,7 +1,7 @@
 // Straight-line book depreciation: accumulated at a financial year end or at a date,
 // under the Monthly or Daily convention, with take-on balances, pauses, changes in
 // estimate and assets complete at take-on; and the carrying amounts built on them.
-import { dateOf, depreciationStartDate, estimateChangeOf, isRecognisedBy, type Asset } from '../model/asset.ts';
+import { dateOf, depreciationStartDate, estimateChangeOf, isRecognisedBy, startsAtCapitalisation, type Asset } from '../model/asset.ts';
 import { depreciates, LEASEHOLD_IMPROVEMENTS } from '../model/assetClasses.ts';
 import {
   dayNumber,
@@ -153,7 +153,7 @@ function accumulatedTo(asset: Asset, point: Point, fyEndMonth: number, conventio
     return beforeTakeOn ? 0 : Math.min(Math.max(takeOn.accumulated, 0), Math.max(cost - residual, 0));
   }
   const terms = { cost, residual, life };
-  if (takeOn) return afterTakeOn(terms, takeOn.date, takeOn.text, takeOn.accumulated, point, fyEndMonth, convention);
+  if (takeOn && !startsAtCapitalisation(asset, 'takeOnAccDepreciation')) return afterTakeOn(terms, takeOn.date, takeOn.text, takeOn.accumulated, point, fyEndMonth, convention);
   const startText = depreciationStartDate(asset);
   const start = parseDate(startText);
   if (!start) return 0;

@@ -2,7 +2,7 @@
 // end (from the start date, or after a take-on), the current year's allowance, the tax
 // value and the allowances to a disposal date. They run on the accounting cost; a stored
 // tax cost is never used.
-import { dateOf, depreciationStartDate, isRecognisedBy, type Asset } from '../model/asset.ts';
+import { dateOf, depreciationStartDate, isRecognisedBy, startsAtCapitalisation, type Asset } from '../model/asset.ts';
 import { attractsTax, defaultWriteOffPeriod, SUPERSEDED_LEASEHOLD_TREATMENT, treatmentKeyOf, type TaxTreatmentKey } from '../model/assetClasses.ts';
 import { firstYearAfterTakeOn, fyEndDate, fyOfDate, parseDate, type DateParts } from './fiscalYear.ts';
 import { cents } from './rounding.ts';
@@ -103,7 +103,7 @@ function accumulatedUnrounded(asset: Asset, fyEndMonth: number, year: number): n
   const startYear = fyOfDate(start, fyEndMonth);
   const takeOnText = dateOf(asset.takeOnDate);
   const takeOn = parseDate(takeOnText);
-  if (takeOn && typeof asset.takeOnAccTaxAllowances === 'number') {
+  if (takeOn && typeof asset.takeOnAccTaxAllowances === 'number' && !startsAtCapitalisation(asset, 'takeOnAccTaxAllowances')) {
     return afterTakeOn(asset, takeOn, takeOnText!, fyEndMonth, year, startYear);
   }
   const n = year - startYear + 1;
@@ -160,7 +160,7 @@ export function taxAllowancesToDate(asset: Asset, date: string, fyEndMonth: numb
   if (!(period > 0)) return cents(Math.min(asset.takeOnAccTaxAllowances ?? 0, cost));
   const annual = cost / period;
   const takeOn = parseDate(dateOf(asset.takeOnDate));
-  if (takeOn && typeof asset.takeOnAccTaxAllowances === 'number') {
+  if (takeOn && typeof asset.takeOnAccTaxAllowances === 'number' && !startsAtCapitalisation(asset, 'takeOnAccTaxAllowances')) {
     const base = Math.min(asset.takeOnAccTaxAllowances, cost);
     return cents(Math.min(base + (annual * Math.max(0, monthIndex(point) - monthIndex(takeOn))) / 12, cost));
   }

@@ -24,6 +24,12 @@ const negative = (value: unknown) => typeof value === 'number' && value < 0;
 const decided = (row: StagedRow) =>
   isPausedMissingDateDecision(row.parsed.smartCleanerDecision) || isConfirmedRemainingLifeDecision(row.parsed.smartCleanerDecision);
 
+export const MISSING_TAKE_ON_DATES = 'missing-take-on-dates';
+export const TAKE_ON_DATE_REQUIRED_PREFIX = 'Take-on date is required when accumulated depreciation';
+const isMissingTakeOnDate = (row: StagedRow) => hasError(row, (f, m) => f === 'takeOnDate' && m.startsWith(TAKE_ON_DATE_REQUIRED_PREFIX));
+/** A row blocked by an error other than its purchase date: it belongs to that error's group. */
+const blockedByOther = (row: StagedRow) => row.errors.some((e) => e.field !== 'purchaseDate');
+
 interface GroupRule {
   id: string;
   title: string;
@@ -45,7 +51,13 @@ const RULES: GroupRule[] = [
       : [EXCLUDE],
     rows: (row) => !decided(row) && (
       hasError(row, (f, m) => f === 'purchaseDate' && m === 'Purchase date is required.') ||
-      row.legacyFlags.includes('missing-purchase-date') || row.legacyFlags.includes('unreadable-purchase-date')),
+      ((row.legacyFlags.includes('missing-purchase-date') || row.legacyFlags.includes('unreadable-purchase-date')) && !blockedByOther(row))),
+  },
+  {
+    id: MISSING_TAKE_ON_DATES, title: 'Missing take-on dates', severity: 'attention', claims: true,
+    explanation: 'These rows carry opening balances (accumulated depreciation or a carrying amount) but no date those balances apply to, so Tolvar cannot tell from when depreciation continues.',
+    recommendedAction: 'Give the file its take-on date (the date of the opening balances, usually the last year end before migration), or add a take-on date column to the source file.',
+    actions: () => [EXCLUDE], rows: isMissingTakeOnDate,
   },
   {
     id: 'smart-cleaner-missing-date-decisions', title: 'Zizuv Ivezuda missing-date decisions honoured', severity: 'review', claims: false,

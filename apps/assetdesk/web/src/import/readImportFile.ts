@@ -7,11 +7,13 @@ import { TAX_TREATMENTS } from '../model/assetClasses.ts';
 import { cellText, isBlankRow, sheetRows } from './cellText.ts';
 import { CONFIRMED_REMAINING_LIFE_LABEL, MOVEMENT_SHEET_NOTICE, PAUSED_MISSING_DATE_LABEL } from './decisionCodes.ts';
 import { flagBlockedAndDuplicates } from './flagBlockedAndDuplicates.ts';
-import { buildHeaderMap, rawValue, type HeaderMap } from './importHeaders.ts';
+import { buildHeaderMap, isHeaderOf, rawValue, type HeaderMap } from './importHeaders.ts';
 import { REVIEW_SHEET_BANNER, SMART_IMPORT_SHEETS } from '../model/importColumns.ts';
 import { matchAssetClass } from './matchAssetClass.ts';
+import { parseImportDate } from './parseImportDate.ts';
 import { parseMoney } from './parseMoney.ts';
 import { parseImportFields, readNewOrUsed } from './parseImportRow.ts';
+import { settleSlashDates } from './settleSlashDates.ts';
 import { SHEET_KEY, type ImportMode, type ImportReadResult, type ParsedAsset, type StagedRow, type ValidationContext } from './stagedRow.ts';
 import { isNoAllowanceText, recogniseTaxTreatment } from './taxTreatmentText.ts';
 import { validateWithClamp } from './validateImportRow.ts';
@@ -102,6 +104,35 @@ interface SheetSource {
   customClass?: string;
 }
 
+const DATE_FIELDS = ['purchaseDate', 'availableForUseDate', 'takeOnDate'] as const;
+
+/** The records with each date column's "dd/mm/yyyy" or "mm/dd/yyyy" texts made ISO where
+ * the column shows one order only (the same reading Smart Import gives a column). */
+function withSettledDates(headers: readonly string[], records: readonly Record<string, string>[]): Record<string, string>[] {
+  const dateHeaders = headers.filter((header) => DATE_FIELDS.some((field) => isHeaderOf(header, field)));
+  let settled = records.map((record) => ({ ...record }));
+  for (const header of dateHeaders) {
+    const values = settleSlashDates(settled.map((record) => (header in record ? record[header]! : null)));
+    settled = settled.map((record, i) => (header in record ? { ...record, [header]: values[i] ?? '' } : record));
+  }
+  return settled;
+}
+
+/** Unread columns whose values are mostly dates: their dates would be silently lost. */
+export function unreadDateColumns(unmapped: readonly string[], records: readonly Record<string, string>[]): string[] {
+  return unmapped.filter((header) => {
+    const values = records.map((record) => (record[header] ?? '').trim()).filter((value) => value !== '');
+    const dates = values.filter((value) => {
+      const reading = parseImportDate(value);
+      return reading.ok || reading.reason === 'ambiguous';
+    });
+    return dates.length > 0 && dates.length * 2 >= values.length;
+  });
+}
+
+export const unreadDateColumnMessage = (header: string) =>
+  `The column "${header}" holds dates that are not imported: Tolvar reads dates only from a purchase date, available for use date or take-on date column. Rename the column (for example "Purchase Date") and choose the file again.`;
+
 function parseSheetRows(
   source: SheetSource,
   assets: readonly Asset[],
@@ -114,7 +145,7 @@ function parseSheetRows(
   const { map } = buildHeaderMap(source.headers);
   const byCode = new Map(assets.map((asset) => [asset.code.toUpperCase(), asset]));
   const rows: StagedRow[] = [];
-  for (const record of source.records) {
+  for (const record of withSettledDates(source.headers, source.records)) {
     if (Object.entries(record).every(([key, value]) => key === SHEET_KEY || String(value ?? '').trim() === '')) continue;
     state.rowNumber += 1;
     const parsed = parseImportFields(record, map, { sheetName: source.sheetName, customClass: source.customClass }, honourDecisions);
@@ -198,6 +229,9 @@ export function readImportWorkbook(
     const { map, unmapped: sheetUnmapped } = buildHeaderMap(headers);
     if (!isAssetListing(map, name)) continue;
     sheetUnmapped.forEach((header) => unmapped.add(header));
+    for (const header of unreadDateColumns(sheetUnmapped, records)) {
+      if (!parseErrors.includes(unreadDateColumnMessage(header))) parseErrors.push(unreadDateColumnMessage(header));
+    }
     const source = { headers, records, sheetName: name, customClass: customBySheet.get(name) };
     rows.push(...parseSheetRows(source, assets, context, mode, state, honour, allowed));
   }
@@ -236,5 +270,6 @@ export function readImportCsv(
   const state: ReadState = { nextIndex: 0, rowNumber: 0, stamp: Date.now() };
   const rows = parseSheetRows({ headers, records }, assets, context, mode, state, false, new Set());
   const { unmapped } = buildHeaderMap(headers);
+  parseErrors.push(...unreadDateColumns(unmapped, records).map(unreadDateColumnMessage));
   return { rows, unmappedHeaders: rows.length || headers.length ? unmapped : [], parseErrors };
 }

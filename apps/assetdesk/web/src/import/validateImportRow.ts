@@ -49,6 +49,9 @@ class Findings {
   }
 }
 
+const s11eNotOffered = (className: string) =>
+  `Section 11(e) wear-and-tear does not apply to ${className}. Imported as entered — review this tax treatment before finalising.`;
+
 const offers = (className: string, treatment: string) =>
   allowedTaxTreatments(className, true).some((option) => TAX_TREATMENTS[option.key] === treatment);
 
@@ -97,6 +100,7 @@ function validateTaxUpdate(row: StagedRow): StagedRow {
   if (parsed.taxTreatment === S12C && className && !offers(className, S12C)) {
     f.warn(`Section 12C is not normally available for ${className}. Imported as entered — review this tax treatment before finalising.`);
   }
+  if (parsed.taxTreatment === S11E && className && classDefinition(className) && !offers(className, S11E)) f.warn(s11eNotOffered(className));
   newOrUsedChecks(row, parsed, f, false);
   const rawPeriod = rawValue(row.raw, 'taxPeriod');
   if (rawPeriod !== '') {
@@ -400,6 +404,7 @@ export function validateImportRow(
   if (known && parsed.taxTreatment === S12C && !offers(className, S12C)) {
     f.warn(`Section 12C is not normally available for ${className}. Imported as entered — review this tax treatment before finalising.`);
   }
+  if (known && parsed.taxTreatment === S11E && !offers(className, S11E)) f.warn(s11eNotOffered(className));
   parsed = newOrUsedChecks(row, parsed, f, true);
   if (parsed.taxTreatment === S12C && parsed.s12cNewOrUnused === undefined) {
     f.warn('Section 12C recorded without the new-or-used election — the asset will import as tax-unconfirmed until it is answered (New or Used column, or the Edit form).');

@@ -13,7 +13,8 @@ import { completionLines, confirmLines, type CommitCounts } from '../import/comm
 import { ImportGuideDialog } from './ImportGuideDialog.tsx';
 import { RowEditor } from './RowEditor.tsx';
 import { possibleBalanceColumns } from '../import/flagBlockedAndDuplicates.ts';
-import { importIssueGroups, type IssueGroup } from '../import/importIssueGroups.ts';
+import { importIssueGroups, MISSING_TAKE_ON_DATES, type IssueGroup } from '../import/importIssueGroups.ts';
+import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
 import { ACCOUNTING_TEMPLATE, accountingTemplateBytes, COMPLETE_TEMPLATE, completeTemplateBytes, TAX_TEMPLATE, taxTemplateBytes, taxTemplateHasWork } from '../import/importTemplates.ts';
 import { useImportActions, useImportState } from './ImportProvider.tsx';
 import { isSupportedImportFile, readImportCsv, readImportWorkbookSafely, unsupportedFileMessage } from '../import/readImportFile.ts';
@@ -45,6 +46,23 @@ function Warnings({ parseErrors, unmapped, templateError }: { parseErrors: strin
   );
 }
 
+/** One take-on date for every row of the file that brings balances without one. */
+function FileTakeOnDate({ group }: { group: IssueGroup }) {
+  const actions = useImportActions();
+  const [date, setDate] = useState('');
+  return (
+    <div className="mt-2 flex flex-wrap items-end gap-2">
+      <label className="text-sm" htmlFor="file-take-on-date">
+        Take-on date for the file
+        <LiveDateInput id="file-take-on-date" className="adk-input ml-2" value={date} onValueChange={setDate} />
+      </label>
+      <button type="button" className="adk-btn adk-btn-primary" disabled={date === ''} onClick={() => actions.setFileTakeOnDate(group.rowIds, date)}>
+        Apply to {plural(group.count, 'row', 'rows')}
+      </button>
+    </div>
+  );
+}
+
 function IssueSummary({ groups, onAction }: { groups: IssueGroup[]; onAction(group: IssueGroup, action: string): void }) {
   if (!groups.length) return null;
   return (
@@ -62,6 +80,7 @@ function IssueSummary({ groups, onAction }: { groups: IssueGroup[]; onAction(gro
           <p className="text-sm">
             <strong>Recommended:</strong> {group.recommendedAction}
           </p>
+          {group.id === MISSING_TAKE_ON_DATES && <FileTakeOnDate group={group} />}
           <div className="mt-2 flex gap-2">
             {group.actions.map((action) => (
               <button key={action.id} type="button" className="adk-btn" onClick={() => onAction(group, action.id)}>

@@ -5,6 +5,7 @@ import { createContext, useContext, useMemo, useState, type ReactNode } from 're
 import { flagBlockedAndDuplicates } from '../import/flagBlockedAndDuplicates.ts';
 import type { ImportMode, StagedRow, ValidationContext } from '../import/stagedRow.ts';
 import { revalidateRow } from '../import/validateImportRow.ts';
+import { withFileTakeOnDate } from '../import/fileTakeOnDate.ts';
 
 export interface ImportState {
   pendingImports: StagedRow[];
@@ -30,6 +31,8 @@ export interface ImportActions {
   discardErrors(): void;
   discardRow(id: string): void;
   removeRows(ids: readonly string[]): void;
+  /** Gives these rows, where they have none, the file's take-on date. */
+  setFileTakeOnDate(ids: readonly string[], date: string): void;
   clear(): void;
 }
 
@@ -69,6 +72,11 @@ export function ImportProvider({ children }: { children: ReactNode }) {
         const gone = new Set(ids);
         setState((s) => ({ ...s, pendingImports: s.pendingImports.filter((r) => !gone.has(r.id)) }));
       },
+      setFileTakeOnDate: (ids, date) =>
+        setState((s) => ({
+          ...s,
+          pendingImports: withFileTakeOnDate(s.pendingImports, ids, date, s.validationContext, s.importMode, new Set(s.allowedCustomClasses)),
+        })),
       clear: () => setState(INITIAL_IMPORT_STATE),
     }),
     [],

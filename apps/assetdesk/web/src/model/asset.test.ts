@@ -18,6 +18,7 @@ import { checkLeaseTerm, checkResidualValue, checkText, checkUsefulLife } from '
 
 const asset = (extra: Partial<Asset> = {}): Asset => ({ code: 'COMP0001', name: 'Laptop', assetClass: 'Computer', ...extra });
 const S11E = 'Section 11(e) wear-and-tear';
+const S12C = 'Section 12C manufacturing plant';
 
 describe('record predicates', () => {
   it.each([
@@ -58,6 +59,11 @@ describe('record predicates', () => {
     [{ taxTreatment: 'Section 11(f) leasehold improvements' }, 'unconfirmed'],
     [{ taxTreatment: S11E, takeOnDate: '2025-03-01' }, 'unconfirmed'],
     [{ taxTreatment: S11E, takeOnDate: '2025-03-01', takeOnAccTaxAllowances: 0 }, 'supplied'],
+    // Section 12C needs its new-or-used answer before the allowance profile is known.
+    [{ taxTreatment: S12C }, 'unconfirmed'],
+    [{ taxTreatment: S12C, s12cNewOrUnused: false }, 'supplied'],
+    [{ taxTreatment: S12C, s12cNewOrUnused: true }, 'supplied'],
+    [{ taxTreatment: S12C, taxDeferralExcluded: true }, 'deferral_excluded'],
   ])('tax status of %j is %s', (extra, status) => {
     expect(taxStatusOf(asset(extra))).toBe(status);
   });
@@ -66,6 +72,7 @@ describe('record predicates', () => {
     expect(unconfirmedTaxReason(asset({ taxTreatment: S11E, takeOnDate: '2025-03-01' }))).toBe('Take-on accumulated tax allowances not provided');
     expect(unconfirmedTaxReason(asset({ isImported: true }))).toBe('Imported asset missing tax information');
     expect(unconfirmedTaxReason(asset())).toBe('No tax treatment captured');
+    expect(unconfirmedTaxReason(asset({ taxTreatment: S12C, isImported: true }))).toBe('Section 12C new-or-used condition not answered');
   });
 
   it('applies the tax patches', () => {

@@ -120,6 +120,13 @@ export function isCapitalisedFromWip(asset: Asset): boolean {
   return false;
 }
 
+/** Capitalised from work in progress with nothing accumulated at the transfer: the asset
+ * starts like one brought into use on its capitalisation date, that day included. The
+ * balance read is the book one (`takeOnAccDepreciation`) or the tax one. */
+export function startsAtCapitalisation(asset: Asset, balance: 'takeOnAccDepreciation' | 'takeOnAccTaxAllowances'): boolean {
+  return isCapitalisedFromWip(asset) && !((asset[balance] ?? 0) > 0) && capitalisationDate(asset) !== undefined;
+}
+
 export function isTakeOnAsset(asset: Asset): boolean {
   return hasTakeOnBalances(asset) && !isCapitalisedFromWip(asset);
 }
@@ -181,6 +188,11 @@ export const TAX_STATUS_LABELS: Readonly<Record<TaxStatus, string>> = {
   not_applicable: 'Not yet applicable',
 };
 
+/** Section 12C whose new-or-used condition was never answered: its profile is unknown. */
+export function awaitsS12cCondition(asset: Asset): boolean {
+  return treatmentKeyOf(asset.taxTreatment) === '7' && asset.s12cNewOrUnused === undefined;
+}
+
 export function taxStatusOf(asset: Asset): TaxStatus {
   if (isWorkInProgress(asset)) return 'not_applicable';
   if (!attractsTax(asset.assetClass)) return 'no_allowance';
@@ -188,6 +200,7 @@ export function taxStatusOf(asset: Asset): TaxStatus {
   if (asset.taxUnconfirmed) return 'unconfirmed';
   if (asset.noAllowanceDeclared) return 'no_allowance';
   if (!isCurrentTreatment(asset.taxTreatment)) return 'unconfirmed';
+  if (awaitsS12cCondition(asset)) return 'unconfirmed';
   if (dateOf(asset.takeOnDate) !== undefined && asset.takeOnAccTaxAllowances === undefined) return 'unconfirmed';
   return 'supplied';
 }
@@ -207,9 +220,12 @@ export function taxStatusCounts(assets: readonly Asset[]): Record<TaxStatus, num
 export const SUPERSEDED_LEASEHOLD_REASON =
   'Tax treatment recorded as the superseded Section 11(f) label. Select Section 11(g) at lease term on this asset to resolve.';
 
+export const S12C_CONDITION_REASON = 'Section 12C new-or-used condition not answered';
+
 export function unconfirmedTaxReason(asset: Asset): string {
   if (asset.taxUnconfirmed) return 'Tax treatment marked as unconfirmed';
   if (asset.taxTreatment === SUPERSEDED_LEASEHOLD_TREATMENT) return SUPERSEDED_LEASEHOLD_REASON;
+  if (awaitsS12cCondition(asset)) return S12C_CONDITION_REASON;
   if (dateOf(asset.takeOnDate) !== undefined && asset.takeOnAccTaxAllowances === undefined && asset.taxTreatment) {
     return 'Take-on accumulated tax allowances not provided';
   }

@@ -35,7 +35,9 @@ describe('asset classes', () => {
   });
 
   it.each([
-    ['Buildings', true, [['4', 'n/a', false], ['1', 20, false], ['5', 'n/a', false]]],
+    // Wear-and-tear excludes buildings: they are offered Section 13quin and Para 12 only.
+    ['Buildings', true, [['4', 'n/a', false], ['5', 'n/a', false]]],
+    ['Buildings', false, [['4', 'n/a', false]]],
     ['Farming equipment', true, [['1', 6, true], ['2', 'n/a', false], ['3', 'n/a', false], ['5', 'n/a', false]]],
     ['Irrigation & water infrastructure', false, [['1', 10, true]]],
     ['Machinery', false, [['1', 6, true], ['7', 'n/a', false], ['3', 'n/a', false]]],

@@ -105,7 +105,7 @@ const CLASS_TAX: Readonly<Record<string, ClassTax>> = {
   'Office equipment': { period: 5, allowed: [s11e(true)] },
   [FARMING_EQUIPMENT]: { period: 6, allowed: [s11e(true), '2', '3', '5'] },
   [LAND]: { period: null, allowed: [] },
-  [BUILDINGS]: { period: 20, allowed: ['4', s11e(false), '5'] },
+  [BUILDINGS]: { period: 20, allowed: ['4', '5'] },
   [IRRIGATION]: { period: 10, allowed: [s11e(true), '5', '2'] },
   [LEASEHOLD_IMPROVEMENTS]: { period: null, allowed: ['6'] },
   [WIP_CLASS]: { period: null, allowed: [] },

@@ -5,7 +5,7 @@ import type ExcelJS from 'exceljs';
 import { PALETTE } from '../auditPack/palette.ts';
 import { fill } from '../auditPack/sheetStyles.ts';
 import { disposalTotals, type DisposalRow } from './disposalsReport.ts';
-import { guardRegisterText } from './reportText.ts';
+import { registerCellText } from './reportText.ts';
 
 export const DISPOSALS_SHEET_NAME = 'Disposed Assets';
 export const DISPOSALS_MONEY_FORMAT = '#,##0.00;[Red]-#,##0.00;0.00';
@@ -49,7 +49,7 @@ const HEADER_ROW = 5;
 function cellValue(kind: Kind, value: string | number): string | number | null {
   if (kind === 'money') return typeof value === 'number' && Number.isFinite(value) ? value : null;
   if (value === '') return null;
-  return kind === 'text' ? guardRegisterText(value) : value;
+  return kind === 'text' ? registerCellText(value) : value;
 }
 
 function columnWidth(header: string, kind: Kind): number {
@@ -83,7 +83,7 @@ export function addDisposalsSheet(
   sheet.columns = COLUMNS.map(([header, kind]) => ({ width: columnWidth(header, kind) }));
   const lines: (string | number | null)[][] = [
     [DISPOSALS_SHEET_NAME],
-    [companyName.trim() === '' ? null : guardRegisterText(companyName)],
+    [companyName.trim() === '' ? null : registerCellText(companyName)],
     [periodLabel],
     [disclaimer ?? null],
     [...DISPOSALS_HEADERS],

@@ -12,7 +12,7 @@ import { DEFERRED_TAX_EXPORT_BLOCKED, EXCLUDED_AT_TAKE_ON_EXPLANATION, NO_ALLOWA
 import { buildDisposalRows, type DisposalRow } from './disposalsReport.ts';
 import { addDisposalsSheet } from './disposalsSheet.ts';
 import { PPE_AMOUNT_KEYS, type PpeNote, type PpeNoteAmounts } from './ppeNote.ts';
-import { guardRegisterText, yearEndLabel } from './reportText.ts';
+import { registerCellText, yearEndLabel } from './reportText.ts';
 import { UNCONFIRMED_EXPLANATION, type TaxRundown } from './taxRundown.ts';
 import type { LeasedAssetRow } from './leasedAssets.ts';
 import type { Ias8Row } from './ias8Disclosure.ts';
@@ -59,7 +59,7 @@ export function ppeNoteRecords(note: PpeNote, context: ReportContext): Row[] {
   const record = (label: string, amounts: PpeNoteAmounts): Row =>
     Object.fromEntries([[headers[0]!, label], ...PPE_AMOUNT_KEYS.map((key, i) => [headers[i + 1]!, amounts[key]])]);
   if (note.rows.length === 0) return [];
-  return [...note.rows.map((row) => record(guardRegisterText(row.className), row)), record('Total', note.totals)];
+  return [...note.rows.map((row) => record(registerCellText(row.className), row)), record('Total', note.totals)];
 }
 
 const disclaimed = (context: ReportContext) => (context.disclaimer !== undefined ? { disclaimer: context.disclaimer } : {});
@@ -100,8 +100,8 @@ function explainedSheet(sheetName: string, explanation: string, headers: string[
 export function deferredTaxExport(report: DeferredTaxReport, context: ReportContext): ReportExport {
   if (report.gate.blocked) return { ok: false, message: DEFERRED_TAX_EXPORT_BLOCKED };
   const rows = report.rows.map((row) => ({
-    'Asset Code': guardRegisterText(row.code),
-    'Asset Name': guardRegisterText(row.name),
+    'Asset Code': registerCellText(row.code),
+    'Asset Name': registerCellText(row.name),
     'Accounting NBV': row.accountingNbv,
     'Tax Base': row.taxBase,
     'Temporary Difference': row.temporaryDifference,
@@ -115,7 +115,7 @@ export function deferredTaxExport(report: DeferredTaxReport, context: ReportCont
         'No Allowance Applies',
         NO_ALLOWANCE_EXPLANATION,
         ['Asset Code', 'Asset Name', 'Asset Class', 'Accounting NBV'],
-        report.noAllowanceRows.map((r) => [guardRegisterText(r.code), guardRegisterText(r.name), guardRegisterText(r.assetClass), r.accountingNbv]),
+        report.noAllowanceRows.map((r) => [registerCellText(r.code), registerCellText(r.name), registerCellText(r.assetClass), r.accountingNbv]),
       ),
     );
   }
@@ -125,7 +125,7 @@ export function deferredTaxExport(report: DeferredTaxReport, context: ReportCont
         'Excluded At Take-on',
         EXCLUDED_AT_TAKE_ON_EXPLANATION,
         ['Asset Code', 'Asset Name', 'Asset Class', 'Cost', 'Accounting NBV', 'Take-on Date'],
-        report.excludedAtTakeOnRows.map((r) => [guardRegisterText(r.code), guardRegisterText(r.name), guardRegisterText(r.assetClass), r.cost, r.accountingNbv, r.takeOnDate]),
+        report.excludedAtTakeOnRows.map((r) => [registerCellText(r.code), registerCellText(r.name), registerCellText(r.assetClass), r.cost, r.accountingNbv, r.takeOnDate]),
       ),
     );
   }
@@ -161,8 +161,8 @@ export function taxRundownExport(rundown: TaxRundown, context: ReportContext): R
   const rows = rundown.sections.flatMap((section) =>
     section.rows.map((row) => ({
       'Tax Section': section.sectionLabel,
-      'Asset Code': guardRegisterText(row.code),
-      'Asset Name': guardRegisterText(row.name),
+      'Asset Code': registerCellText(row.code),
+      'Asset Name': registerCellText(row.name),
       'Original Cost': row.cost,
       'Opening Accumulated Tax Allowance': row.openingAccumTax,
       'Current Year Tax Allowance': row.currentYearAllowance,
@@ -180,7 +180,7 @@ export function taxRundownExport(rundown: TaxRundown, context: ReportContext): R
             'Unconfirmed Tax Positions',
             UNCONFIRMED_EXPLANATION,
             ['Asset Code', 'Asset Name', 'Asset Class', 'Original Cost', 'Reason'],
-            rundown.unconfirmed.map((r) => [guardRegisterText(r.code), guardRegisterText(r.name), guardRegisterText(r.assetClass), r.cost, r.reason]),
+            rundown.unconfirmed.map((r) => [registerCellText(r.code), registerCellText(r.name), registerCellText(r.assetClass), r.cost, r.reason]),
           ),
         ];
   const workbook = rowsWorkbook(rows, { sheetName: 'Tax Rundown', headers: TAX_RUNDOWN_HEADERS, ...disclaimed(context), extraSheets });
@@ -191,8 +191,8 @@ export const LEASED_ASSETS_HEADERS = ['Asset Code', 'Asset Name', 'Original Cost
 
 export function leasedAssetsExport(rows: readonly LeasedAssetRow[], context: ReportContext): ReportExport {
   const records = rows.map((row) => ({
-    'Asset Code': guardRegisterText(row.code),
-    'Asset Name': guardRegisterText(row.name),
+    'Asset Code': registerCellText(row.code),
+    'Asset Name': registerCellText(row.name),
     'Original Cost': row.cost,
     'Accumulated Depreciation': row.accumDepreciation,
     'Carrying Value': row.carryingValue,
@@ -205,8 +205,8 @@ export const IAS8_HEADERS = ['Asset Code', 'Asset Name', 'Nature of Change', 'Ol
 
 export function ias8Export(rows: readonly Ias8Row[], context: ReportContext): ReportExport {
   const records = rows.map((row) => ({
-    'Asset Code': guardRegisterText(row.code),
-    'Asset Name': guardRegisterText(row.name),
+    'Asset Code': registerCellText(row.code),
+    'Asset Name': registerCellText(row.name),
     'Nature of Change': row.changeDescription,
     'Old Depreciation': row.oldDepreciation,
     'New Depreciation': row.newDepreciation,

@@ -1,5 +1,5 @@
-// Texts every report shares: the year-end label and the guard
-// that keeps a register text from being read as a formula by a spreadsheet.
+// Texts every report shares: the year-end label and a register text as a workbook cell
+// holds it.
 import { MONTH_NAMES, fyEndParts } from '../engine/fiscalYear.ts';
 
 /** The year end written out: "28 February 2026". */
@@ -8,9 +8,9 @@ export function yearEndLabel(year: number, fyEndMonth: number): string {
   return `${end.d} ${MONTH_NAMES[end.m - 1]} ${end.y}`;
 }
 
-/** A register text as a cell holds it: with a leading apostrophe when it begins (after
- * white space) with "=", "+", "-" or "@", so that it stays text. */
-export function guardRegisterText(value: unknown): string {
-  const text = value === undefined || value === null ? '' : String(value);
-  return /^\s*[=+\-@]/.test(text) ? `'${text}` : text;
+/** A register text as an .xlsx cell holds it, exactly as typed. The workbooks write it
+ * as a text cell, which a spreadsheet never evaluates, so "=Server rack" needs no
+ * apostrophe there (CSV, which has no cell types, keeps the guard of csvGuard). */
+export function registerCellText(value: unknown): string {
+  return value === undefined || value === null ? '' : String(value);
 }

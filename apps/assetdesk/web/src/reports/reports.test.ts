@@ -16,7 +16,7 @@ import { carryingAmountAtDate } from '../engine/bookDepreciation.ts';
 import { ias8Export } from './reportExports.ts';
 import { leasedAssetsExport, taxRundownExport } from './reportExports.ts';
 import { projectionDisclaimer } from '../lib/reportingYear.ts';
-import { guardRegisterText, yearEndLabel } from './reportText.ts';
+import { registerCellText, yearEndLabel } from './reportText.ts';
 import { printAmount } from './ppePrint.ts';
 import { formatMoney } from '../model/money.ts';
 
@@ -78,15 +78,15 @@ const filled = (row: unknown[] | undefined) => {
 
 describe('report texts', () => {
   it.each([
-    ['=SUM(A1)', "'=SUM(A1)"],
-    ['  +27 82', "'  +27 82"],
-    ['-5 units', "'-5 units"],
-    ['@home', "'@home"],
+    ['=SUM(A1)', '=SUM(A1)'],
+    ['  +27 82', '  +27 82'],
+    ['-5 units', '-5 units'],
+    ['@home', '@home'],
     ['Laptop = fast', 'Laptop = fast'],
     ['', ''],
     [undefined, ''],
-  ])('guards %j as %j', (text, guarded) => {
-    expect(guardRegisterText(text)).toBe(guarded);
+  ])('keeps %j as the cell text %j, with no apostrophe added', (text, cell) => {
+    expect(registerCellText(text)).toBe(cell);
   });
   it('writes the year end out', () => {
     expect(yearEndLabel(2026, 2)).toBe('28 February 2026');
@@ -167,8 +167,12 @@ describe('disposals', () => {
     expect(DISPOSALS_HEADERS).toHaveLength(27);
     const col = (header: string) => DISPOSALS_HEADERS.indexOf(header);
     const comp = cells[6]!;
-    expect(comp[col('Description')]).toBe('\'=HYPERLINK("http://x")');
-    expect(comp[col('Disposal Reason')]).toBe("'+resold to staff");
+    expect(comp[col('Description')]).toBe('=HYPERLINK("http://x")');
+    expect(comp[col('Disposal Reason')]).toBe('+resold to staff');
+    // Written as text cells: a spreadsheet shows them and never evaluates them.
+    const descriptionCell = sheet[XLSX.utils.encode_cell({ r: 6, c: col('Description') })]!;
+    expect(descriptionCell.t).toBe('s');
+    expect(descriptionCell.f).toBeUndefined();
     expect(comp[col('Tax Status')]).toBe('Confirmed');
     expect(cells[5]![col('Buyer / Reference')]).toBeNull();
     const totals = cells[7]!;
@@ -260,7 +264,7 @@ describe('tax rundown and leased assets', () => {
     const book = await readBack(taxRundownExport(rundown, CONTEXT));
     expect(book.SheetNames).toEqual(['Tax Rundown', 'Unconfirmed Tax Positions']);
     const unconfirmed = grid(book.Sheets['Unconfirmed Tax Positions']!);
-    expect(unconfirmed[2]!.slice(0, 2)).toEqual(['COMP0009', "'-spare"]);
+    expect(unconfirmed[2]!.slice(0, 2)).toEqual(['COMP0009', '-spare']);
     const rows = grid(book.Sheets['Tax Rundown']!);
     expect(rows.slice(1).map((r) => r[9])).toEqual(['No', 'No', 'Yes', 'No', 'Yes', 'No']);
   });

@@ -5,7 +5,7 @@ import { errorText } from '@tolvar/web/bridge';
 import { buildAuditPackData } from '../auditPack/auditPackData.ts';
 import { saveAuditPackWorkbook } from '../auditPack/saveAuditPack.ts';
 import { asConvention } from '../engine/bookDepreciation.ts';
-import { electionNote } from '../engine/deferredTax.ts';
+import { deferredTaxForYear, electionNote } from '../engine/deferredTax.ts';
 import { formatMoney } from '../model/money.ts';
 import { projectionDisclaimer } from '../lib/reportingYear.ts';
 import { useReportingYear } from '../providers/ReportingYearProvider.tsx';
@@ -20,6 +20,10 @@ import { buildLeasedAssets, leasedTotals } from '../reports/leasedAssets.ts';
 import { buildPpeNote } from '../reports/ppeNote.ts';
 import { deferredTaxExport, disposalsExport, ias8Export, leasedAssetsExport, ppeNoteExport, saveReportExport, taxRundownExport, type ReportContext, type ReportExport } from '../reports/reportExports.ts';
 import { yearEndLabel } from '../reports/reportText.ts';
+import { DisposalTiles } from './DisposalTiles.tsx';
+import { DeferredTaxLists } from './DeferredTaxLists.tsx';
+import { DeferredTaxNote } from './DeferredTaxNote.tsx';
+import { DEFERRED_TABLE_FOOTNOTE, IAS8_FOOTNOTE, LEASED_FOOTNOTE, PPE_FOOTNOTE, TAX_RUNDOWN_FOOTNOTE } from './footnotes.ts';
 import { DeferredTaxGate } from './DeferredTaxGate.tsx';
 import { printPpeNote } from '../reports/ppePrint.ts';
 import { PpePrintLayout } from './PpePrintLayout.tsx';
@@ -69,6 +73,7 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
   const [busy, setBusy] = useState(false);
   const [packing, setPacking] = useState(false);
   const [packError, setPackError] = useState<string | null>(null);
+  const [packSaved, setPackSaved] = useState(false);
   const fyEndMonth = register?.fyEndMonth ?? null;
   const assets = register?.assets ?? [];
   const settings = register?.registerSettings;
@@ -79,6 +84,10 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
   const rundown = useMemo(() => (ready ? buildTaxRundown(assets, fyEndMonth, year) : null), [ready, assets, fyEndMonth, year]);
   const deferred = useMemo(
     () => (ready ? buildDeferredTaxReport(assets, fyEndMonth, year, register?.taxRate, settings?.takeOnTaxDeferralElectedOn) : null),
+    [ready, assets, fyEndMonth, year, register?.taxRate, settings?.takeOnTaxDeferralElectedOn],
+  );
+  const deferredNote = useMemo(
+    () => (ready ? deferredTaxForYear(assets, fyEndMonth, year, register?.taxRate, settings?.takeOnTaxDeferralElectedOn) : null),
     [ready, assets, fyEndMonth, year, register?.taxRate, settings?.takeOnTaxDeferralElectedOn],
   );
   const leased = useMemo(() => (ready ? buildLeasedAssets(assets, fyEndMonth, year, convention) : []), [ready, assets, fyEndMonth, year, convention]);
@@ -109,8 +118,10 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
   const exportFullRegister = async () => {
     setPacking(true);
     setPackError(null);
+    setPackSaved(false);
     try {
-      await saveAuditPackWorkbook(buildAuditPackData(register, year, { appVersion: PROGRAM_VERSION, projectionDisclaimer: disclaimer ?? null }));
+      const saved = await saveAuditPackWorkbook(buildAuditPackData(register, year, { appVersion: PROGRAM_VERSION, projectionDisclaimer: disclaimer ?? null }));
+      setPackSaved(saved);
     } catch (failure) {
       setPackError(errorText(failure) || 'The register could not be exported. Please try again.');
     } finally {
@@ -153,6 +164,11 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
       {packError && (
         <p className="adk-alert" role="alert">
           {packError}
+        </p>
+      )}
+      {packSaved && (
+        <p className="rounded-lg border border-emerald-300 bg-emerald-50 px-3 py-2 text-sm font-semibold text-emerald-900" role="status" data-testid="pack-saved">
+          Audit pack saved.
         </p>
       )}
       {disclaimer && (
@@ -216,6 +232,7 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
                 ))}
               </Table>
             )}
+            <p className="adk-help">{PPE_FOOTNOTE}</p>
           </>
         )}
         {tab === 'disposed' && (
@@ -233,15 +250,11 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
               <span className="flex-1" />
               {exportButton(filtered.length === 0, () => disposalsExport(filtered, context))}
             </div>
-            <p className="adk-help" data-testid="disposal-tiles">
-              Disposed count {totals.disposedCount} · Original cost {formatMoney(totals.originalCostDisposed)} · Carrying amount {formatMoney(totals.carryingAmountDisposed)} ·
-              Proceeds {formatMoney(totals.proceeds)} · Net gain / (loss) {formatMoney(totals.netGainLoss)} · Recoupments {formatMoney(totals.recoupments)} · Unresolved tax{' '}
-              {totals.unresolvedTaxCases}
-            </p>
+            <DisposalTiles totals={totals} />
             {filtered.length === 0 ? (
               <p className="adk-card">{disposals.length === 0 ? 'No disposed assets were recorded in this financial year.' : 'No disposed assets match the selected filters.'}</p>
             ) : (
-              <Table testId="disposals" head={['Asset', 'Disposal date', 'Cost', 'Carrying amount', 'Proceeds', 'Gain / (loss)', 'Recoupment', 'Tax status', 'Actions']}>
+              <Table testId="disposals" head={['Asset', 'Disposal date', 'Cost', 'Carrying amount', 'Proceeds', 'Gain / (loss)', 'Recoupment', 'Scrapping allowance', 'Tax status', 'Actions']}>
                 {filtered.map((row) => (
                   <tr key={`${row.assetReference}-${row.disposalDate}`}>
                     <td>
@@ -253,6 +266,7 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
                     <td className="adk-mono text-right">{amount(row.proceeds)}</td>
                     <td className="adk-mono text-right">{amount(row.bookGain - row.bookLoss)}</td>
                     <td className="adk-mono text-right">{amount(row.recoupment)}</td>
+                    <td className="adk-mono text-right">{amount(row.scrappingAllowance)}</td>
                     <td className="text-right">{row.taxStatus === 'unconfirmed' ? 'Unconfirmed' : 'Confirmed'}</td>
                     <td className="text-right">
                       <button type="button" className="adk-btn" onClick={() => setReversing(row)}>
@@ -308,6 +322,7 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
                 </ul>
               </div>
             )}
+            <p className="adk-help">{TAX_RUNDOWN_FOOTNOTE}</p>
           </>
         )}
         {tab === 'deferred' && (
@@ -317,6 +332,8 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
               {exportButton(deferred.gate.blocked || deferred.rows.length === 0, () => deferredTaxExport(deferred, context))}
             </div>
             {deferred.gate.election && <p className="text-sm font-semibold" data-testid="election-note">{electionNote(deferred.gate.election)}</p>}
+            {!deferred.gate.blocked && deferredNote && <DeferredTaxNote note={deferredNote} priorLabel={yearEndLabel(year - 1, fyEndMonth)} />}
+            {!deferred.gate.blocked && <p className="adk-help" data-testid="deferred-rate">Corporate tax rate applied: {deferred.taxRate}%</p>}
             {deferred.gate.blocked ? (
               <DeferredTaxGate gate={deferred.gate} isFarmingEntity={settings?.isFarmingEntity === true} resolve={resolve} />
             ) : deferred.rows.length === 0 ? (
@@ -336,6 +353,8 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
                 ))}
               </Table>
             )}
+            {!deferred.gate.blocked && <DeferredTaxLists report={deferred} />}
+            {!deferred.gate.blocked && <p className="adk-help">{DEFERRED_TABLE_FOOTNOTE}</p>}
           </>
         )}
         {tab === 'leased' && (
@@ -360,6 +379,7 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
                 ))}
               </Table>
             )}
+            <p className="adk-help">{LEASED_FOOTNOTE}</p>
           </>
         )}
         {tab === 'ias8' && (
@@ -389,6 +409,7 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
                 ))}
               </Table>
             )}
+            <p className="adk-help">{IAS8_FOOTNOTE}</p>
           </>
         )}
       </div>

@@ -1,5 +1,5 @@
 // A sheet's kind, confidence and default action, from its name, size, rows and header.
-import { BLOATED_SHEET_BYTES, megabytes, UNKNOWN_UNSAFE_ROWS } from './preflightLimits.ts';
+import { BLOATED_SHEET_BYTES, BLOATED_SHEET_CELLS, BLOATED_SHEET_ROWS, megabytes, UNKNOWN_UNSAFE_ROWS } from './preflightLimits.ts';
 import type { Confidence, SheetAction, SheetClassification, SheetProfile } from './preflightTypes.ts';
 import { sheetNameClass } from './sheetNameClass.ts';
 import {
@@ -15,12 +15,25 @@ export interface SheetFacts {
   sheetPath: string;
   rowCount: number;
   xmlUncompressedBytes: number;
+  /** Rows × columns its dimension claims; 0 when unknown. */
+  cellCount?: number;
   hasHeaderCandidate: boolean;
   isHidden: boolean;
 }
 
 export const isNotesSheet = (name: string): boolean => isNotesName(name) || hasNoteWords(name);
 export const isBloatedSize = (bytes: number): boolean => bytes >= BLOATED_SHEET_BYTES;
+
+/** Too big to read safely by its bytes, its rows or its cells. */
+export const isBloatedSheet = (facts: Pick<SheetFacts, 'xmlUncompressedBytes' | 'rowCount' | 'cellCount'>): boolean =>
+  isBloatedSize(facts.xmlUncompressedBytes) || facts.rowCount > BLOATED_SHEET_ROWS || (facts.cellCount ?? 0) > BLOATED_SHEET_CELLS;
+
+function bloatedReason(facts: SheetFacts): string {
+  if (isBloatedSize(facts.xmlUncompressedBytes)) {
+    return `Sheet XML is unusually large (${megabytes(facts.xmlUncompressedBytes)} MB) and may crash or hang the cleaner.`;
+  }
+  return `Sheet claims an unusually large grid (${facts.rowCount.toLocaleString('en-ZA')} rows) and may crash or hang the cleaner.`;
+}
 
 interface Verdict {
   classification: SheetClassification;
@@ -35,10 +48,7 @@ const verdict = (classification: SheetClassification, confidence: Confidence, ac
 
 function judge(facts: SheetFacts): Verdict {
   const name = facts.sheetName;
-  if (isBloatedSize(facts.xmlUncompressedBytes)) {
-    return verdict('bloated', 'high', 'exclude',
-      `Sheet XML is unusually large (${megabytes(facts.xmlUncompressedBytes)} MB) and may crash or hang the cleaner.`);
-  }
+  if (isBloatedSheet(facts)) return verdict('bloated', 'high', 'exclude', bloatedReason(facts));
   if (isNotesSheet(name)) return verdict('notes_metadata', 'high', 'exclude');
   if (hasMovementWords(name)) return verdict('movement_register', 'high', 'exclude', MOVEMENT_SHEET_REASON);
   if (hasDepreciationWords(name)) return verdict('depreciation_summary', 'high', 'exclude');
@@ -63,7 +73,7 @@ export function classifySheet(facts: SheetFacts): SheetProfile {
     xmlUncompressedBytes: facts.xmlUncompressedBytes,
     hasHeaderCandidate: facts.hasHeaderCandidate,
     isGenericName: isGenericName(facts.sheetName),
-    isBloated: isBloatedSize(facts.xmlUncompressedBytes),
+    isBloated: isBloatedSheet(facts),
     isHidden: facts.isHidden,
     classification: found.classification,
     classificationConfidence: found.confidence,

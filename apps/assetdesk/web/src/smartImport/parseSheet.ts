@@ -15,7 +15,7 @@ import { columnOf, readMoney, readRowValues, type RowColumns } from './rowValues
 import {
   hasTotalText, headingTextOf, isAssetCandidate, isNumberedHeaderRow, isSpentValue, rowTypeOf, statusFlagOf, type StatusFlag,
 } from './rowTypes.ts';
-import { settleSlashDates } from './settleSlashDates.ts';
+import { settleSlashDates } from '../import/settleSlashDates.ts';
 import { applyColumnGuides, refineDetection, type SheetMapping } from './sheetMapping.ts';
 import type { ColumnGuide } from './sheetGuide.ts';
 import type { ClassRowMode, DisposalEvidence, RowType, StagedRow, StagedValues } from './stagedRow.ts';

@@ -31,9 +31,10 @@ const profileOf = async (sheets: SizedSheet[], sharedStringsBytes?: number) =>
   preflightOnDisk(await sizedPackage({ sheets, sharedStringsBytes }));
 
 describe('preflight size boundaries', () => {
+  // A 5,000-asset register writes about 3.2 MB of sheet XML: an ordinary sheet.
   it.each([
-    [1_999_999, false, 'asset_register'],
-    [2_000_000, true, 'bloated'],
+    [3_200_000, false, 'asset_register'],
+    [64_000_000, true, 'bloated'],
   ])('a sheet of %i bytes: bloated %s', async (bytes, bloated, classification) => {
     const result = await profileOf([assetSheet('Computers', { bytes })]);
     const [profile] = result.sheetProfiles;
@@ -41,7 +42,23 @@ describe('preflight size boundaries', () => {
     expect(profile.isBloated).toBe(bloated);
     expect(profile.classification).toBe(classification);
     expect(profile.suggestedExclude).toBe(bloated);
-    if (bloated) expect(profile.unsafeReason).toBe('Sheet XML is unusually large (2 MB) and may crash or hang the cleaner.');
+    if (bloated) expect(profile.unsafeReason).toBe('Sheet XML is unusually large (61 MB) and may crash or hang the cleaner.');
+  }, 120_000);
+
+  // A small sheet whose dimension claims a grid no register fills is held back as well.
+  it.each([
+    [4, 50_000, false],
+    [4, 200_000, false],
+    [4, 200_001, true],
+    [40, 200_000, false],
+    [41, 200_000, true],
+  ])('%i columns by %i rows in the dimension: bloated %s', async (columns, rows, bloated) => {
+    const header = Array.from({ length: columns }, (_, i) => ASSET_HEADER[i] ?? `Note ${i}`);
+    const result = await profileOf([{ name: 'Computers', rows: [header, ['A1', 'Dell laptop', 15000, 45000]], dimensionRows: rows }]);
+    const [profile] = result.sheetProfiles;
+    expect(profile.isBloated).toBe(bloated);
+    expect(profile.classification).toBe(bloated ? 'bloated' : 'asset_register');
+    if (bloated) expect(profile.unsafeReason).toBe(`Sheet claims an unusually large grid (${rows.toLocaleString('en-ZA')} rows) and may crash or hang the cleaner.`);
   });
 
   it.each([
@@ -83,11 +100,11 @@ describe('preflight size boundaries', () => {
 
 describe('a package whose headers under-state its parts', () => {
   it('judges a bloated sheet on the bytes it really inflates to', async () => {
-    const spec = { sheets: [assetSheet('Computers', { bytes: 2_000_000 })] };
+    const spec = { sheets: [assetSheet('Computers', { bytes: 64_000_000 })] };
     const result = await preflightOnDisk(underDeclaredPackage(spec, { 'xl/worksheets/sheet1.xml': 1_000 }));
-    expect(result.sheetProfiles[0].xmlUncompressedBytes).toBe(2_000_000);
+    expect(result.sheetProfiles[0].xmlUncompressedBytes).toBe(64_000_000);
     expect(result.sheetProfiles[0].classification).toBe('bloated');
-  });
+  }, 120_000);
 
   it('blocks shared strings that claim 100 bytes and inflate to 10,000,000', async () => {
     const spec = { sheets: [assetSheet('Computers')], sharedStringsBytes: 10_000_000 };

@@ -4,14 +4,14 @@ import JSZip from 'jszip';
 import * as XLSX from 'xlsx';
 import { sheetRows } from '../import/cellText.ts';
 import { measureWorkbookPackage } from '../import/workbookSizeGuard.ts';
-import { classifySheet, isBloatedSize, isNotesSheet } from './classifySheet.ts';
+import { classifySheet, isBloatedSheet, isNotesSheet } from './classifySheet.ts';
 import { hasHeaderCandidate } from './headerCandidate.ts';
 import {
   LARGE_WORKBOOK_ROWS, LARGE_WORKBOOK_SHEETS, megabytes, NO_WORKBOOK_XML, PAYLOAD_BLOCK_BYTES, PAYLOAD_BLOCKED,
   PAYLOAD_WARN_BYTES, PREVIEW_ROWS, SHARED_STRINGS_BLOCK_BYTES, SHARED_STRINGS_WARN_BYTES, UNREADABLE_ZIP, XLSX_ONLY,
 } from './preflightLimits.ts';
 import type { WorkbookPreflight } from './preflightTypes.ts';
-import { dimensionRows, listSheets } from './workbookSheetList.ts';
+import { dimensionCells, dimensionRows, listSheets } from './workbookSheetList.ts';
 import { errorText } from '@tolvar/web/bridge';
 
 const SHARED_STRINGS = 'xl/sharedStrings.xml';
@@ -84,12 +84,14 @@ export async function preflight(bytes: Uint8Array, fileName: string, fileSize: n
   for (const sheet of listed) {
     const xml = (await partText(zip, sheet.path)) ?? '';
     const size = measured.partSizes.has(sheet.path) ? sizeOf(sheet.path) : xml.length;
-    facts.push({ sheet, size, rowCount: dimensionRows(xml) });
+    facts.push({ sheet, size, rowCount: dimensionRows(xml), cellCount: dimensionCells(xml) });
   }
-  const checked = facts.filter(({ sheet, size }) => !isBloatedSize(size) && !isNotesSheet(sheet.name)).map(({ sheet }) => sheet.name);
+  const checked = facts
+    .filter(({ sheet, size, rowCount, cellCount }) => !isBloatedSheet({ xmlUncompressedBytes: size, rowCount, cellCount }) && !isNotesSheet(sheet.name))
+    .map(({ sheet }) => sheet.name);
   const preview = previewRows(bytes, checked);
-  const profiles = facts.map(({ sheet, size, rowCount }) => classifySheet({
-    sheetName: sheet.name, sheetPath: sheet.path, rowCount, xmlUncompressedBytes: size, isHidden: sheet.hidden,
+  const profiles = facts.map(({ sheet, size, rowCount, cellCount }) => classifySheet({
+    sheetName: sheet.name, sheetPath: sheet.path, rowCount, cellCount, xmlUncompressedBytes: size, isHidden: sheet.hidden,
     hasHeaderCandidate: checked.includes(sheet.name) && hasHeaderCandidate(preview.get(sheet.name) ?? []),
   }));
 

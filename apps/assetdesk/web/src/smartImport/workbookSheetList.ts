@@ -50,6 +50,18 @@ export function listSheets(workbookXml: string, relsXml: string): ListedSheet[] 
   return sheets;
 }
 
+/** Rows × columns of the sheet's `dimension` reference ("A1:AN5002"); 0 without one. */
+export function dimensionCells(sheetXml: string): number {
+  const tag = /<(?:[\w.-]+:)?dimension\b[^>]*>/i.exec(sheetXml);
+  if (!tag) return 0;
+  const ref = /^\s*\$?([A-Z]+)\$?(\d+)(?::\$?([A-Z]+)\$?(\d+))?\s*$/i.exec(attributes(tag[0]).get('ref') ?? '');
+  if (!ref) return 0;
+  const column = (letters: string) => [...letters.toUpperCase()].reduce((n, ch) => n * 26 + ch.charCodeAt(0) - 64, 0);
+  const rows = Math.abs(Number(ref[4] ?? ref[2]) - Number(ref[2])) + 1;
+  const columns = Math.abs(column(ref[3] ?? ref[1]!) - column(ref[1]!)) + 1;
+  return rows * columns;
+}
+
 /** Last row number of the sheet's `dimension` reference; 0 without one. */
 export function dimensionRows(sheetXml: string): number {
   const tag = /<(?:[\w.-]+:)?dimension\b[^>]*>/i.exec(sheetXml);

@@ -66,12 +66,30 @@ export function normalImportVerdict(
 /**
  * The rows the normal import refuses only beside the others it reads with them (likely
  * duplicates: a shared asset code with the same cost or name), by the import's own
- * check over the accepted rows, with the errors it gives each.
+ * check over the accepted rows, with the errors it gives each. Of an asset listed twice
+ * the first copy is kept, so that it is written once rather than not at all.
  */
 export function refusedAcrossRows(accepted: readonly { rowId: string; verdict: ImportVerdict }[]): Map<string, FieldMessage[]> {
   const staged = accepted.map(({ rowId, verdict }) => ({ ...verdict.staged, id: rowId }));
   const refused = new Map<string, FieldMessage[]>();
-  for (const row of flagBlockedAndDuplicates(staged, 'strict')) if (row.status === 'error') refused.set(row.id, row.errors);
+  const firstCopies: string[] = [];
+  const codesSeen = new Set<string>();
+  for (const row of flagBlockedAndDuplicates(staged, 'strict')) {
+    if (row.status !== 'error') continue;
+    refused.set(row.id, row.errors);
+    // An asset listed more than once under one code: its first copy is the asset.
+    const code = (row.parsed.code ?? '').toUpperCase();
+    if (code !== '' && row.errors.every((error) => error.field === 'duplicate') && !codesSeen.has(code)) {
+      codesSeen.add(code);
+      firstCopies.push(row.id);
+    }
+  }
+  if (firstCopies.length === 0) return refused;
+  // The first copies are written when, beside every row already written, the import
+  // reads them cleanly; the later copies stay refused as duplicates.
+  const spared = new Set(firstCopies);
+  const recheck = staged.filter((row) => !refused.has(row.id) || spared.has(row.id));
+  for (const row of flagBlockedAndDuplicates(recheck, 'strict')) if (spared.has(row.id) && row.status !== 'error') refused.delete(row.id);
   return refused;
 }
 

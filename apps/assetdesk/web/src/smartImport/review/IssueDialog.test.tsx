@@ -145,7 +145,7 @@ describe('issue review dialog', () => {
     render(<Harness open="pairs" />);
     expect(within(dialog()!).getByRole('heading', { name: 'Possible Disposal Review' })).toBeTruthy();
     fireEvent.click(within(dialog()!).getByRole('button', { name: 'Keep as disposal review' }));
-    expect(notice()).toBe('Possible disposal pairs: accepted. These rows remain export eligible.');
+    expect(notice()).toBe('Possible disposal pairs: accepted. These rows stay out of the active assets.');
     expect(dialog()).toBeNull();
     cleanup();
     render(<Harness open="pairs" />);

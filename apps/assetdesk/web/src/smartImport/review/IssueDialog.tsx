@@ -1,7 +1,7 @@
 // The review dialog of the item the user opened: the pair review for possible
 // disposals, the general issue review for every other item.
 import type { IssueGroup } from '../issueGroup.ts';
-import { acceptedNotice, acceptedWarningText, type ReviewAction } from './decisionActions.ts';
+import { keptOutNotice, keptOutText, type ReviewAction } from './decisionActions.ts';
 import { fixOutcome, itemRef } from './fixActions.ts';
 import { IssueReview } from './IssueReview.tsx';
 import { PairReview } from './PairReview.tsx';
@@ -23,7 +23,7 @@ function keepPairsAction(item: IssueGroup, state: ReviewState, items: readonly I
   const outcome = keep ? fixOutcome(item, keep, state.rows, items) : null;
   return outcome?.kind === 'action'
     ? outcome.action
-    : { kind: 'acknowledge', item: itemRef(item), decision: acceptedWarningText(item.title), notice: acceptedNotice(item.title) };
+    : { kind: 'acknowledge', item: itemRef(item), decision: keptOutText(item.title), notice: keptOutNotice(item.title) };
 }
 
 export function IssueDialog({ state, items, classOptions, onAction }: IssueDialogProps) {

@@ -97,6 +97,8 @@ export const EXCLUDED_FROM_ACTIVE_IMPORT = 'Excluded these rows from active impo
 export const KEPT_DESCRIPTIONS = 'Kept descriptions as shown (accepted advisory warning; rows remain export eligible)';
 export const KEPT_USEFUL_LIVES = 'Kept these useful lives as calculated (accepted advisory warning; rows remain export eligible)';
 export const acceptedWarningText = (title: string): string => `Accepted warning and included assets: ${title}`;
+export const keptOutText = (title: string): string => `Accepted warning and kept the rows out of active assets: ${title}`;
+export const keptOutNotice = (title: string): string => `${title}: accepted. These rows stay out of the active assets.`;
 export const acceptedNotice = (title: string): string => `${title}: accepted. These rows remain export eligible.`;
 
 export const EXCLUDED_BY_ACCOUNTANT = 'Excluded from the clean template by the accountant.';

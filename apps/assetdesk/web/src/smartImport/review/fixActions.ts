@@ -6,7 +6,7 @@ import { rowClass } from '../reviewStatus.ts';
 import type { StagedRow } from '../stagedRow.ts';
 import { fieldLabel } from '../wizard/columnMapping.ts';
 import {
-  acceptedNotice, acceptedWarningText, ADJACENT_LABEL_AS_DESCRIPTION, EXCLUDED_FROM_ACTIVE_IMPORT, KEPT_USEFUL_LIVES, REFERENCE_AS_DESCRIPTION,
+  acceptedNotice, acceptedWarningText, keptOutNotice, keptOutText, ADJACENT_LABEL_AS_DESCRIPTION, EXCLUDED_FROM_ACTIVE_IMPORT, KEPT_USEFUL_LIVES, REFERENCE_AS_DESCRIPTION,
   type ItemRef, type ReviewAction,
 } from './decisionActions.ts';
 
@@ -43,6 +43,9 @@ function financialItemsTouching(item: IssueGroup, items: readonly IssueGroup[]):
   return [itemRef(item), ...touching.map(itemRef)];
 }
 
+/** Items whose accepted treatment keeps their rows off the class sheets. */
+const KEEPS_ROWS_OUT: ReadonlySet<string> = new Set(['disposal_evidence', 'possible_disposals', 'transfer_movement']);
+
 /**
  * The outcome of `fix` on `item`. `rows` are the staged rows as they stand; `items` every
  * review item shown, for the fixes that settle the items they overlap.
@@ -71,6 +74,7 @@ export function fixOutcome(item: IssueGroup, fix: SuggestedFix, rows: readonly S
     }
     case 'accept_warning':
       if (item.issueType === 'description_quality') return act({ kind: 'mark_reviewed', item: ref, descriptionQuality: true });
+      if (KEEPS_ROWS_OUT.has(item.issueType)) return act({ kind: 'acknowledge', item: ref, decision: keptOutText(title), notice: keptOutNotice(title) });
       return act({ kind: 'acknowledge', item: ref, decision: acceptedWarningText(title), notice: acceptedNotice(title) });
     case 'keep_useful_lives':
       return act({ kind: 'acknowledge', item: ref, decision: KEPT_USEFUL_LIVES, notice: acceptedNotice(title) });
