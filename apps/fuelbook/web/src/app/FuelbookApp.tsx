@@ -58,7 +58,7 @@ function CompanyFrame() {
           </>
         ) : (
           <>
-            <button type="button" disabled={!store.canAddCompany} onClick={() => void act(() => store.createCompany())}>Add company</button>
+            <button type="button" onClick={() => void act(() => store.createCompany())}>Add company</button>
             <button type="button" onClick={() => void act(store.openSampleDemo)}>Open sample farm demo</button>
           </>
         )}
