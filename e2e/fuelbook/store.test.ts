@@ -63,6 +63,17 @@ const workspaceOf = (host: Testhost) => readJson(join(host.dataDir, 'workspace.j
 const documentPath = (host: Testhost, id: string) => join(host.dataDir, 'entities', id, 'document.json');
 const nameField = (page: Page) => page.getByLabel('Business name');
 
+// Adds four companies to the first one, then asks for a sixth, which is refused.
+async function addUpToSixCompanies(page: Page) {
+  const add = page.getByRole('button', { name: 'Add company' });
+  for (let n = 2; n <= 5; n++) {
+    await add.click();
+    await expect.poll(() => page.locator('.fuel-frame__companies li').count(), { timeout: 20_000 }).toBe(n);
+  }
+  await add.click();
+  await page.getByText('You already have 5 companies. Remove one before adding another.').waitFor();
+}
+
 describe('against the native side', () => {
   it('a new user opens the page on an empty folder and then the sample farm demo', () =>
     withHost(async (host) => {
@@ -126,13 +137,7 @@ describe('against the native side', () => {
   it('refuses a sixth client company', () =>
     withHost(async (host) => {
       const { page } = await openPage(host.url);
-      const add = page.getByRole('button', { name: 'Add company' });
-      for (let n = 2; n <= 5; n++) {
-        await add.click();
-        await expect.poll(() => page.locator('.fuel-frame__companies li').count(), { timeout: 20_000 }).toBe(n);
-      }
-      await add.click();
-      await page.getByText('You already have 5 companies. Remove one before adding another.').waitFor();
+      await addUpToSixCompanies(page);
       expect(workspaceOf(host).entities).toHaveLength(5);
       await page.close();
     }));
@@ -209,13 +214,7 @@ describe('in a plain page (local storage)', () => {
       expect(existsSync(join(host.dataDir, 'workspace.json'))).toBe(false);
       expect(await page.getByText(/Evidence folder: browser-localStorage \/ diesel\/entities\//).count()).toBe(1);
 
-      const add = page.getByRole('button', { name: 'Add company' });
-      for (let n = 2; n <= 5; n++) {
-        await add.click();
-        await expect.poll(() => page.locator('.fuel-frame__companies li').count(), { timeout: 20_000 }).toBe(n);
-      }
-      await add.click();
-      await page.getByText('You already have 5 companies. Remove one before adding another.').waitFor();
+      await addUpToSixCompanies(page);
       await page.getByRole('button', { name: 'Open sample farm demo' }).click();
       await page.getByText('Sample farm demo: Tolvar (Pty) Ltd').waitFor();
       expect((await stored()).name).toBe('Tolvar (Pty) Ltd');

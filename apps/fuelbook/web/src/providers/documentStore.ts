@@ -102,18 +102,22 @@ export function nativeDocumentStore(): DocumentStore {
 
 /** The same store over a Storage (the web view's local storage outside the shell). */
 export function localDocumentStore(storage: Storage): DocumentStore {
-  const durableWorkspace = (): DieselWorkspace => {
-    const text = storage.getItem(WORKSPACE_STORAGE_KEY);
-    if (text === null) throw new Error('The saved Diesel workspace is unavailable. No company data was changed.');
+  // The stored workspace, each failure worded by the caller's sentence ending.
+  const storedWorkspace = (text: string, after: string): DieselWorkspace => {
     let value: unknown;
     try {
       value = JSON.parse(text);
     } catch {
-      throw new Error('The saved Diesel workspace is unreadable. No company data was changed.');
+      throw new Error(`The saved Diesel workspace is unreadable. ${after}`);
     }
     const workspace = parseWorkspace(value, now());
-    if (!workspace) throw new Error('The saved Diesel workspace is invalid. No company data was changed.');
+    if (!workspace) throw new Error(`The saved Diesel workspace is invalid. ${after}`);
     return workspace;
+  };
+  const durableWorkspace = (): DieselWorkspace => {
+    const text = storage.getItem(WORKSPACE_STORAGE_KEY);
+    if (text === null) throw new Error('The saved Diesel workspace is unavailable. No company data was changed.');
+    return storedWorkspace(text, 'No company data was changed.');
   };
   const refuseRemoval = () => Promise.reject(new Error(NATIVE_ONLY));
   return {
@@ -121,14 +125,7 @@ export function localDocumentStore(storage: Storage): DocumentStore {
     async loadWorkspace() {
       const text = storage.getItem(WORKSPACE_STORAGE_KEY);
       if (text !== null && text !== '') {
-        let value: unknown;
-        try {
-          value = JSON.parse(text);
-        } catch {
-          throw new Error('The saved Diesel workspace is unreadable. Its client documents were not changed.');
-        }
-        const workspace = parseWorkspace(value, now());
-        if (!workspace) throw new Error('The saved Diesel workspace is invalid. Its client documents were not changed.');
+        const workspace = storedWorkspace(text, 'Its client documents were not changed.');
         storage.setItem(WORKSPACE_STORAGE_KEY, JSON.stringify(workspace));
         return { workspace, migratedLegacy: false };
       }

@@ -16,26 +16,11 @@ export type LedgerResult =
   | { ok: false; error: LedgerError };
 
 /** The fields a caller gives for a new line; status and posting time are set here. */
-export interface MovementDraft {
-  id: string;
-  type: MovementType;
-  date: string;
-  litresMl: number;
-  sourceAccountId: string;
-  destinationAccountId: string;
-  purchaseId?: string;
-  sheetId?: string;
-  sheetRowId?: string;
-  tankWeekId?: string;
-  evidenceId?: string;
-  activityId?: string;
-  activityCode?: string;
-  operatorCode?: string;
-  meterReading?: number;
-  memo?: string;
-  createdAt: string;
-  reversesMovementId?: string;
-}
+export type MovementDraft = Pick<
+  LitreMovement,
+  | 'id' | 'type' | 'date' | 'litresMl' | 'sourceAccountId' | 'destinationAccountId' | 'purchaseId' | 'sheetId' | 'sheetRowId'
+  | 'tankWeekId' | 'evidenceId' | 'activityId' | 'activityCode' | 'operatorCode' | 'meterReading' | 'createdAt' | 'reversesMovementId'
+> & { memo?: string };
 
 export interface PostOptions {
   allowNegativeStock?: boolean;
