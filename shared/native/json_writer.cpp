@@ -1,4 +1,5 @@
 #include "json_writer.h"
+#include "json_sorted_writer.h"
 
 #include "native/byte_scan.h"
 

@@ -29,10 +29,6 @@ void append_json_string(std::string& out, std::string_view text);
 // containers as {} and [], no newline after the document.
 std::string write_json_pretty(const Json& value);
 std::string write_json_pretty(const OrderedJson& value);
-// The pretty form with every object's members in ascending byte order of their keys:
-// exactly what write_json_pretty prints for the same value held as a Json, without
-// building that copy.
-std::string write_json_pretty_sorted(const OrderedJson& value);
 // Appends the pretty form of a value that stands `depth` levels down in a document:
 // its inner lines indented from that level, as write_json_pretty prints it there.
 void append_json_pretty(std::string& out, const Json& value, int depth);

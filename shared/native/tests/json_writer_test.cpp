@@ -1,3 +1,4 @@
+#include "native/json_sorted_writer.h"
 #include "native/json_writer.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "commands/workspace_commands.h"
 #include "native/json_reader.h"
+#include "native/json_sorted_writer.h"
 #include "native/utf8.h"
 #include "storage/company_paths.h"
 #include "storage/state_files.h"
