@@ -37,16 +37,28 @@ export async function measure(megabytes: number, runs: number) {
   }
   const bridge = (window as unknown as { __TOLVAR__?: { invoke(c: string, a: unknown): Promise<unknown> } }).__TOLVAR__;
   const autosave: number[] = [];
-  const replies: Promise<unknown>[] = [];
+  const change: number[] = [];
+  const serialise: number[] = [];
   for (let i = 0; i < runs; i++) {
     const t = performance.now();
     const changed = syncPeriodSummary({ ...doc, business: { ...doc.business, name: `Tolvar ${i}` } });
     const stamped = { ...changed, updatedAt: new Date().toISOString() };
     const args = { entityId: 'bench', expectedWorkspaceRevision: 0, allowUnregisteredEntity: true, document: stamped };
-    replies.push(bridge ? bridge.invoke('save_diesel_document', args).catch(() => null) : Promise.resolve(JSON.stringify(args)));
-    autosave.push(performance.now() - t);
-    await replies[replies.length - 1];
+    const t1 = performance.now();
+    // The send: the bridge serialises the arguments and hands them on before it returns.
+    const reply = bridge ? bridge.invoke('save_diesel_document', args).catch(() => null) : Promise.resolve(JSON.stringify(args));
+    const t2 = performance.now();
+    change.push(t1 - t);
+    autosave.push(t2 - t);
+    await reply;
+    // The serialisation alone, for comparison with the whole send.
+    const t3 = performance.now();
+    JSON.stringify(args);
+    serialise.push(performance.now() - t3);
     doc = stamped;
   }
-  return { megabytes, bytes: JSON.stringify(doc).length, normaliseMs: median(normalise), autosaveMs: median(autosave), worstAutosaveMs: Math.max(...autosave) };
+  return {
+    megabytes, bytes: JSON.stringify(doc).length, normaliseMs: median(normalise), changeMs: median(change), serialiseMs: median(serialise),
+    autosaveMs: median(autosave), worstAutosaveMs: Math.max(...autosave),
+  };
 }

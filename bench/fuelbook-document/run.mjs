@@ -48,7 +48,8 @@ try {
     const r = await page.evaluate((m) => window.fuelbookBench.measure(m, 5), mb);
     console.log(
       `${mb} MB document (${(r.bytes / 1e6).toFixed(1)} MB of JSON): normalizeDocument ${r.normaliseMs.toFixed(0)} ms; ` +
-        `autosave page side ${r.autosaveMs.toFixed(0)} ms (worst ${r.worstAutosaveMs.toFixed(0)} ms)`,
+        `autosave page side ${r.autosaveMs.toFixed(0)} ms (worst ${r.worstAutosaveMs.toFixed(0)} ms): change and period sync ` +
+        `${r.changeMs.toFixed(1)} ms, serialisation alone ${r.serialiseMs.toFixed(0)} ms, the rest the bridge's hand-over`,
     );
   }
   console.log('budget: 10 MB under 150 ms');
