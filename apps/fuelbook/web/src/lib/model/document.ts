@@ -2,8 +2,6 @@
 // ledger in integer millilitres, purchases, tank weeks, weekly sheets with their
 // captured rows and evidence, claim periods, review trails and settings. Keys a stored
 // document has and these records do not name are kept as they are.
-import { syncPeriodSummary } from './periods.ts';
-
 export const DOCUMENT_SCHEMA_VERSION = 5;
 
 type Open = { [key: string]: unknown };
@@ -386,9 +384,12 @@ export function defaultBusiness(): BusinessProfile {
 export const EXTRACTION_NOTE =
   'Extraction ships enabled only if correcting is faster than retyping on at least 4 of 5 handwritten sheets.';
 
-/** A new company's document, its keys in their stored order. */
+/**
+ * A new company's document, its keys in their stored order. It has no claim period, so
+ * its period summary is already what syncPeriodSummary makes of it.
+ */
 export function createEmptyDocument(timestamp: string): DieselDocument {
-  return syncPeriodSummary({
+  return {
     schemaVersion: DOCUMENT_SCHEMA_VERSION,
     onboardingComplete: false,
     business: defaultBusiness(),
@@ -424,5 +425,5 @@ export function createEmptyDocument(timestamp: string): DieselDocument {
     period: { start: '', end: '', label: '', lock: { locked: false } },
     supplierAccountId: SUPPLIER_ACCOUNT_ID,
     updatedAt: timestamp,
-  });
+  };
 }

@@ -96,3 +96,10 @@ describe('units and figures', () => {
   ] as [unknown, number, number, number | undefined, number][])('clampNumber(%j, %d, %d) is %d', (value, min, max, fallback, expected) =>
     expect(clampNumber(value, min, max, fallback)).toBe(expected));
 });
+
+describe('a new document', () => {
+  it('already carries the period summary of a document without periods', () => {
+    const doc = createEmptyDocument('T');
+    expect(syncPeriodSummary(doc)).toEqual(doc);
+  });
+});
