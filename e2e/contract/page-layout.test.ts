@@ -41,7 +41,7 @@ const LAYOUTS: Record<string, PageLayout> = {
   fuelbook: {
     app: ['app', 'main.tsx'],
     features: [],
-    shared: ['lib', 'crashMount.ts', 'commands.ts', 'records.ts'],
+    shared: ['lib', 'providers', 'crashMount.ts', 'commands.ts', 'records.ts'],
     engines: [],
   },
   toolhub: {

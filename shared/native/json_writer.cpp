@@ -1,10 +1,13 @@
 #include "json_writer.h"
+#include "json_sorted_writer.h"
 
 #include "native/byte_scan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace tolvar {
 
@@ -231,6 +234,54 @@ std::string write_json_pretty(const OrderedJson& value) {
 }
 
 void append_json_pretty(std::string& out, const Json& value, int depth) { append_pretty(out, value, depth); }
+
+namespace {
+
+void append_pretty_sorted(std::string& out, const OrderedJson& value, int depth) {
+  if (!value.is_object() || value.empty()) {
+    if (!value.is_array() || value.empty()) return append_pretty(out, value, depth);
+    out.push_back('[');
+    bool first = true;
+    for (const auto& element : value) {
+      if (!first) out.push_back(',');
+      first = false;
+      out.push_back('\n');
+      out.append(static_cast<size_t>(depth + 1) * 2, ' ');
+      append_pretty_sorted(out, element, depth + 1);
+    }
+    out.push_back('\n');
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out.push_back(']');
+    return;
+  }
+  const auto& members = value.get_ref<const OrderedJson::object_t&>();
+  std::vector<const OrderedJson::object_t::value_type*> sorted;
+  sorted.reserve(members.size());
+  for (const auto& member : members) sorted.push_back(&member);
+  std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  out.push_back('{');
+  bool first = true;
+  for (const auto* member : sorted) {
+    if (!first) out.push_back(',');
+    first = false;
+    out.push_back('\n');
+    out.append(static_cast<size_t>(depth + 1) * 2, ' ');
+    append_json_string(out, member->first);
+    out += ": ";
+    append_pretty_sorted(out, member->second, depth + 1);
+  }
+  out.push_back('\n');
+  out.append(static_cast<size_t>(depth) * 2, ' ');
+  out.push_back('}');
+}
+
+}  // namespace
+
+std::string write_json_pretty_sorted(const OrderedJson& value) {
+  std::string out;
+  append_pretty_sorted(out, value, 0);
+  return out;
+}
 
 std::string write_json_compact(const Json& value) {
   std::string out;

@@ -1,9 +1,15 @@
+#include "native/json_sorted_writer.h"
 #include "native/json_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace tolvar {
 namespace {
@@ -116,6 +122,36 @@ TEST(JsonWriter, CompactKeepsDeclarationOrder) {
   reply["leases"] = OrderedJson::array();
   reply["amount"] = 0.00001;
   EXPECT_EQ(write_json_compact(reply), R"({"schemaVersion":1,"leases":[],"amount":0.00001})");
+}
+
+// Random documents in random member order, with keys that differ in case, length,
+// non-ASCII bytes and escapes: the sorted print of the ordered value is the print of
+// the same value held as a Json, byte for byte.
+TEST(JsonWriter, SortedPrettyOfAnOrderedValueIsThePrettyOfItsJson) {
+  std::mt19937 random(20260716);
+  const std::vector<std::string> keys = {"a", "B", "b", "aa", "", "z\xc3\xa9", "\xe2\x82\xac", "k\"q", "10", "9", "id", "Id"};
+  std::function<OrderedJson(int)> make = [&](int depth) -> OrderedJson {
+    switch (depth > 3 ? random() % 4 : random() % 6) {
+      case 0: return OrderedJson(static_cast<std::int64_t>(random() % 2000) - 1000);
+      case 1: return OrderedJson(static_cast<double>(random() % 100000) / 1000.0);
+      case 2: return OrderedJson(keys[random() % keys.size()]);
+      case 3: return random() % 2 ? OrderedJson(nullptr) : OrderedJson(true);
+      case 4: {
+        OrderedJson array = OrderedJson::array();
+        for (unsigned n = random() % 4; n > 0; --n) array.push_back(make(depth + 1));
+        return array;
+      }
+      default: {
+        OrderedJson object = OrderedJson::object();
+        for (unsigned n = random() % 6; n > 0; --n) object[keys[random() % keys.size()]] = make(depth + 1);
+        return object;
+      }
+    }
+  };
+  for (int run = 0; run < 500; ++run) {
+    const OrderedJson value = make(0);
+    ASSERT_EQ(write_json_pretty_sorted(value), write_json_pretty(Json(value))) << write_json_compact(value);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "commands/document_commands.h"
 
 #include "commands/workspace_commands.h"
+#include "native/json_reader.h"
+#include "native/json_sorted_writer.h"
 #include "native/utf8.h"
 #include "storage/company_paths.h"
 #include "storage/state_files.h"
@@ -55,7 +57,13 @@ Result<OrderedJson> load_diesel_document(tolvar::shell::Context& ctx, const std:
   auto loaded = load_state_with_recovery(company / kDocumentFile);
   if (!loaded) return fail(loaded.error());
   OrderedJson reply = OrderedJson::object();
-  reply["document"] = loaded->document ? OrderedJson(*loaded->document) : OrderedJson(nullptr);
+  if (loaded->document) {
+    auto document = tolvar::parse_json_strict_ordered(loaded->document->text);
+    if (!document) return fail(document.error());
+    reply["document"] = std::move(document).value();
+  } else {
+    reply["document"] = nullptr;
+  }
   reply["recoveryNotice"] = loaded->notice ? OrderedJson(*loaded->notice) : OrderedJson(nullptr);
   reply["recoveredFromBackup"] = loaded->recovered_from_backup;
   reply["dataDir"] = tolvar::path_text(*data_dir);
@@ -84,8 +92,9 @@ tolvar::Status save_diesel_document(tolvar::shell::Context& ctx, const std::stri
   if (auto made = ensure_folder(entities / *id, "company"); !made) return made;
   auto company = resolve_company_dir(*data_dir, *id);
   if (!company) return fail(company.error());
-  // A sorted value: the file lists every object's members in ascending byte order.
-  return save_state_with_backup(*company / kDocumentFile, tolvar::Json(document));
+  // The file lists every object's members in ascending byte order, printed straight
+  // from the value as it arrived.
+  return save_state_with_backup(*company / kDocumentFile, DocumentText{tolvar::write_json_pretty_sorted(document)});
 }
 
 }  // namespace fuelbook

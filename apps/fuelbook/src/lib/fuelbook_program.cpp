@@ -3,6 +3,8 @@
 // test host, with it.
 #include "lib/fuelbook_program.h"
 
+#include "native/heap_steps.h"
+
 #include "commands/document_commands.h"
 #include "commands/export_commands.h"
 #include "commands/pdf_commands.h"
@@ -27,6 +29,14 @@ const std::vector<std::string>& page_commands() {
   };
   return commands;
 }
+
+namespace {
+
+// A company document's save builds and drops values of tens of megabytes on a worker
+// thread. Set while the program's statics are made, before main starts any thread.
+[[maybe_unused]] const bool kHeapGrowsInLargeSteps = (tolvar::grow_heap_in_large_steps(), true);
+
+}  // namespace
 
 tolvar::shell::Program describe_fuelbook() {
   using namespace tolvar::shell;

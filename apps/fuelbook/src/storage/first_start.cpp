@@ -1,5 +1,6 @@
 #include "storage/first_start.h"
 
+#include "native/json_reader.h"
 #include "native/white_space.h"
 #include "storage/company_paths.h"
 #include "storage/state_files.h"
@@ -84,8 +85,10 @@ Result<FirstStart> first_start(const fs::path& data_dir, const tolvar::Clock& cl
     auto loaded = load_state_with_recovery(legacy);
     if (!loaded) return fail(loaded.error());
     if (loaded->document) {
-      company.name = legacy_business_name(*loaded->document);
-      if (auto saved = save_state_with_backup(company_dir / "document.json", *loaded->document); !saved) {
+      auto legacy_value = tolvar::parse_json_strict(loaded->document->text);
+      if (!legacy_value) return fail(legacy_value.error());
+      company.name = legacy_business_name(*legacy_value);
+      if (auto saved = save_state_with_backup(company_dir / "document.json", document_text(*legacy_value)); !saved) {
         std::error_code ignored;
         fs::remove_all(company_dir, ignored);
         return fail(saved.error());

@@ -2,7 +2,7 @@
 // how each runs) and as the page calls them through `call`. A failure rejects with
 // the command's sentence exactly as it came. Bytes travel as Base64 text both ways.
 import { commandCaller, type AssertTrue, type CommandTable, type MapMatchesTable, type NoArgs } from '@tolvar/web/commandContract';
-import type { DieselWorkspace, DocumentLoadReply, ManagedPdfEvidence, WorkspaceLoadReply } from './records.ts';
+import type { DieselWorkspace, DocumentLoadReply, ManagedPdfEvidence, RetainedFile, WorkspaceLoadReply } from './records.ts';
 
 export const COMMANDS = {
   load_diesel_workspace: { run: 'sync', keys: [] },
@@ -47,3 +47,24 @@ export type FuelbookContractHolds = AssertTrue<MapMatchesTable<typeof COMMANDS, 
 
 export const call = commandCaller<FuelbookCommands>();
 export type Call = typeof call;
+
+// Company removal and the retained-file reads, which the page's store already calls
+// and the native side does not answer yet: until it does, the shell refuses each as an
+// unlisted command and the store shows that refusal.
+export interface FuelbookRemovalCommands {
+  list_diesel_retention_files: { args: { entityId: string }; reply: RetainedFile[] };
+  /** The file's bytes as one Base64 string. */
+  read_diesel_retention_file: { args: { entityId: string; relativePath: string }; reply: unknown };
+  delete_diesel_entity: {
+    args: {
+      entityId: string;
+      backupPath: string;
+      expectedBackupBytes: number;
+      expectedBackupSha256: string;
+      nextWorkspace: DieselWorkspace;
+    };
+    reply: { workspace: DieselWorkspace; cleanupPending?: boolean };
+  };
+}
+
+export const callRemoval = commandCaller<FuelbookRemovalCommands>();

@@ -46,3 +46,10 @@ export interface ManagedPdfEvidence {
   sizeBytes: number;
   alreadyExisted: boolean;
 }
+
+/** A file kept in a company's folder, named relative to it. */
+export interface RetainedFile {
+  relativePath: string;
+  sizeBytes: number;
+  [key: string]: unknown;
+}

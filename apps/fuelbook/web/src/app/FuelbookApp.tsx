@@ -1,26 +1,11 @@
-// fuelbook's first view: the saved workspace loaded once at start, with the open
-// company, the data folder and any notice the load brought. The working screens come
-// later; this is the frame they mount in.
-import { useEffect, useState } from 'react';
-import { errorText } from '@tolvar/web/bridge';
-import { call } from '../commands.ts';
-import type { WorkspaceLoadReply } from '../records.ts';
-
-type Loaded = { state: 'loading' } | { state: 'ready'; reply: WorkspaceLoadReply } | { state: 'failed'; message: string };
+// fuelbook's frame: the open company from the document store, its notices, the
+// company list with the company actions, and the business name. The working screens
+// mount inside it later.
+import { useState } from 'react';
+import { DocumentProvider, useDocument } from '../providers/DocumentProvider.tsx';
+import { companyDisplayName } from '../lib/model/workspace.ts';
 
 export function FuelbookApp() {
-  const [loaded, setLoaded] = useState<Loaded>({ state: 'loading' });
-  useEffect(() => {
-    let live = true;
-    call('load_diesel_workspace').then(
-      (reply) => live && setLoaded({ state: 'ready', reply }),
-      (error: unknown) => live && setLoaded({ state: 'failed', message: errorText(error) }),
-    );
-    return () => {
-      live = false;
-    };
-  }, []);
-
   return (
     <main className="fuel-frame" data-testid="fuelbook-frame">
       <header className="fuel-frame__header">
@@ -31,28 +16,66 @@ export function FuelbookApp() {
         </svg>
         <h1>Tolvar Fuelbook</h1>
       </header>
-      {loaded.state === 'loading' && <p className="fuel-frame__status">Loading your diesel workspace…</p>}
-      {loaded.state === 'failed' && (
-        <p className="fuel-frame__error" role="alert">{loaded.message}</p>
-      )}
-      {loaded.state === 'ready' && <WorkspaceSummary reply={loaded.reply} />}
+      <DocumentProvider>
+        <CompanyFrame />
+      </DocumentProvider>
     </main>
   );
 }
 
-function WorkspaceSummary({ reply }: { reply: WorkspaceLoadReply }) {
-  const { workspace } = reply;
+function CompanyFrame() {
+  const store = useDocument();
+  const [message, setMessage] = useState<string | null>(null);
+  const act = async (action: () => Promise<{ ok: boolean; error?: string }>) => {
+    const result = await action();
+    setMessage(result.ok ? null : (result.error ?? null));
+  };
   return (
     <section className="fuel-frame__workspace" aria-label="Companies">
-      {reply.recoveryNotice && <p className="fuel-frame__notice" role="status">{reply.recoveryNotice}</p>}
+      {store.loadFailure && <p className="fuel-frame__error" role="alert">{store.loadFailure}</p>}
+      {store.saveFailure && <p className="fuel-frame__error" role="alert" data-testid="save-failure">{store.saveFailure}</p>}
+      {store.recoveryNotice && (
+        <p className="fuel-frame__notice" role="status">
+          {store.recoveryNotice}{' '}
+          <button type="button" onClick={store.dismissRecoveryNotice}>Dismiss</button>
+        </p>
+      )}
+      {message && <p className="fuel-frame__error" role="alert">{message}</p>}
       <ul className="fuel-frame__companies">
-        {workspace.entities.map((entity) => (
-          <li key={entity.id} data-entity-id={entity.id} aria-current={entity.id === workspace.activeEntityId}>
-            {entity.name || 'Unnamed company'}
+        {store.entities.map((entity) => (
+          <li key={entity.id} data-entity-id={entity.id} aria-current={entity.id === store.activeEntityId}>
+            <button type="button" disabled={store.busy || store.isSampleDemo} onClick={() => void store.switchCompany(entity.id)}>
+              {companyDisplayName(entity)}
+            </button>
           </li>
         ))}
       </ul>
-      <p className="fuel-frame__data-dir">Data folder: {reply.dataDir}</p>
+      <div className="fuel-frame__actions">
+        {store.isSampleDemo ? (
+          <>
+            <button type="button" onClick={() => void act(store.resetSampleDemo)}>Reset sample demo</button>
+            <button type="button" onClick={() => void act(store.returnToClientData)}>Return to client data</button>
+          </>
+        ) : (
+          <>
+            <button type="button" onClick={() => void act(() => store.createCompany())}>Add company</button>
+            <button type="button" onClick={() => void act(store.openSampleDemo)}>Open sample farm demo</button>
+          </>
+        )}
+      </div>
+      <label className="fuel-frame__field">
+        Business name
+        <input
+          value={store.doc.business.name}
+          readOnly={store.busy}
+          onChange={(event) => {
+            const name = event.target.value;
+            store.updateDoc((doc) => ({ ...doc, business: { ...doc.business, name } }));
+          }}
+        />
+      </label>
+      {store.isSampleDemo && <p className="fuel-frame__notice">Sample farm demo: {store.doc.business.name}</p>}
+      <p className="fuel-frame__data-dir">Evidence folder: {store.evidenceRootHint}</p>
     </section>
   );
 }

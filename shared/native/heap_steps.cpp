@@ -1,0 +1,18 @@
+#include "native/heap_steps.h"
+
+#include <cstdlib>  // defines __GLIBC__ on the GNU C library
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace tolvar {
+
+void grow_heap_in_large_steps() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+#endif
+}
+
+}  // namespace tolvar
