@@ -62,6 +62,8 @@ describe('readAmountText', () => {
     ['(5 000', unreadable],
     ['--5', unreadable],
     ['-', unreadable],
+    ['+.5', value(0.5)],
+    ['12.', value(12)],
   ])('where negatives are allowed %j reads as %j', (text, expected) => expect(readAmountText(text, { negatives: true })).toEqual(expected));
 });
 
@@ -133,4 +135,9 @@ describe('an amount shown for display and typed back', () => {
     expect(amountRefusal('Cost', unreadable)).toBe('Cost: type an amount such as 12 850,00, 12,850.00 or R 1 234 567. The previous value has not changed.');
     expect(amountRefusal('Cost', tooLarge)).toContain('Cost: the amount is larger than this field holds');
   });
+});
+
+it('a field that takes a minus but not brackets refuses "(5 000)"', () => {
+  expect(readAmountText('(5 000)', { negatives: true, brackets: false })).toEqual(unreadable);
+  expect(readAmountText('-5 000', { negatives: true, brackets: false })).toEqual(value(-5000));
 });

@@ -20,8 +20,10 @@ export type NumberReading =
   | { kind: 'too-large' };
 
 export interface AmountRules {
-  /** Whether a leading minus or brackets may make the amount negative. */
+  /** Whether a leading minus may make the amount negative. */
   negatives?: boolean;
+  /** Whether brackets, "(5 000)", may (where negatives are allowed). */
+  brackets?: boolean;
   /** The largest size the field holds; beyond it the text is refused. */
   max?: number;
 }
@@ -48,6 +50,8 @@ function unwrapAmount(text: string): { negative: boolean; body: string } | null 
   if (!minus()) return null;
   body = body.replace(/^[Rr]\s*/, '');
   if (!minus()) return null;
+  // A plus sign says what no sign says.
+  if (!negative) body = body.replace(/^\+\s*/, '');
   return { negative, body };
 }
 
@@ -102,11 +106,11 @@ function toValue(negative: boolean, plain: string, max: number): NumberReading {
 }
 
 /** Reads a typed amount; blank text is its own reading, never 0. */
-export function readAmountText(text: string, { negatives = false, max = MAX_AMOUNT }: AmountRules = {}): NumberReading {
+export function readAmountText(text: string, { negatives = false, brackets = negatives, max = MAX_AMOUNT }: AmountRules = {}): NumberReading {
   const trimmed = text.trim();
   if (trimmed === '') return { kind: 'blank' };
   const unwrapped = unwrapAmount(trimmed.replace(SPACES, ' '));
-  if (!unwrapped || (unwrapped.negative && !negatives)) return { kind: 'unreadable' };
+  if (!unwrapped || (unwrapped.negative && !negatives) || (!brackets && trimmed.startsWith('('))) return { kind: 'unreadable' };
   const plain = plainFigure(unwrapped.body);
   if (plain === null) return { kind: 'unreadable' };
   // Beyond fifteen whole digits a double no longer holds the figure typed.
