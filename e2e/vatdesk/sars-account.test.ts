@@ -195,6 +195,7 @@ describe('SARS Account page', () => {
 
       // Any later change withdraws the recorded preparation.
       await sars.getByLabel('Reporting date').fill('');
+      await sars.getByLabel('Reporting date').press('Tab');
       await expect.poll(() => status.textContent()).toBe('Rejected');
       await sars.getByText('The financial reporting date is invalid.').waitFor();
       await sars.getByText('Statement closing controls are shown until a reporting date is set.').waitFor();
