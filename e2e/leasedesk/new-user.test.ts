@@ -82,9 +82,9 @@ describe('leasedesk as a new user finds it', () => {
     await payment.pressSequentially('12 850,00');
     await expect(payment.inputValue()).resolves.toBe('12 850,00');
     await page.keyboard.press('Tab');
-    // Left, each field shows the value it holds.
-    await expect(rate.inputValue()).resolves.toBe('11.5');
-    await expect(payment.inputValue()).resolves.toBe('12850');
+    // Left, each field shows the value it holds in the display form.
+    await expect(rate.inputValue()).resolves.toBe('11,5');
+    await expect(payment.inputValue()).resolves.toBe('12\u00a0850,00');
     await page.locator('#payment-timing').selectOption('arrears');
     await page.locator('#payment-interval').selectOption('monthly');
 

@@ -1,8 +1,9 @@
 // Amount and percentage fields of the asset forms. The form keeps figures as text; this
-// field holds what the user types until it is left, then stores the reading in the
-// display form ("485 000,00", "27,5"), or a blank. A text that reads as no figure is
-// refused here, under the field, naming it, and the stored text stays as it was.
-import { useEffect, useId, useState, type InputHTMLAttributes } from 'react';
+// field hands on every text that reads while it is typed, and on leaving stores the
+// reading in the display form ("485 000,00", "27,5"), or a blank. A text that reads as
+// no figure is refused here, under the field, naming it, and the form keeps the text
+// it held when the field was entered.
+import { useId, useRef, useState, type InputHTMLAttributes } from 'react';
 import {
   amountDisplayText,
   amountRefusal,
@@ -26,19 +27,21 @@ export function TypedNumberField({
   const [draft, setDraft] = useState<string | null>(null);
   const [refusal, setRefusal] = useState('');
   const refusalId = useId();
-  // A new stored text from the form ends what was being typed.
-  useEffect(() => setDraft(null), [value]);
+  // The stored text when the field was entered: what a refused text leaves in place.
+  const before = useRef(value);
   const read = (text: string): NumberReading => (percent ? readPercentText(text, { max: Number.MAX_VALUE }) : readAmountText(text, { negatives }));
+  const readable = (reading: NumberReading) => reading.kind === 'blank' || reading.kind === 'value';
   const leave = () => {
     if (draft === null) return;
     const reading = read(draft);
     setDraft(null);
-    if (reading.kind === 'unreadable' || reading.kind === 'too-large') {
+    if (!readable(reading)) {
       setRefusal(percent ? percentRefusal(fieldName, reading, Number.MAX_VALUE) : amountRefusal(fieldName, reading));
+      if (value !== before.current) onCommit(before.current);
       return;
     }
     setRefusal('');
-    const text = reading.kind === 'blank' ? '' : percent ? percentDisplayText(reading.value) : amountDisplayText(reading.value);
+    const text = reading.kind === 'value' ? (percent ? percentDisplayText(reading.value) : amountDisplayText(reading.value)) : '';
     if (text !== value) onCommit(text);
   };
   const describedBy = [rest['aria-describedby'], refusal !== '' ? refusalId : undefined].filter(Boolean).join(' ');
@@ -52,9 +55,16 @@ export function TypedNumberField({
         aria-invalid={refusal !== '' || rest['aria-invalid'] || undefined}
         aria-describedby={describedBy || undefined}
         value={draft ?? value}
+        onFocus={(e) => {
+          before.current = value;
+          rest.onFocus?.(e);
+        }}
         onChange={(e) => {
+          // A text that reads is the form's at once (its checks and totals follow it).
+          const text = e.target.value;
           setRefusal('');
-          setDraft(e.target.value);
+          setDraft(text);
+          if (readable(read(text))) onCommit(text);
         }}
         onBlur={leave}
       />
