@@ -2,7 +2,9 @@
 // real key presses (xdotool) as accountants type it, "12 850,00", changes the cards on
 // the screen at once. The page's text is read through a script inside it (it reports
 // through the recorded alerts); what the window shows is compared, over the cards,
-// with the same window once a resize has made it paint everything again.
+// with the same window once a resize has made it paint everything again. A composited
+// window once left the strip's cards as they were before the typing while the page was
+// scrolled under the top bar (the stuck strip's layer was not painted again).
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -89,10 +91,11 @@ function crop(png: string, area: { x: number; y: number; width: number; height: 
   return out;
 }
 
-// How many pixels of two images of one size differ.
+// How many pixels of two images of one size differ by more than a tenth of the colour
+// range (a layer's text may be smoothed a shade differently from the page's).
 function differingPixels(a: string, b: string): number {
   try {
-    return Number(execFileSync('compare', ['-metric', 'AE', a, b, 'null:'], { stdio: ['ignore', 'pipe', 'pipe'] }).toString() || '0');
+    return Number(execFileSync('compare', ['-metric', 'AE', '-fuzz', '10%', a, b, 'null:'], { stdio: ['ignore', 'pipe', 'pipe'] }).toString() || '0');
   } catch (error) {
     // compare answers 1 when the images differ and prints the count on its error stream.
     const stderr = String((error as { stderr?: Buffer }).stderr ?? '');
