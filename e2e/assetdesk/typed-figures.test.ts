@@ -24,11 +24,13 @@ afterAll(async () => {
 
 const stored = (path: string) => JSON.parse(readFileSync(path, 'utf8'));
 
-async function retype(p: Page, label: string, text: string) {
-  await p.getByLabel(label, { exact: true }).focus();
+// Typed over what the field holds, then left with Tab (a date field with its calendar
+// open is confirmed with Enter: Tab moves into the calendar).
+async function retype(p: Page, label: string, text: string, leave = 'Tab') {
+  await p.getByLabel(label).first().focus();
   await p.keyboard.press('Control+A');
   await p.keyboard.type(text);
-  await p.keyboard.press('Tab');
+  await p.keyboard.press(leave);
 }
 
 // 15 April of the financial year that ends in February, when that day has come; else today.
@@ -59,16 +61,16 @@ describe('typed figures in assetdesk', () => {
 
     const day = purchaseDay();
     const [y, m, d] = day.split('-');
-    const purchase = p.getByLabel('Purchase Date', { exact: true });
-    await retype(p, 'Purchase Date', '31/02/2026');
+    const purchase = p.getByLabel('Purchase Date');
+    await retype(p, 'Purchase Date', '31/02/2026', 'Enter');
     await p.getByText('Purchase Date: type a date as 15/04/2026, 2026-04-15 or 15 Apr 2026 (day first). The previous date has not changed.').waitFor();
     expect(await purchase.inputValue()).toBe(today());
-    await retype(p, 'Purchase Date', `${d}/${m}/${y}`);
+    await retype(p, 'Purchase Date', `${d}/${m}/${y}`, 'Enter');
     await expect.poll(() => purchase.inputValue()).toBe(day);
     expect(await p.getByText('The previous date has not changed.').count()).toBe(0);
 
     await p.getByRole('button', { name: 'Next: Financials' }).click();
-    const cost = p.getByLabel('Purchase Cost', { exact: true });
+    const cost = p.getByLabel('Purchase Cost');
     await retype(p, 'Purchase Cost', '485 000,00');
     expect(await cost.inputValue()).toBe('485\u00a0000,00');
     await retype(p, 'Purchase Cost', '485 000,00,00');
