@@ -113,7 +113,7 @@ describe('a new user', () => {
     await p.getByRole('button', { name: 'Next: Financials' }).click();
     await p.getByLabel('Purchase Cost').fill('R 15 000.00');
     await p.keyboard.press('Tab');
-    expect(await p.getByLabel('Purchase Cost').inputValue()).toBe('15000.00');
+    expect(await p.getByLabel('Purchase Cost').inputValue()).toBe('15\u00a0000,00');
     await p.getByLabel('Residual Value').fill('0');
     await p.getByLabel('Useful Life (years)').fill('3');
     await p.getByRole('button', { name: 'Next: Tax & Compliance' }).click();

@@ -283,8 +283,8 @@ describe('leasedesk amounts and date calendar in the window', () => {
     await tabTo('payment-amount');
     await typeText('12 850,00');
     await press('Tab');
-    await expect(page.locator('#payment-amount').inputValue()).resolves.toBe('12850');
-    await expect(page.locator('#borrowing-rate').inputValue()).resolves.toBe('11.5');
+    await expect(page.locator('#payment-amount').inputValue()).resolves.toBe('12\u00a0850,00');
+    await expect(page.locator('#borrowing-rate').inputValue()).resolves.toBe('11,5');
 
     // Back to the start date by Shift+Tab (which scrolls it into view in both), and the
     // calendar opened with ArrowDown where Chromium draws it: white, with a grid of days.

@@ -82,9 +82,16 @@ describe('leasedesk as a new user finds it', () => {
     await payment.pressSequentially('12 850,00');
     await expect(payment.inputValue()).resolves.toBe('12 850,00');
     await page.keyboard.press('Tab');
-    // Left, each field shows the value it holds.
-    await expect(rate.inputValue()).resolves.toBe('11.5');
-    await expect(payment.inputValue()).resolves.toBe('12850');
+    // Left, each field shows the value it holds in the display form.
+    await expect(rate.inputValue()).resolves.toBe('11,5');
+    await expect(payment.inputValue()).resolves.toBe('12\u00a0850,00');
+    // A text that cannot be read is refused under the field, which keeps its figure.
+    await payment.click();
+    await page.keyboard.press('Control+A');
+    await payment.pressSequentially('12 850,00,00');
+    await page.keyboard.press('Tab');
+    await page.getByText('Payment amount: type an amount such as 12 850,00, 12,850.00 or R 1 234 567. The previous value has not changed.').waitFor();
+    await expect(payment.inputValue()).resolves.toBe('12\u00a0850,00');
     await page.locator('#payment-timing').selectOption('arrears');
     await page.locator('#payment-interval').selectOption('monthly');
 
@@ -147,6 +154,8 @@ describe('leasedesk as a new user finds it', () => {
   it('saves the lease and keeps a chosen year-end while a lease is opened and closed', async () => {
     await page.getByRole('button', { name: 'Save Lease' }).click();
     await page.getByTestId('lease-saved-notice').getByRole('button', { name: 'Back to register' }).click();
+    // The register on disk holds the payment as typed, to the cent.
+    expect(JSON.stringify(await value('get_leases'))).toMatch(/"(paymentAmount|amount)":12850(\.0+)?[,}]/);
     const yearEnd = page.getByLabel('Financial year-end', { exact: true });
     await yearEnd.waitFor();
     await yearEnd.selectOption('2025-02-28');

@@ -141,9 +141,9 @@ describe('taxdesk Current Tax page with the keyboard', () => {
     expect(walk.filter((f) => f.tag === 'input' && !f.inWindow).map((f) => `${f.name} at ${f.at}`)).toEqual([]);
     // Nor beneath a bar that stays in place, nor off the window, whatever the control.
     expect(walk.filter((f) => !f.inWindow || !f.seen).map((f) => `${f.name} at ${f.at}`)).toEqual([]);
-    // The amount typed is kept as typed, shown back with its separators and counted.
+    // The amount typed is read, shown back in the display form and counted.
     const after = walk[names.indexOf('Net profit before tax') + 1]!;
-    expect(after.profit).toBe('2,500,000');
+    expect(after.profit).toBe('2\u00a0500\u00a0000,00');
     expect(after.card?.replace(/\s/g, ' ')).toBe('Accounting profitR 2 500 000,00');
   }, 180_000);
 });

@@ -56,7 +56,7 @@ describe("a practitioner's year", () => {
     const before = await yearEnd.inputValue();
     await yearEnd.fill('2226-02-28');
     await page.getByLabel('Tax rate (%)').focus();
-    await page.getByText('Enter the year end as a date between 1900-01-01 and 2100-12-31 (YYYY-MM-DD). The previous date was kept.').waitFor();
+    await page.getByText('Enter the year end as a date between 01/01/1900 and 31/12/2100 (day first, as 28/02/2026, or 2026-02-28). The previous date was kept.').waitFor();
     expect(await yearEnd.inputValue()).toBe(before);
     await yearEnd.fill('2026-02-28');
     await page.getByLabel('Tax rate (%)').focus();
@@ -93,8 +93,8 @@ describe("a practitioner's year", () => {
     await page.getByRole('alertdialog').getByRole('button', { name: 'Create next-year workbook' }).click();
     await page.getByText('FYE 28 Feb 2027').waitFor();
     // Next year: the balance owed and the donations carried are there, each on its own line.
-    expect(await page.getByLabel('Donations brought forward', { exact: true }).inputValue()).toBe('44,000');
-    expect(await page.getByLabel('Opening tax balance', { exact: true }).inputValue()).toBe('12,710');
+    expect(await page.getByLabel('Donations brought forward', { exact: true }).inputValue()).toBe('44\u00a0000,00');
+    expect(await page.getByLabel('Opening tax balance', { exact: true }).inputValue()).toBe('12\u00a0710,00');
     expect(nbsp(await line(page, 'Tax payable / (refundable)').innerText())).toContain('R 12 710,00');
     await typeInto(page, 'Prior year tax paid or received', '12710');
     await expect.poll(async () => nbsp(await line(page, 'Tax payable / (refundable)').innerText())).toContain('R 0,00');

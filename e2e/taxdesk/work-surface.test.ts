@@ -87,17 +87,18 @@ describe('the current tax page', () => {
     expect(await permanent.getByLabel('Act reference').inputValue()).toBe('Income Tax Act, section 23(o)');
     await typeInto(page, 'Amount for Fines and penalties', '-25 000', permanent);
     await permanent.getByText('Please review: fines and penalties are usually added back, so a negative value is unusual.').waitFor();
-    expect(await permanent.getByLabel('Amount for Fines and penalties').inputValue()).toBe('-25,000');
+    expect(await permanent.getByLabel('Amount for Fines and penalties').inputValue()).toBe('-25\u00a0000,00');
     await permanent.getByText(/Total permanent differences: \(R\s25\s000,00\)/).waitFor();
-    // Typed figures: grouping commas and the R are read, brackets and exponents refused.
+    // Typed figures as accountants type them, read back in the display form; brackets
+    // (this field takes a minus) and exponents refused with the field named.
     const profit = page.getByLabel('Net profit before tax');
-    for (const [typed, shown] of [['R1,234.50', '1,234.5'], ['R 1 234,50', '123,450']]) {
+    for (const [typed, shown] of [['R1,234.50', '1\u00a0234,50'], ['R 1 234,50', '1\u00a0234,50'], ['12 850,00', '12\u00a0850,00']]) {
       await typeInto(page, 'Net profit before tax', typed);
       expect(await profit.inputValue()).toBe(shown);
     }
     await typeInto(page, 'Net profit before tax', '(100)');
-    await page.getByText('Enter a valid number. The previous value has not changed.').waitFor();
-    expect(await profit.inputValue()).toBe('123,450');
+    await page.getByText('Net profit before tax: type an amount such as 12 850,00, 12,850.00 or R 1 234 567. The previous value has not changed.').waitFor();
+    expect(await profit.inputValue()).toBe('12\u00a0850,00');
     expect(await profit.getAttribute('aria-describedby')).toBe('net-profit-before-tax-number-error');
     await shot(page, 'current-fines');
     expect(alerts).toEqual([]);
@@ -175,7 +176,7 @@ describe('the current tax page', () => {
     release();
     await page.waitForTimeout(300);
     await page.keyboard.press('Tab');
-    expect(await page.getByLabel('Net profit before tax').inputValue()).toBe('250,000');
+    expect(await page.getByLabel('Net profit before tax').inputValue()).toBe('250\u00a0000,00');
     await page.getByRole('region', { name: 'Current tax summary' }).getByText(/^R\s250\s000,00$/).first().waitFor();
     await page.close();
   });
@@ -192,7 +193,7 @@ describe('the deferred tax page', () => {
     await page
       .getByText('Manual DTA/DTL opening and closing balances must be zero or positive. Choose the position separately; the entered amount was not changed.')
       .waitFor();
-    expect(await page.getByLabel('Closing balance for Provisions').inputValue()).toBe('0');
+    expect(await page.getByLabel('Closing balance for Provisions').inputValue()).toBe('0,00');
     await typeInto(page, 'Opening balance for Provisions', '2700');
     await page.getByLabel('Position for Provisions').selectOption('liability');
     await typeInto(page, 'Closing balance for Provisions', '3000');
@@ -213,7 +214,7 @@ describe('the deferred tax page', () => {
     await page.getByLabel('Deferred tax row description').last().fill('Provisions and accruals');
     await page.getByRole('button', { name: 'Yes — open review' }).click();
     await review.getByText('Provisions and accruals', { exact: true }).waitFor();
-    expect(await review.getByLabel('Signed prior-year AFS for Provisions and accruals').inputValue()).toBe('-2,700');
+    expect(await review.getByLabel('Signed prior-year AFS for Provisions and accruals').inputValue()).toBe('-2\u00a0700,00');
     expect(await review.getByLabel('Reference for Provisions and accruals').inputValue()).toBe('signed AFS note 8');
     await page.keyboard.press('Escape');
     await save(page);

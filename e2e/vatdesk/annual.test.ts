@@ -51,7 +51,9 @@ describe('annual reconciliation', () => {
     expect((await output.textContent())!.replace(/\u00a0/g, ' ')).toContain('Still to explainR 0,00');
     await annual.getByLabel('Financial-statement revenue or sales').fill('abc');
     await annual.getByLabel('Financial-statement revenue or sales').press('Tab');
-    await expect.poll(() => message.textContent()).toBe('Financial-statement revenue or sales is not a valid amount. Use a decimal point or decimal comma.');
+    // Refused under the field, which shows the figure it held, read back as typed before.
+    await annual.getByText('Financial-statement revenue or sales: type an amount such as 12 850,00, 12,850.00 or R 1 234 567. The previous value has not changed.').waitFor();
+    expect(await annual.getByLabel('Financial-statement revenue or sales').inputValue()).toBe('90\u00a0000,00');
 
     await sleep(1200);
     const settled = stored();

@@ -159,7 +159,7 @@ describe('SARS Account page', () => {
       await sars.getByText('This evidence set has already been accepted.').waitFor();
 
       const books = sars.getByLabel('Books VAT control balance');
-      for (const [typed, shown] of [['1.234', '1.234'], ['R50', 'R50']]) {
+      for (const [typed, shown] of [['1.234', '1.234'], ['12,50.00', '12,50.00']]) {
         await typeInto(books, typed);
         await books.press('Tab');
         await expect.poll(() => message(sars).textContent()).toContain('Enter the books VAT control balance with no more than two decimal places.');
@@ -168,9 +168,23 @@ describe('SARS Account page', () => {
       await typeInto(books, '-50.5');
       await books.press('Tab');
       await expect.poll(() => books.inputValue()).toBe('-50.50');
+      // Typed as accountants type amounts: a currency mark, blank groups, a decimal comma.
+      await typeInto(books, 'R 1 234,50');
+      await books.press('Tab');
+      await expect.poll(() => books.inputValue()).toBe('1234.50');
       await typeInto(books, '650');
       await books.press('Tab');
       await expect.poll(() => books.inputValue()).toBe('650.00');
+      // The reporting date typed day first is stored as YYYY-MM-DD; a month-first date is refused.
+      const reportingDate = sars.getByLabel('Reporting date');
+      await typeInto(reportingDate, '04/30/2024');
+      await reportingDate.press('Tab');
+      await sars.getByText('Reporting date: type a date as 15/04/2026, 2026-04-15 or 15 Apr 2026 (day first). The previous date has not changed.').waitFor();
+      expect(await reportingDate.inputValue()).toBe('2024-04-30');
+      await typeInto(reportingDate, '30 Apr 2024');
+      await reportingDate.press('Tab');
+      await expect.poll(() => reportingDate.inputValue()).toBe('2024-04-30');
+      expect(await sars.getByText('The previous date has not changed.').count()).toBe(0);
       await sars.getByLabel('Books-to-SARS sign basis').selectOption({ label: 'Books uses the inverse of raw SARS' });
       await sars.getByLabel('Accounting presentation').selectOption({ label: 'VAT asset / receivable' });
       await typeInto(sars.getByLabel('Prepared by', { exact: true }), 'Thandi Mokoena');
@@ -195,6 +209,7 @@ describe('SARS Account page', () => {
 
       // Any later change withdraws the recorded preparation.
       await sars.getByLabel('Reporting date').fill('');
+      await sars.getByLabel('Reporting date').press('Tab');
       await expect.poll(() => status.textContent()).toBe('Rejected');
       await sars.getByText('The financial reporting date is invalid.').waitFor();
       await sars.getByText('Statement closing controls are shown until a reporting date is set.').waitFor();

@@ -5,7 +5,7 @@ import { LiveDateInput } from './LiveDateInput.tsx';
 
 afterEach(cleanup);
 
-function Controlled({ initial, onChange, ...props }: { initial: string; onChange: (v: string) => void; min?: string; max?: string; openOnFocus?: boolean }) {
+function Controlled({ initial, onChange, ...props }: { initial: string; onChange: (v: string) => void; min?: string; max?: string; openOnFocus?: boolean; fieldName?: string }) {
   const [value, setValue] = useState(initial);
   return (
     <LiveDateInput
@@ -25,6 +25,36 @@ function field() {
 }
 
 describe('LiveDateInput', () => {
+  it.each([
+    ['15/04/2026', '2026-04-15'],
+    ['15-04-2026', '2026-04-15'],
+    ['15 Apr 2026', '2026-04-15'],
+    ['15 April 2026', '2026-04-15'],
+  ])('takes %j typed day first as %s', (typed, stored) => {
+    const onChange = vi.fn();
+    render(<Controlled initial="2024-01-10" onChange={onChange} />);
+    fireEvent.focus(field());
+    fireEvent.change(field(), { target: { value: typed } });
+    fireEvent.blur(field());
+    expect(onChange).toHaveBeenCalledWith(stored);
+    expect(field().value).toBe(stored);
+  });
+
+  it('names the field under it when a typed date is refused, and keeps the date', () => {
+    const onChange = vi.fn();
+    render(<Controlled initial="2024-01-10" fieldName="Start date" onChange={onChange} />);
+    fireEvent.focus(field());
+    fireEvent.change(field(), { target: { value: '04/15/2026' } });
+    fireEvent.blur(field());
+    expect(onChange).not.toHaveBeenCalled();
+    expect(field().value).toBe('2024-01-10');
+    expect(screen.getByRole('alert').textContent).toBe('Start date: type a date as 15/04/2026, 2026-04-15 or 15 Apr 2026 (day first). The previous date has not changed.');
+    expect(field().getAttribute('aria-invalid')).toBe('true');
+    // Typing again clears the sentence.
+    fireEvent.change(field(), { target: { value: '15/04/2026' } });
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
   it('puts back the last value when the typed text is not a real date', () => {
     const onChange = vi.fn();
     render(<Controlled initial="2024-01-10" onChange={onChange} />);

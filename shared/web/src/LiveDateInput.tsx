@@ -1,5 +1,5 @@
-// The date field with its month calendar: typed ISO dates, committed on Enter or
-// when the field is left, and a keyboard-driven pop-up calendar (weeks from Monday).
+// The date field with its month calendar: typed dates (day first, or ISO) committed
+// on Enter or when the field is left, a refused text named under the field, and a keyboard-driven pop-up calendar (weeks from Monday).
 // The calendar opens on a click into the field, on its calendar button or on
 // ArrowDown; focus alone (Tab, or a form moving on after a pick) leaves it closed.
 // The caller owns `value`; each program styles the `tolvar-date-*` classes with its
@@ -19,7 +19,6 @@ import {
   addMonthsKeepingDay,
   canMoveView,
   clampToBounds,
-  commitTypedText,
   firstOfMonth,
   initialFocusDate,
   isValidDateText,
@@ -29,6 +28,7 @@ import {
   todayText,
   validBounds,
 } from './dateInputRules.ts';
+import { commitTypedText, dateRefusal } from './dateText.ts';
 
 export interface LiveDateInputProps
   extends Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'defaultValue' | 'onChange' | 'min' | 'max' | 'type'> {
@@ -41,24 +41,29 @@ export interface LiveDateInputProps
    * Focus the component hands back to the field while closing the calendar (Escape in
    * the pop-up, the calendar button) does not open it again. */
   openOnFocus?: boolean;
+  /** The field's name in the sentence shown under it when a typed text is refused;
+   * without it the refusal is only the previous date shown again (the caller explains). */
+  fieldName?: string;
 }
 
 const WEEKDAYS = ['Mo', 'Tu', 'We', 'Th', 'Fr', 'Sa', 'Su'];
 const DRAFT_KEYS = new Set(['Backspace', 'Delete', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']);
 
 export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(function LiveDateInput(
-  { value, onValueChange, min, max, focusAfterSelection, openOnFocus = false, disabled, readOnly, className, onFocus, onBlur, onKeyDown, onClick, ...rest },
+  { value, onValueChange, min, max, focusAfterSelection, openOnFocus = false, fieldName, disabled, readOnly, className, onFocus, onBlur, onKeyDown, onClick, ...rest },
   ref,
 ) {
   const committed = isValidDateText(value) ? value : '';
   const bounds = validBounds(min, max);
   const [draft, setDraft] = useState<string | null>(null);
+  const [refused, setRefused] = useState(false);
   const [open, setOpen] = useState(false);
   const [focusDate, setFocusDate] = useState(() => initialFocusDate(committed, bounds, todayText()));
   const [viewMonth, setViewMonth] = useState(() => firstOfMonth(focusDate));
   const inputRef = useRef<HTMLInputElement>(null);
   const wrapRef = useRef<HTMLDivElement>(null);
   const popupId = useId();
+  const refusalId = useId();
 
   useImperativeHandle(ref, () => inputRef.current as HTMLInputElement);
 
@@ -103,6 +108,7 @@ export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(fu
     if (!isWithinBounds(day, bounds)) return;
     setOpen(false);
     setDraft(null);
+    setRefused(false);
     if (day === committed) {
       focusAfterSelection?.focus();
       return;
@@ -115,6 +121,7 @@ export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(fu
     if (draft === null) return;
     const outcome = commitTypedText(draft.trim(), committed);
     setDraft(null);
+    setRefused(outcome.kind === 'reject');
     if (outcome.kind === 'change') {
       onValueChange(outcome.value);
       if (viaEnter) {
@@ -190,7 +197,12 @@ export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(fu
         aria-haspopup="dialog"
         aria-expanded={open}
         aria-controls={open ? popupId : undefined}
-        onChange={(event) => setDraft(event.target.value)}
+        aria-invalid={(refused && fieldName !== undefined) || rest['aria-invalid'] || undefined}
+        aria-describedby={refused && fieldName !== undefined ? refusalId : rest['aria-describedby']}
+        onChange={(event) => {
+          setRefused(false);
+          setDraft(event.target.value);
+        }}
         onFocus={(event) => {
           onFocus?.(event);
           if (openOnFocus) openCalendar();
@@ -289,6 +301,11 @@ export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(fu
             })}
           </div>
         </div>
+      )}
+      {refused && fieldName !== undefined && (
+        <span id={refusalId} role="alert" className="tolvar-date-refusal">
+          {dateRefusal(fieldName)}
+        </span>
       )}
     </div>
   );

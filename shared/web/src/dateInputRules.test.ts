@@ -2,13 +2,13 @@ import { describe, expect, it } from 'vitest';
 import {
   addMonthsKeepingDay,
   canMoveView,
-  commitTypedText,
   initialFocusDate,
   isValidDateText,
   monthGrid,
   monthHeading,
   validBounds,
 } from './dateInputRules.ts';
+import { commitTypedText } from './dateText.ts';
 
 describe('isValidDateText', () => {
   it.each<[unknown, boolean]>([

@@ -112,14 +112,3 @@ export function monthHeading(viewMonth: string): string {
 export function initialFocusDate(value: string, bounds: Bounds, today: string): string {
   return clampToBounds(isValidDateText(value) ? value : today, bounds);
 }
-
-export type CommitOutcome = { kind: 'reject' } | { kind: 'unchanged' } | { kind: 'change'; value: string };
-
-// What confirming typed text does: a non-empty text that is not a valid date is
-// rejected, the current value changes nothing, an empty or other valid date is taken.
-export function commitTypedText(text: string, value: string): CommitOutcome {
-  const current = isValidDateText(value) ? value : '';
-  if (text !== '' && !isValidDateText(text)) return { kind: 'reject' };
-  if (text === current) return { kind: 'unchanged' };
-  return { kind: 'change', value: text };
-}

@@ -41,8 +41,11 @@ describe('form primitives', () => {
     render(<MoneyInput aria-label="Payment" value={0} onValueChange={onAmount} />);
     const amount = screen.getByLabelText('Payment') as HTMLInputElement;
     expect(amount.value).toBe('');
+    // Beyond the largest amount: nothing handed on, and a sentence on leaving.
     fireEvent.change(amount, { target: { value: '1000000000000' } });
-    expect(onAmount).toHaveBeenCalledWith(999999999999.99);
+    expect(onAmount).not.toHaveBeenCalled();
+    fireEvent.blur(amount);
+    expect(screen.getByRole('alert').textContent).toContain('Payment: the amount is larger than this field holds');
   });
 
   it('keeps the typed text while it reads as the held value and shows the held value otherwise', () => {
@@ -68,27 +71,37 @@ describe('form primitives', () => {
     expect([payment.value, rate.value]).toEqual(['12 850,00', '11,5']);
     fireEvent.blur(payment);
     fireEvent.blur(rate);
-    expect([payment.value, rate.value]).toEqual(['12850', '11.5']);
+    // The read-back in the display form.
+    expect([payment.value, rate.value]).toEqual(['12\u00a0850,00', '11,5']);
 
-    // Text that reads as nothing leaves an empty box once the field is left.
+    // Text that cannot be read keeps the held value and names the field on leaving.
     fireEvent.change(payment, { target: { value: 'twelve' } });
-    expect(held()).toBe('0|11.5');
+    expect(held()).toBe('12850|11.5');
+    expect(payment.value).toBe('twelve');
     fireEvent.blur(payment);
-    expect(payment.value).toBe('');
+    expect(payment.value).toBe('12\u00a0850,00');
+    expect(screen.getByRole('alert').textContent).toBe('Payment: type an amount such as 12 850,00, 12,850.00 or R 1 234 567. The previous value has not changed.');
+    expect(payment.getAttribute('aria-invalid')).toBe('true');
 
-    // A capped or rounded amount shows at once as held, never as typed.
+    // A rate above the field's maximum is refused, not capped.
     fireEvent.change(rate, { target: { value: '150' } });
-    expect(held()).toBe('0|100');
-    expect(rate.value).toBe('100');
-    fireEvent.change(payment, { target: { value: '0.005' } });
-    expect(payment.value).toBe('0.01');
+    fireEvent.blur(rate);
+    expect(held()).toBe('12850|11.5');
+    expect(rate.value).toBe('11,5');
+    expect(screen.getAllByRole('alert').map((a) => a.textContent)).toContain('Rate: the rate is above 100%. The previous value has not changed.');
 
-    // A minus typed first stays while typing, and the amount it starts reads as 0.
+    // Half a cent is held as the cent; the box shows what is held once left.
+    fireEvent.change(payment, { target: { value: '0.005' } });
+    expect(held()).toBe('0.01|11.5');
+    fireEvent.blur(payment);
+    expect(payment.value).toBe('0,01');
+
+    // A minus where the field takes no negatives: held value kept, refused on leaving.
     fireEvent.change(payment, { target: { value: '-' } });
     fireEvent.change(payment, { target: { value: '-50' } });
-    expect([held(), payment.value]).toEqual(['0|100', '-50']);
+    expect([held(), payment.value]).toEqual(['0.01|11.5', '-50']);
     fireEvent.blur(payment);
-    expect(payment.value).toBe('');
+    expect(payment.value).toBe('0,01');
   });
 
   it('shows a new value from the caller instead of an unfinished text', () => {
@@ -98,6 +111,6 @@ describe('form primitives', () => {
     // The caller kept 0 (a locked field): the box does not claim 12 850,00.
     expect(amount.value).toBe('');
     rerender(<MoneyInput aria-label="Amount" value={4500} onValueChange={() => {}} />);
-    expect(amount.value).toBe('4500');
+    expect(amount.value).toBe('4\u00a0500,00');
   });
 });

@@ -3,7 +3,9 @@
 // They carry the style hooks ldk-label, ldk-field-hint-*, ldk-toggle-*,
 // ldk-mode-switch-* and ldk-segmented-*, which each program's style sheet defines.
 import { forwardRef, useEffect, useId, useRef, useState, type InputHTMLAttributes, type KeyboardEvent, type ReactNode } from 'react';
-import { amountFieldText, amountTextHolds, DEFAULT_BOUNDED_MAX, parseBoundedText, parseMoneyText, truncateText } from './formRules.ts';
+import { roundToCents } from '../money.ts';
+import { DEFAULT_BOUNDED_MAX, truncateText } from './formRules.ts';
+import { amountDisplayText, amountRefusal, percentDisplayText, percentRefusal, readAmountText, readPercentText, type NumberReading } from './numberText.ts';
 
 type InputRest = Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'onChange'>;
 
@@ -22,51 +24,111 @@ export const LimitedTextInput = forwardRef<HTMLInputElement, InputRest & { value
   },
 );
 
-// An amount typed as text: the field keeps the user's text while it reads as exactly
-// the value the field holds, and otherwise (a rounded or capped amount, another value
-// from the caller, or on leaving the field) shows that value, so it never shows text
-// that disagrees with it. A text
-// field, not a number field: a number field hands the page no text for "12 850,00"
-// and some engines read its comma by their own locale rules.
-function AmountInput({
+// An amount typed as text. While typed, every text that reads is handed on at once
+// (rounded to cents for amounts); a text that does not read yet ("12 8", "-") keeps
+// the held value. On leaving, the field shows what it read in the display form
+// ("12 850,00"), or, for a text it cannot read, the held value again with a sentence
+// under it naming the field. The field never shows a text that reads as another value
+// than the one held (a locked field keeps its figure). A text field, not a number
+// field: a number field hands the page no text for "12 850,00".
+function TypedNumberInput({
   value,
-  parse,
+  read,
+  display,
+  refusal,
+  fieldName,
   onValueChange,
   onBlur,
   ...rest
-}: InputRest & { value: number; parse(text: string): number; onValueChange(value: number): void }) {
+}: InputRest & {
+  value: number;
+  read(text: string): NumberReading;
+  display(value: number): string;
+  refusal(field: string, reading: NumberReading): string;
+  fieldName?: string;
+  onValueChange(value: number): void;
+}) {
   const [draft, setDraft] = useState<string | null>(null);
-  const shown = draft !== null && amountTextHolds(draft, value) ? draft : amountFieldText(value);
+  const [refused, setRefused] = useState('');
+  const refusalId = useId();
+  const reading = draft === null ? null : read(draft);
+  const holds = reading !== null && (reading.kind === 'unreadable' || reading.kind === 'too-large' || readValue(reading) === value);
+  const shown = draft !== null && holds ? draft : value === 0 || !Number.isFinite(value) ? '' : display(value);
   return (
-    <input
-      type="text"
-      inputMode="decimal"
-      autoComplete="off"
+    <>
+      <input
+        type="text"
+        inputMode="decimal"
+        autoComplete="off"
+        {...rest}
+        aria-invalid={refused !== '' || rest['aria-invalid'] || undefined}
+        aria-describedby={[rest['aria-describedby'], refused !== '' ? refusalId : undefined].filter(Boolean).join(' ') || undefined}
+        value={shown}
+        onChange={(e) => {
+          const text = e.target.value;
+          setRefused('');
+          setDraft(text);
+          const next = read(text);
+          if (next.kind === 'blank' || next.kind === 'value') onValueChange(readValue(next));
+        }}
+        onBlur={(e) => {
+          if (reading && (reading.kind === 'unreadable' || reading.kind === 'too-large')) {
+            setRefused(refusal(fieldName ?? fieldNameOf(e.currentTarget), reading));
+          }
+          setDraft(null);
+          onBlur?.(e);
+        }}
+      />
+      {refused !== '' && (
+        <span id={refusalId} role="alert" className="ldk-field-refusal text-xs text-red-700 dark:text-red-300">
+          {refused}
+        </span>
+      )}
+    </>
+  );
+}
+
+function readValue(reading: NumberReading): number {
+  return reading.kind === 'value' ? reading.value : 0;
+}
+
+// The name a refusal gives the field: its accessible label as the page shows it.
+function fieldNameOf(input: HTMLInputElement): string {
+  return input.getAttribute('aria-label') ?? input.labels?.[0]?.textContent?.trim() ?? 'This field';
+}
+
+type TypedFieldProps = InputRest & { value: number; fieldName?: string; onValueChange(value: number): void };
+
+/** A rand amount, zero or more, held to the cent. */
+export function MoneyInput({ value, onValueChange, ...rest }: TypedFieldProps) {
+  return (
+    <TypedNumberInput
       {...rest}
-      value={shown}
-      onChange={(e) => {
-        setDraft(e.target.value);
-        onValueChange(parse(e.target.value));
-      }}
-      onBlur={(e) => {
-        setDraft(null);
-        onBlur?.(e);
-      }}
+      value={value}
+      read={(text) => centsReading(readAmountText(text))}
+      display={amountDisplayText}
+      refusal={(field, reading) => amountRefusal(field, reading)}
+      onValueChange={onValueChange}
     />
   );
 }
 
-export function MoneyInput({ value, onValueChange, ...rest }: InputRest & { value: number; onValueChange(value: number): void }) {
-  return <AmountInput {...rest} value={value} parse={parseMoneyText} onValueChange={onValueChange} />;
+/** A percentage from 0 to `max`, held to two decimals. */
+export function BoundedNumberInput({ value, max = DEFAULT_BOUNDED_MAX, onValueChange, ...rest }: Omit<TypedFieldProps, 'max'> & { max?: number }) {
+  return (
+    <TypedNumberInput
+      {...rest}
+      value={value}
+      read={(text) => centsReading(readPercentText(text, { max }))}
+      display={percentDisplayText}
+      refusal={(field, reading) => percentRefusal(field, reading, max)}
+      onValueChange={onValueChange}
+    />
+  );
 }
 
-export function BoundedNumberInput({
-  value,
-  max = DEFAULT_BOUNDED_MAX,
-  onValueChange,
-  ...rest
-}: Omit<InputRest, 'max'> & { value: number; max?: number; onValueChange(value: number): void }) {
-  return <AmountInput {...rest} value={value} parse={(text) => parseBoundedText(text, max)} onValueChange={onValueChange} />;
+function centsReading(reading: NumberReading): NumberReading {
+  return reading.kind === 'value' ? { kind: 'value', value: roundToCents(reading.value) } : reading;
 }
 
 export function FieldHint({ tooltip, nested = false }: { tooltip: string; nested?: boolean }) {

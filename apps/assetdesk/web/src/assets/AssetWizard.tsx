@@ -4,6 +4,7 @@
 import { useMemo, useRef, useState, type ReactNode } from 'react';
 import { errorText } from '@tolvar/web/bridge';
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
+import { TypedNumberField } from '../components/TypedNumberField.tsx';
 import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useEscape } from '@tolvar/web/dialog/useEscape.ts';
 import { DiscardConfirm } from '../components/DiscardConfirm.tsx';
@@ -21,7 +22,6 @@ import {
   amountOf,
   chooseClass,
   chooseTreatmentIn,
-  cleanAmount,
   editFormErrors,
   editPlan,
   emptyForm,
@@ -164,15 +164,15 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
   );
   const amountField = (key: 'cost' | 'residualValue' | 'taxCost' | 'takeOnAccDepreciation' | 'takeOnCarryingAmount' | 'takeOnAccTaxAllowances', label: string, extra: { required?: boolean; help?: ReactNode; placeholder?: string; hint?: string } = {}) => (
     <Field id={id(key)} label={label} required={extra.required} help={extra.help} advisory={extra.hint} error={errors[key]}>
-      <input
+      <TypedNumberField
         id={id(key)}
         className="adk-input adk-mono"
-        inputMode="decimal"
+        fieldName={label}
+        negatives
         placeholder={extra.placeholder}
         value={values[key]}
         disabled={busy}
-        onChange={(e) => update({ [key]: e.target.value })}
-        onBlur={(e) => update({ [key]: cleanAmount(e.target.value) })}
+        onCommit={(text) => update({ [key]: text })}
       />
     </Field>
   );
@@ -254,6 +254,7 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
         >
           <LiveDateInput openOnFocus
             id={id('purchaseDate')}
+            fieldName="Purchase Date"
             className="adk-input"
             value={values.purchaseDate}
             min={window.fyStart}
@@ -273,6 +274,7 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
           >
             <LiveDateInput openOnFocus
               id={id('availableForUseDate')}
+              fieldName="Available for Use Date"
               className="adk-input"
               value={values.availableForUseDate}
               min={values.purchaseDate || window.fyStart}

@@ -20,8 +20,9 @@ import {
 import { disposalDateError, financialYearWindow, localToday } from '../model/calendar.ts';
 import { depreciationStartDate, isWorkInProgress, type Asset } from '../model/asset.ts';
 import { formatMoney } from '../model/money.ts';
-import { amountOf, cleanAmount } from './assetForm.ts';
+import { amountOf } from './assetForm.ts';
 import { DiscardConfirm } from '../components/DiscardConfirm.tsx';
+import { TypedNumberField } from '../components/TypedNumberField.tsx';
 import { Field, WizardFrame } from '../components/Field.tsx';
 import { displayDate } from '../lib/qrLabel.ts';
 
@@ -71,8 +72,8 @@ export function DisposeWizard({ asset, onClose }: { asset: Asset; onClose(): voi
 
   const blocked = asset.disposed ? 'disposed' : isWorkInProgress(asset) ? 'wip' : null;
   const dateProblem = disposalDateError(asset, date, window);
-  const proceedsProblem = proceedsError(cleanAmount(proceeds));
   const amount = amountOf(proceeds);
+  const proceedsProblem = proceedsError(amount === undefined ? '' : String(amount));
   const offered = !dateProblem && amount !== undefined && amount >= 0 && offersSection11oElection(asset, date, amount, month);
   const elected: Asset = offered ? { ...asset, section11oClaimed: claim } : asset;
   const result = useMemo(
@@ -137,7 +138,7 @@ export function DisposeWizard({ asset, onClose }: { asset: Asset; onClose(): voi
     body = (
       <>
         <Field id="adk-dispose-date" label="Disposal Date" required error={errors.date} help={start ? `Must be on or after the ${hintLabel} (${displayDate(start)}).` : undefined}>
-          <LiveDateInput openOnFocus id="adk-dispose-date" className="adk-input" value={date} min={start || undefined} max={window.today} disabled={busy || !!blocked} onValueChange={setDate} />
+          <LiveDateInput openOnFocus id="adk-dispose-date" fieldName="Disposal Date" className="adk-input" value={date} min={start || undefined} max={window.today} disabled={busy || !!blocked} onValueChange={setDate} />
         </Field>
         <Field id="adk-dispose-type" label="Disposal Type" required>
           <select id="adk-dispose-type" className="adk-input" value={type} disabled={busy || !!blocked} onChange={(e) => setType(e.target.value)}>
@@ -154,14 +155,14 @@ export function DisposeWizard({ asset, onClose }: { asset: Asset; onClose(): voi
           error={errors.proceeds}
           help="Amount realised on sale, trade-in, or insurance payout. Use R0.00 for assets that are scrapped, abandoned, or stolen with no recovery."
         >
-          <input
+          <TypedNumberField
             id="adk-dispose-proceeds"
             className="adk-input adk-mono"
-            inputMode="decimal"
+            fieldName="Disposal Proceeds"
+            negatives
             value={proceeds}
             disabled={busy || !!blocked}
-            onChange={(e) => setProceeds(e.target.value)}
-            onBlur={(e) => setProceeds(cleanAmount(e.target.value))}
+            onCommit={setProceeds}
           />
         </Field>
         <Field id="adk-dispose-reason" label="Disposal Reason" help="Optional audit context">

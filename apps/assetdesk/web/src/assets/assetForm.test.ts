@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { addFormErrors, chooseClass, cleanAmount, editPlan, emptyForm, formFromAsset, newAssetValues, S11E } from './assetForm.ts';
+import { addFormErrors, amountOf, chooseClass, editPlan, emptyForm, formFromAsset, newAssetValues, S11E } from './assetForm.ts';
 import { qrLabelText } from '../lib/qrLabel.ts';
 import { shortTaxTerms, statusBadges } from './assetList.ts';
 import { fieldLabel, valueText } from './AuditTrail.tsx';
@@ -8,16 +8,16 @@ import type { Asset } from '../model/asset.ts';
 const WINDOW = { today: '2026-06-15', fyStart: '2026-03-01', fyEnd: '2027-02-28' };
 
 describe('amount fields', () => {
-  it.each([
-    ['R 1 234.50', '1234.50'],
-    ['1,234.50', '1234.50'],
-    ['12,34.5', '12,34.5'],
-    ['007', '7'],
-    ['-R12', '-12'],
-    ['abc', 'abc'],
-    ['0.5', '0.5'],
-  ])('cleans %s to %s', (typed, cleaned) => {
-    expect(cleanAmount(typed)).toBe(cleaned);
+  it.each<[string, number | undefined]>([
+    ['485 000,00', 485000],
+    ['R 1 234.50', 1234.5],
+    ['1,234.50', 1234.5],
+    ['-R12', -12],
+    ['12,34.5', undefined],
+    ['abc', undefined],
+    ['', undefined],
+  ])('%j holds %s', (typed, amount) => {
+    expect(amountOf(typed)).toBe(amount);
   });
 });
 

@@ -1,5 +1,6 @@
 // The add and edit forms' values (texts as typed), the class and treatment choices,
 // the checks before a save, and the asset or the changes a save sends to the store.
+import { readAmountText } from '@tolvar/web/form/numberText.ts';
 import { localToday, newAssetDateErrors, type CalendarWindow } from '../model/calendar.ts';
 import {
   allowedTaxTreatments,
@@ -112,26 +113,11 @@ export function formFromAsset(asset: Asset): AssetFormValues {
   };
 }
 
-/** An amount field as cleaned when the user leaves it: "R", spaces and strict
- * thousands commas removed, leading zeros dropped; anything else stays as typed. */
-export function cleanAmount(typed: string): string {
-  let value = typed.trim().replace(/^(-?)\s*R\s*/i, '$1').replace(/\s+/g, '');
-  if (value.includes(',')) {
-    if (!/^-?\d{1,3}(,\d{3})+(\.\d*)?$/.test(value)) return typed;
-    value = value.replace(/,/g, '');
-  }
-  if (!/^-?\d+(\.\d*)?$|^-?\.\d+$/.test(value)) return typed;
-  const negative = value.startsWith('-');
-  let body = negative ? value.slice(1) : value;
-  body = body.replace(/^0+(?=\d)/, '');
-  return (negative ? '-' : '') + body;
-}
-
-/** A number read from an amount text, or undefined. */
+/** The number an amount text of the form holds ("485 000,00", "R 1 234.50",
+ * "-12"), or undefined for a blank or unreadable text. */
 export function amountOf(typed: string): number | undefined {
-  const cleaned = cleanAmount(typed);
-  if (!cleaned.trim() || !/^-?(\d+(\.\d*)?|\.\d+)$/.test(cleaned)) return undefined;
-  return Number(cleaned);
+  const reading = readAmountText(typed, { negatives: true });
+  return reading.kind === 'value' ? reading.value : undefined;
 }
 
 export function treatmentOptions(assetClass: string, isFarming: boolean): string[] {

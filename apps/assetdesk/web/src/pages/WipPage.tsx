@@ -89,7 +89,7 @@ function TransferDialog({ asset, onClose }: { asset: Asset; onClose(): void }) {
         <label className="adk-label" htmlFor="adk-transfer-date">
           Available-for-use date
         </label>
-        <LiveDateInput openOnFocus id="adk-transfer-date" className="adk-input" value={date} min={lower} max={window.today} disabled={busy} onValueChange={setDate} />
+        <LiveDateInput openOnFocus id="adk-transfer-date" fieldName="Available-for-use date" className="adk-input" value={date} min={lower} max={window.today} disabled={busy} onValueChange={setDate} />
         <p className="adk-help">
           This becomes the asset's available-for-use date. Depreciation and tax allowances will begin according to Tolvar's selected accounting and tax conventions.
         </p>

@@ -1,14 +1,22 @@
 // "Create new register": a new client register with its year-end month, interval,
 // tax rate and farming setting; it opens as soon as it is created.
 import { useRef, useState, type FormEvent } from 'react';
+import { readPercentText } from '@tolvar/web/form/numberText.ts';
 import { Modal } from '../components/Modal.tsx';
+import { TypedNumberField } from '../components/TypedNumberField.tsx';
 import { MONTH_NAMES } from '../engine/fiscalYear.ts';
 import type { RegisterSetup } from '../store/registerStore.ts';
 
+/** The rate typed in a rate field ("27", "27,5", "27,5 %"), or NaN when it reads as none. */
+export function typedRate(text: string): number {
+  const reading = readPercentText(text, { max: Number.MAX_VALUE });
+  return reading.kind === 'value' ? reading.value : Number.NaN;
+}
+
 export function newRegisterErrors(name: string, rate: string): string | null {
   if (!name.trim()) return 'Company name is required.';
-  const value = Number(rate);
-  if (!rate.trim() || !Number.isFinite(value) || value <= 0 || value > 100) return 'Enter a valid tax rate between 0 and 100.';
+  const value = typedRate(rate);
+  if (!Number.isFinite(value) || value <= 0 || value > 100) return 'Enter a valid tax rate between 0 and 100.';
   return null;
 }
 
@@ -28,7 +36,7 @@ export function CreateRegisterDialog({ onCreate, onClose }: { onCreate(setup: Re
     setBusy(true);
     setError(null);
     try {
-      await onCreate({ companyName: name.trim(), fyEndMonth: month, taxRate: Number(rate), isFarmingEntity: farming, depreciationConvention: convention });
+      await onCreate({ companyName: name.trim(), fyEndMonth: month, taxRate: typedRate(rate), isFarmingEntity: farming, depreciationConvention: convention });
     } catch {
       setError('Could not create register. Please try again.');
       setBusy(false);
@@ -71,7 +79,7 @@ export function CreateRegisterDialog({ onCreate, onClose }: { onCreate(setup: Re
             Corporate income tax rate
           </label>
           <div className="flex items-center gap-2">
-            <input id="adk-create-rate" type="number" min={0} max={100} step={0.5} className="adk-input max-w-[8rem]" value={rate} disabled={busy} onChange={(e) => setRate(e.target.value)} />
+            <TypedNumberField id="adk-create-rate" percent fieldName="Corporate income tax rate" className="adk-input max-w-[8rem]" value={rate} disabled={busy} onCommit={setRate} />
             <span>%</span>
           </div>
           <p className="adk-help">Used for deferred tax (IAS 12). South African standard is 27%.</p>

@@ -3,6 +3,8 @@
 import { useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
 import { Modal } from '../components/Modal.tsx';
+import { TypedNumberField } from '../components/TypedNumberField.tsx';
+import { typedRate } from './CreateRegisterDialog.tsx';
 import { ReasonDialog } from '../components/ReasonDialog.tsx';
 import { MONTH_NAMES } from '../engine/fiscalYear.ts';
 import type { AssetRegister, RegisterSettings, SettingsChangeRequest } from '../model/register.ts';
@@ -41,11 +43,11 @@ export function settingsChanges(register: AssetRegister, form: SettingsForm): { 
   if (form.isFarmingEntity !== (s.isFarmingEntity === true)) settings.isFarmingEntity = form.isFarmingEntity;
   const storedMonth = s.financialYearEnd ?? register.fyEndMonth ?? null;
   if (form.financialYearEnd !== storedMonth) settings.financialYearEnd = form.financialYearEnd;
-  const typedRate = form.taxRate.trim() === '' ? NaN : Number(form.taxRate);
-  const rateChanged = Number.isFinite(typedRate) && typedRate !== register.taxRate;
+  const rate = typedRate(form.taxRate);
+  const rateChanged = Number.isFinite(rate) && rate !== register.taxRate;
   const keys = Object.keys(settings);
   const needsReason = rateChanged || keys.some((key) => key !== 'companyName' && key !== 'responsiblePerson');
-  return { request: { settings, taxRate: rateChanged ? typedRate : null }, needsReason, changed: keys.length > 0 || rateChanged };
+  return { request: { settings, taxRate: rateChanged ? rate : null }, needsReason, changed: keys.length > 0 || rateChanged };
 }
 
 export function RegisterSettingsDialog({
@@ -128,7 +130,7 @@ export function RegisterSettingsDialog({
             <label className="adk-label" htmlFor="adk-rs-rate">
               Tax rate (%)
             </label>
-            <input id="adk-rs-rate" type="number" min={0} max={100} step={0.5} className="adk-input" value={form.taxRate} disabled={busy} onChange={(e) => set('taxRate', e.target.value)} />
+            <TypedNumberField id="adk-rs-rate" percent fieldName="Tax rate (%)" className="adk-input" value={form.taxRate} disabled={busy} onCommit={(text) => set('taxRate', text)} />
           </div>
           <div>
             <label className="adk-label" htmlFor="adk-rs-convention">

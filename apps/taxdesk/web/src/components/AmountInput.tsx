@@ -1,8 +1,10 @@
-// The one field for typed figures: shows the value grouped, edits it plain, and commits
-// only a readable number that passes the field's check. Wrong input never reaches the
-// workbook; the message under the field says so.
+// The one field for typed figures: amounts as accountants type them ("12 850,00",
+// "R 1 234 567", a leading minus) or percentages ("27,5 %"), shown as read ("12 850,00")
+// once left, and committed only when the text reads and passes the field's check.
+// Wrong input never reaches the workbook; the sentence under the field says so.
 import { useState, type KeyboardEvent } from 'react';
-import { INVALID_AMOUNT_MESSAGE, amountErrorId, editAmountText, formatAmountText, parseAmountText } from '../lib/amountText.ts';
+import { amountDisplayText, amountRefusal, percentDisplayText, percentRefusal, readAmountText, readPercentText, type NumberReading } from '@tolvar/web/form/numberText.ts';
+import { amountErrorId } from '../lib/amountText.ts';
 
 export interface AmountInputProps {
   value: number;
@@ -15,25 +17,33 @@ export interface AmountInputProps {
   /** Nothing is stored yet: the field shows empty, and a figure typed into it (0 included) is committed. */
   blank?: boolean;
   validate?: (value: number) => string | undefined | null;
+  /** A percentage ("27,5") rather than a rand amount; its range is the `validate` check's. */
+  percent?: boolean;
   guideTarget?: string;
   id?: string;
 }
 
-export function AmountInput({ value, onCommit, ariaLabel, placeholder, align = 'right', disabled, blankZero, blank = false, validate, guideTarget, id }: AmountInputProps) {
+function readFigure(text: string, percent: boolean): NumberReading {
+  return percent ? readPercentText(text, { max: Number.MAX_VALUE }) : readAmountText(text, { negatives: true, brackets: false });
+}
+
+export function AmountInput({ value, onCommit, ariaLabel, placeholder, align = 'right', disabled, blankZero, blank = false, validate, percent = false, guideTarget, id }: AmountInputProps) {
   const [editing, setEditing] = useState<string | undefined>(undefined);
   const [error, setError] = useState('');
   const errorId = amountErrorId(ariaLabel);
-  const shown = editing ?? (blank || (blankZero && value === 0) ? '' : formatAmountText(value));
+  const display = percent ? percentDisplayText : amountDisplayText;
+  const shown = editing ?? (blank || (blankZero && value === 0) ? '' : display(value));
 
   const leave = () => {
     if (editing === undefined) return;
     const text = editing;
     setEditing(undefined);
-    const parsed = parseAmountText(text);
-    if (parsed === undefined) {
-      setError(INVALID_AMOUNT_MESSAGE);
+    const reading = readFigure(text, percent);
+    if (reading.kind === 'unreadable' || reading.kind === 'too-large') {
+      setError(percent ? percentRefusal(ariaLabel, reading, Number.MAX_VALUE) : amountRefusal(ariaLabel, reading));
       return;
     }
+    const parsed = reading.kind === 'value' ? reading.value : 0;
     const refusal = validate?.(parsed);
     if (refusal) {
       setError(refusal);
@@ -66,7 +76,7 @@ export function AmountInput({ value, onCommit, ariaLabel, placeholder, align = '
         onFocus={() => {
           if (disabled) return;
           setError('');
-          setEditing(blank ? '' : editAmountText(value));
+          setEditing(blank || value === 0 ? '' : display(value));
         }}
         onChange={(event) => {
           setError('');

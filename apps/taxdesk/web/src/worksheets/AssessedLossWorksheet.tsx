@@ -93,6 +93,7 @@ export function AssessedLossWorksheet() {
               blankZero
               placeholder={`Defaults to ${rateText}%`}
               ariaLabel="Opening tax rate (%) — optional"
+              percent
               onCommit={(value) => writeSettings({ openingTaxRate: optionalRate(value) })}
             />
           </label>

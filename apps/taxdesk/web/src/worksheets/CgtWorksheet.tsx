@@ -42,7 +42,7 @@ export function CgtWorksheet() {
           <p className="tax-muted">Company default is 80%.</p>
           <label className="tax-field">
             <span>Company CGT inclusion rate (%)</span>
-            <AmountInput value={cgt.inclusionRate} ariaLabel="Company CGT inclusion rate (%)" validate={rateRangeCheck} onCommit={(value) => write({ inclusionRate: value })} />
+            <AmountInput value={cgt.inclusionRate} ariaLabel="Company CGT inclusion rate (%)" percent validate={rateRangeCheck} onCommit={(value) => write({ inclusionRate: value })} />
           </label>
         </details>
       </section>

@@ -67,7 +67,7 @@ export function TaxRulesPanel() {
               <span>{rule.label}</span>
               {/* Not keyed by the pending change: the field stays mounted, so closing the
                   declaration gives the focus back to it, and it shows the value in effect. */}
-              <AmountInput value={inEffect} ariaLabel={rule.label} align="right" validate={(value) => ruleCheck(rule, value)} onCommit={(value) => commit(rule, value)} />
+              <AmountInput value={inEffect} ariaLabel={rule.label} percent={rule.kind === 'percent'} align="right" validate={(value) => ruleCheck(rule, value)} onCommit={(value) => commit(rule, value)} />
               <span className="tax-muted tax-small">
                 Default: {ruleValueText(rule, rule.default)}
                 {inEffect !== rule.default && ' — non-default value in effect'}
@@ -81,6 +81,7 @@ export function TaxRulesPanel() {
             value={priorShown}
             blankZero
             ariaLabel="Prior year tax rate (%)"
+            percent
             align="right"
             validate={priorRateCheck}
             onCommit={(value) => {

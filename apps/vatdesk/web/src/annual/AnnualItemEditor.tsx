@@ -9,7 +9,7 @@ export interface AnnualItemEditorProps {
   item: AnnualReconcilingItem;
   number: number;
   onChange: (change: Partial<AnnualReconcilingItem>) => void;
-  onAmount: (text: string) => void;
+  onAmount: (amount: number | null) => void;
   onAccept: (ticked: boolean) => void;
   onRemove: () => void;
 }

@@ -10,7 +10,6 @@ import { withComputation } from '../engine/monthly.ts';
 import { createAnnualReconcilingItem, getAnnualReconciliation } from '../engine/annualRecord.ts';
 import { formatLocalDateTime } from '../lib/format.ts';
 import { nowTimestamp } from '../store/ids.ts';
-import { parseAnnualAmount } from '../lib/amountEntry.ts';
 import { periodLabel } from '../store/periods.ts';
 import type { AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs, VatClient } from '../store/records.ts';
 import { AmountField } from '../components/AmountField.tsx';
@@ -49,13 +48,7 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
   /** An edit of the record as drawn; one that changes nothing does nothing. */
   const edit = (change: AnnualChange, text: string) => apply(annualEdit(annual, change, text, now()));
 
-  function setInput(key: keyof FinancialStatementInputs, label: string, text: string) {
-    const entry = parseAnnualAmount(text);
-    if (entry.kind === 'invalid') {
-      setMessage(`${label} is not a valid amount. Use a decimal point or decimal comma.`);
-      return;
-    }
-    const value = entry.kind === 'blank' ? null : entry.value;
+  function setInput(key: keyof FinancialStatementInputs, value: number | null) {
     if (annual.financialStatementInputs[key] === value) return;
     edit(
       (stored) => ({ ...stored, financialStatementInputs: { ...stored.financialStatementInputs, [key]: value } }),
@@ -301,7 +294,7 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
               label={field.label}
               value={annual.financialStatementInputs[field.key]}
               placeholder="Enter amount"
-              onCommit={(text) => setInput(field.key, field.label, text)}
+              onCommit={(value) => setInput(field.key, value)}
             />
             <p className="vat-muted vat-small">
               <span className="vat-count-badge">Needed</span> {field.hint}
@@ -326,7 +319,7 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
                 label={field.label}
                 value={annual.financialStatementInputs[field.key]}
                 placeholder="Leave blank if not applicable"
-                onCommit={(text) => setInput(field.key, field.label, text)}
+                onCommit={(value) => setInput(field.key, value)}
               />
               <p className="vat-muted vat-small">
                 <span className="vat-count-badge">Optional</span> {field.hint}
@@ -398,14 +391,7 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
               item={item}
               number={index + 1}
               onChange={(change) => changeItem(item, change)}
-              onAmount={(text) => {
-                const entry = parseAnnualAmount(text);
-                if (entry.kind === 'invalid') {
-                  setMessage('Signed amount is not valid. Use a decimal point or decimal comma.');
-                  return;
-                }
-                changeItem(item, { amount: entry.kind === 'blank' ? 0 : entry.value });
-              }}
+              onAmount={(amount) => changeItem(item, { amount: amount ?? 0 })}
               onAccept={(ticked) => acceptItem(item, ticked)}
               onRemove={() =>
                 edit(

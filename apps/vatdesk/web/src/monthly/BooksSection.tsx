@@ -3,7 +3,7 @@ import { useCallback, useRef, useState } from 'react';
 import { validateBooksFigures } from '../engine/books.ts';
 import { listOf } from '../engine/amounts.ts';
 import { formatRand } from '../lib/format.ts';
-import { parseAnnualAmount } from '../lib/amountEntry.ts';
+import { readAmountText } from '@tolvar/web/form/numberText.ts';
 import { createBooksAdjustment, createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, BooksFigures } from '../store/records.ts';
 import { AdjustmentsTable } from './AdjustmentsTable.tsx';
@@ -35,13 +35,7 @@ export function BooksSection({ period, update, say }: SectionProps) {
   const changeBooks = (change: (books: BooksFigures) => BooksFigures) =>
     update((stored) => ({ ...stored, books: change(booksOf(stored.books)) }));
 
-  function commitAmount(key: BooksAmountKey, label: string, text: string, nonNegative: boolean) {
-    const entry = parseAnnualAmount(text);
-    if (entry.kind === 'invalid') {
-      say(`${label} is not a valid amount. Use a decimal point or decimal comma.`);
-      return;
-    }
-    const value = entry.kind === 'blank' ? null : entry.value;
+  function commitAmount(key: BooksAmountKey, label: string, value: number | null, nonNegative: boolean) {
     if (nonNegative && value !== null && value < 0) {
       say(`${label} cannot be negative. Record a signed reversal below with a classification and reason.`);
       return;
@@ -51,7 +45,7 @@ export function BooksSection({ period, update, say }: SectionProps) {
   }
 
   function recordAdjustment() {
-    const entry = parseAnnualAmount(amount);
+    const entry = readAmountText(amount, { negatives: true });
     if (entry.kind !== 'value' || entry.value === 0 || reason.trim() === '') {
       say('A classified books adjustment needs a non-zero signed amount and a clear reason.');
       return;
@@ -83,14 +77,14 @@ export function BooksSection({ period, update, say }: SectionProps) {
         <div>
           <h4>Turnover categories</h4>
           {TURNOVER.map(([key, label]) => (
-            <AmountField key={key} label={label} value={books[key]} onCommit={(text) => commitAmount(key, label, text, false)} />
+            <AmountField key={key} label={label} value={books[key]} onCommit={(value) => commitAmount(key, label, value, false)} />
           ))}
         </div>
         <div>
           <h4>VAT control</h4>
           <p className="vat-muted">Ordinary output and input VAT fields are non-negative. Use the classified adjustment form below for signed reversals.</p>
           {VAT_CONTROL.map(([key, label]) => (
-            <AmountField key={key} label={label} value={books[key]} onCommit={(text) => commitAmount(key, label, text, true)} />
+            <AmountField key={key} label={label} value={books[key]} onCommit={(value) => commitAmount(key, label, value, true)} />
           ))}
           <p>
             Adjusted books net VAT <strong className="vat-mono" data-testid="books-net">{formatRand(period.computed.booksNet)}</strong>

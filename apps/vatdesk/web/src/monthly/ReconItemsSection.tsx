@@ -3,7 +3,6 @@
 import { listOf } from '../engine/amounts.ts';
 import { validateReconItem } from '../engine/reconItems.ts';
 import { formatLocalDateTime } from '../lib/format.ts';
-import { parseAnnualAmount } from '../lib/amountEntry.ts';
 import { createReconItem } from '../store/factories.ts';
 import type { ReconItem } from '../store/records.ts';
 import { AmountField } from '../components/AmountField.tsx';
@@ -98,14 +97,7 @@ export function ReconItemsSection({ period, update, say }: SectionProps) {
               <AmountField
                 label="Signed amount"
                 value={item.amount}
-                onCommit={(text) => {
-                  const entry = parseAnnualAmount(text);
-                  if (entry.kind === 'invalid') {
-                    say('Signed amount is not valid. Use a decimal point or decimal comma.');
-                    return;
-                  }
-                  edit(item, { amount: entry.kind === 'blank' ? 0 : entry.value });
-                }}
+                onCommit={(amount) => edit(item, { amount: amount ?? 0 })}
               />
             </div>
             <label className="vat-field">

@@ -4,7 +4,7 @@ import { listOf, textOf } from '../engine/amounts.ts';
 import { findResolvingOverride, listImportReviewItems } from '../engine/importReview.ts';
 import type { ComputedPeriod } from '../engine/monthly.ts';
 import { formatLocalDateTime } from '../lib/format.ts';
-import { parseAnnualAmount } from '../lib/amountEntry.ts';
+import { readAmountText } from '@tolvar/web/form/numberText.ts';
 import { VAT201_BOX_ORDER, boxCodeOfField, formatOverrideValue } from '../review/boxGroups.ts';
 import { Vat201ImportReviewPanel } from '../review/Vat201ImportReviewPanel.tsx';
 import { Vat201ValuesPanel } from '../review/Vat201ValuesPanel.tsx';
@@ -72,7 +72,7 @@ function OverrideForm({ period, update, say }: SectionProps) {
   const [reason, setReason] = useState('');
 
   function record() {
-    const entry = parseAnnualAmount(value);
+    const entry = readAmountText(value, { negatives: true });
     if (entry.kind !== 'value') {
       say('Enter a valid numeric replacement value, including zero only when the source shows zero.');
       return;

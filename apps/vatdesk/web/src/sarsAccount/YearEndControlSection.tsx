@@ -2,6 +2,7 @@
 // figures the evaluation returns, the post-year-end rows, the manual reconciling items
 // and the findings. Every input change goes to the page, which stores the control.
 import { useEffect, useState } from 'react';
+import { DateTextInput } from '../components/DateTextInput.tsx';
 import { formatLocalDateTime } from '../lib/format.ts';
 import type { AccountingPresentation, SignConvention, VatsaYearEndControl } from '../statement/types.ts';
 import type { YearEndControlResult } from '../statement/yearEnd.ts';
@@ -82,7 +83,7 @@ export function YearEndControlSection({
     <>
       <div className="vat-form-row">
         <Field label="Reporting date" id="vatsa-reporting-date">
-          <input id="vatsa-reporting-date" type="date" value={control.reportingDate} onChange={(event) => onChange({ reportingDate: event.target.value })} />
+          <DateTextInput id="vatsa-reporting-date" fieldName="Reporting date" value={control.reportingDate} onCommit={(reportingDate) => onChange({ reportingDate })} />
         </Field>
         <Field label="Books VAT control balance" id="vatsa-books-balance">
           <input

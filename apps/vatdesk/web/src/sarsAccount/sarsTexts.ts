@@ -1,6 +1,7 @@
 // What the SARS Account page shows and accepts: money in rand, stored codes in words,
 // typed signed amounts in exact cents, the option lists, and which statements the page
 // still lets a reviewer act on.
+import { readAmountText } from '@tolvar/web/form/numberText.ts';
 import { formatRand } from '../lib/format.ts';
 import { effectiveStream, effectiveTaxPeriod, effectiveType } from '../statement/checks.ts';
 import { assertAwaitingReview, assertStatementActive } from '../statement/evidence.ts';
@@ -46,13 +47,13 @@ export function formatCentsPlain(cents: number | null): string {
 
 /** A typed signed amount in exact cents ("-50.5" → -5050, "1,234.56" → 123456); null when it is none. */
 export function parseSignedCents(text: string): number | null {
-  const match = /^(-?)(\d+)(?:\.(\d{1,2}))?$/.exec(text.replace(/[\s,]/g, ''));
-  if (!match) return null;
-  // The digits read as one integer are exact while they stay in the safe range, and
-  // anything beyond it reads as at least 2^53, which is not safe.
-  const cents = Number(match[2]! + (match[3] ?? '').padEnd(2, '0'));
-  if (!Number.isSafeInteger(cents)) return null;
-  return match[1] === '-' && cents !== 0 ? -cents : cents;
+  const reading = readAmountText(text, { negatives: true });
+  if (reading.kind !== 'value') return null;
+  // Within the largest amount a hundred times the value is within far less than a
+  // cent of the whole number of cents typed; a third decimal shows as a remainder.
+  const cents = Math.round(reading.value * 100);
+  if (Math.abs(reading.value * 100 - cents) > 1e-3) return null;
+  return cents === 0 ? 0 : cents;
 }
 
 export function needsClassificationAttention(transaction: VatsaTransaction): boolean {

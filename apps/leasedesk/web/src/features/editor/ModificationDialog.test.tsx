@@ -108,7 +108,7 @@ describe('ModificationDialog', () => {
     fireEvent.change(screen.getByRole('spinbutton', { name: 'Tranche 1 periods' }), { target: { value: '3' } });
     fireEvent.change(screen.getByRole('textbox', { name: 'Tranche 1 amount' }), { target: { value: '100' } });
     fireEvent.click(screen.getByRole('button', { name: 'Add tranche' }));
-    expect((screen.getByRole('textbox', { name: 'Tranche 2 amount' }) as HTMLInputElement).value).toBe('100');
+    expect((screen.getByRole('textbox', { name: 'Tranche 2 amount' }) as HTMLInputElement).value).toBe('100,00');
     fireEvent.change(screen.getByRole('spinbutton', { name: 'Tranche 2 periods' }), { target: { value: '2' } });
     fireEvent.change(screen.getByRole('textbox', { name: 'Tranche 2 amount' }), { target: { value: '' } });
     expect(apply().disabled).toBe(true);
@@ -157,8 +157,11 @@ describe('ModificationDialog', () => {
     chooseType(type);
     fireEvent.change(screen.getByRole('textbox', { name: 'New borrowing rate' }), { target: { value: '10' } });
     expect(apply().disabled).toBe(true);
+    // Above the field's maximum: refused on leaving, nothing held.
     fireEvent.change(document.getElementById(id)!, { target: { value: '150' } });
-    expect((document.getElementById(id) as HTMLInputElement).value).toBe('99.99');
+    expect(apply().disabled).toBe(true);
+    fireEvent.blur(document.getElementById(id)!);
+    expect(screen.getByText(/the rate is above 99,99%\. The previous value has not changed\./)).toBeTruthy();
     fireEvent.change(document.getElementById(id)!, { target: { value: '40' } });
     fireEvent.click(apply());
     expect(onConfirm.mock.calls[0][0][member]).toBe(40);
@@ -170,7 +173,7 @@ describe('ModificationDialog', () => {
     rerender(<ModificationDialog {...props} open={false} />);
     rerender(<ModificationDialog {...props} open />);
     expect((screen.getByRole('combobox', { name: 'Reason for change' }) as HTMLSelectElement).value).toBe('floatingRateChange');
-    expect((document.getElementById('modification-new-payment') as HTMLInputElement).value).toBe('10000');
+    expect((document.getElementById('modification-new-payment') as HTMLInputElement).value).toBe('10\u00a0000,00');
   });
 
   it('cancels on Escape and on a backdrop press, but not while confirming', () => {

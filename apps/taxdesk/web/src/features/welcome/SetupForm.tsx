@@ -2,8 +2,9 @@
 // Open workbook applies them, shows the workbook page at once and saves in the
 // background under the current workbook's id (a new file when it has none).
 import { useId, useState, type SyntheticEvent } from 'react';
-import { commitTypedText } from '@tolvar/web/dateInputRules.ts';
+import { commitTypedText } from '@tolvar/web/dateText.ts';
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
+import { percentDisplayText, percentRefusal, readPercentText } from '@tolvar/web/form/numberText.ts';
 import { TrayButton } from '../../components/TrayButton.tsx';
 import { toAmount } from '../../engine/amounts.ts';
 import type { TaxWorkbook } from '../../engine/workbook.ts';
@@ -31,19 +32,31 @@ export function draftOf(workbook: TaxWorkbook): SetupDraft {
     companyName: text(workbook.companyName),
     responsiblePerson: text(workbook.responsiblePerson),
     financialYearEnd: text(workbook.financialYearEnd),
-    taxRate: rate === 0 && (workbook.taxRate === undefined || workbook.taxRate === null || workbook.taxRate === '') ? '' : String(rate),
+    taxRate: rate === 0 && (workbook.taxRate === undefined || workbook.taxRate === null || workbook.taxRate === '') ? '' : percentDisplayText(rate),
   };
 }
 
-/** The rate is valid when it is a number above 0 and at most 100. */
-export function taxRateIsValid(rate: string): boolean {
-  const trimmed = rate.trim();
-  if (trimmed === '') return false;
-  const value = Number(trimmed);
-  return Number.isFinite(value) && value > 0 && value <= 100;
+/** The typed rate as a percentage, when it reads as one above 0 and at most 100. */
+export function typedTaxRate(rate: string): number | undefined {
+  const reading = readPercentText(rate, { max: Number.MAX_VALUE });
+  return reading.kind === 'value' && reading.value > 0 && reading.value <= 100 ? reading.value : undefined;
 }
 
-export const YEAR_END_REFUSED = 'Enter the year end as a date between 1900-01-01 and 2100-12-31 (YYYY-MM-DD). The previous date was kept.';
+export function taxRateIsValid(rate: string): boolean {
+  return typedTaxRate(rate) !== undefined;
+}
+
+// Why a typed rate cannot open the workbook; empty while nothing is typed.
+function taxRateProblem(rate: string): string {
+  const reading = readPercentText(rate, { max: Number.MAX_VALUE });
+  if (reading.kind === 'blank') return '';
+  if (reading.kind !== 'value') return percentRefusal(TAX_RATE_LABEL).replace(' The previous value has not changed.', '');
+  return typedTaxRate(rate) === undefined ? 'Tax rate must be between 1% and 100%' : '';
+}
+
+const TAX_RATE_LABEL = 'Tax rate (%)';
+
+export const YEAR_END_REFUSED = 'Enter the year end as a date between 01/01/1900 and 31/12/2100 (day first, as 28/02/2026, or 2026-02-28). The previous date was kept.';
 
 export function SetupForm({ initialDraft, onDraftChange, onOpenGuide, onWorkbookOpened }: SetupFormProps) {
   const { currentWorkbook, updateWorkbook, saveWorkbook } = useTaxWorkbook();
@@ -62,6 +75,7 @@ export function SetupForm({ initialDraft, onDraftChange, onOpenGuide, onWorkbook
     setYearEndRefused(commitTypedText(field.value, draft.financialYearEnd).kind === 'reject');
   };
   const rateValid = taxRateIsValid(draft.taxRate);
+  const rateProblem = taxRateProblem(draft.taxRate);
   const ready = draft.companyName.trim() !== '' && draft.responsiblePerson.trim() !== '' && draft.financialYearEnd.trim() !== '' && rateValid;
 
   const openWorkbook = () => {
@@ -69,7 +83,7 @@ export function SetupForm({ initialDraft, onDraftChange, onOpenGuide, onWorkbook
       companyName: draft.companyName.trim(),
       responsiblePerson: draft.responsiblePerson.trim(),
       financialYearEnd: draft.financialYearEnd,
-      taxRate: Number(draft.taxRate.trim()),
+      taxRate: typedTaxRate(draft.taxRate) ?? 0,
       disclaimerAccepted: true,
       setupComplete: true,
     };
@@ -116,9 +130,21 @@ export function SetupForm({ initialDraft, onDraftChange, onOpenGuide, onWorkbook
           )}
         </label>
         <label className="tax-field">
-          <span>Tax rate (%)</span>
-          <input type="number" step="0.01" min={0} max={100} value={draft.taxRate} onChange={(event) => change('taxRate', event.target.value)} />
-          {draft.taxRate.trim() !== '' && !rateValid && <span className="tax-warn-text">Tax rate must be between 1% and 100%</span>}
+          <span>{TAX_RATE_LABEL}</span>
+          <input
+            type="text"
+            inputMode="decimal"
+            autoComplete="off"
+            value={draft.taxRate}
+            aria-invalid={rateProblem !== '' || undefined}
+            aria-describedby={rateProblem !== '' ? 'tax-setup-rate-error' : undefined}
+            onChange={(event) => change('taxRate', event.target.value)}
+          />
+          {rateProblem !== '' && (
+            <span id="tax-setup-rate-error" role="alert" className="tax-warn-text">
+              {rateProblem}
+            </span>
+          )}
         </label>
       </div>
       <TrayButton disabled={!ready} onClick={openWorkbook}>
