@@ -175,7 +175,8 @@ describe('Escape in the asset wizards', () => {
     await confirm.waitFor({ state: 'detached' });
     await p.getByRole('button', { name: 'Back' }).click();
     const kept = await p.getByLabel('Disposal Proceeds (enter 0 if scrapped with no proceeds)').inputValue();
-    expect(kept.replace(/\s/g, '')).toBe('12850.00');
+    // The field shows what it read, in the display form.
+    expect(kept.replace(/\s/g, '')).toBe('12850,00');
     await p.keyboard.press('Escape');
     await confirm.getByRole('button', { name: 'Discard' }).click();
     await p.getByText('Dispose Asset').waitFor({ state: 'detached' });

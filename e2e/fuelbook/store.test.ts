@@ -108,6 +108,8 @@ describe('against the native side', () => {
       await page.keyboard.type('Kar');
       await expect.poll(() => workspaceOf(host).entities[0].name, { timeout: 20_000 }).toBe('Kar');
       const id = workspaceOf(host).activeEntityId;
+      // The browser reports a finished request a little after the host has answered it.
+      await expect.poll(() => saves.length, { timeout: 20_000 }).toBe(3);
       expect(saves.map((s) => [s.entityId, s.document.business.name])).toEqual([[id, 'K'], [id, 'Ka'], [id, 'Kar']]);
       expect(saves.every((s) => Array.isArray((s.document as unknown as { movements: unknown[] }).movements))).toBe(true);
       expect(readJson(documentPath(host, id)).business.name).toBe('Kar');

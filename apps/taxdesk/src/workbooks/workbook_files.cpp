@@ -151,7 +151,12 @@ tolvar::Result<TaxWorkbookFile> read_workbook_with_recovery(const fs::path& fold
                                                             std::optional<std::string>* recovery_notice) {
   auto active = validate_workbook_id(folder, id);
   if (!active) return fail(std::move(active).error());
-  (void)tolvar::remove_stale_temp_for(*active);  // a leftover that stays is overwritten by the save
+  // A file a cut-off save left is removed (one that stays is overwritten by the next
+  // save); anything else of that name is not ours and stays, and the save says so.
+  std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(tolvar::temp_path_for(*active), ec))) {
+    (void)tolvar::remove_stale_temp_for(*active);
+  }
   auto loaded = tolvar::load_state(workbook_state_file(*active, id));
   if (!loaded) return fail(std::move(loaded).error());
   if (!loaded->document) return fail("Tax workbook '" + std::string(id) + "' was not found.");

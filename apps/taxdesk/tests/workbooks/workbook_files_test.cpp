@@ -71,6 +71,10 @@ TEST_F(WorkbookFolder, ListingAndLoadingRemoveLeftoverTemporaryFiles) {
   write_file(file("a.taxworkbook.tmp"), "{ half a save");
   ASSERT_TRUE(taxdesk::read_workbook_with_recovery(dir.path(), "a").ok());
   EXPECT_FALSE(fs::exists(file("a.taxworkbook.tmp")));
+  // A folder of that name is no leftover of a save: it stays, and the save names it.
+  fs::create_directory(file("a.taxworkbook.tmp"));
+  ASSERT_TRUE(taxdesk::read_workbook_with_recovery(dir.path(), "a").ok());
+  EXPECT_TRUE(fs::is_directory(file("a.taxworkbook.tmp")));
 }
 
 TEST_F(WorkbookFolder, ListingIsNewestFirstAndKeepsTheFolderOrderForEqualTimes) {
