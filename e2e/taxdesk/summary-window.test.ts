@@ -35,7 +35,7 @@ const PROBE = `
   const report = async (what) => {
     await frames();
     const box = cards().getBoundingClientRect();
-    alert(JSON.stringify({ [what]: { currentTax: card('Current tax'), profit: card('Accounting profit'), field: document.querySelector('input[aria-label="Net profit before tax"]').value,
+    alert(JSON.stringify({ [what]: { width: innerWidth, currentTax: card('Current tax'), profit: card('Accounting profit'), field: document.querySelector('input[aria-label="Net profit before tax"]').value,
       box: { x: Math.round(box.left), y: Math.round(box.top), width: Math.round(box.width), height: Math.round(box.height) } } }));
   };
   try {
@@ -54,8 +54,9 @@ const PROBE = `
     await wait(() => Math.abs(cards().getBoundingClientRect().top - document.querySelector('.tax-summary-strip').getBoundingClientRect().top) < 200 && scrollY > 100, 'the scrolled page');
     await report('ready');
     await wait(() => card('Current tax')?.includes('469'), 'the current tax card');
-    await report('typed');
+    // Listening before the test hears of the typed figures, so no resize goes unheard.
     addEventListener('resize', () => void report('resized'));
+    await report('typed');
   } catch (error) {
     alert(JSON.stringify({ error: String(error) }));
   }
@@ -63,6 +64,7 @@ const PROBE = `
 `;
 
 interface Cards {
+  width: number;
   currentTax: string;
   profit: string;
   field: string;
@@ -137,10 +139,13 @@ describe('taxdesk summary cards in the window', () => {
 
     const box = { x: area.x + typed.box.x, y: area.y + typed.box.y, width: typed.box.width, height: typed.box.height };
     const shown = crop(run!.screenshot('after-typing'), box, 'cards-after-typing');
-    // A resize by one pixel and back paints the whole window again.
+    // A resize by one pixel and back paints the whole window again; each step waits
+    // until the page has seen its size.
+    const resizedTo = (width: number) => messages().some((m) => (m.resized as Cards | undefined)?.width === width);
     xdotool(run!.display, 'windowsize', '--sync', id, String(area.width - 1), String(area.height));
+    await expect.poll(() => resizedTo(typed.width - 1), { timeout: 30_000 }).toBe(true);
     xdotool(run!.display, 'windowsize', '--sync', id, String(area.width), String(area.height));
-    await expect.poll(() => messages().filter((m) => m.resized).length, { timeout: 30_000 }).toBeGreaterThanOrEqual(2);
+    await expect.poll(() => resizedTo(typed.width), { timeout: 30_000 }).toBe(true);
     const repainted = crop(run!.screenshot('after-repaint'), box, 'cards-after-repaint');
     expect(differingPixels(shown, repainted)).toBe(0);
   }, 180_000);
