@@ -28,6 +28,9 @@ namespace tolvar::shell {
 // splices the value's text in as it stands.
 std::string reply_envelope(const Reply& reply);
 std::string wire_envelope(WireReply&& reply);
+// Whether an envelope carries a value (not an error).
+bool envelope_is_ok(std::string_view envelope);
+
 // The reply an envelope carries (for tests and in-process callers).
 Reply reply_from_envelope(std::string_view envelope);
 

@@ -34,6 +34,8 @@ OrderedJson json_text_value(const JsonText& text) {
   return std::move(value).value();
 }
 
+bool envelope_is_ok(std::string_view envelope) { return envelope.starts_with(kOkPrefix); }
+
 std::string reply_envelope(const Reply& reply) {
   std::string out(reply.ok() ? kOkPrefix : kErrorPrefix);
   out += write_json_compact(reply.ok() ? reply.value() : reply.error());

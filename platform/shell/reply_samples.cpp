@@ -1,6 +1,7 @@
 #include "shell/reply_samples.h"
 
 #include "native/file_write.h"
+#include "shell/bridge.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,6 @@ constexpr std::size_t kMostSamplesPerCommand = 4;
 constexpr std::size_t kLargestSample = 128 * 1024;
 // Each test runs in a process of its own: the file of a command stops growing here.
 constexpr std::uintmax_t kFullCommandFile = 512 * 1024;
-constexpr std::string_view kOkPrefix = R"({"ok":true,)";
 
 struct Samples {
   std::mutex mutex;
@@ -51,7 +51,7 @@ bool reply_samples_wanted() { return sample_folder() != nullptr; }
 void keep_reply_sample(std::string_view program, std::string_view command, std::string_view envelope) {
   const char* folder = sample_folder();
   if (folder == nullptr) return;
-  if (!envelope.starts_with(kOkPrefix) || envelope.size() > kLargestSample) return;
+  if (!envelope_is_ok(envelope) || envelope.size() > kLargestSample) return;
   if (!claim(program, command)) return;
   // Command names are the program's own identifiers: no quoting is needed.
   std::string line = R"({"command":")" + std::string(command) + R"(","reply":)" + std::string(envelope) + "}\n";
