@@ -27,7 +27,8 @@ function samplesOf(folder: string, program: string): ReplySample[] {
 const folder = process.env.TOLVAR_TEST_REPLY_LOG;
 
 describe.runIf(folder)('replies sent in this test run', () => {
-  const programs = PROGRAMS.filter((program) => samplesOf(folder!, program).length > 0);
+  // Vitest reads a skipped block's body too: without the folder there is nothing to list.
+  const programs = folder ? PROGRAMS.filter((program) => samplesOf(folder, program).length > 0) : [];
 
   // The run's part (./tolvar test <part>): its program must have left samples; a
   // whole run, every program.
