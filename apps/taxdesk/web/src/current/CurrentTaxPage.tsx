@@ -1,7 +1,7 @@
 // The current tax tab: accounting profit, tax attributes, tax rules, the permanent and
 // temporary differences, the worksheets, taxable income and the tax balance. Every
 // input that current tax rests on recompiles the workbook right after it changes.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { toAmount } from '../engine/amounts.ts';
 import type { AdjustmentRow, TaxWorkbook } from '../engine/workbook.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
@@ -93,7 +93,9 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
   ];
   const compileKey = useChangeCount(compileInputs);
   const compiledKey = useRef<number | undefined>(suppressInitialCompile ? compileKey : undefined);
-  useEffect(() => {
+  // Before the browser paints: the stale-figures banner that the edit raised is gone
+  // again in the same frame, so typing neither flashes it nor lays the page out twice.
+  useLayoutEffect(() => {
     if (compiledKey.current === compileKey) return;
     compiledKey.current = compileKey;
     compileWorkbook();

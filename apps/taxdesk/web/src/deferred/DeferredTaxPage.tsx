@@ -2,7 +2,7 @@
 // warnings, the optional prior-year review, the rate reconciliation and the
 // consistency check of linked rows. Every change is written at once; changes of the
 // schedule or the rate recompile the workbook right after.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { newId } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow, PriorYearReviewRow } from '../engine/workbook.ts';
 import { useChangeCount } from '../lib/useChangeCount.ts';
@@ -52,7 +52,9 @@ export function DeferredTaxPage({ initialExpanded = false, workspaceRequest, onE
   // Recompile right after the schedule or the rate changes, and once on the first visit.
   const compileKey = useChangeCount([currentWorkbook.deferredTax?.schedule, currentWorkbook.taxRate]);
   const compiledKey = useRef<number | undefined>(suppressInitialCompile ? compileKey : undefined);
-  useEffect(() => {
+  // Before the browser paints: the stale-figures banner that the edit raised is gone
+  // again in the same frame, so typing neither flashes it nor lays the page out twice.
+  useLayoutEffect(() => {
     if (compiledKey.current === compileKey) return;
     compiledKey.current = compileKey;
     compileWorkbook();

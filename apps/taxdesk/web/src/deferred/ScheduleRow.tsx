@@ -143,7 +143,9 @@ function ScheduleRowView({ row, index, measure, figures: f, choices, openingErro
       </tr>
       {measured && f.evaluated.explanation ? (
         <tr className={`tax-explain${warnLine ? ' is-warn' : ''}`} data-guide-target={firstIncomplete ? 'tax-incomplete-warning' : undefined}>
-          <td colSpan={14}>{f.evaluated.explanation}</td>
+          <td colSpan={14}>
+            <div className="tax-explain-text">{f.evaluated.explanation}</div>
+          </td>
         </tr>
       ) : null}
     </tbody>
