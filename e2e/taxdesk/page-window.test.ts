@@ -39,7 +39,10 @@ const PROBE = `
     await click('Save');
     await wait(() => hasText('Saved ') && !hasText('Saving…'), 'Save');
     report.steps.push('saved again');
-    // An edit: Edit setup and Open workbook again leave the figures to recompile.
+    // An edit: Edit setup and Open workbook again leave the figures to recompile. The
+    // input tabs recompile as soon as they show, so the edit is made from Journals, an
+    // output tab, which shows the last compiled figures until something recompiles.
+    await click('Journals');
     await click('Menu');
     await click('Edit setup');
     await click('Open workbook');
