@@ -5,13 +5,22 @@
 // shared machine the wall time follows the load, the processor time much less.
 // The first call of a process is printed apart from the later ones: the page's start
 // asks once, of a program that has just started, so the first is the one that counts.
-//   build/bench/bench_get_leases_steps <register folder> [calls, default 5]
+// With "busy", every core also runs a busy loop (one child process per core, stopped
+// when the calls are done) while the calls run, as on a machine shared with other
+// work: budget, the reply text within twice its quiet time and within the processor
+// time its leases take (the time one thread would need).
+//   build/bench/bench_get_leases_steps <register folder> [calls, default 5] [busy]
 #include "commands/portfolio_view_reply.h"
 #include "shell/bridge.h"
 #include "store/register_store.h"
 
 #include <chrono>
+#include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,6 +43,26 @@ double cpu_ms() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// One child process per core spinning until it is stopped (or for a minute at most).
+std::vector<pid_t> start_busy_loops() {
+  std::vector<pid_t> children;
+  for (unsigned core = 0; core < std::max(1u, std::thread::hardware_concurrency()); ++core) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(60);
+      for (volatile unsigned long spin = 0;; spin = spin + 1) {
+      }
+    }
+    if (child > 0) children.push_back(child);
+  }
+  return children;
+}
+
+void stop_busy_loops(const std::vector<pid_t>& children) {
+  for (const pid_t child : children) ::kill(child, SIGKILL);
+  for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,12 +72,18 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = argv[1];
   const int calls = argc > 2 ? std::atoi(argv[2]) : 5;
+  const bool busy = argc > 3 && std::string(argv[3]) == "busy";
+  const std::vector<pid_t> loops = busy ? start_busy_loops() : std::vector<pid_t>{};
+  if (busy) std::printf("a busy loop on each of %zu cores\n", loops.size());
   for (int call = 0; call < calls; ++call) {
     auto start = std::chrono::steady_clock::now();
     std::size_t register_bytes = 0;
     {
       auto bytes = map_register_bytes(dir);
-      if (!bytes || !bytes->has_value()) return 1;
+      if (!bytes || !bytes->has_value()) {
+        stop_busy_loops(loops);
+        return 1;
+      }
       register_bytes = (*bytes)->size();
     }
     const double read_ms = ms_since(start);
@@ -60,6 +95,7 @@ int main(int argc, char** argv) {
     const double view_cpu_ms = cpu_ms() - cpu_before;
     if (!view) {
       std::fprintf(stderr, "%s\n", view.error().c_str());
+      stop_busy_loops(loops);
       return 1;
     }
     start = std::chrono::steady_clock::now();
@@ -68,5 +104,6 @@ int main(int argc, char** argv) {
     std::printf("%s call: register mapped alone %.0f ms (%.1f MB); reply text %.0f ms (processor %.0f ms); envelope %.1f ms (%.1f MB)\n",
                 call == 0 ? "first" : "later", read_ms, register_bytes / 1e6, view_ms, view_cpu_ms, envelope_ms, envelope.size() / 1e6);
   }
+  stop_busy_loops(loops);
   return 0;
 }

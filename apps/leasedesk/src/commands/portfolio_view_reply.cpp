@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 
@@ -27,9 +26,9 @@ constexpr std::size_t kViewBytesPerLease = 64 * 1024;
 constexpr std::size_t kFaultAheadBytes = 4 * 1024 * 1024;
 
 // One lease of the view: its compact text when it is the company's, and whether its
-// result is blocked. A worker writes lease after lease into the piece it holds, handing
-// each to the ring of finished pieces and taking back the slot's earlier one, so the
-// buffers are allocated (and their memory touched) once each, not once per lease.
+// result is blocked. A worker writes lease after lease into a piece it holds, leaving
+// each in the lease's slot and taking back an appended one, so the buffers are
+// allocated (and their memory touched) about once per thread, not once per lease.
 struct Piece {
   bool listed = false;
   bool blocking = false;
@@ -50,19 +49,18 @@ void write_piece(Piece& piece, const LeaseRecord& lease, const LeaseCalculationC
   write_compact_view(piece.text, lease, readiness);
 }
 
-// How many finished pieces per thread may wait for their turn to be appended before
-// a worker that runs ahead waits too.
-constexpr std::size_t kSlotsPerThread = 4;
-
 // The view written in register order while its leases are read, verified and written
-// side by side on a few threads: a worker takes the next lease, writes it into its own
-// piece and leaves that in a ring of slots; whichever worker finds the next piece in
-// order ready appends every ready piece after it, while the others go on writing. A
-// worker waits only when the ring is full (it runs more than the ring ahead of the
-// oldest unappended lease). The view's buffer is reserved from `estimate` bytes and
-// marked for large pages; the pieces are never all held at once. `write(i, piece)`
-// fills the piece of lease i, or answers false when the lease cannot be read (the view
-// is then none); the first exception ends the run and is thrown here.
+// side by side on a few threads: a worker takes the next lease, writes it into a piece
+// of its own and leaves that in the lease's slot; whichever worker finds the next piece
+// in order ready appends every ready piece after it, while the others go on writing. No
+// worker ever waits for another: on a busy machine a worker the scheduler has put aside
+// only leaves its slot empty for a while, and the pieces after it are held until it is
+// back, so the run is never slower than the same leases written on one thread. Appended
+// pieces are kept for reuse, so the buffers are allocated (and their memory touched)
+// about once per thread, not once per lease. The view's buffer is reserved from
+// `estimate` bytes and marked for large pages. `write(i, piece)` fills the piece of
+// lease i, or answers false when the lease cannot be read (the view is then none); the
+// first exception ends the run and is thrown here.
 template <class Write>
 std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, std::string_view register_name,
                                                   std::size_t count, std::size_t estimate, Write&& write) {
@@ -92,15 +90,15 @@ std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, 
     Piece piece;
     bool ready = false;  // holds its lease's piece, not yet appended
   };
-  std::vector<Slot> ring(threads * kSlotsPerThread);
-  std::mutex ring_mutex;
-  std::condition_variable ring_freed;
+  std::vector<Slot> slots(count);
+  std::vector<Piece> spare;  // appended pieces, their buffers kept for the next leases
+  std::mutex slots_mutex;
   std::size_t turn = 0;  // the lease whose piece goes in next
   bool appending = false;
   std::size_t appended = 0;
 
-  // Appends a ready piece; called by the one appending worker, outside the lock (the
-  // slot is not reused until `turn` has passed it).
+  // Appends a ready piece; called by the one appending worker, outside the lock (no
+  // other worker touches a slot once it is ready).
   const auto append = [&](const Piece& piece) {
     if (!piece.listed || stop) return;
     try {
@@ -118,31 +116,33 @@ std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, 
     }
   };
 
-  // Lease i's piece goes into the ring (an unlisted one when it was not written, so
-  // that no later lease waits forever), and its worker appends whatever is ready in
-  // order unless another worker already does. The worker's own piece comes back with
-  // the buffer the slot held, to be written into next.
+  // Lease i's piece goes into its slot (an unlisted one when it was not written, so
+  // that the leases after it are still appended), and its worker appends whatever is
+  // ready in order unless another worker already does. The worker takes back a spare
+  // piece, with its buffers, to write into next.
   const auto deposit = [&](std::size_t i, Piece& piece) {
-    std::unique_lock<std::mutex> lock(ring_mutex);
-    while (i >= turn + ring.size()) {
-      lock.unlock();
-      const bool faulted = ahead.fault_next();
-      lock.lock();
-      if (!faulted && i >= turn + ring.size()) ring_freed.wait(lock);
+    std::unique_lock<std::mutex> lock(slots_mutex);
+    std::swap(slots[i].piece, piece);
+    slots[i].ready = true;
+    if (!spare.empty()) {
+      piece = std::move(spare.back());
+      spare.pop_back();
     }
-    Slot& slot = ring[i % ring.size()];
-    std::swap(slot.piece, piece);
-    slot.ready = true;
     if (appending) return;
     appending = true;
-    while (ring[turn % ring.size()].ready) {
-      Slot& next = ring[turn % ring.size()];
+    while (turn < count && slots[turn].ready) {
+      Slot& next = slots[turn];
       lock.unlock();
       append(next.piece);
       lock.lock();
       next.ready = false;
+      try {
+        spare.push_back(std::move(next.piece));
+      } catch (...) {
+        // Out of memory for the spare list: the piece's buffers are simply freed.
+        next.piece = Piece{};
+      }
       ++turn;
-      ring_freed.notify_all();
     }
     appending = false;
   };
