@@ -11,6 +11,7 @@ import { describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { describeNative } from './compare';
+import { patience } from '../lib/patience';
 
 const PROGRAMS = ['toolhub', 'leasedesk', 'scrubber', 'assetdesk', 'vatdesk', 'taxdesk'];
 
@@ -125,7 +126,7 @@ describe.each(PROGRAMS)('%s', (program) => {
       }
       expect(problems).toEqual([]);
     },
-    600_000,
+    patience(600_000),
   );
 });
 

@@ -3,10 +3,11 @@
 import { execFileSync } from 'node:child_process';
 import type { NativeDescription } from '../../shared/web/src/commandContract.ts';
 import { programPath } from '../lib/paths';
+import { patience } from '../lib/patience';
 
 /** What `<program>-testhost --describe` prints. */
 export function describeNative(program: string): NativeDescription {
-  const out = execFileSync(programPath(`${program}-testhost`), ['--describe'], { encoding: 'utf8', timeout: 20_000 });
+  const out = execFileSync(programPath(`${program}-testhost`), ['--describe'], { encoding: 'utf8', timeout: patience(20_000) });
   return JSON.parse(out) as NativeDescription;
 }
 

@@ -8,6 +8,7 @@ import { connect } from 'node:net';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let host: Testhost;
 beforeAll(async () => {
@@ -91,4 +92,4 @@ test('an argument object of 100,000 keys is answered in linear time', async () =
   const small = await fastest(10_000);
   const large = await fastest(100_000);
   expect(large / Math.max(small, 1), JSON.stringify({ small, large })).toBeLessThan(35);
-}, 120_000);
+}, patience(120_000));

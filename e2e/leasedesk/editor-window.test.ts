@@ -13,6 +13,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { editorLease, editorLeaseInput } from '../lib/leaseEditor';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { centreSpread, startWindow, windowArea, xdotool as xdotoolOn, type WindowArea, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
@@ -148,7 +149,7 @@ beforeAll(async () => {
   await page.setViewportSize({ width: area.width, height: area.height });
   await page.goto(host.url + '/');
   await page.getByTestId('entity-picker-page').waitFor();
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await Promise.all([run?.stop(), browser?.close(), host?.stop()]);
@@ -156,7 +157,7 @@ afterAll(async () => {
 });
 
 describe('leasedesk lease editor in the window', () => {
-  it('enters, calculates and saves a lease; the form and the result tabs are drawn', { timeout: 240_000 }, async () => {
+  it('enters, calculates and saves a lease; the form and the result tabs are drawn', { timeout: patience(240_000) }, async () => {
     await sleep(1500);
     await focusStart();
     // Landing: the create button, then the default entity's row.
@@ -252,7 +253,7 @@ function meanColour(png: string, box: WindowArea): number[] {
 }
 
 describe('leasedesk amounts and date calendar in the window', () => {
-  it('reads "12 850,00" and "11,5" as typed, draws the calendar, and saves the liability they give', { timeout: 240_000 }, async () => {
+  it('reads "12 850,00" and "11,5" as typed, draws the calendar, and saves the liability they give', { timeout: patience(240_000) }, async () => {
     await tabToButton('Back to register');
     await press('Enter', 'Return');
     await page.getByRole('heading', { name: 'Lease Register', level: 1 }).waitFor();

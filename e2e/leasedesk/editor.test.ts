@@ -10,6 +10,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { rand } from '../lib/leasedesk';
 import { editorLease, editorLeaseInput, startNewLease, typeDate } from '../lib/leaseEditor';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost;
@@ -111,7 +112,7 @@ describe('leasedesk lease editor: one new lease from entry to export', () => {
     await page.locator('#modification-new-payment').fill('11000');
     await page.locator('#modification-new-rate').fill('12');
     await dialog.getByRole('button', { name: 'Apply modification' }).click();
-    await dialog.waitFor({ state: 'detached', timeout: 10_000 }).catch(async () => {
+    await dialog.waitFor({ state: 'detached', timeout: patience(10_000) }).catch(async () => {
       throw new Error(`the dialog stayed open: ${await dialog.textContent()}`);
     });
 
@@ -134,7 +135,7 @@ describe('leasedesk lease editor: one new lease from entry to export', () => {
     const path = join(mkdtempSync(join(tmpdir(), 'ldk-editor-')), 'case.csv');
     await host.queueDialogAnswers([path]);
     await page.getByRole('button', { name: 'Export CSV' }).click();
-    await expect.poll(() => existsSync(path), { timeout: 10_000 }).toBe(true);
+    await expect.poll(() => existsSync(path), { timeout: patience(10_000) }).toBe(true);
     await expect.poll(() => page.getByTestId('case-export-message').textContent()).not.toBe('');
     const csv = readFileSync(path, 'utf8');
     expect(csv).toContain(editorLease.leaseNumber);

@@ -7,6 +7,7 @@ import { describe, expect, it } from 'vitest';
 import { DAMAGES, faultRoundsSummary, valueOf, type FaultTable, type StoredFile } from '../lib/faultInjection';
 import { leaseInputFor, startLeasedeskOn } from '../lib/leasedesk';
 import type { Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 const backupsOf = (dir: string, prefix: string) => readdirSync(join(dir, 'backups')).filter((n) => n.startsWith(prefix));
 
@@ -51,5 +52,5 @@ const table: FaultTable = {
 describe('leasedesk under damaged files', () => {
   it('keeps the good data, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
     expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: table.files.length * DAMAGES.length, failed: [] });
-  }, 240_000);
+  }, patience(240_000));
 });

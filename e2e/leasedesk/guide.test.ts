@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { leaseInputFor } from '../lib/leasedesk';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost;
@@ -25,11 +26,11 @@ const transform = (page: Page) => page.getByTestId('guide-image-layer').evaluate
 const stored = (page: Page) => page.evaluate(() => localStorage.getItem('tolvar.lease.guide.state.v1'));
 // Values the page sets after an event (a decoded image, a drag's last move, a saved
 // position) are read until they appear, for as long as Playwright waits for an element.
-const untilSettled = { timeout: 30_000 };
+const untilSettled = { timeout: patience(30_000) };
 
 // A walk of 12 or 31 slides over full-size screenshots takes half a minute on a loaded
 // machine; the ceiling is there for a hang.
-describe('leasedesk guide', { timeout: 180_000 }, () => {
+describe('leasedesk guide', { timeout: patience(180_000) }, () => {
   let page: Page;
   afterAll(async () => {
     await page?.close();

@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { leaseInputFor } from '../lib/leasedesk';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost;
@@ -37,7 +38,7 @@ beforeAll(async () => {
   for (let n = 1; n < REGISTER_SIZE; n++) {
     await value('save_lease', { request: { id: null, activeCompanyId: companyId, input: leaseInputFor(`REG-${String(n).padStart(3, '0')}`) } });
   }
-}, 120_000);
+}, patience(120_000));
 afterAll(async () => {
   await Promise.all([browser?.close(), host?.stop()]);
 });
@@ -156,7 +157,7 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
     await expect.poll(() => activeRow(page)).toBe('10');
     // Still only a window of rows, wherever the walk went.
     expect(await schedule.locator('tbody tr[data-row]').count()).toBeLessThan(80);
-  }, 120_000);
+  }, patience(120_000));
 
   it('selects rows with the keyboard and copies them, drawn or not, as tab-separated text', async () => {
     const schedule = page.getByTestId('amortisation-schedule');
@@ -187,7 +188,7 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
     expect(duringPrint).toBe(PERIODS);
     // Back to the window once the frame's size is measured again (a resize observer's
     // turn, which a busy machine may take seconds to give).
-    const settled = { timeout: 15_000 };
+    const settled = { timeout: patience(15_000) };
     await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
     await expect.poll(() => rows.count(), settled).toBeLessThan(80);
     // The print media query draws them too, unclipped.
@@ -215,7 +216,7 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
     expect(periods.has('1') && periods.has(String(PERIODS))).toBe(true);
     // Back on screen, a window of rows again.
     await expect.poll(() => page.getByTestId('amortisation-schedule').locator('tbody tr[data-row]').count()).toBeLessThan(80);
-  }, 60_000);
+  }, patience(60_000));
 
   it('keeps every column reachable and readable in the split view at 1440 px', async () => {
     await expectReadableSchedule(page);
@@ -250,7 +251,7 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
     expect(duringPrint).toBe(entries);
     await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
     await expect.poll(() => journals.locator('section').count()).toBeLessThan(60);
-  }, 60_000);
+  }, patience(60_000));
 
   it('keeps the schedule readable in the smallest window, 900 × 600', async () => {
     const small = await openRegister(900, 600);

@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
@@ -51,14 +52,14 @@ beforeAll(async () => {
   await run.waitForFile(run.readyFile, 60_000);
   await run.waitForFile(firstReply, 60_000);
   area = await windowArea(run.display, 'Tolvar Leasedesk');
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop();
 });
 
 describe('leasedesk page in the window', () => {
-  it('draws the entity landing, then the register of the default entity', { timeout: 120_000 }, async () => {
+  it('draws the entity landing, then the register of the default entity', { timeout: patience(120_000) }, async () => {
     // The header band (below the window's top edge, right of the brand).
     const band: WindowArea = { x: area.x + 400, y: area.y + 8, width: 300, height: 40 };
     await waitForScreen('the entity landing', (png) => centreSpread(png) > 0.03 && shareNear(png, band, PAPER) > 0.9);
@@ -81,7 +82,7 @@ describe('leasedesk page in the window', () => {
 });
 
 describe('leasedesk page in the window, dark theme', () => {
-  it('paints the dark palette when configured, and again after a restart', { timeout: 180_000 }, async () => {
+  it('paints the dark palette when configured, and again after a restart', { timeout: patience(180_000) }, async () => {
     const dir = freshDir('leasedesk-window-dark');
     const data = join(dir, 'data', 'com.tolvar.leasedesk');
     mkdirSync(data, { recursive: true });

@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { leaseInputFor, readJson, rand } from '../lib/leasedesk';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost;
@@ -282,7 +283,7 @@ describe('leasedesk page: one user session', () => {
   it('deletes a lease from the register only after its archive is saved', async () => {
     const rows = page.locator('[data-guide-target="register-table"] tbody tr');
     // The company switched to in the step before draws its register once it has loaded.
-    await expect.poll(() => rows.count(), { timeout: 15_000 }).toBe(2);
+    await expect.poll(() => rows.count(), { timeout: patience(15_000) }).toBe(2);
     await rows.nth(1).getByRole('button', { name: 'Delete' }).click();
     const dialog = page.getByRole('alertdialog', { name: 'Archive & Delete' });
     await dialog.getByText('ST-2025-02 · Cape Office Parks (Pty) Ltd').waitFor();

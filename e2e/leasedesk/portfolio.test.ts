@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startLeasedeskOn, type Host } from '../lib/leasedesk';
+import { patience } from '../lib/patience';
 
 function leaseInput(leaseNumber: string, startDate: string, contractEndDate: string, paymentAmount: number, extra = {}) {
   return {
@@ -69,7 +70,7 @@ describe('leasedesk test host: consolidated disclosure', () => {
       const saved = view.leases.find((l: any) => l.input.contract.leaseNumber === input.contract.leaseNumber);
       ids[input.contract.leaseNumber] = saved.id;
     }
-  }, 30_000);
+  }, patience(30_000));
 
   afterAll(async () => {
     await host?.stop();

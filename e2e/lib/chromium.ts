@@ -2,6 +2,7 @@
 import { chromium, type BrowserContext } from 'playwright-core';
 import { rmSync } from 'node:fs';
 import { freshDir } from './paths';
+import { patience } from './patience';
 
 export const CHROMIUM_ARGS = [
   '--headless',
@@ -27,6 +28,8 @@ export async function launchChromium(): Promise<Browser> {
     // Playwright passes the fresh profile folder as --user-data-dir itself.
     args: CHROMIUM_ARGS,
   });
+  // Playwright's own waits (a locator's 30 s) grow with the machine's load as ours do.
+  context.setDefaultTimeout(patience(30_000));
   return {
     context,
     async close() {

@@ -11,6 +11,7 @@ import { afterAll, describe, expect, it } from 'vitest';
 import { replySchemas } from '../lib/replySchemas';
 import { replyShapeFaults, type ReplySample } from '../lib/replyShapes';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 const PROGRAMS = ['toolhub', 'leasedesk', 'scrubber', 'assetdesk', 'vatdesk', 'taxdesk', 'fuelbook'];
 const work = mkdtempSync(join(tmpdir(), 'tolvar-reply-schemas-'));
@@ -75,5 +76,5 @@ describe('the check', () => {
       'launch_tax: must be equal to constant "launched"',
       'tool_availability: must be array',
     ]);
-  }, 120_000);
+  }, patience(120_000));
 });

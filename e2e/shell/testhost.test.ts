@@ -9,6 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir, programPath } from '../lib/paths';
 import { READY_LINE, startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 type Check = { name: string; ok: boolean; detail: string };
 
@@ -40,7 +41,7 @@ describe('shell test host', () => {
     await host.queueDialogAnswers([saved, null]);
     const page = await browser.context.newPage();
     await page.goto(host.url + '/');
-    await page.waitForSelector('body[data-done]', { timeout: 30_000 });
+    await page.waitForSelector('body[data-done]', { timeout: patience(30_000) });
     const checks = (await page.evaluate(() => window.__fixtureResults)) as Check[];
     expect(checks.filter((c) => !c.ok)).toEqual([]);
     expect(checks.length).toBeGreaterThanOrEqual(19);
@@ -141,7 +142,7 @@ describe('shell test host', () => {
     await page.goto(host.url + '/');
     // The page runs its own checks, dialogs among them; they end before this test goes
     // on, so none of them takes a dialog answer queued by a later test.
-    await page.waitForSelector('body[data-done]', { timeout: 30_000 });
+    await page.waitForSelector('body[data-done]', { timeout: patience(30_000) });
     // Several megabytes of one-, two-, three- and four-byte characters, in runs of
     // different lengths, so the reply's chunks break inside characters and runs.
     const pieces = ['plain ', 'é', '—', '–', '😀', 'R 1 234,56 ', 'ĉ€𝄞', '"quoted" \\ back'];
@@ -256,7 +257,7 @@ describe('shell test host', () => {
     const run = spawnSync(programPath('shell-fixture-testhost'), ['--port', '0', '--data-dir', dir], {
       env: { ...process.env, TOLVAR_FIXTURE_FAIL_START_UP: 'Cannot create backups directory: Permission denied' },
       encoding: 'utf8',
-      timeout: 20_000,
+      timeout: patience(20_000),
     });
     expect(run.status).toBe(101);
     expect(run.stderr).toBe('start-up failed: Cannot create backups directory: Permission denied\n');

@@ -4,6 +4,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
+import { patience } from '../lib/patience';
 
 // Running, as opposed to gone or ended and waiting to be reaped (a zombie: this
 // machine's first process may reap orphans late).
@@ -19,11 +20,11 @@ function alive(pid: number): boolean {
 describe('window runs', () => {
   it('leave no process behind when the test process ends without stopping them', () => {
     const script = join(__dirname, 'fixtures/abandoned-window.ts');
-    const child = spawnSync('npx', ['--no-install', 'vite-node', script], { encoding: 'utf8', timeout: 90_000, env: process.env });
+    const child = spawnSync('npx', ['--no-install', 'vite-node', script], { encoding: 'utf8', timeout: patience(90_000), env: process.env });
     expect(child.status).toBe(1);
     const left = JSON.parse(child.stdout.trim().split('\n').pop()!) as { xvfb: number; group: number[] };
     // The program, at least one WebKit helper, and the X server were running.
     expect(left.group.length).toBeGreaterThanOrEqual(2);
     for (const pid of [left.xvfb, ...left.group]) expect(alive(pid), `process ${pid}`).toBe(false);
-  }, 120_000);
+  }, patience(120_000));
 });

@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir, programPath } from '../lib/paths';
 import { startWindow, windowArea, xdotool, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 // Sets up a workbook (which saves it); with `edit`, opens the setup again (an unsaved
 // change) and types a new company name into its form. Then reports "ready", on the
@@ -93,7 +94,7 @@ async function openWindow(edit: boolean, answers: boolean[]): Promise<{ run: Win
           .filter((line) => line !== '')
           .map((line) => JSON.parse(line) as Entry)
       : [];
-  await expect.poll(() => entries().filter((e) => e.kind === 'message').length, { timeout: 90_000 }).toBeGreaterThan(0);
+  await expect.poll(() => entries().filter((e) => e.kind === 'message').length, { timeout: patience(90_000) }).toBeGreaterThan(0);
   const ready = JSON.parse(String(entries().find((e) => e.kind === 'message')!.message));
   expect(ready).toEqual({ ready: { form: edit ? 'Closing Farms Two' : null } });
   // A user's click gives the page focus and the user interaction WebKit asks for
@@ -102,7 +103,7 @@ async function openWindow(edit: boolean, answers: boolean[]): Promise<{ run: Win
   // can get there first, before the page counts as used, and closes unasked.
   const area = await windowArea(started.display, 'Tolvar Taxdesk');
   xdotool(started.display, 'mousemove', String(area.x + area.width - 30), String(area.y + area.height - 30), 'click', '1');
-  await expect.poll(() => messages(entries()).some((m) => 'clicked' in m), { timeout: 30_000 }).toBe(true);
+  await expect.poll(() => messages(entries()).some((m) => 'clicked' in m), { timeout: patience(30_000) }).toBe(true);
   const id = xdotool(started.display, 'search', '--name', '^Tolvar Taxdesk$').trim().split('\n')[0]!;
   return { run: started, entries, id };
 }
@@ -124,7 +125,7 @@ describe('closing the taxdesk window', () => {
   it('asks first with unsaved changes: staying keeps the window and the typed setup, leaving closes it', async () => {
     const { run: window, entries, id } = await openWindow(true, [false, true]);
     closeWindow(window, id);
-    await expect.poll(() => confirms(entries()).length, { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => confirms(entries()).length, { timeout: patience(20_000) }).toBe(1);
     expect(confirms(entries())[0]).toEqual({
       kind: 'confirm',
       title: 'Tolvar Taxdesk',
@@ -134,17 +135,17 @@ describe('closing the taxdesk window', () => {
     // Stayed: the window is there and the page still holds the unsaved workbook.
     expect(await exited(window, 1_500)).toBeNull();
     xdotool(window.display, 'key', 'F8');
-    await expect.poll(() => pageStates(entries()).length, { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => pageStates(entries()).length, { timeout: patience(20_000) }).toBe(1);
     expect(pageStates(entries())[0]).toEqual({ state: { form: 'Closing Farms Two' } });
     closeWindow(window, id);
     expect(await exited(window, 20_000)).toBe(0);
     expect(confirms(entries()).map((e) => e.answer)).toEqual([false, true]);
-  }, 180_000);
+  }, patience(180_000));
 
   it('closes at once, unasked, when nothing is unsaved', async () => {
     const { run: window, entries, id } = await openWindow(false, [false]);
     closeWindow(window, id);
     expect(await exited(window, 20_000)).toBe(0);
     expect(confirms(entries())).toEqual([]);
-  }, 180_000);
+  }, patience(180_000));
 });

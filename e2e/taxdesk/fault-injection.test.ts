@@ -6,6 +6,7 @@ import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { createDemoWorkbook } from '../../apps/taxdesk/web/src/model/demo';
 import { DAMAGES, faultRoundsSummary, valueOf, type FaultTable } from '../lib/faultInjection';
+import { patience } from '../lib/patience';
 
 const COMPANY = 'Damaged Farms (Pty) Ltd';
 let id = '';
@@ -39,5 +40,5 @@ const table: FaultTable = {
 describe('taxdesk under damaged files', () => {
   it('keeps the good data, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
     expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: DAMAGES.length, failed: [] });
-  }, 180_000);
+  }, patience(180_000));
 });

@@ -6,6 +6,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { centreSpread, startWindow, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const PROBE = `
 (async () => {
@@ -77,7 +78,7 @@ beforeAll(async () => {
     env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
   });
   await run.waitForFile(run.readyFile, 60_000);
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop();
@@ -93,7 +94,7 @@ describe('taxdesk guide in its window', () => {
             .map((line) => JSON.parse(line) as Record<string, unknown>)
             .filter((e) => e.kind === 'message')
         : [];
-    await expect.poll(() => messages().length, { timeout: 90_000 }).toBe(1);
+    await expect.poll(() => messages().length, { timeout: patience(90_000) }).toBe(1);
     const report = JSON.parse(String(messages()[0]!.message)) as Record<string, unknown>;
     expect(report.error).toBeUndefined();
     expect(report.location).not.toMatch(/^https?:$/);
@@ -102,6 +103,6 @@ describe('taxdesk guide in its window', () => {
     // A flat image (a blank or failed decode) has a spread near 0.
     expect(report.spread as number).toBeGreaterThan(10);
     // The window itself shows the slide once it has painted, which a loaded machine delays.
-    await expect.poll(() => centreSpread(run!.screenshot('taxdesk-guide-window')), { timeout: 30_000, interval: 1_000 }).toBeGreaterThan(0.05);
+    await expect.poll(() => centreSpread(run!.screenshot('taxdesk-guide-window')), { timeout: patience(30_000), interval: 1_000 }).toBeGreaterThan(0.05);
   });
 });

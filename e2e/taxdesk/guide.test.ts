@@ -7,6 +7,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost;
@@ -18,7 +19,7 @@ afterAll(async () => {
   await Promise.all([browser?.close(), host?.stop()]);
 });
 
-const untilSettled = { timeout: 30_000 };
+const untilSettled = { timeout: patience(30_000) };
 const stored = (page: Page) => page.evaluate(() => JSON.parse(localStorage.getItem('tolvar.income-tax.guide.state.v1') ?? 'null'));
 const guideButton = (page: Page) => page.locator('[data-guide-target="tax-guide-entry-topbar"]');
 
@@ -32,7 +33,7 @@ async function newEntity(page: Page): Promise<void> {
   await page.getByRole('navigation', { name: 'Tax workpapers' }).waitFor();
 }
 
-describe('taxdesk guide', { timeout: 180_000 }, () => {
+describe('taxdesk guide', { timeout: patience(180_000) }, () => {
   let page: Page;
   afterAll(async () => {
     await page?.close();

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startWindow, xdotool, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const PROBE = `
 (async () => {
@@ -103,7 +104,7 @@ beforeAll(async () => {
     env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
   });
   await run.waitForFile(run.readyFile, 60_000);
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop({ keep: process.env.TOLVAR_KEEP_WINDOW === '1' });
@@ -113,7 +114,7 @@ const key = (...keys: string[]) => xdotool(run!.display, 'key', '--delay', '120'
 
 describe('taxdesk Current Tax page with the keyboard', () => {
   it('Tab walks the page in order, brings every control it reaches into the window, and keeps an amount typed as the page shows it', async () => {
-    await expect.poll(() => messages().some((m) => m.ready || m.error), { timeout: 90_000 }).toBe(true);
+    await expect.poll(() => messages().some((m) => m.ready || m.error), { timeout: patience(90_000) }).toBe(true);
     expect(messages().find((m) => m.error)).toBeUndefined();
     const id = xdotool(run!.display, 'search', '--name', '^Tolvar Taxdesk$').trim().split('\n')[0]!;
     xdotool(run!.display, 'windowfocus', '--sync', id);
@@ -124,12 +125,12 @@ describe('taxdesk Current Tax page with the keyboard', () => {
       await new Promise((resolve) => setTimeout(resolve, 500));
       if (i === 10) {
         // On accounting profit: an amount typed with its thousands separators.
-        await expect.poll(() => messages().flatMap((m) => (m.focused ? [m.focused] : [])).at(-1), { timeout: 20_000 }).toBe('Net profit before tax');
+        await expect.poll(() => messages().flatMap((m) => (m.focused ? [m.focused] : [])).at(-1), { timeout: patience(20_000) }).toBe('Net profit before tax');
         xdotool(run!.display, 'type', '--delay', '80', '2,500,000');
       }
       if (i === 25) run!.screenshot('taxdesk-keyboard-tax-balance');
     }
-    await expect.poll(() => focuses().length, { timeout: 60_000 }).toBeGreaterThanOrEqual(walked - 2);
+    await expect.poll(() => focuses().length, { timeout: patience(60_000) }).toBeGreaterThanOrEqual(walked - 2);
     const walk = focuses();
     const names = walk.map((f) => f.name);
     // The top bar, the tabs, the summary, the inputs and the panels, in page order.
@@ -145,5 +146,5 @@ describe('taxdesk Current Tax page with the keyboard', () => {
     const after = walk[names.indexOf('Net profit before tax') + 1]!;
     expect(after.profit).toBe('2\u00a0500\u00a0000,00');
     expect(after.card?.replace(/\s/g, ' ')).toBe('Accounting profitR 2 500 000,00');
-  }, 180_000);
+  }, patience(180_000));
 });

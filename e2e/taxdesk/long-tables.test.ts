@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createDemoWorkbook } from '../../apps/taxdesk/web/src/model/demo';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 const ROWS = 30;
 const COMPANY = 'Long Table Farms (Pty) Ltd';
@@ -27,7 +28,7 @@ beforeAll(async () => {
   };
   const reply = await host.invoke('save_tax_workbook', { request: { id: null, workbook } });
   if (!reply.ok) throw new Error(JSON.stringify(reply.error));
-}, 60_000);
+}, patience(60_000));
 afterAll(async () => {
   await browser?.close();
   await host?.stop();
@@ -91,7 +92,7 @@ describe('the current tax page with many temporary differences', () => {
     expect(await activeLabel(page)).toBe('Remove row');
     // Still a window of rows, wherever the walk went.
     expect(await rows.count()).toBeLessThan(ROWS / 2);
-  }, 180_000);
+  }, patience(180_000));
 
   it('draws every row for printing, and the window again afterwards', async () => {
     const rows = page.getByRole('region', { name: 'Temporary differences' }).locator('tbody[data-row]');
@@ -100,7 +101,7 @@ describe('the current tax page with many temporary differences', () => {
       return document.querySelectorAll('[aria-label="Temporary differences"] tbody[data-row]').length;
     });
     expect(duringPrint).toBe(ROWS);
-    const settled = { timeout: 15_000 };
+    const settled = { timeout: patience(15_000) };
     await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
     await expect.poll(() => rows.count(), settled).toBeLessThan(ROWS / 2);
     await page.emulateMedia({ media: 'print' });

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startWindow, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const PROBE = `
 (async () => {
@@ -80,7 +81,7 @@ beforeAll(async () => {
     env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
   });
   await run.waitForFile(run.readyFile, 60_000);
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop();
@@ -96,7 +97,7 @@ describe('taxdesk page in its window', () => {
             .filter((line) => line !== '')
             .map((line) => JSON.parse(line) as Record<string, unknown>)
         : [];
-    await expect.poll(() => entries().filter((e) => e.kind === 'message').length, { timeout: 60_000 }).toBe(2);
+    await expect.poll(() => entries().filter((e) => e.kind === 'message').length, { timeout: patience(60_000) }).toBe(2);
     // The roll's alert and the probe's report are two messages whose order the page
     // does not fix: the report is the one that reads as JSON.
     const messages = entries().filter((e) => e.kind === 'message');
@@ -107,7 +108,7 @@ describe('taxdesk page in its window', () => {
     expect(rolled!.message).toBe('Rolled forward. You are now in the new workbook for FYE 31 Mar 2027. Review the opening balances before capturing the year.');
     // The print is recorded by the shell as the page asks for it, which on a busy
     // machine may come after the probe's last alert.
-    await expect.poll(() => entries().map((e) => e.kind).sort(), { timeout: 20_000 }).toEqual(['message', 'message', 'print']);
+    await expect.poll(() => entries().map((e) => e.kind).sort(), { timeout: patience(20_000) }).toEqual(['message', 'message', 'print']);
     const folder = join(run!.dir, 'data', 'com.tolvar.taxdesk', 'Workbooks');
     const files = readdirSync(folder).filter((name) => name.endsWith('.taxworkbook.json'));
     expect(files).toHaveLength(2);

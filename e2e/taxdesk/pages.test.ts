@@ -11,6 +11,7 @@ import { createDemoWorkbook } from '../../apps/taxdesk/web/src/model/demo';
 import { freshDir } from '../lib/paths';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let host: Testhost;
 let browser: Browser;
@@ -168,7 +169,7 @@ describe('the demo workbook', () => {
     // Cancel has the focus; Tab to Export anyway.
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
-    await expect.poll(() => existsSync(target), { timeout: 20_000 }).toBe(true);
+    await expect.poll(() => existsSync(target), { timeout: patience(20_000) }).toBe(true);
     await page.getByRole('button', { name: 'Export workbook' }).waitFor();
     const book = XLSX.read(readFileSync(target), { type: 'buffer' });
     expect(book.SheetNames).toHaveLength(12);

@@ -11,6 +11,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let host: Testhost;
 let browser: Browser;
@@ -104,7 +105,7 @@ describe("a practitioner's year", () => {
     await shot(page, 'year-two-current');
     expect(dialogs.filter((text) => !text.startsWith('Rolled forward.'))).toEqual([]);
     await page.close();
-  }, 180_000);
+  }, patience(180_000));
 
   it('Save as PDF prints every figure and item name on A4 landscape', async () => {
     const page = await browser.context.newPage();
@@ -144,5 +145,5 @@ describe("a practitioner's year", () => {
     expect(readdirSync(dir).filter((name) => name.endsWith('.png')).length).toBeGreaterThan(0);
     if (process.env.TAXDESK_SHOTS) execFileSync('cp', ['-r', dir, join(process.env.TAXDESK_SHOTS, 'pdf')]);
     await page.close();
-  }, 120_000);
+  }, patience(120_000));
 });

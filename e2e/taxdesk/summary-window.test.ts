@@ -11,6 +11,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, xdotool, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const PROBE = `
 (async () => {
@@ -116,7 +117,7 @@ beforeAll(async () => {
     env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
   });
   await run.waitForFile(run.readyFile, 60_000);
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop({ keep: process.env.TOLVAR_KEEP_WINDOW === '1' });
@@ -124,14 +125,14 @@ afterAll(async () => {
 
 describe('taxdesk summary cards in the window', () => {
   it('show current tax R 3 469,50 at 27% as soon as "12 850,00" is typed, as a full repaint draws them', async () => {
-    await expect.poll(() => messages().some((m) => m.ready || m.error), { timeout: 90_000 }).toBe(true);
+    await expect.poll(() => messages().some((m) => m.ready || m.error), { timeout: patience(90_000) }).toBe(true);
     expect(messages().find((m) => m.error)).toBeUndefined();
     const area = await windowArea(run!.display, 'Tolvar Taxdesk');
     const id = xdotool(run!.display, 'search', '--name', '^Tolvar Taxdesk$').trim().split('\n')[0]!;
     xdotool(run!.display, 'windowfocus', '--sync', id);
     xdotool(run!.display, 'type', '--delay', '80', '12 850,00');
     xdotool(run!.display, 'key', 'Tab');
-    await expect.poll(() => last('typed'), { timeout: 30_000 }).toBeDefined();
+    await expect.poll(() => last('typed'), { timeout: patience(30_000) }).toBeDefined();
     const typed = last('typed')!;
     expect(typed.field).toBe('12\u00a0850,00');
     expect(typed.profit.replace(/\s/g, ' ')).toBe('R 12 850,00');
@@ -143,10 +144,10 @@ describe('taxdesk summary cards in the window', () => {
     // until the page has seen its size.
     const resizedTo = (width: number) => messages().some((m) => (m.resized as Cards | undefined)?.width === width);
     xdotool(run!.display, 'windowsize', '--sync', id, String(area.width - 1), String(area.height));
-    await expect.poll(() => resizedTo(typed.width - 1), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => resizedTo(typed.width - 1), { timeout: patience(30_000) }).toBe(true);
     xdotool(run!.display, 'windowsize', '--sync', id, String(area.width), String(area.height));
-    await expect.poll(() => resizedTo(typed.width), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => resizedTo(typed.width), { timeout: patience(30_000) }).toBe(true);
     const repainted = crop(run!.screenshot('after-repaint'), box, 'cards-after-repaint');
     expect(differingPixels(shown, repainted)).toBe(0);
-  }, 180_000);
+  }, patience(180_000));
 });

@@ -13,6 +13,7 @@ import { rollForwardWorkbook } from '../../apps/taxdesk/web/src/model/rollForwar
 import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 const dist = resolve(__dirname, '../../apps/taxdesk/web/dist');
 
@@ -137,7 +138,7 @@ describe('the page', () => {
     expect(await page.title()).toBe('Tolvar Taxdesk');
     await page.getByRole('heading', { name: 'Before we dig in' }).waitFor();
     // The face loads once the page draws text in it, which may be after that text shows.
-    await expect.poll(() => page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"')), { timeout: 15_000 }).toBe(true);
+    await expect.poll(() => page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"')), { timeout: patience(15_000) }).toBe(true);
     expect(refused).toEqual([]);
     const ran = await page.evaluate(async () => {
       const script = document.createElement('script');

@@ -9,6 +9,7 @@ import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startWindow, type WindowRun, mainWindow, windowIdentity, waitForDrawnPage } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const dist = resolve(__dirname, '../../apps/taxdesk/web/dist');
 
@@ -67,7 +68,7 @@ beforeAll(async () => {
     env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
   });
   await run.waitForFile(run.readyFile, 60_000);
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop();
@@ -81,7 +82,7 @@ describe('taxdesk window', () => {
   });
 
   it('serves the build output unchanged and refuses inline scripts, dialogs and the opener inside the real page', async () => {
-    await expect.poll(() => existsSync(record) && readFileSync(record, 'utf8').includes('"message"'), { timeout: 45_000 }).toBe(true);
+    await expect.poll(() => existsSync(record) && readFileSync(record, 'utf8').includes('"message"'), { timeout: patience(45_000) }).toBe(true);
     const entries = readFileSync(record, 'utf8')
       .trim()
       .split('\n')

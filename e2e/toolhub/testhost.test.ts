@@ -11,6 +11,7 @@ import { startTesthost, type Testhost } from '../lib/testhost';
 import { join } from 'node:path';
 import { LAUNCH_COMMANDS } from '../../apps/toolhub/web/src/commands';
 import { childrenOf, layInstall, STEMS, type Install, type Stem } from '../lib/toolhub';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -139,7 +140,7 @@ describe('toolhub test host with some programs beside it', () => {
     await dialog.getByRole('button', { name: /Normal VAT/ }).click();
     await expect.poll(async () => (await recordedStarts(run.host)).slice(before)).toEqual([startOf(run.install, 'vatdesk')]);
     await dialog.waitFor({ state: 'detached' });
-    await expect.poll(() => page.locator('.th-busy').count(), { timeout: 6000 }).toBe(0);
+    await expect.poll(() => page.locator('.th-busy').count(), { timeout: patience(6000) }).toBe(0);
     await page.close();
   });
 

@@ -13,6 +13,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { childrenOf, inkRunAfterMark, isRunning, layInstall, processState, systemHasFont, type Install } from '../lib/toolhub';
 import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const SCREEN = { width: 1280, height: 800 };
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -98,7 +99,7 @@ beforeAll(async () => {
   // The first reply is the availability check's: the tiles show their states.
   await run.waitForFile(firstReply, 60_000);
   geometry = await windowArea(run.display, 'Tolvar Tools');
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop();
@@ -146,7 +147,7 @@ describe('toolhub window', () => {
     await waitForScreen('a drawn page', (png) => centreSpread(png) > 0.05);
   });
 
-  it('sets the header in the embedded Source Sans 3, as Chromium does from the same files', { timeout: 120_000 }, async () => {
+  it('sets the header in the embedded Source Sans 3, as Chromium does from the same files', { timeout: patience(120_000) }, async () => {
     expect(systemHasFont('Source Sans 3')).toBe(false);
     // The same page in Chromium at the same size, with and without its fonts.
     let host: Testhost | undefined;
@@ -182,7 +183,7 @@ describe('toolhub window', () => {
     }
   });
 
-  it('shows each tile as the programs beside it say, and starts the available ones', { timeout: 180_000 }, async () => {
+  it('shows each tile as the programs beside it say, and starts the available ones', { timeout: patience(180_000) }, async () => {
     // 1 Assetdesk: present, starts.
     expect(alertRule(run!.screenshot('start'))).toBeLessThan(12);
     await activate(1);
@@ -238,7 +239,7 @@ describe('toolhub window', () => {
     for (const record of records) expect(isRunning(record.pid)).toBe(true);
     for (const record of records) process.kill(record.pid, 'SIGTERM');
     for (const record of records) {
-      await expect.poll(() => processState(record.pid), { timeout: 5000 }).toBeNull();
+      await expect.poll(() => processState(record.pid), { timeout: patience(5000) }).toBeNull();
     }
   });
 });

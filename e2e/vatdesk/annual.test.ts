@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { openVatdesk, setUpClient, sleep, textPdf, vat201Lines } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost;
@@ -70,7 +71,7 @@ describe('annual reconciliation', () => {
     await expect.poll(() => message.textContent()).toBe('Enter the preparer name before marking the annual working paper as prepared.');
     expect(await annual.getByRole('checkbox', { name: 'Mark annual working paper as prepared' }).isChecked()).toBe(false);
     // Only the added explanation was saved; the refusals added nothing.
-    await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(count + 1);
+    await expect.poll(() => saves.length, { timeout: patience(15_000) }).toBe(count + 1);
     const after = JSON.parse(stored());
     const before = JSON.parse(settled);
     expect(after.clients[0].annualReconciliation.preparationComplete).toBe(false);

@@ -5,6 +5,7 @@ import { join } from 'node:path';
 import { isDeepStrictEqual } from 'node:util';
 import { describe, expect, it } from 'vitest';
 import { DAMAGES, faultRoundsSummary, valueOf, type FaultTable } from '../lib/faultInjection';
+import { patience } from '../lib/patience';
 
 const WORKBOOK = { clientName: 'Karoo Traders CC', months: [{ period: '2026-03', lines: [{ amount: '12850.00' }] }] };
 const active = (dir: string) => join(dir, 'vatdesk-workbook.json');
@@ -36,5 +37,5 @@ const table: FaultTable = {
 describe('vatdesk under damaged files', () => {
   it('keeps the good data, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
     expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: DAMAGES.length, failed: [] });
-  }, 180_000);
+  }, patience(180_000));
 });

@@ -15,6 +15,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { openVatdesk } from '../lib/vatdesk';
 import { centreSpread, startWindow, windowArea, xdotool as xdotoolOn, type WindowArea, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
@@ -113,14 +114,14 @@ beforeAll(async () => {
   area = await windowArea(run.display, 'Tolvar Vatdesk');
   ({ page } = await openVatdesk(browser, host));
   await page.setViewportSize({ width: area.width, height: area.height });
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await Promise.all([run?.stop(), browser?.close(), host?.stop()]);
 });
 
 describe('vatdesk in its window, by keyboard', () => {
-  it('sets up a client from the start page and lands on its overview, saved in the window\'s own file', { timeout: 240_000 }, async () => {
+  it('sets up a client from the start page and lands on its overview, saved in the window\'s own file', { timeout: patience(240_000) }, async () => {
     const header: WindowArea = { x: area.x, y: area.y, width: area.width, height: 140 };
     const body: WindowArea = { x: area.x, y: area.y + 160, width: area.width, height: area.height - 160 };
     await waitForScreen('the start page', (png) => centreSpread(png) > 0.02 && shareNear(png, body, PAPER) > 0.3);

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { openVatdesk } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost;
@@ -68,7 +69,7 @@ describe('by keyboard alone', () => {
     await page.getByRole('heading', { name: 'Keyboard Traders CC', level: 2 }).waitFor();
     expect(await page.evaluate(() => document.activeElement?.id)).toBe('active-client-name');
     expect(await page.locator('tr[data-period]').count()).toBe(6);
-    await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(1);
+    await expect.poll(() => saves.length, { timeout: patience(15_000) }).toBe(1);
     await shot(page, 'overview');
     await page.close();
   });

@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { openVatdesk } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 const FILE = 'vatdesk-workbook.json';
 
@@ -65,10 +66,10 @@ describe('a first-version store', () => {
       expect(await page.locator('tr[data-period]').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-period')))).toEqual(['202406', '202502']);
 
       // The migrated store is saved back once, 800 ms after start.
-      await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(1);
+      await expect.poll(() => saves.length, { timeout: patience(15_000) }).toBe(1);
       // The save is counted once the host has answered it; the file holds it by then.
       const read = () => JSON.parse(readFileSync(join(host.dataDir, FILE), 'utf8'));
-      await expect.poll(() => read().version, { timeout: 5000 }).toBe(2);
+      await expect.poll(() => read().version, { timeout: patience(5000) }).toBe(2);
       const saved = read();
       expect(saved.clients[0]).toMatchObject({ clientName: 'Old Farm CC', periodType: 'custom', financialYear: 2025, financialYearEndMonth: 2 });
       expect(saved.clients[0].legacyMigrationEvidence.quarantinedPeriods).toEqual([V1_STORE.periods[2]]);

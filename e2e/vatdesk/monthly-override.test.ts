@@ -9,6 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { DEFAULT_BOXES, openVatdesk, setUpClient, sleep, textPdf, vat201Lines } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost;
@@ -30,7 +31,7 @@ async function januaryWithoutBox14(page: Page): Promise<void> {
   await page.locator('tr[data-period="202501"]').getByRole('button', { name: 'Upload VAT201' }).click();
   await (await chooser).setFiles(await textPdf(vat201Lines('202501', '4123456789', boxes)));
   const panel = page.getByRole('region', { name: 'Review before importing' });
-  await panel.waitFor({ timeout: 30_000 });
+  await panel.waitFor({ timeout: patience(30_000) });
   await panel.getByRole('button', { name: /^Import/ }).click();
   await page.getByTestId('monthly-reconciliation-page').waitFor();
 }
@@ -72,9 +73,9 @@ describe('manual VAT201 correction', () => {
       // First the other refusal, so that each case is seen to change the message.
       const other = message === VALUE_REFUSED ? REASON_REFUSED : VALUE_REFUSED;
       await (other === VALUE_REFUSED ? submit('', 'x') : submit('1', ''));
-      await expect.poll(() => feedback.textContent(), { timeout: 5000 }).toContain(other);
+      await expect.poll(() => feedback.textContent(), { timeout: patience(5000) }).toContain(other);
       await submit(typed, why);
-      await expect.poll(() => feedback.textContent(), { timeout: 5000 }).toContain(message);
+      await expect.poll(() => feedback.textContent(), { timeout: patience(5000) }).toContain(message);
       // Refused: the typed texts stay for correcting, no override is shown.
       expect(await value.inputValue()).toBe(typed);
       expect(await monthly.getByText('Manual override evidence').count()).toBe(0);
@@ -99,7 +100,7 @@ describe('manual VAT201 correction', () => {
     await form.getByRole('button', { name: 'Record override' }).click();
     await expect.poll(() => feedback.textContent()).toContain('Box 20 manual override recorded with source-linked evidence.');
 
-    await expect.poll(() => periodOf('202501').vat201ManualOverrides?.length ?? 0, { timeout: 5000 }).toBe(2);
+    await expect.poll(() => periodOf('202501').vat201ManualOverrides?.length ?? 0, { timeout: patience(5000) }).toBe(2);
     const period = periodOf('202501');
     expect(period.vat201ManualOverrides.map((o: Record<string, unknown>) => [o.field, o.originalValue, o.currentValue, o.reason, o.sourceId])).toEqual([
       ['capitalGoodsInputBox14', null, 2000, 'Agreed to the signed VAT201', period.vat201ActiveSourceId],

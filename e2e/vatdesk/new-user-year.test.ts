@@ -15,6 +15,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { openVatdesk, setUpClient } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 const CODES = ['202504', '202506', '202508', '202510', '202512', '202602'];
 const SIZES = [
@@ -60,7 +61,7 @@ describe('a new bookkeeper works a year', () => {
       await row(page, code).getByRole('button', { name: 'Upload VAT201' }).click();
       await (await chooser).setFiles(await returnFile(code));
       const panel = page.getByRole('region', { name: 'Review before importing' });
-      await panel.getByRole('button', { name: `Import VAT201 for ${code}` }).click({ timeout: 60_000 });
+      await panel.getByRole('button', { name: `Import VAT201 for ${code}` }).click({ timeout: patience(60_000) });
       await page.getByTestId('monthly-reconciliation-page').waitFor();
       await page.getByRole('button', { name: '← Back to Vatdesk overview' }).click();
       await expect.poll(() => row(page, code).locator('.vat-badge[data-kind="import-outcome"]').textContent()).toBe('Imported successfully');
@@ -158,5 +159,5 @@ describe('a new bookkeeper works a year', () => {
       await shoot(page, `year-sars-${size.width}x${size.height}`);
     }
     await page.close();
-  }, 240_000);
+  }, patience(240_000));
 });

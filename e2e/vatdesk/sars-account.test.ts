@@ -12,6 +12,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { openVatdesk, setUpClient, sleep } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -74,7 +75,7 @@ const message = (sars: Locator) => sars.getByTestId('sars-message');
 const plain = (text: string | null) => (text ?? '').replace(/\u00a0/g, ' ');
 /** Waits until the autosave has written what the page shows. */
 async function settled(check: () => boolean) {
-  await expect.poll(check, { timeout: 10_000 }).toBe(true);
+  await expect.poll(check, { timeout: patience(10_000) }).toBe(true);
 }
 
 // Each test imports several PDFs through pdf.js in the page; a machine shared with other
@@ -96,7 +97,7 @@ describe('SARS Account page', () => {
 
       await typeInto(sars.getByLabel('Prepared or reviewed by'), 'Thandi Mokoena');
       await importPdf(page, sars, balanced);
-      await expect.poll(() => message(sars).textContent(), { timeout: 30_000 }).toContain('Statement imported locally and opened for review.');
+      await expect.poll(() => message(sars).textContent(), { timeout: patience(30_000) }).toContain('Statement imported locally and opened for review.');
       const source = sars.getByTestId('statement-source');
       expect(await source.textContent()).toContain('VATSA March 2024.pdf');
       expect(await source.textContent()).toContain('2024-03-01 → 2024-05-31');
@@ -109,12 +110,12 @@ describe('SARS Account page', () => {
       // The same file again: the stored statement stays selected and nothing is added.
       await importPdf(page, sars, balanced);
       await expect
-        .poll(() => message(sars).textContent(), { timeout: 30_000 })
+        .poll(() => message(sars).textContent(), { timeout: patience(30_000) })
         .toContain('This exact source hash already exists. The existing statement was selected and no duplicate was added.');
       // A different statement while one is active needs a reason first.
       await importPdf(page, sars, corrected);
       await expect
-        .poll(() => message(sars).textContent(), { timeout: 30_000 })
+        .poll(() => message(sars).textContent(), { timeout: patience(30_000) })
         .toContain('Explain why the new statement replaces the current active statement, then select the PDF again.');
       await sleep(1000);
       expect(stored().clients[0].sarsAccountEvidence).toEqual(first);
@@ -122,7 +123,7 @@ describe('SARS Account page', () => {
       await typeInto(sars.getByLabel('Review reason and evidence'), 'SARS issued a corrected statement');
       await importPdf(page, sars, corrected);
       await expect
-        .poll(() => message(sars).textContent(), { timeout: 30_000 })
+        .poll(() => message(sars).textContent(), { timeout: patience(30_000) })
         .toContain('Replacement imported locally. The prior statement was retained as superseded evidence.');
       expect(await sars.getByLabel('Review reason and evidence').inputValue()).toBe('');
       await settled(() => stored().clients[0].sarsAccountEvidence.statements.length === 2);
@@ -245,7 +246,7 @@ describe('SARS Account page', () => {
     withSarsPage(async ({ page, sars, stored }) => {
       await typeInto(sars.getByLabel('Prepared or reviewed by'), 'Thandi Mokoena');
       await importPdf(page, sars, await pdfFile(balancedStatement(), 'VATSA.pdf'));
-      await expect.poll(() => message(sars).textContent(), { timeout: 30_000 }).toContain('Statement imported locally and opened for review.');
+      await expect.poll(() => message(sars).textContent(), { timeout: patience(30_000) }).toContain('Statement imported locally and opened for review.');
       const confirm = sars.getByRole('button', { name: 'Select a row above to confirm' });
       expect(await confirm.isDisabled()).toBe(true);
 
@@ -300,7 +301,7 @@ describe('SARS Account page', () => {
     withSarsPage(async ({ page, sars, stored }) => {
       await typeInto(sars.getByLabel('Prepared or reviewed by'), 'Thandi Mokoena');
       await importPdf(page, sars, await pdfFile(balancedStatement(), 'VATSA.pdf'));
-      await expect.poll(() => message(sars).textContent(), { timeout: 30_000 }).toContain('Statement imported locally and opened for review.');
+      await expect.poll(() => message(sars).textContent(), { timeout: patience(30_000) }).toContain('Statement imported locally and opened for review.');
 
       // Hold pdf.js's worker so the next read waits until the change below is recorded.
       let release!: () => void;
@@ -322,7 +323,7 @@ describe('SARS Account page', () => {
       release();
 
       await expect
-        .poll(() => message(sars).textContent(), { timeout: 30_000 })
+        .poll(() => message(sars).textContent(), { timeout: patience(30_000) })
         .toContain('Replacement imported locally. The prior statement was retained as superseded evidence.');
       await settled(() => stored().clients[0].sarsAccountEvidence.statements.length === 2);
       const evidence = stored().clients[0].sarsAccountEvidence;

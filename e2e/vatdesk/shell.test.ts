@@ -9,6 +9,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { openVatdesk, setUpClient, sleep } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 const FILE = 'vatdesk-workbook.json';
 
@@ -41,7 +42,7 @@ describe('autosave and Save', () => {
       await sleep(1200);
       expect(saves).toEqual([]);
       await setUpClient(page, { name: 'Demo Farming (Pty) Ltd', vatNumber: '4123456789', month: 'February', year: 2025 });
-      await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(1);
+      await expect.poll(() => saves.length, { timeout: patience(15_000) }).toBe(1);
       await sleep(1200);
       expect(saves.length).toBe(1);
       const client = stored(host).clients[0];
@@ -56,7 +57,7 @@ describe('autosave and Save', () => {
     withHost(async (host) => {
       const { page, saves } = await openVatdesk(browser, host);
       await setUpClient(page, { name: 'Custom Co', year: 2025, cycle: 'Choose periods myself' });
-      await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(1);
+      await expect.poll(() => saves.length, { timeout: patience(15_000) }).toBe(1);
       const field = page.getByLabel('Add period (CCYYMM)');
       let lastEdit = 0;
       // A gap of 700 ms or more between two edits (a stalled machine, not the page)
@@ -73,7 +74,7 @@ describe('autosave and Save', () => {
       const before = saves.length;
       expect(before).toBeLessThanOrEqual(1 + stalls);
       // After it: exactly one save, 800 ms later, then nothing more.
-      await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(before + 1);
+      await expect.poll(() => saves.length, { timeout: patience(15_000) }).toBe(before + 1);
       expect(Date.now() - lastEdit).toBeGreaterThanOrEqual(700);
       await sleep(1200);
       expect(saves.length).toBe(before + 1);
@@ -92,7 +93,7 @@ describe('autosave and Save', () => {
       await field.fill('202501');
       await field.press('Enter');
       await expect.poll(() => status.textContent()).toContain('Changes pending autosave…');
-      await expect.poll(() => status.textContent(), { timeout: 5000 }).toMatch(/^Saved locally \d{4}-\d\d-\d\d \d\d:\d\d:\d\d/);
+      await expect.poll(() => status.textContent(), { timeout: patience(5000) }).toMatch(/^Saved locally \d{4}-\d\d-\d\d \d\d:\d\d:\d\d/);
       expect(await status.textContent()).not.toContain('pending');
       await page.close();
     }));
@@ -104,11 +105,11 @@ describe('autosave and Save', () => {
       mkdirSync(join(host.dataDir, 'vatdesk-workbook.tmp', 'held'), { recursive: true });
       await setUpClient(page, { name: 'Failing Co', year: 2025, cycle: 'Choose periods myself' });
       const status = page.locator('.vat-header__status');
-      await expect.poll(() => status.textContent(), { timeout: 5000 }).toBe('Autosave is unavailable here — use Save to store your work.');
+      await expect.poll(() => status.textContent(), { timeout: patience(5000) }).toBe('Autosave is unavailable here — use Save to store your work.');
       const field = page.getByLabel('Add period (CCYYMM)');
       await field.fill('202501');
       await field.press('Enter');
-      await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(2);
+      await expect.poll(() => saves.length, { timeout: patience(15_000) }).toBe(2);
       await sleep(300);
       expect(await status.locator('p').allTextContents()).toEqual([
         'Autosave is unavailable here — use Save to store your work.',
@@ -161,7 +162,7 @@ describe('the start-up load', () => {
       await page.getByRole('heading', { name: 'Recovered Co', level: 2 }).waitFor();
       expect(await page.evaluate(() => document.activeElement?.id)).toBe('active-client-name');
       expect((await page.locator('.vat-header__status').textContent())!.length).toBeGreaterThan(0);
-      await expect.poll(() => saves.length, { timeout: 15_000 }).toBe(1);
+      await expect.poll(() => saves.length, { timeout: patience(15_000) }).toBe(1);
       expect(stored(host).clients[0].clientName).toBe('Recovered Co');
       await page.close();
     }));
@@ -216,7 +217,7 @@ describe('removal and export', () => {
       const target = join(freshDir('vatdesk-export'), 'paper.xlsx');
       await host.queueDialogAnswers([target]);
       await page.getByRole('button', { name: 'Export Excel' }).first().click();
-      await expect.poll(() => status.textContent(), { timeout: 20_000 }).toContain(`Exported to ${target}`);
+      await expect.poll(() => status.textContent(), { timeout: patience(20_000) }).toContain(`Exported to ${target}`);
       const book = new ExcelJS.Workbook();
       await book.xlsx.readFile(target);
       expect(book.worksheets).toHaveLength(9);

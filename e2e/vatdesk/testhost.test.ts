@@ -12,6 +12,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { setUpClient } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 const dist = resolve(__dirname, '../../apps/vatdesk/web/dist');
 
@@ -45,7 +46,7 @@ describe('vatdesk page', () => {
     await page.getByText('No saved clients yet').waitFor();
     expect(await page.title()).toBe('Tolvar Vatdesk');
     // The face loads once the page draws text in it, which may be after that text shows.
-    await expect.poll(() => page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"')), { timeout: 15_000 }).toBe(true);
+    await expect.poll(() => page.evaluate(() => document.fonts.check('800 16px "Source Serif 4"')), { timeout: patience(15_000) }).toBe(true);
     const art = page.locator('img[src$="vat-books.svg"]');
     await expect.poll(() => art.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(240);
     expect(refused).toEqual([]);
@@ -166,7 +167,7 @@ describe('reading a VAT201 in the page', () => {
     await page.getByRole('button', { name: 'Upload VAT201 PDF' }).click();
     await (await chooser).setFiles(file);
     const result = page.getByRole('region', { name: 'Review before importing' });
-    await result.waitFor({ timeout: 30_000 });
+    await result.waitFor({ timeout: patience(30_000) });
     expect(await result.locator('.vat-tile', { hasText: 'Parser confidence' }).locator('dd').textContent()).toBe('high');
     expect(await result.locator('tbody tr').count()).toBe(10);
     expect(await result.locator('tr', { hasText: 'Tax period' }).locator('td').textContent()).toBe('202506');

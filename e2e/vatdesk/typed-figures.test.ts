@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { openVatdesk, setUpClient } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost;
@@ -55,7 +56,7 @@ describe('typed books amounts in vatdesk', () => {
       const periods = stored().clients[0].periods as Array<{ books?: { booksOutputVat?: number; booksInputVat?: number } }>;
       return periods.map((period) => period.books).find((books) => books?.booksOutputVat !== undefined && books.booksOutputVat !== null);
     };
-    await expect.poll(() => booksOf()?.booksOutputVat, { timeout: 10_000 }).toBe(12850);
+    await expect.poll(() => booksOf()?.booksOutputVat, { timeout: patience(10_000) }).toBe(12850);
     expect(booksOf()?.booksInputVat).toBe(3400.5);
     await page.close();
   });

@@ -11,6 +11,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { textPdf, vat201Lines } from '../lib/vatdesk';
 import { startWindow, windowArea, xdotool, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 // Sets a client up (February 2025, every month); on each F8 key focuses the
 // "Upload VAT201 PDF" button, so the test's Return activates it as a user would; once
@@ -83,7 +84,7 @@ describe('vatdesk window', () => {
     });
     await run.waitForFile(run.readyFile, 60_000);
     const state = join(dir, 'data', 'com.tolvar.vatdesk', 'vatdesk-workbook.json');
-    await expect.poll(() => existsSync(state) && readFileSync(state, 'utf8').includes('Window Farming (Pty) Ltd'), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => existsSync(state) && readFileSync(state, 'utf8').includes('Window Farming (Pty) Ltd'), { timeout: patience(60_000) }).toBe(true);
     const asked = () =>
       existsSync(record)
         ? readFileSync(record, 'utf8')
@@ -98,7 +99,7 @@ describe('vatdesk window', () => {
       xdotool(run!.display, 'key', 'F8');
       await new Promise((r) => setTimeout(r, 300));
       xdotool(run!.display, 'key', 'Return');
-      await expect.poll(() => asked().filter((e) => e.kind === 'open_dialog').length, { timeout: 20_000 }).toBe(times);
+      await expect.poll(() => asked().filter((e) => e.kind === 'open_dialog').length, { timeout: patience(20_000) }).toBe(times);
     };
     // Cancelled: nothing is read or imported.
     await upload(1);
@@ -113,7 +114,7 @@ describe('vatdesk window', () => {
       { kind: 'open_dialog', title: 'Choose a file', filters: [filter], multiple: false, answer: pdf },
     ]);
     // Read by pdf.js in the web view, imported from the review panel, saved.
-    await expect.poll(() => readFileSync(state, 'utf8').includes('vat201-202501.pdf'), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => readFileSync(state, 'utf8').includes('vat201-202501.pdf'), { timeout: patience(60_000) }).toBe(true);
     run.screenshot('vatdesk-upload-window');
 
     // Export Excel by the keyboard: the save dialog's answer receives the nine sheets,
@@ -121,8 +122,8 @@ describe('vatdesk window', () => {
     xdotool(run.display, 'key', 'F9');
     await new Promise((r) => setTimeout(r, 300));
     xdotool(run.display, 'key', 'Return');
-    await expect.poll(() => asked().filter((e) => e.kind === 'save_dialog').length, { timeout: 20_000 }).toBe(1);
-    await expect.poll(() => existsSync(paper), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => asked().filter((e) => e.kind === 'save_dialog').length, { timeout: patience(20_000) }).toBe(1);
+    await expect.poll(() => existsSync(paper), { timeout: patience(60_000) }).toBe(true);
     const book = new ExcelJS.Workbook();
     await book.xlsx.readFile(paper);
     expect(book.worksheets).toHaveLength(9);
@@ -131,6 +132,6 @@ describe('vatdesk window', () => {
     expect(cells.some((text) => text.includes('202501'))).toBe(true);
 
     xdotool(run.display, 'key', 'F10');
-    await expect.poll(() => /policy violations: \d+/.exec(readFileSync(state, 'utf8'))?.[0], { timeout: 20_000 }).toBe('policy violations: 0');
-  }, 180_000);
+    await expect.poll(() => /policy violations: \d+/.exec(readFileSync(state, 'utf8'))?.[0], { timeout: patience(20_000) }).toBe('policy violations: 0');
+  }, patience(180_000));
 });

@@ -8,6 +8,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { balancedStatement, statementPdf } from '../../apps/vatdesk/web/src/statement/testing/statementPdf';
 import { DEFAULT_BOXES, openVatdesk, setUpClient, sleep, textPdf, vat201Lines } from '../lib/vatdesk';
+import { patience } from '../lib/patience';
 
 /** Output 1 000, input 500, payable 500. */
 const SMALL_RETURN = { '1': '6 666.67', '4': '1 000.00', '13': '1 000.00', '14': '0.00', '15': '500.00', '19': '500.00', '20': '500.00', '38': '500.00' };
@@ -50,7 +51,7 @@ describe('VAT201 upload', () => {
     withClient(async (page) => {
       await pick(page, row(page, '202502').getByRole('button', { name: 'Upload VAT201' }), await textPdf(vat201Lines('202501', '4123456789', SMALL_RETURN)));
       const panel = page.getByRole('region', { name: 'Review before importing' });
-      await panel.waitFor({ timeout: 30_000 });
+      await panel.waitFor({ timeout: patience(30_000) });
       expect(await panel.getAttribute('class')).toContain('vat-upload--amber');
       await panel.getByText('This VAT201 appears to be for period 202501, but you selected period 202502. Default action imports into the detected period.').waitFor();
       expect(await status(page).textContent()).toContain('This PDF appears to be for period 202501, but you selected period 202502.');
@@ -115,13 +116,13 @@ describe('VAT201 upload', () => {
       await page.getByTestId('monthly-reconciliation-page').waitFor();
       await page.getByRole('button', { name: '← Back to Vatdesk overview' }).click();
       await pick(page, row(page, '202501').getByRole('button', { name: 'Replace VAT201' }), await textPdf(vat201Lines('202501', '4123456789', { ...DEFAULT_BOXES, '20': '9 500.00' })));
-      await panel.waitFor({ timeout: 30_000 });
+      await panel.waitFor({ timeout: patience(30_000) });
       const replace = panel.getByRole('button', { name: 'Replace existing VAT201' });
       expect(await replace.isDisabled()).toBe(true);
       await panel.getByLabel('Replacement reason').fill('Corrected return filed');
       await replace.click();
       await page.getByTestId('monthly-reconciliation-page').waitFor();
-      await expect.poll(() => stored(host), { timeout: 5000 }).toContain('"replacementReason": "Corrected return filed"');
+      await expect.poll(() => stored(host), { timeout: patience(5000) }).toContain('"replacementReason": "Corrected return filed"');
     }));
 
   it('imports nothing when a return without its tax period and core boxes is confirmed into a row that holds a VAT201', () =>
@@ -132,7 +133,7 @@ describe('VAT201 upload', () => {
       await page.getByRole('button', { name: '← Back to Vatdesk overview' }).click();
       // The import is on disk, and no save has gone out for two seconds: the client's
       // setup and the import may go in one autosave or two.
-      await expect.poll(() => stored(host), { timeout: 20_000 }).toContain('"sourceFileName": "return.pdf"');
+      await expect.poll(() => stored(host), { timeout: patience(20_000) }).toContain('"sourceFileName": "return.pdf"');
       for (let sent = -1; sent !== saves.length; ) {
         sent = saves.length;
         await sleep(2000);
@@ -142,7 +143,7 @@ describe('VAT201 upload', () => {
       const bare = await textPdf(['VAT201 Declaration', 'VAT Reg No. 4123456789', 'TOTAL OUTPUT TAX see declaration', '14 2 000.00 R', '15 4 000.00 R', 'Trading name Demo Farming']);
       await pick(page, row(page, '202501').getByRole('button', { name: 'Replace VAT201' }), bare);
       const panel = page.getByRole('region', { name: 'Review before importing' });
-      await panel.waitFor({ timeout: 30_000 }).catch(async () => {
+      await panel.waitFor({ timeout: patience(30_000) }).catch(async () => {
         await page.screenshot({ path: '/tmp/v26-bare.png', fullPage: true });
       });
       await panel.getByRole('button', { name: 'Import into 202501' }).click();
@@ -158,7 +159,7 @@ describe('VAT201 upload', () => {
       const scanned = await textPdf([' '], 'scan.pdf');
       await pick(page, row(page, '202406').getByRole('button', { name: 'Upload VAT201' }), scanned);
       const dialog = page.getByRole('dialog', { name: 'This PDF looks like a scan' });
-      await dialog.waitFor({ timeout: 30_000 });
+      await dialog.waitFor({ timeout: patience(30_000) });
       expect(await page.evaluate(() => document.activeElement?.id)).toBe('pdf-failure-title');
       expect(await status(page).textContent()).toContain('VAT201 import stopped safely. Follow the PDF guidance shown on screen.');
       await dialog.getByText('Technical detail').click();
@@ -167,7 +168,7 @@ describe('VAT201 upload', () => {
       await dialog.getByRole('button', { name: 'Choose a different PDF' }).click();
       await (await chooser).setFiles(await textPdf(vat201Lines('202407')));
       const panel = page.getByRole('region', { name: 'Review before importing' });
-      await panel.waitFor({ timeout: 30_000 });
+      await panel.waitFor({ timeout: patience(30_000) });
       await panel.getByText('but you selected period 202406', { exact: false }).waitFor();
     }));
 
@@ -192,7 +193,7 @@ describe('VAT201 upload', () => {
       }
       await pick(page, page.getByRole('button', { name: 'Upload VAT201 PDF' }), file);
       const dialog = page.getByRole('dialog', { name: title });
-      await dialog.waitFor({ timeout: 30_000 });
+      await dialog.waitFor({ timeout: patience(30_000) });
       await page.keyboard.press('Escape');
       await expect.poll(() => dialog.count()).toBe(0);
       expect(await page.locator('tr[data-period] .vat-badge[data-kind="import-outcome"]', { hasText: /^Imported/ }).count()).toBe(0);

@@ -4,6 +4,7 @@ import { copyFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { startWindow, type WindowRun, mainWindow, windowIdentity, waitForDrawnPage } from '../lib/window';
+import { patience } from '../lib/patience';
 
 let run: WindowRun | undefined;
 afterEach(async () => {
@@ -21,5 +22,5 @@ describe('vatdesk window', () => {
     // A first start loads nothing and writes no workbook file (the web view keeps its own folder there).
     expect(readdirSync(join(run.dir, 'data', 'com.tolvar.vatdesk')).filter((name) => name.startsWith('vatdesk-'))).toEqual([]);
     if (process.env.VATDESK_KEEP_SHOT) copyFileSync(shot, process.env.VATDESK_KEEP_SHOT);
-  }, 120_000);
+  }, patience(120_000));
 });

@@ -11,6 +11,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { createEmptyVat201Values, createVatClient, generateVatPeriods } from '../../apps/vatdesk/web/src/store/factories';
 import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, xdotool, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 // F6 opens the first period, F7 the annual paper, F8 the SARS Account page, F9 the
 // overview again; each scrolls to the top first.
@@ -102,7 +103,7 @@ describe('vatdesk window on a saved year', () => {
         const id = xdotool(run.display, 'search', '--name', '^Tolvar Vatdesk$').trim().split('\n')[0]!;
         xdotool(run.display, 'windowmove', id, '0', '0');
         xdotool(run.display, 'windowsize', id, String(size.width), String(size.height));
-        await expect.poll(async () => Object.values(await windowArea(run!.display, 'Tolvar Vatdesk')), { timeout: 10_000 }).toEqual([0, 0, size.width, size.height]);
+        await expect.poll(async () => Object.values(await windowArea(run!.display, 'Tolvar Vatdesk')), { timeout: patience(10_000) }).toEqual([0, 0, size.width, size.height]);
       }
       const now = await windowArea(run.display, 'Tolvar Vatdesk');
       // No window manager: a click on the page's empty lower edge gives the window the keyboard.
@@ -114,5 +115,5 @@ describe('vatdesk window on a saved year', () => {
         before = await settledShot(`window-${page}-${suffix}`, page === 'overview' ? null : before);
       }
     }
-  }, 300_000);
+  }, patience(300_000));
 });
