@@ -1,26 +1,16 @@
 // taxdesk left untouched on its first screen in Chromium against its test host: the
 // "Taxdesk ready" mark moves while the page has just been shown, then the page goes
 // quiet (no animation running, no animation frame asked for).
-import { afterAll, beforeAll, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
+import { it } from 'vitest';
 import { countAnimationFrames, waitForQuiet } from '../lib/quiet';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { browserSession } from '../lib/session';
 
-let host: Testhost;
-let browser: Browser;
-beforeAll(async () => {
-  host = await startTesthost('taxdesk');
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const session = browserSession('taxdesk');
 
 it('goes quiet after its ready mark has moved for a few seconds', async () => {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   await countAnimationFrames(page);
-  await page.goto(host.url);
+  await page.goto(session.host.url);
   await page.getByRole('status', { name: 'Taxdesk ready' }).waitFor();
   await waitForQuiet(page);
   await page.close();

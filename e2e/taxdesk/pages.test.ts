@@ -6,25 +6,15 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:f
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import * as XLSX from 'xlsx';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { createDemoWorkbook } from '../../apps/taxdesk/web/src/model/demo';
 import { freshDir } from '../lib/paths';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
 
-let host: Testhost;
-let browser: Browser;
-beforeAll(async () => {
-  host = await startTesthost('taxdesk');
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const session = browserSession('taxdesk');
 
-const workbooksDir = () => join(host.dataDir, 'Workbooks');
+const workbooksDir = () => join(session.host.dataDir, 'Workbooks');
 const workbookFiles = () => readdirSync(workbooksDir()).filter((name) => name.endsWith('.taxworkbook.json'));
 const shot = async (page: Page, name: string) => {
   if (process.env.TAXDESK_SHOTS) await page.screenshot({ path: join(process.env.TAXDESK_SHOTS, `${name}.png`), fullPage: true });
@@ -32,13 +22,13 @@ const shot = async (page: Page, name: string) => {
 
 describe('first start', () => {
   it('shows the disclaimer once, then the startup list; the setup form refuses rates 0 and 100.01 and opens a workbook with its own file', async () => {
-    const page = await browser.context.newPage();
+    const page = await session.browser.context.newPage();
     const alerts: string[] = [];
     page.on('dialog', (dialog) => {
       alerts.push(dialog.message());
       void dialog.accept();
     });
-    await page.goto(host.url);
+    await page.goto(session.host.url);
     await page.getByRole('heading', { name: 'Before we dig in' }).waitFor();
     const carryOn = page.getByRole('button', { name: 'Continue' });
     expect(await carryOn.isDisabled()).toBe(true);
@@ -100,7 +90,7 @@ describe('first start', () => {
 });
 
 const value = async (command: string, args: unknown = {}) => {
-  const reply = await host.invoke(command, args);
+  const reply = await session.host.invoke(command, args);
   expect(reply, command).toMatchObject({ ok: true });
   return reply.value as Record<string, unknown>;
 };
@@ -108,14 +98,14 @@ const value = async (command: string, args: unknown = {}) => {
 // A page on the startup list with the disclaimer already accepted, answering every
 // alert and confirmation with yes and keeping their texts.
 async function startupPage() {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   const dialogs: string[] = [];
   page.on('dialog', (dialog) => {
     dialogs.push(dialog.message());
     void dialog.accept();
   });
   await page.addInitScript(() => window.localStorage.setItem('tolvar-taxdesk.disclaimerAccepted.v1', 'true'));
-  await page.goto(host.url);
+  await page.goto(session.host.url);
   await page.getByRole('button', { name: 'Create new entity' }).waitFor();
   return { page, dialogs };
 }
@@ -160,7 +150,7 @@ describe('the demo workbook', () => {
     const { page, dialogs } = await startupPage();
     await openFromList(page, 'Demo Farming');
     const target = join(freshDir('taxdesk-export'), 'demo.xlsx');
-    await host.queueDialogAnswers([target]);
+    await session.host.queueDialogAnswers([target]);
     await page.getByRole('button', { name: 'Export workbook' }).click();
     const question = page.getByRole('alertdialog', { name: 'Export workbook with review warnings?' });
     await question.waitFor();

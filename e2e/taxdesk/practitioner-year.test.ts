@@ -8,21 +8,11 @@ import { mkdtempSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
 
-let host: Testhost;
-let browser: Browser;
-beforeAll(async () => {
-  host = await startTesthost('taxdesk');
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const session = browserSession('taxdesk');
 
 const shot = async (page: Page, name: string) => {
   if (process.env.TAXDESK_SHOTS) await page.screenshot({ path: join(process.env.TAXDESK_SHOTS, `${name}.png`), fullPage: true });
@@ -40,7 +30,7 @@ const line = (page: Page, label: string) => page.locator('.tax-summary-line').fi
 
 describe("a practitioner's year", () => {
   it('applies the section 18A limit, rolls forward and clears last year\'s tax', async () => {
-    const page = await browser.context.newPage();
+    const page = await session.browser.context.newPage();
     await page.setViewportSize({ width: 1440, height: 900 });
     const dialogs: string[] = [];
     page.on('dialog', (dialog) => {
@@ -48,7 +38,7 @@ describe("a practitioner's year", () => {
       void dialog.accept();
     });
     await page.addInitScript(() => window.localStorage.setItem('tolvar-taxdesk.disclaimerAccepted.v1', 'true'));
-    await page.goto(host.url);
+    await page.goto(session.host.url);
     await page.getByRole('button', { name: 'Create new entity' }).click();
     await page.getByLabel('Company name').fill('Limit Farms (Pty) Ltd');
     await page.getByLabel('Responsible person').fill('N. Dlamini');
@@ -108,10 +98,10 @@ describe("a practitioner's year", () => {
   }, patience(180_000));
 
   it('Save as PDF prints every figure and item name on A4 landscape', async () => {
-    const page = await browser.context.newPage();
+    const page = await session.browser.context.newPage();
     await page.setViewportSize({ width: 1440, height: 900 });
     await page.addInitScript(() => window.localStorage.setItem('tolvar-taxdesk.disclaimerAccepted.v1', 'true'));
-    await page.goto(host.url);
+    await page.goto(session.host.url);
     await page.getByRole('button', { name: /^Open Limit Farms/ }).first().click();
     await page.getByRole('navigation', { name: 'Tax workpapers' }).waitFor();
     await page.getByRole('navigation', { name: 'Tax workpapers' }).getByRole('button', { name: 'Deferred Tax' }).click();

@@ -4,33 +4,23 @@
 import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { createDemoWorkbook } from '../../apps/taxdesk/web/src/model/demo';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { browserSession } from '../lib/session';
 
-let host: Testhost;
-let browser: Browser;
-beforeAll(async () => {
-  host = await startTesthost('taxdesk');
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const session = browserSession('taxdesk');
 
-const workbooksDir = () => join(host.dataDir, 'Workbooks');
+const workbooksDir = () => join(session.host.dataDir, 'Workbooks');
 const shot = async (page: Page, name: string) => {
   if (process.env.TAXDESK_SHOTS) await page.screenshot({ path: join(process.env.TAXDESK_SHOTS, `${name}.png`), fullPage: true });
 };
 
 async function savedTwice(companyName: string): Promise<string> {
   const workbook = { ...createDemoWorkbook(), companyName };
-  const created = await host.invoke('create_tax_workbook', { request: { entityName: companyName, workbook } });
+  const created = await session.host.invoke('create_tax_workbook', { request: { entityName: companyName, workbook } });
   expect(created.ok).toBe(true);
   const id = (created.value as { id: string }).id;
-  const saved = await host.invoke('save_tax_workbook', { request: { id, workbook } });
+  const saved = await session.host.invoke('save_tax_workbook', { request: { id, workbook } });
   expect(saved.ok).toBe(true);
   return id;
 }
@@ -44,9 +34,9 @@ describe('recovering saved workbooks', () => {
     writeFileSync(damagedFile, damagedBytes);
     rmSync(join(workbooksDir(), `${missingId}.taxworkbook.json`));
 
-    const page = await browser.context.newPage();
+    const page = await session.browser.context.newPage();
     await page.addInitScript(() => window.localStorage.setItem('tolvar-taxdesk.disclaimerAccepted.v1', 'true'));
-    await page.goto(host.url);
+    await page.goto(session.host.url);
     const problems = page.getByRole('list', { name: 'Saved workbooks that could not be read' });
     await problems.waitFor();
     await expect.poll(() => problems.getByRole('listitem').count()).toBe(2);

@@ -5,23 +5,13 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 
-let host: Testhost;
-let browser: Browser;
-beforeAll(async () => {
-  host = await startTesthost('taxdesk');
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const session = browserSession('taxdesk');
 
 const storedWorkbook = (company: string) => {
-  const dir = join(host.dataDir, 'Workbooks');
+  const dir = join(session.host.dataDir, 'Workbooks');
   for (const name of readdirSync(dir).filter((file) => file.endsWith('.taxworkbook.json'))) {
     const stored = JSON.parse(readFileSync(join(dir, name), 'utf8'));
     if (stored.workbook?.companyName === company) return stored.workbook;
@@ -41,10 +31,10 @@ const spaced = (text: string | null) => (text ?? '').replace(/[\u00a0\u202f]/g, 
 
 describe('typed figures in taxdesk', () => {
   it('reads "12 850,00", "27,5 %" and a signed difference as typed, and refuses what it cannot read', async () => {
-    const page = await browser.context.newPage();
+    const page = await session.browser.context.newPage();
     await page.setViewportSize({ width: 1440, height: 900 });
     await page.addInitScript(() => window.localStorage.setItem('tolvar-taxdesk.disclaimerAccepted.v1', 'true'));
-    await page.goto(host.url);
+    await page.goto(session.host.url);
     await page.getByRole('button', { name: 'Create new entity' }).click();
     const company = 'Comma Farms (Pty) Ltd';
     await page.getByLabel('Company name').fill(company);

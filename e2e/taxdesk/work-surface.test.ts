@@ -6,27 +6,17 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 
-let host: Testhost;
-let browser: Browser;
-beforeAll(async () => {
-  host = await startTesthost('taxdesk');
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const session = browserSession('taxdesk');
 
 const shot = async (page: Page, name: string) => {
   if (process.env.TAXDESK_SHOTS) await page.screenshot({ path: join(process.env.TAXDESK_SHOTS, `${name}.png`), fullPage: false });
 };
 
 const storedWorkbook = (company: string) => {
-  const dir = join(host.dataDir, 'Workbooks');
+  const dir = join(session.host.dataDir, 'Workbooks');
   for (const name of readdirSync(dir).filter((file) => file.endsWith('.taxworkbook.json'))) {
     const stored = JSON.parse(readFileSync(join(dir, name), 'utf8'));
     if (stored.workbook?.companyName === company) return stored.workbook;
@@ -36,7 +26,7 @@ const storedWorkbook = (company: string) => {
 
 // A new entity at 27%, opened on its Current Tax tab; every alert kept and accepted.
 async function newEntity(company: string) {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   await page.setViewportSize({ width: 1440, height: 900 });
   const alerts: string[] = [];
   page.on('dialog', (dialog) => {
@@ -44,7 +34,7 @@ async function newEntity(company: string) {
     void dialog.accept();
   });
   await page.addInitScript(() => window.localStorage.setItem('tolvar-taxdesk.disclaimerAccepted.v1', 'true'));
-  await page.goto(host.url);
+  await page.goto(session.host.url);
   await page.getByRole('button', { name: 'Create new entity' }).click();
   await page.getByLabel('Company name').fill(company);
   await page.getByLabel('Responsible person').fill('N. Dlamini');

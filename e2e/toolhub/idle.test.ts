@@ -1,27 +1,17 @@
 // toolhub left untouched in Chromium against its test host: the margin decoration moves
 // while the page has just been shown, then the page goes quiet (no animation running,
 // no animation frame asked for), so an open launcher costs nothing.
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
+import { expect, it } from 'vitest';
 import { countAnimationFrames, waitForQuiet } from '../lib/quiet';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { browserSession } from '../lib/session';
 
-let host: Testhost;
-let browser: Browser;
-beforeAll(async () => {
-  host = await startTesthost('toolhub');
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const session = browserSession('toolhub');
 
 it('moves its decoration once shown, then holds it still and goes quiet', async () => {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   await page.setViewportSize({ width: 1280, height: 800 });
   await countAnimationFrames(page);
-  await page.goto(host.url + '/');
+  await page.goto(session.host.url + '/');
   await page.bringToFront();
   await page.locator('.th-decoration.is-moving').waitFor({ state: 'attached' });
   expect(await page.evaluate(() => document.getAnimations().filter((a) => a.playState === 'running').length)).toBeGreaterThan(0);

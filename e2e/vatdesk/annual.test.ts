@@ -3,28 +3,18 @@
 // refused without a name, and the monthly period opened from its table.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { openVatdesk, setUpClient, sleep, textPdf, vat201Lines } from '../lib/vatdesk';
 import { patience } from '../lib/patience';
 
-let browser: Browser;
-let host: Testhost;
-beforeAll(async () => {
-  browser = await launchChromium();
-  host = await startTesthost('vatdesk');
-});
-afterAll(async () => {
-  await host?.stop();
-  await browser?.close();
-});
+const session = browserSession('vatdesk');
 
-const stored = () => readFileSync(join(host.dataDir, 'vatdesk-workbook.json'), 'utf8');
+const stored = () => readFileSync(join(session.host.dataDir, 'vatdesk-workbook.json'), 'utf8');
 
 describe('annual reconciliation', () => {
   it('takes four figures, refuses an incomplete explanation and a preparation without a name, and changes nothing stored on a refusal', async () => {
-    const { page, saves } = await openVatdesk(browser, host);
+    const { page, saves } = await openVatdesk(session.browser, session.host);
     await setUpClient(page, { name: 'Annual Co', vatNumber: '4123456789', month: 'February', year: 2025 });
     const chooser = page.waitForEvent('filechooser');
     await page.getByRole('button', { name: 'Upload VAT201 PDF' }).click();

@@ -3,22 +3,12 @@
 // VATDESK_SHOTS names a folder.
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { openVatdesk } from '../lib/vatdesk';
 import { patience } from '../lib/patience';
 
-let browser: Browser;
-let host: Testhost;
-beforeAll(async () => {
-  browser = await launchChromium();
-  host = await startTesthost('vatdesk');
-});
-afterAll(async () => {
-  await host?.stop();
-  await browser?.close();
-});
+const session = browserSession('vatdesk');
 
 async function shot(page: Page, name: string) {
   if (process.env.VATDESK_SHOTS) await page.screenshot({ path: join(process.env.VATDESK_SHOTS, `${name}.png`), fullPage: true });
@@ -39,7 +29,7 @@ async function tabTo(page: Page, text: string | RegExp) {
 
 describe('by keyboard alone', () => {
   it('sets up a client (year typed, month and cycle chosen) and lands on its overview', async () => {
-    const { page, saves } = await openVatdesk(browser, host);
+    const { page, saves } = await openVatdesk(session.browser, session.host);
     await shot(page, 'start');
     await tabTo(page, 'Start new client');
     await page.keyboard.press('Enter');

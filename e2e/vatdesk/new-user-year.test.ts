@@ -9,11 +9,10 @@
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { balancedReturn, returnPdf, type DeclaredReturn } from '../../apps/vatdesk/web/src/vat201/testing/vat201Pdf';
-import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { browserSession } from '../lib/session';
 import { openVatdesk, setUpClient } from '../lib/vatdesk';
 import { patience } from '../lib/patience';
 
@@ -23,16 +22,7 @@ const SIZES = [
   { width: 1600, height: 1000 },
 ];
 
-let browser: Browser;
-let host: Testhost;
-beforeAll(async () => {
-  browser = await launchChromium();
-  host = await startTesthost('vatdesk');
-});
-afterAll(async () => {
-  await host?.stop();
-  await browser?.close();
-});
+const session = browserSession('vatdesk');
 
 async function shoot(page: Page, name: string, fullPage = false) {
   if (process.env.VATDESK_SHOTS) await page.screenshot({ path: join(process.env.VATDESK_SHOTS, `${name}.png`), fullPage });
@@ -52,7 +42,7 @@ const plain = (text: string | null) => (text ?? '').replace(/[\u00a0\u202f]/g, '
 
 describe('a new bookkeeper works a year', () => {
   it('six returns, books for one period: nothing says the year is complete, and the known difference shows', async () => {
-    const { page } = await openVatdesk(browser, host);
+    const { page } = await openVatdesk(session.browser, session.host);
     await page.setViewportSize(SIZES[0]!);
     await setUpClient(page, { name: 'Karoo Fresh Produce (Pty) Ltd', vatNumber: '4123456789', month: 'February', year: 2026, cycle: 'Every two months' });
 

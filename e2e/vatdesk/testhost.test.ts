@@ -7,35 +7,25 @@ import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { PDFDocument, StandardFonts } from 'pdf-lib';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
+import { describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { browserSession } from '../lib/session';
 import { setUpClient } from '../lib/vatdesk';
 import { patience } from '../lib/patience';
 
 const dist = resolve(__dirname, '../../apps/vatdesk/web/dist');
 
-let browser: Browser;
-let host: Testhost;
-beforeAll(async () => {
-  browser = await launchChromium();
-  host = await startTesthost('vatdesk');
-});
-afterAll(async () => {
-  await host?.stop();
-  await browser?.close();
-});
+const session = browserSession('vatdesk');
 
 async function openPage(path = '/'): Promise<{ page: Page; refused: string[]; requests: string[] }> {
-  const page = await browser.context.newPage();
+  const page = await session.browser.context.newPage();
   const refused: string[] = [];
   const requests: string[] = [];
   page.on('console', (message) => {
     if (/Content Security Policy/i.test(message.text())) refused.push(message.text());
   });
   page.on('request', (request) => requests.push(new URL(request.url()).pathname));
-  await page.goto(host.url + path);
+  await page.goto(session.host.url + path);
   await page.getByRole('heading', { name: 'Vatdesk', exact: true }).waitFor();
   return { page, refused, requests };
 }
@@ -54,7 +44,7 @@ describe('vatdesk page', () => {
   });
 
   it('answers an unknown path with the page', async () => {
-    const response = await fetch(`${host.url}/unknown`);
+    const response = await fetch(`${session.host.url}/unknown`);
     expect(response.status).toBe(200);
     const script = /src="(\.\/assets\/index-[^"]+\.js)"/.exec(readFileSync(join(dist, 'index.html'), 'utf8'))![1]!;
     const html = await response.text();
@@ -92,10 +82,10 @@ describe('vatdesk page', () => {
     expect(files.some((f) => /^assets\/pdf\.worker.*\.mjs$/.test(f))).toBe(true);
     // The test host puts its bridge script into the page; the page's bytes are checked natively.
     for (const file of files.filter((f) => !f.endsWith('.html'))) {
-      const served = Buffer.from(await (await fetch(`${host.url}/${file}`)).arrayBuffer());
+      const served = Buffer.from(await (await fetch(`${session.host.url}/${file}`)).arrayBuffer());
       expect(served.equals(readFileSync(join(dist, file))), file).toBe(true);
     }
-    const policy = (await fetch(`${host.url}/index.html`)).headers.get('content-security-policy') ?? '';
+    const policy = (await fetch(`${session.host.url}/index.html`)).headers.get('content-security-policy') ?? '';
     const { createHash } = await import('node:crypto');
     for (const script of files.filter((f) => /\.m?js$/.test(f))) {
       const digest = createHash('sha256').update(readFileSync(join(dist, script))).digest('base64');
@@ -107,45 +97,45 @@ describe('vatdesk page', () => {
 describe('commands from the test host', () => {
   it('knows the three commands by their exact names only, and no dialog or opener', async () => {
     for (const name of ['Load_vat_workbook', 'load_vat_workbook ', 'dialog:save', 'dialog:open', 'dialog:message', 'opener:open']) {
-      const reply = await host.invoke(name, { options: { title: 'x' }, url: 'https://example.org' });
+      const reply = await session.host.invoke(name, { options: { title: 'x' }, url: 'https://example.org' });
       expect(reply, name).toEqual({ ok: false, error: `Command ${name} not found.` });
     }
-    expect(await host.opened()).toEqual([]);
+    expect(await session.host.opened()).toEqual([]);
   });
 
   it('saves and loads the store, and exports where the dialog says', async () => {
-    expect(await host.invoke('save_vat_workbook', { workbook: { version: 2, clients: [{ id: 'c', b: 1, a: 2 }] } })).toEqual({
+    expect(await session.host.invoke('save_vat_workbook', { workbook: { version: 2, clients: [{ id: 'c', b: 1, a: 2 }] } })).toEqual({
       ok: true,
       value: null,
     });
-    expect(readFileSync(join(host.dataDir, 'vatdesk-workbook.json'), 'utf8')).toBe(
+    expect(readFileSync(join(session.host.dataDir, 'vatdesk-workbook.json'), 'utf8')).toBe(
       '{\n  "clients": [\n    {\n      "a": 2,\n      "b": 1,\n      "id": "c"\n    }\n  ],\n  "version": 2\n}',
     );
-    expect(await host.invoke('save_vat_workbook', {})).toEqual({
+    expect(await session.host.invoke('save_vat_workbook', {})).toEqual({
       ok: false,
       error: "Invalid argument 'workbook' for command save_vat_workbook: the key is missing.",
     });
     const target = join(freshDir('vatdesk-export'), 'missing', 'folder', 'Acme.xlsx');
-    await host.queueDialogAnswers([target]);
-    expect(await host.invoke('export_vat_workbook', { bytes: [], suggestedName: 'Acme' })).toEqual({
+    await session.host.queueDialogAnswers([target]);
+    expect(await session.host.invoke('export_vat_workbook', { bytes: [], suggestedName: 'Acme' })).toEqual({
       ok: false,
       error: 'Export produced no data.',
     });
-    expect(await host.invoke('export_vat_workbook', { bytes: [80, 75, 256], suggestedName: 'Acme' })).toEqual({
+    expect(await session.host.invoke('export_vat_workbook', { bytes: [80, 75, 256], suggestedName: 'Acme' })).toEqual({
       ok: false,
       error: "Invalid argument 'bytes' for command export_vat_workbook: expected an array of integers from 0 to 255.",
     });
-    expect(await host.invoke('export_vat_workbook', { bytes: [80, 75, 3, 4], suggestedName: 'Acme: FY2025.xlsx' })).toEqual({
+    expect(await session.host.invoke('export_vat_workbook', { bytes: [80, 75, 3, 4], suggestedName: 'Acme: FY2025.xlsx' })).toEqual({
       ok: true,
       value: target,
     });
     expect([...readFileSync(target)]).toEqual([80, 75, 3, 4]);
-    const dialogs = (await host.opened()).filter((entry) => entry.kind === 'save_dialog');
+    const dialogs = (await session.host.opened()).filter((entry) => entry.kind === 'save_dialog');
     expect(dialogs).toEqual([
       { kind: 'save_dialog', title: 'Export VAT reconciliation to Excel', defaultPath: 'Acme FY2025.xlsx', answer: target },
     ]);
-    await host.queueDialogAnswers([null]);
-    expect(await host.invoke('export_vat_workbook', { bytes: [1], suggestedName: '' })).toEqual({ ok: true, value: null });
+    await session.host.queueDialogAnswers([null]);
+    expect(await session.host.invoke('export_vat_workbook', { bytes: [1], suggestedName: '' })).toEqual({ ok: true, value: null });
   });
 });
 

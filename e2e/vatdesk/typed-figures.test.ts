@@ -4,28 +4,18 @@
 // read is refused under its field and the previous figure stays.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { openVatdesk, setUpClient } from '../lib/vatdesk';
 import { patience } from '../lib/patience';
 
-let browser: Browser;
-let host: Testhost;
-beforeAll(async () => {
-  browser = await launchChromium();
-  host = await startTesthost('vatdesk');
-});
-afterAll(async () => {
-  await host?.stop();
-  await browser?.close();
-});
+const session = browserSession('vatdesk');
 
 const plain = (text: string | null) => (text ?? '').replace(/[\u00a0\u202f]/g, ' ');
 
 describe('typed books amounts in vatdesk', () => {
   it('reads "R 12 850,00" and "12,850.00", refuses "1,2,3" and keeps the figure', async () => {
-    const { page } = await openVatdesk(browser, host);
+    const { page } = await openVatdesk(session.browser, session.host);
     await setUpClient(page, { name: 'Comma Traders (Pty) Ltd', month: 'February', year: 2026 });
     await page.locator('tr[data-period]').first().getByRole('button', { name: 'Open monthly working paper' }).click();
     const monthly = page.getByTestId('monthly-reconciliation-page');
@@ -51,7 +41,7 @@ describe('typed books amounts in vatdesk', () => {
     expect(await output.inputValue()).toBe('12\u00a0850,00');
     expect(plain(await monthly.getByTestId('books-net').textContent())).toBe('R 9 449,50');
 
-    const stored = () => JSON.parse(readFileSync(join(host.dataDir, 'vatdesk-workbook.json'), 'utf8'));
+    const stored = () => JSON.parse(readFileSync(join(session.host.dataDir, 'vatdesk-workbook.json'), 'utf8'));
     const booksOf = () => {
       const periods = stored().clients[0].periods as Array<{ books?: { booksOutputVat?: number; booksInputVat?: number } }>;
       return periods.map((period) => period.books).find((books) => books?.booksOutputVat !== undefined && books.booksOutputVat !== null);
