@@ -76,15 +76,17 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
   it('writes all four outputs, verified, and seals the detailed report', async () => {
     const session = await project(['in', 'Acme (Pty) Ltd.xlsx', plainBook]);
     const summary = await exportWithHistory(session, options({ csv: true, markdown: true, report: true }));
-    expect(summary.xlsxFiles).toEqual(['Company-0001.sanitized.xlsx']);
-    expect(summary.csvFiles).toEqual(['Company-0001 - Ledger.csv']);
-    expect(summary.aiFiles).toEqual(['Company-0001.md']);
+    // The source's name held the approved company: every output gets a neutral name.
+    expect(summary.xlsxFiles).toEqual(['workbook-01.sanitized.xlsx']);
+    expect(summary.csvFiles).toEqual(['workbook-01 - Ledger.csv']);
+    expect(summary.aiFiles).toEqual(['workbook-01.md']);
+    expect(summary.warnings.some((w) => w.includes('Output was written with a neutral name (workbook-01)'))).toBe(true);
     expect(summary.reportFiles).toHaveLength(1);
     expect(summary.verification).toEqual({ outputsChecked: 4, canariesChecked: 1 });
     expect(summary.totalReplacements).toBe(2);
     expect(summary.warnings.some((w) => w.includes('was flattened'))).toBe(true);
-    expect(list(out('xlsx'))).toEqual(['Company-0001.sanitized.xlsx']);
-    expect(readFileSync(out('csv', 'Company-0001 - Ledger.csv'), 'utf8')).toBe('\uFEFFClient,Amount\r\nCompany-0001,120\r\nCompany-0001,1');
+    expect(list(out('xlsx'))).toEqual(['workbook-01.sanitized.xlsx']);
+    expect(readFileSync(out('csv', 'workbook-01 - Ledger.csv'), 'utf8')).toBe('\uFEFFClient,Amount\r\nCompany-0001,120\r\nCompany-0001,1');
     const safe = JSON.parse(readFileSync(out(summary.reportFiles[0]!), 'utf8'));
     expect(safe.outputFiles).toEqual({ xlsx: summary.xlsxFiles, csv: summary.csvFiles, aiExport: summary.aiFiles });
     for (const name of [...list(out('xlsx')), ...list(out('csv')), ...list(out('ai-export')), ...summary.reportFiles]) {
