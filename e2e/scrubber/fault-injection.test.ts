@@ -44,18 +44,29 @@ const vaultBackupOpens = async (dir: string) => {
 };
 
 // One private file: opened as the Open project screen does, the notices it shows, and
-// whether the file's backup still holds the seeded project.
-function privateStoredFile(name: string): StoredFile {
+// whether the file's backup still holds the seeded project. With `mistypedFirst` the
+// user first types a wrong passphrase: what was recovered on that attempt must be said
+// then, because the next open finds nothing left to recover.
+function privateStoredFile(name: string, mistypedFirst = false): StoredFile {
   return {
-    name,
+    name: mistypedFirst ? `${name}, opened first with a mistyped passphrase` : name,
     path: (dir) => privateFile(dir, name),
     damagedCopy: (dir) => `${privateFile(dir, name)}.corrupt`,
     examine: (host, dir) =>
       throughPage(host, async () => {
+        let refusal = '';
+        if (mistypedFirst) {
+          refusal = await openProject(root(dir), 'Karoo-2025!').then(
+            () => 'opened with a wrong passphrase',
+            (error: Error) => error.message,
+          );
+          if (!refusal.startsWith('Incorrect passphrase or corrupted vault.')) throw new Error(`the mistyped open said: ${refusal}`);
+        }
         const project = await openProject(root(dir), PASSPHRASE);
+        const notices = project.recoveryNotices.join(' ');
         return {
           goodData: readsAsSeeded(project),
-          told: project.recoveryNotices.join(' '),
+          told: mistypedFirst ? refusal.slice('Incorrect passphrase or corrupted vault.'.length) : notices,
           backupReachable: projectBackupReads(dir) && (await vaultBackupOpens(dir)),
         };
       }),
@@ -73,7 +84,12 @@ const table: FaultTable = {
       await saveProject(project);
       await saveProject(project);
     }),
-  files: [privateStoredFile('project.json'), privateStoredFile('vault.enc.json')],
+  files: [
+    privateStoredFile('project.json'),
+    privateStoredFile('vault.enc.json'),
+    privateStoredFile('project.json', true),
+    privateStoredFile('vault.enc.json', true),
+  ],
 };
 
 describe('scrubber under damaged files', () => {
