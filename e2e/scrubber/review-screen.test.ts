@@ -11,6 +11,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { chartAndTextBoxWorkbook } from '../../apps/scrubber/web/corpus/chartWorkbook';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
+import { approveEverything, createProjectInPage, tabTo } from '../lib/scrubber';
 import { startTesthost, type Testhost } from '../lib/testhost';
 
 const PASSPHRASE = 'Karoo-2026!';
@@ -51,16 +52,6 @@ async function ledger(path: string): Promise<void> {
   writeFileSync(path, new Uint8Array(await workbook.xlsx.writeBuffer()));
 }
 
-/** Tabs forward until the button named `name` has focus. */
-async function tabTo(page: Page, name: string | RegExp, limit = 800): Promise<void> {
-  for (let i = 0; i < limit; i++) {
-    await page.keyboard.press('Tab');
-    const focused = (await page.evaluate(() => document.activeElement?.textContent ?? '')).trim();
-    if (typeof name === 'string' ? focused === name : name.test(focused)) return;
-  }
-  throw new Error(`Tab never reached ${String(name)}`);
-}
-
 describe('review after a partly failed scan, export and summary', () => {
   it('leads back to the file list, names each workbook, keeps actions on one line and opens each step at its top', async () => {
     const originals = join(work, 'originals');
@@ -75,19 +66,7 @@ describe('review after a partly failed scan, export and summary', () => {
     const page = await browser.context.newPage();
     await page.setViewportSize({ width: 1200, height: 800 });
     page.on('dialog', (dialog) => void dialog.accept());
-    await page.goto(host.url + '/');
-    await page.getByRole('button', { name: 'Choose Excel files' }).click();
-    await host.queueDialogAnswers([root]);
-    await page.getByRole('button', { name: 'Browse…' }).click();
-    await eventually(() => page.getByLabel('Project folder').inputValue()).toBe(root);
-    await page.getByLabel(/^Project name/).fill('Karoo review');
-    await page.getByLabel(/^Vault passphrase/).fill(PASSPHRASE);
-    await page.getByLabel('Confirm passphrase').fill(PASSPHRASE);
-    await page.getByRole('button', { name: 'Create project' }).click();
-    await eventually(() => page.getByTestId('project-screen').isVisible()).toBe(true);
-    await host.queueDialogAnswers([paths]);
-    await page.getByRole('button', { name: 'Add Excel files…' }).click();
-    await eventually(() => page.locator('.sc-file').count()).toBe(3);
+    await createProjectInPage(page, host, root, 'Karoo review', PASSPHRASE, paths);
     await page.getByRole('button', { name: 'Scan workbooks' }).click();
     await eventually(() => page.getByTestId('review-screen').isVisible()).toBe(true);
     expect(await page.getByTestId('error-banner').textContent()).toContain('1 file(s) could not be read - see the file list. The rest were scanned.');
@@ -122,12 +101,7 @@ describe('review after a partly failed scan, export and summary', () => {
     await tabTo(page, /^Go to review/);
     await page.keyboard.press('Enter');
     await eventually(() => page.getByTestId('review-screen').isVisible()).toBe(true);
-    await page.getByRole('button', { name: 'Approve all pending high-confidence' }).click();
-    for (;;) {
-      const pending = page.locator('tbody tr').getByRole('button', { name: 'Approve', exact: true });
-      if ((await pending.count()) === 0) break;
-      await pending.first().press('Enter');
-    }
+    await approveEverything(page);
     await page.getByRole('button', { name: /^Continue to export/ }).focus();
     await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
     expect(await scrolled(page)).toBeGreaterThan(400);
