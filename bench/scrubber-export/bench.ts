@@ -120,7 +120,10 @@ try {
     const started = performance.now();
     const { peakBytes: peak } = await withPeakMemory(async () => {
       await page.getByRole('button', { name: 'Create and verify safe copies' }).click();
-      await page.getByTestId('summary-screen').waitFor({ timeout: 900_000 });
+      // The Summary, or the banner of a failed export (named, not waited out).
+      await page.locator('[data-testid="summary-screen"], [data-testid="error-banner"]').first().waitFor({ timeout: 1_800_000 });
+      const banner = page.getByTestId('error-banner');
+      if (await banner.isVisible()) throw new Error(`the export failed: ${await banner.textContent()}`);
       await page.getByTestId('busy-overlay').waitFor({ state: 'detached', timeout: 600_000 });
     });
     times.push(performance.now() - started);
