@@ -76,7 +76,7 @@ describe('review after a partly failed scan, export and summary', () => {
     const where = await page.locator('td.sc-where').allTextContents();
     expect(where.length).toBeGreaterThan(20);
     expect(where.every((text) => /^\[(Debtors ledger|Balances chart)\.xlsx\]/.test(text))).toBe(true);
-    expect(where.some((text) => text.startsWith('[Balances chart.xlsx]Sheet!B2 (note)') || text.startsWith('[Balances chart.xlsx]'))).toBe(true);
+    expect(where.some((text) => text.startsWith('[Balances chart.xlsx]') && text.endsWith('(note)'))).toBe(true);
 
     // At 1200 px the actions of each row stay on one line, and the table fits the page.
     const layout = await page.evaluate(() => {
