@@ -6,8 +6,10 @@
 //     values, from the press of "Create and verify safe copies" to the Summary drawn
 //     (read, inspected, sanitized, text exports built, verified in memory, written, read
 //     back and verified again, the detailed report sealed and the project saved).
-// Each Chromium figure is min / median / max over the runs. Budget: 30 s.
-// Usage: npx vite-node bench/scrubber-export/bench.ts [runs]   (after ./tolvar build)
+// Each Chromium figure is min / median / max over the runs, with the peak memory of the
+// page's renderer during the exports. Budget: 30 s; 120 s and 1.5 GiB for a ledger of
+// 1,000,000 cells (BENCH_ROWS=100000).
+// Usage: [BENCH_ROWS=n] npx vite-node bench/scrubber-export/bench.ts [runs]   (after ./tolvar build)
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -18,8 +20,12 @@ import { newMappingVault, serializeVault } from '../../apps/scrubber/web/src/vau
 import { replacementRules } from '../../apps/scrubber/web/src/vault/vaultStats.ts';
 import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
+import { gib, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
 
 const runs = Number(process.argv[2] ?? 3);
+// Rows of ten cells in the big ledger.
+const ledgerRows = Number(process.env.BENCH_ROWS ?? 20_000);
+const cellsLabel = (ledgerRows * 10).toLocaleString('en-ZA');
 const PASSPHRASE = 'bench passphrase';
 const work = mkdtempSync(join(tmpdir(), 'scrubber-export-bench-'));
 
@@ -80,12 +86,13 @@ try {
   const workbook = new ExcelJS.Workbook();
   const sheet = workbook.addWorksheet('Ledger');
   sheet.addRow(['Client', 'Account', 'Description', 'Amount', 'Date', 'Prepared by', 'Reference', 'Bank account', 'Code', 'Notes']);
-  for (let r = 1; r < 20_000; r++) sheet.addRow(row(r));
-  const big = join(work, 'ledger 200k.xlsx');
+  for (let r = 1; r < ledgerRows; r++) sheet.addRow(row(r));
+  const big = join(work, 'ledger.xlsx');
   writeFileSync(big, new Uint8Array(await workbook.xlsx.writeBuffer()));
 
   const page = await browser.context.newPage();
   const times: number[] = [];
+  let peakBytes = 0;
   for (let i = 0; i < runs; i++) {
     const root = join(work, `export-${i}`);
     mkdirSync(join(root, '.tolvar-sanitizer', 'runs'), { recursive: true });
@@ -111,13 +118,20 @@ try {
     await page.getByText('Additional export formats').click();
     for (const label of ['Per-sheet CSV files', 'AI-oriented Markdown export', 'JSON sanitization report']) await page.getByLabel(label).check();
     const started = performance.now();
-    await page.getByRole('button', { name: 'Create and verify safe copies' }).click();
-    await page.getByTestId('summary-screen').waitFor({ timeout: 300_000 });
-    await page.getByTestId('busy-overlay').waitFor({ state: 'detached', timeout: 120_000 });
+    const { peakBytes: peak } = await withPeakMemory(async () => {
+      await page.getByRole('button', { name: 'Create and verify safe copies' }).click();
+      // The Summary, or the banner of a failed export (named, not waited out).
+      await page.locator('[data-testid="summary-screen"], [data-testid="error-banner"]').first().waitFor({ timeout: 1_800_000 });
+      const banner = page.getByTestId('error-banner');
+      if (await banner.isVisible()) throw new Error(`the export failed: ${await banner.textContent()}`);
+      await page.getByTestId('busy-overlay').waitFor({ state: 'detached', timeout: 600_000 });
+    });
     times.push(performance.now() - started);
+    peakBytes = Math.max(peakBytes, peak);
     if (i === 0) console.log((await page.getByTestId('summary-verified').textContent())?.trim());
   }
-  figure('four outputs of 200,000 cells, 500 approved values', times);
+  figure(`four outputs of ${cellsLabel} cells, 500 approved values`, times);
+  console.log(`peak renderer memory during the exports: ${gib(peakBytes)}`);
 } finally {
   await browser.close();
   await host.stop();

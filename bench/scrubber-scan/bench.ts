@@ -7,9 +7,10 @@
 //   - the same for the four workbooks of the corpus;
 //   - one keystroke in the search field of a Review screen of 5,000 entries, from the
 //     key to the next frame after the table is drawn again.
-// Each figure is min / median / max over the runs. Budgets: 10 s for the 200,000
-// cells, 300 ms for the keystroke.
-// Usage: npx vite-node bench/scrubber-scan/bench.ts [runs]   (after ./tolvar build)
+// Each figure is min / median / max over the runs, with the peak memory of the page's
+// renderer during the scans. Budgets: 10 s for the 200,000 cells, 300 ms for the
+// keystroke; 60 s and 1.5 GiB for a ledger of 1,000,000 cells (BENCH_ROWS=100000).
+// Usage: [BENCH_ROWS=n] npx vite-node bench/scrubber-scan/bench.ts [runs] [search]   (after ./tolvar build)
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -19,10 +20,13 @@ import { writeCorpus } from '../../apps/scrubber/web/corpus/writeCorpus.ts';
 import { ingestDetections, newMappingVault, serializeVault, type Detection } from '../../apps/scrubber/web/src/vault/mappingVault.ts';
 import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
+import { gib, withPeakMemory } from './pageMemory.ts';
 
 const runs = Number(process.argv[2] ?? 3);
 // "search" as the second argument measures the keystroke alone.
 const searchOnly = process.argv[3] === 'search';
+// Rows of ten cells in the big ledger.
+const ledgerRows = Number(process.env.BENCH_ROWS ?? 20_000);
 const PASSPHRASE = 'bench passphrase';
 const work = mkdtempSync(join(tmpdir(), 'scrubber-scan-bench-'));
 
@@ -32,7 +36,7 @@ async function bigWorkbook(path: string): Promise<number> {
   sheet.addRow(['Client', 'Account', 'Description', 'Amount', 'Date', 'Prepared by', 'Reference', 'VAT no', 'Code', 'Notes']);
   const names = ['Voorbeeld Holdings (Pty) Ltd', 'Rooiberg Trading CC', 'Van der Merwe Boerdery', 'Bosveld Family Trust'];
   const people = ['Pieter Voorbeeld', 'Anna Smit', 'Sipho Dlamini', 'Thandi Nkosi'];
-  for (let r = 1; r < 20_000; r++) {
+  for (let r = 1; r < ledgerRows; r++) {
     sheet.addRow([
       names[r % 4],
       `4000/${String(r % 1000).padStart(3, '0')}`,
@@ -47,7 +51,7 @@ async function bigWorkbook(path: string): Promise<number> {
     ]);
   }
   writeFileSync(path, new Uint8Array(await workbook.xlsx.writeBuffer()));
-  return 20_000 * 10;
+  return ledgerRows * 10;
 }
 
 function figure(label: string, values: number[], unit: string): void {
@@ -73,18 +77,30 @@ async function createProject(page: Page, host: Awaited<ReturnType<typeof startTe
   await page.getByTestId('busy-overlay').waitFor({ state: 'detached', timeout: 60_000 });
 }
 
+let peakBytes = 0;
+
 async function timeScan(page: Page): Promise<number> {
   const started = performance.now();
-  await page.getByRole('button', { name: /Scan workbooks/ }).click();
-  await page.getByTestId('review-screen').waitFor({ timeout: 120_000 });
-  await page.getByTestId('busy-overlay').waitFor({ state: 'detached', timeout: 120_000 });
+  const { peakBytes: peak } = await withPeakMemory(async () => {
+    await page.getByRole('button', { name: /Scan workbooks/ }).click();
+    await page.getByTestId('review-screen').waitFor({ timeout: 600_000 });
+    await page.getByTestId('busy-overlay').waitFor({ state: 'detached', timeout: 600_000 });
+  });
+  peakBytes = Math.max(peakBytes, peak);
   return performance.now() - started;
+}
+
+/** The detections of the last scan, as the file list gives them. */
+async function detectionsOfLastScan(page: Page): Promise<string> {
+  await page.getByRole('button', { name: 'Back to workbooks & scan' }).click();
+  const counts = await page.locator('.sc-file p.sc-small').allTextContents();
+  return counts.map((text) => text.split('·')[0]!.trim()).join(', ');
 }
 
 const host = await startTesthost('scrubber');
 const browser = await launchChromium();
 try {
-  const big = join(work, 'ledger 200k.xlsx');
+  const big = join(work, 'ledger.xlsx');
   const cells = await bigWorkbook(big);
   mkdirSync(join(work, 'corpus'));
   const corpus = await writeCorpus(join(work, 'corpus'));
@@ -96,6 +112,7 @@ try {
     mkdirSync(rootBig);
     await createProject(page, host, rootBig, [big]);
     bigTimes.push(await timeScan(page));
+    if (i === 0) console.log(`big ledger: ${await detectionsOfLastScan(page)}`);
     const rootCorpus = join(work, `corpus-${i}`);
     mkdirSync(rootCorpus);
     await createProject(page, host, rootCorpus, corpus.paths);
@@ -104,6 +121,7 @@ try {
   if (!searchOnly) {
     figure(`scan of ${cells.toLocaleString('en-ZA')} cells to the Review screen`, bigTimes, 's');
     figure(`scan of the corpus (${corpus.paths.length} workbooks)`, corpusTimes, 's');
+    console.log(`peak renderer memory during the scans: ${gib(peakBytes)}`);
   }
 
   // A project whose vault holds 5,000 pending entries.

@@ -9,6 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { writeCorpus, type WrittenCorpus } from '../../apps/scrubber/web/corpus/writeCorpus';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
+import { approveEverything, createProjectInPage, tabTo } from '../lib/scrubber';
 import { startTesthost, type Testhost } from '../lib/testhost';
 
 const PASSPHRASE = 'Karoo-2026!';
@@ -36,48 +37,16 @@ async function shot(page: Page, name: string): Promise<void> {
   await page.screenshot({ path: join(work, `${name}.png`), fullPage: true });
 }
 
-/** Tabs forward until the control named `name` has focus. */
-async function tabTo(page: Page, name: string | RegExp, limit = 600): Promise<void> {
-  for (let i = 0; i < limit; i++) {
-    await page.keyboard.press('Tab');
-    const focused = await page.evaluate(() => {
-      const el = document.activeElement as HTMLElement | null;
-      if (!el) return '';
-      if (el instanceof HTMLInputElement && el.closest('label')) return el.closest('label')!.textContent ?? '';
-      return el.textContent ?? '';
-    });
-    if (typeof name === 'string' ? focused.trim() === name : name.test(focused.trim())) return;
-  }
-  throw new Error(`Tab never reached ${String(name)}`);
-}
-
 describe('export and restore', () => {
   it('exports all four outputs from a reviewed project and restores an edited returned copy', async () => {
     const page = await browser.context.newPage();
     page.on('dialog', (dialog) => void dialog.accept());
     const root = join(work, 'Clients', 'GOEDGELOOF');
     mkdirSync(root, { recursive: true });
-    await page.goto(host.url + '/');
-    await page.getByRole('button', { name: 'Choose Excel files' }).click();
-    await host.queueDialogAnswers([root]);
-    await page.getByRole('button', { name: 'Browse…' }).click();
-    await eventually(() => page.getByLabel('Project folder').inputValue()).toBe(root);
-    await page.getByLabel(/^Project name/).fill('Karoo review');
-    await page.getByLabel(/^Vault passphrase/).fill(PASSPHRASE);
-    await page.getByLabel('Confirm passphrase').fill(PASSPHRASE);
-    await page.getByRole('button', { name: 'Create project' }).click();
-    await eventually(() => page.getByTestId('project-screen').isVisible()).toBe(true);
-    await host.queueDialogAnswers([[corpus.paths[1]!]]);
-    await page.getByRole('button', { name: 'Add Excel files…' }).click();
-    await eventually(() => page.locator('.sc-file').count()).toBe(1);
+    await createProjectInPage(page, host, root, 'Karoo review', PASSPHRASE, [corpus.paths[1]!]);
     await page.getByRole('button', { name: 'Scan workbooks' }).click();
     await eventually(() => page.getByTestId('review-screen').isVisible()).toBe(true);
-    await page.getByRole('button', { name: 'Approve all pending high-confidence' }).click();
-    for (;;) {
-      const pending = page.locator('tbody tr').getByRole('button', { name: 'Approve', exact: true });
-      if ((await pending.count()) === 0) break;
-      await pending.first().press('Enter');
-    }
+    await approveEverything(page);
     await page.getByRole('button', { name: /^Continue to export/ }).focus();
     await page.keyboard.press('Enter');
     await eventually(() => page.getByTestId('export-screen').isVisible()).toBe(true);

@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { writeCorpus, type WrittenCorpus } from '../../apps/scrubber/web/corpus/writeCorpus';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
+import { createProjectInPage, tabTo } from '../lib/scrubber';
 import { startTesthost, type Testhost } from '../lib/testhost';
 
 const PASSPHRASE = 'Karoo-2026!';
@@ -41,22 +42,6 @@ const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeou
 
 const banner = (page: Page) => page.getByTestId('error-banner');
 
-/** Tabs forward until the control named `name` has focus, as a keyboard user would. */
-async function tabTo(page: Page, name: string | RegExp, limit = 600): Promise<void> {
-  for (let i = 0; i < limit; i++) {
-    await page.keyboard.press('Tab');
-    const focused = await page.evaluate(() => {
-      const el = document.activeElement as HTMLElement | null;
-      if (!el) return '';
-      const label = el.getAttribute('aria-label');
-      if (label) return label;
-      if (el instanceof HTMLInputElement && el.labels?.[0]) return el.labels[0].textContent ?? '';
-      return el.textContent ?? '';
-    });
-    if (typeof name === 'string' ? focused.trim() === name : name.test(focused.trim())) return;
-  }
-  throw new Error(`Tab never reached ${String(name)}`);
-}
 
 async function press(page: Page, name: string | RegExp): Promise<void> {
   await tabTo(page, name);
@@ -221,21 +206,7 @@ describe('the road to the review', () => {
 describe('the shell', () => {
   async function openFresh(page: Page, files: string[]): Promise<string> {
     const root = freshDir('scrubber-shell-project');
-    await page.goto(host.url + '/');
-    await page.getByRole('button', { name: 'Choose Excel files' }).click();
-    await host.queueDialogAnswers([root]);
-    await page.getByRole('button', { name: 'Browse…' }).click();
-    await eventually(() => page.getByLabel('Project folder').inputValue()).toBe(root);
-    await page.getByLabel(/^Project name/).fill('Shell');
-    await page.getByLabel(/^Vault passphrase/).fill(PASSPHRASE);
-    await page.getByLabel('Confirm passphrase').fill(PASSPHRASE);
-    await page.getByRole('button', { name: 'Create project' }).click();
-    await expect.poll(() => page.getByTestId('project-screen').isVisible(), { timeout: 30_000 }).toBe(true);
-    if (files.length > 0) {
-      await host.queueDialogAnswers([files]);
-      await page.getByRole('button', { name: 'Add Excel files…' }).click();
-      await eventually(() => page.locator('.sc-file').count()).toBe(files.length);
-    }
+    await createProjectInPage(page, host, root, 'Shell', PASSPHRASE, files);
     return root;
   }
 

@@ -1,20 +1,14 @@
 #include "commands/file_commands.h"
 
 #include "native/base64.h"
-#include "native/fd_io.h"
+#include "native/file_read.h"
 #include "native/path_check.h"
 #include "native/utf8.h"
 #include "store/guarded_write.h"
 #include "store/project_guard.h"
 #include "store/recovery.h"
 
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace scrubber {
 namespace fs = std::filesystem;
@@ -25,14 +19,15 @@ using tolvar::shell::Context;
 
 namespace {
 
+// The system's description of a failure named by the standard library.
+std::string system_text(std::errc code) { return std::make_error_code(code).message(); }
+
+// A whole file, or the system's description of why it cannot be read.
 Result<std::string> read_whole_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(std::strerror(errno));
-  std::string bytes;
-  const int err = tolvar::read_all(fd, bytes);
-  ::close(fd);
-  if (err != 0) return fail(std::strerror(err));
-  return bytes;
+  auto bytes = tolvar::read_file_if_present(path);
+  if (!bytes) return fail(bytes.error());
+  if (!*bytes) return fail(system_text(std::errc::no_such_file_or_directory));
+  return std::move(**bytes);
 }
 
 Status guarded_write(const std::string& path, std::string_view bytes, bool overwrite) {
@@ -91,8 +86,8 @@ Result<tolvar::OrderedJson> restore_text_file_from_backup_command(Context&, cons
 
 bool path_exists(Context&, const std::string& path) {
   if (tolvar::holds_control_character(path)) return false;  // no such name can exist
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  std::error_code ec;
+  return fs::exists(path, ec) && !ec;
 }
 
 Status create_dir_all(Context&, const std::string& path) {
@@ -105,29 +100,30 @@ Status create_dir_all(Context&, const std::string& path) {
 
 Result<tolvar::OrderedJson> list_dir(Context&, const std::string& path) {
   if (auto checked = tolvar::check_path_text(path); !checked) return fail(checked.error());
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return fail("Could not list folder: " + std::string(std::strerror(errno)));
+  std::error_code ec;
+  fs::directory_iterator it(path, ec);
+  if (ec) return fail("Could not list folder: " + ec.message());
   tolvar::OrderedJson entries = tolvar::OrderedJson::array();
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name(entry->d_name);
-    if (name == "." || name == "..") continue;
-    struct stat info {};
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     // An entry that cannot be described is skipped; a link is never a folder.
-    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    std::error_code described;
+    const fs::file_status status = it->symlink_status(described);
+    if (described) continue;
     tolvar::OrderedJson listed = tolvar::OrderedJson::object();
-    listed["name"] = tolvar::utf8_lossy(name);
-    listed["is_dir"] = S_ISDIR(info.st_mode);
+    listed["name"] = tolvar::utf8_lossy(it->path().filename().string());
+    listed["is_dir"] = fs::is_directory(status);
     entries.push_back(std::move(listed));
   }
-  ::closedir(dir);
+  if (ec) return fail("Could not list folder: " + ec.message());
   return entries;
 }
 
 Status show_in_folder(Context& ctx, const std::string& path) {
   if (auto checked = tolvar::check_path_text(path); !checked) return checked;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return fail("Could not open folder: " + std::string(std::strerror(errno)));
-  if (!S_ISDIR(info.st_mode)) return fail("Could not open folder: " + std::string(std::strerror(ENOTDIR)));
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return fail("Could not open folder: " + ec.message());
+  if (!fs::is_directory(status)) return fail("Could not open folder: " + system_text(std::errc::not_a_directory));
   if (auto shown = ctx.show_in_folder(path); !shown) return fail("Could not open folder: " + shown.error());
   return {};
 }

@@ -1,7 +1,7 @@
 // scrubber's page: the header, the bar of five steps, the current screen, the error
 // banner, the footer and the busy overlay. It holds the open project in memory and
 // runs every long operation under one busy guard; a failure ends in the banner.
-import { useCallback, useReducer, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useReducer, useRef, useState, type ReactNode } from 'react';
 import { ProductMark } from '../components/ProductMark.tsx';
 import { ScanCue } from '../components/ScanCue.tsx';
 import { exportWithHistory, type ExportOptions, type ExportSummary } from '../export/runExport.ts';
@@ -40,6 +40,11 @@ export function ScrubberApp() {
   const [, redraw] = useReducer((n: number) => n + 1, 0);
   const running = useRef(false);
   const desktop = isDesktopShell();
+
+  // Each step opens at its top, wherever the previous one was scrolled to.
+  useEffect(() => {
+    window.scrollTo(0, 0);
+  }, [step]);
 
   /** Runs one long operation: its text in the overlay, the banner cleared first and any failure shown in it. */
   const guarded = useCallback(async (text: string, operation: () => Promise<void>) => {
@@ -146,6 +151,7 @@ export function ScrubberApp() {
         onMutated={() => markChanged(project)}
         onError={setError}
         onGoExport={() => goTo(project, 'export')}
+        onGoProject={() => goTo(project, 'project')}
       />
     );
   } else if (project && step === 'export') {

@@ -72,15 +72,71 @@ describe('buildReplacer', () => {
   });
 });
 
+describe('written forms found', () => {
+  it('lists, per placeholder, each other way a value was written, once, as the text had it', () => {
+    const replacer = buildReplacer([
+      rule('Person', 'Person-0001', 'Thandiwe Mokoena'),
+      rule('Phone', 'Phone-0002', '082 555 0123'),
+      rule('Company', 'Company-0003', 'Karoo Vleis (Pty) Ltd'),
+    ]);
+    for (const text of [
+      'Thandiwe Mokoena signed',
+      'thandiwe  mokoena',
+      'MOKOENA, Thandiwe and T. Mokoena',
+      'Mokoena again; mokoena',
+      'https://wa.me/27825550123 or 082 555 0123 or 0825550123',
+      'karoovleis.co.za',
+      'no value here',
+    ])
+      replacer.apply(text);
+    expect(Object.fromEntries(replacer.writtenFormsFound())).toEqual({
+      'Person-0001': ['MOKOENA, Thandiwe', 'T. Mokoena', 'Mokoena'],
+      'Phone-0002': ['27825550123', '0825550123'],
+      'Company-0003': ['karoovleis'],
+    });
+  });
+
+  it('lists nothing when every value was written as reviewed', () => {
+    const replacer = buildReplacer([rule('Client', 'Client-0001', 'Acme'), rule('Person', 'Person-0002', 'Jan Botha')]);
+    replacer.apply('ACME paid Jan Botha; acme');
+    expect(replacer.writtenFormsFound().size).toBe(0);
+  });
+});
+
 describe('output names', () => {
   const replacer = buildReplacer([rule('Client', 'Client-0001', 'Acme'), rule('Person', 'Person-0002', 'Jan Botha')]);
 
   it.each([
-    ['Acme budget.xlsx', 'Client-0001 budget.sanitized.xlsx'],
     ['Q3: what? now.xlsx', 'Q3 what now.sanitized.xlsx'],
     ['???.xlsx', 'untitled.sanitized.xlsx'],
   ])('%s → %s', (source, expected) => {
     expect(outputFileName(source, replacer, 0)).toEqual({ fileName: expected });
+  });
+
+  it('keeps an ordinary name as it stands, made safe', () => {
+    let seed = 11;
+    const words = ['Budget', 'payroll', 'Q3', 'ledger 2026', 'VAT201', 'trial balance', 'Acmecorp', 'Jan', 'Bothasig', '(final)'];
+    for (let i = 0; i < 400; i++) {
+      const picked: string[] = [];
+      for (let w = 0; w < 1 + (i % 4); w++) {
+        seed = (seed * 48271) % 2147483647;
+        picked.push(words[seed % words.length]!);
+      }
+      const source = `${picked.join(i % 3 === 0 ? '_' : ' ')}.xlsx`;
+      expect(outputFileName(source, replacer, i), source).toEqual({ fileName: `${safeFileName(source.slice(0, -5))}.sanitized.xlsx` });
+    }
+  });
+
+  it.each([
+    ['Acme budget.xlsx', 0, 'workbook-01.sanitized.xlsx'],
+    ['Botha, Jan payroll.xlsx', 4, 'workbook-05.sanitized.xlsx'],
+    ['JAN BOTHA.xlsx', 9, 'workbook-10.sanitized.xlsx'],
+  ])('gives %s, which holds an approved value, a neutral name', (source, position, expected) => {
+    const name = outputFileName(source, replacer, position);
+    expect(name.fileName).toBe(expected);
+    expect(name.warning).toMatchObject({ code: 'filename-neutral', fileName: source });
+    expect(name.warning?.message).toContain(`(${expected.slice(0, 11)})`);
+    expect(name.warning?.message).not.toMatch(/acme|botha/i);
   });
 
   it('uses a neutral name when the replaced name still holds a value', () => {

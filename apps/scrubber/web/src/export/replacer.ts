@@ -15,7 +15,18 @@ export interface Replacer {
   apply(text: string): { text: string; count: number };
   containsSensitive(text: string): boolean;
   matchesNumberType(text: string): boolean;
+  /**
+   * Per placeholder, the texts it replaced that were written otherwise than the
+   * reviewed value ("MOKOENA, Thandiwe", "082 555 0123"), as the text had them, in the
+   * order first met (at most WRITTEN_FORMS_KEPT each).
+   */
+  writtenFormsFound(): ReadonlyMap<string, readonly string[]>;
 }
+
+export const WRITTEN_FORMS_KEPT = 20;
+
+/** How two spellings of a value are compared when telling a new written form from a reviewed one. */
+const spellingKey = (text: string) => text.replace(/\s+/g, ' ').trim().toLowerCase();
 
 export const NUMBER_TYPES: ReadonlySet<EntityType> = new Set(['BankAccount', 'VATNumber', 'TaxNumber', 'IDNumber']);
 
@@ -160,6 +171,22 @@ function compileAll(rules: readonly ReplacementRule[]): CompiledRule[] {
 
 export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
   const compiled = compileAll(rules);
+  const reviewedSpellings = new Map<string, Set<string>>();
+  for (const rule of rules) {
+    const spellings = reviewedSpellings.get(rule.placeholder) ?? new Set<string>();
+    for (const variant of rule.variants) spellings.add(spellingKey(variant));
+    reviewedSpellings.set(rule.placeholder, spellings);
+  }
+  const found = new Map<string, { keys: Set<string>; forms: string[] }>();
+  const noteForm = (placeholder: string, match: string) => {
+    const key = spellingKey(match);
+    if (reviewedSpellings.get(placeholder)?.has(key)) return;
+    let seen = found.get(placeholder);
+    if (!seen) found.set(placeholder, (seen = { keys: new Set(), forms: [] }));
+    if (seen.keys.has(key) || seen.forms.length >= WRITTEN_FORMS_KEPT) return;
+    seen.keys.add(key);
+    seen.forms.push(match.trim());
+  };
   const textIndex = new RuleIndex(compiled, false);
   const digitIndex = new RuleIndex(compiled, true);
 
@@ -201,8 +228,9 @@ export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
         const rule = compiled[index]!;
         let replaced = 0;
         rule.pattern.lastIndex = 0;
-        const next = current.replace(rule.pattern, () => {
+        const next = current.replace(rule.pattern, (match: string) => {
           replaced++;
+          noteForm(rule.placeholder, match);
           return rule.placeholder;
         });
         if (replaced === 0) continue;
@@ -216,6 +244,7 @@ export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
     },
     containsSensitive: (text) => matches(text, () => true),
     matchesNumberType: (text) => matches(text, (rule) => NUMBER_TYPES.has(rule.entityType)),
+    writtenFormsFound: () => new Map([...found].map(([placeholder, seen]) => [placeholder, [...seen.forms]])),
   };
 }
 

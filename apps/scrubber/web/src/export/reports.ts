@@ -60,6 +60,7 @@ export function buildSafeReport(run: ReportRun) {
 }
 
 export function buildDetailedReport(run: ReportRun) {
+  const writtenForms = run.replacer.writtenFormsFound();
   return {
     reportKind: 'detailed',
     sensitivity: 'SENSITIVE - contains original values. Keep inside the project folder.',
@@ -80,6 +81,8 @@ export function buildDetailedReport(run: ReportRun) {
       confidence: e.confidence,
       occurrences: e.occurrences,
       notes: e.notes,
+      // Where the outputs held the value written another way, the ways it was written.
+      replacedWrittenAs: writtenForms.get(e.placeholder) ?? [],
       locations: e.locations.map((l) => ({ file: l.file, sheet: l.sheet, cell: l.cell, kind: l.kind })),
     })),
     ignoredValues: run.vault.entries.filter((e) => e.decision === 'ignored').map((e) => e.originalValue),

@@ -5,6 +5,7 @@
 import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import ExcelJS from 'exceljs';
+import JSZip from 'jszip';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshDir } from '../../../../../e2e/lib/paths';
 import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
@@ -73,18 +74,42 @@ const options = (more: Partial<ExportOptions> = {}): ExportOptions => ({ ...DEFA
 // Each case writes several whole workbooks; on a machine shared with the full suite
 // that takes longer than the unit tests' usual limit.
 describe('exportWithHistory', { timeout: 90_000 }, () => {
+  it('replaces an approved value in the literal text of number formats, also of empty cells and columns', async () => {
+    const session = await project(['in', 'Book.xlsx', (w) => {
+      const s = w.addWorksheet('S');
+      s.getCell('A1').value = 5;
+      s.getCell('A1').numFmt = '"Acme (Pty) Ltd "0.00';
+      s.getCell('B4').numFmt = '"Due by ACME PTY LTD: "#,##0';
+      s.getColumn(3).numFmt = '0.00" for Acme (Pty) Ltd";[Red]-0.00';
+      s.getCell('D1').value = 7;
+      s.getCell('D1').numFmt = '"R "#,##0.00';
+    }]);
+    const summary = await exportWithHistory(session, options());
+    expect(summary.warnings).toContain('Approved values were replaced in the text of number formats. Review the formatted cells in the output.');
+    const zip = await JSZip.loadAsync(readFileSync(out('xlsx', summary.xlsxFiles[0]!)));
+    const styles = await zip.file('xl/styles.xml')!.async('string');
+    expect(styles).not.toMatch(/acme/i);
+    expect(styles).toContain('formatCode="&quot;Company-0001 &quot;0.00"');
+    expect(styles).toContain('formatCode="&quot;Due by Company-0001: &quot;#,##0"');
+    expect(styles).toContain('formatCode="0.00&quot; for Company-0001&quot;;[Red]-0.00"');
+    // A format without a value stays as it was.
+    expect(styles).toContain('formatCode="&quot;R &quot;#,##0.00"');
+  });
+
   it('writes all four outputs, verified, and seals the detailed report', async () => {
     const session = await project(['in', 'Acme (Pty) Ltd.xlsx', plainBook]);
     const summary = await exportWithHistory(session, options({ csv: true, markdown: true, report: true }));
-    expect(summary.xlsxFiles).toEqual(['Company-0001.sanitized.xlsx']);
-    expect(summary.csvFiles).toEqual(['Company-0001 - Ledger.csv']);
-    expect(summary.aiFiles).toEqual(['Company-0001.md']);
+    // The source's name held the approved company: every output gets a neutral name.
+    expect(summary.xlsxFiles).toEqual(['workbook-01.sanitized.xlsx']);
+    expect(summary.csvFiles).toEqual(['workbook-01 - Ledger.csv']);
+    expect(summary.aiFiles).toEqual(['workbook-01.md']);
+    expect(summary.warnings.some((w) => w.includes('Output was written with a neutral name (workbook-01)'))).toBe(true);
     expect(summary.reportFiles).toHaveLength(1);
     expect(summary.verification).toEqual({ outputsChecked: 4, canariesChecked: 1 });
     expect(summary.totalReplacements).toBe(2);
     expect(summary.warnings.some((w) => w.includes('was flattened'))).toBe(true);
-    expect(list(out('xlsx'))).toEqual(['Company-0001.sanitized.xlsx']);
-    expect(readFileSync(out('csv', 'Company-0001 - Ledger.csv'), 'utf8')).toBe('\uFEFFClient,Amount\r\nCompany-0001,120\r\nCompany-0001,1');
+    expect(list(out('xlsx'))).toEqual(['workbook-01.sanitized.xlsx']);
+    expect(readFileSync(out('csv', 'workbook-01 - Ledger.csv'), 'utf8')).toBe('\uFEFFClient,Amount\r\nCompany-0001,120\r\nCompany-0001,1');
     const safe = JSON.parse(readFileSync(out(summary.reportFiles[0]!), 'utf8'));
     expect(safe.outputFiles).toEqual({ xlsx: summary.xlsxFiles, csv: summary.csvFiles, aiExport: summary.aiFiles });
     for (const name of [...list(out('xlsx')), ...list(out('csv')), ...list(out('ai-export')), ...summary.reportFiles]) {
@@ -119,13 +144,13 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
 
   it('fails verification before writing when a value stands where the writer does not reach', async () => {
     const session = await project(['in', 'Book.xlsx', (w) => {
-      // A number format's literal text: the writer keeps formats as they are.
+      // A font named like the client: the writer keeps fonts as they are.
       const s = w.addWorksheet('S');
       s.getCell('A1').value = 5;
-      s.getCell('A1').numFmt = '"Acme (Pty) Ltd "0';
+      s.getCell('A1').font = { name: 'Acme (Pty) Ltd' };
     }]);
     await expect(exportWithHistory(session, options())).rejects.toThrow(
-      'Independent export verification failed: 1 residual known value(s) were found (Book.sanitized.xlsx · xl/styles.xml · number format · Company-0001). No sanitized-success status was recorded.',
+      'Independent export verification failed: 1 residual known value(s) were found (Book.sanitized.xlsx · xl/styles.xml · cell style or number format · Company-0001). No sanitized-success status was recorded.',
     );
     expect(existsSync(out())).toBe(false);
     expect(session.vault.exports.at(-1)).toMatchObject({ status: 'failed', message: expect.stringContaining('Independent export verification failed') });

@@ -8,6 +8,7 @@ import { baseName, joinPath } from '../project/paths.ts';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { saveProject, type ProjectSession } from '../project/projectOperations.ts';
 import { nowIso } from '../vault/mappingVault.ts';
+import { droppedContent, droppedContentWarning } from '../workbook/droppedContent.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
 import { replacementRules, requireExportAllowed } from '../vault/vaultStats.ts';
 import { resolveCollision, type CollisionPolicy } from './collisions.ts';
@@ -118,7 +119,8 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   const add = (output: Omit<Output, 'finalPath'>) => outputs.push({ ...output, finalPath: output.desiredPath });
   const files: ReportFile[] = [];
   for (const [position, file] of readable.entries()) {
-    const workbook = await loadWorkbook(await readFileBytes(file.path));
+    const source = await readFileBytes(file.path);
+    const workbook = await loadWorkbook(source);
     for (const blocker of splitFindings(inspectWorkbook(workbook, file.fileName, replacer)).hardBlockers) hardBlockers.push(blocker);
     if (hardBlockers.length > 0 || failure !== undefined) continue;
     try {
@@ -126,6 +128,8 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
       const name = outputFileName(file.fileName, replacer, position);
       const warnings: ScanWarning[] = [...sanitized.warnings];
       if (name.warning) warnings.push(name.warning);
+      const dropped = droppedContentWarning(await droppedContent(source), file.fileName, name.fileName);
+      if (dropped) warnings.push(dropped);
       const stem = name.fileName.slice(0, -SANITIZED_SUFFIX.length);
       if (options.xlsx) {
         const bytes = await bindToProject(sanitized.data, project.meta.projectId);

@@ -8,6 +8,7 @@ import { formulaLiterals, percentDecoded, plainNumber, qualifiesLiteral } from '
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
 import { rewriteFeatureTexts, type FeatureKind } from '../workbook/sheetFeatures.ts';
 import { keepUnstyledTables } from '../workbook/unstyledTables.ts';
+import { sanitizePackageFormats } from './numberFormats.ts';
 import { renameSensitiveNames } from './renameNames.ts';
 import type { Replacer } from './replacer.ts';
 
@@ -83,12 +84,14 @@ function detachSharedClones(sheet: ExcelJS.Worksheet, masters: ReadonlySet<strin
 export async function sanitizeWorkbook(bytes: Uint8Array, fileName: string, replacer: Replacer): Promise<SanitizedWorkbook> {
   const workbook = await loadWorkbook(bytes);
   const { replaced, warnings } = sanitizeInPlace(workbook, fileName, replacer);
-  return { data: await writeSanitized(workbook), replaced, warnings };
+  const written = await writeSanitized(workbook, fileName, replacer);
+  return { data: written.data, replaced: replaced + written.replaced, warnings: [...warnings, ...written.warnings] };
 }
 
 /**
  * Sanitizes a loaded workbook where it stands (its cells, notes and properties are
- * changed): the replacements made and the warnings. Write it with writeSanitized.
+ * changed): the replacements made and the warnings. Write it with writeSanitized,
+ * which replaces the values in its number formats as written.
  */
 export function sanitizeInPlace(workbook: ExcelJS.Workbook, fileName: string, replacer: Replacer): { replaced: number; warnings: ScanWarning[] } {
   const warnings: ScanWarning[] = [];
@@ -198,10 +201,25 @@ function renameTablesInFormulas(workbook: ExcelJS.Workbook, renamed: ReadonlyMap
  */
 const WRITE_OPTIONS = { zip: { compression: 'DEFLATE', compressionOptions: { level: 1 } } } as const;
 
-/** The bytes of a sanitized workbook. Writing leaves the workbook as it was. */
-export async function writeSanitized(workbook: ExcelJS.Workbook): Promise<Uint8Array> {
+export interface WrittenCopy {
+  data: Uint8Array;
+  /** Replacements made in the written package (the literal text of number formats). */
+  replaced: number;
+  warnings: ScanWarning[];
+}
+
+/**
+ * The bytes of a sanitized workbook, with approved values replaced in the literal text
+ * of its number formats as written. Writing leaves the workbook as it was.
+ */
+export async function writeSanitized(workbook: ExcelJS.Workbook, fileName: string, replacer: Replacer): Promise<WrittenCopy> {
   const written = await workbook.xlsx.writeBuffer(WRITE_OPTIONS as Partial<ExcelJS.XlsxWriteOptions>);
-  return new Uint8Array(written as ArrayBuffer);
+  const formats = await sanitizePackageFormats(new Uint8Array(written as ArrayBuffer), (text) => replacer.apply(text));
+  const warnings: ScanWarning[] =
+    formats.count === 0
+      ? []
+      : [{ code: 'feature-sanitized', fileName, message: 'Approved values were replaced in the text of number formats. Review the formatted cells in the output.' }];
+  return { data: formats.bytes, replaced: formats.count, warnings };
 }
 
 function sanitizeValue(cell: ExcelJS.Cell, sheet: string, fileName: string, replacer: Replacer, warnings: ScanWarning[]): number {

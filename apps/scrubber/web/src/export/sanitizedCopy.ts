@@ -17,7 +17,8 @@ export interface SanitizedCopy {
 
 /** Sanitizes the loaded workbook where it stands (it is spent afterwards). */
 export async function sanitizedCopy(workbook: ExcelJS.Workbook, fileName: string, replacer: Replacer, withValues: boolean): Promise<SanitizedCopy> {
-  const { replaced, warnings } = sanitizeInPlace(workbook, fileName, replacer);
-  const data = await writeSanitized(workbook);
-  return withValues ? { data, replaced, warnings, values: sheetValues(workbook) } : { data, replaced, warnings };
+  const sanitized = sanitizeInPlace(workbook, fileName, replacer);
+  const written = await writeSanitized(workbook, fileName, replacer);
+  const copy = { data: written.data, replaced: sanitized.replaced + written.replaced, warnings: [...sanitized.warnings, ...written.warnings] };
+  return withValues ? { ...copy, values: sheetValues(workbook) } : copy;
 }

@@ -101,7 +101,7 @@ const PART_FEATURES: ReadonlyArray<[RegExp, string]> = [
   [/comments\d*\.xml$|\/comments\//, 'comment'],
   [/\/tables\//, 'table'],
   [/^docProps\//, 'document properties'],
-  [/styles\.xml$/, 'number format'],
+  [/styles\.xml$/, 'cell style or number format'],
   [/workbook\.xml$/, 'sheet or defined name'],
   [/\/(charts|drawings)\//, 'drawing or chart'],
   [/\.rels$/, 'link target'],

@@ -156,6 +156,32 @@ describe('recovery on open', () => {
     expect(snapshot()).toEqual(before);
   }, 60_000);
 
+  it('says what a mistyped open recovered, since the next open finds nothing left to say', async () => {
+    await savedTwice();
+    writeFileSync(priv('project.json'), '{"projectId": "p1", "proj');
+    await expect(openProject(root, 'wrong passphrase')).rejects.toThrow(
+      'Incorrect passphrase or corrupted vault. Recovered project.json from its last valid backup after the active file was missing or corrupt.',
+    );
+    const project = await openProject(root, PASSPHRASE);
+    expect(project.recoveryNotices).toEqual([]);
+    expect(readFileSync(priv('project.json.corrupt'), 'utf8')).toBe('{"projectId": "p1", "proj');
+  }, 60_000);
+
+  it('opens ordinary projects as before: no notice with the passphrase, the native sentence without it', async () => {
+    for (const [name, people] of [['Acme', 0], ['Karoo Vleis audit', 3], ['', 12]] as const) {
+      rmSync(root, { recursive: true, force: true });
+      const created = await createProject(root, name, PASSPHRASE);
+      created.vault.counters.Person = people;
+      await saveProject(created);
+      const before = snapshot();
+      await expect(openProject(root, `${PASSPHRASE}x`)).rejects.toThrow(/^Incorrect passphrase or corrupted vault\.$/);
+      const project = await openProject(root, PASSPHRASE);
+      expect(project.recoveryNotices).toEqual([]);
+      expect(project.vault.counters.Person).toBe(people);
+      expect(snapshot()).toEqual(before);
+    }
+  }, 120_000);
+
   it('recovers a missing project file from its backup', async () => {
     await savedTwice();
     rmSync(priv('project.json'));

@@ -2,6 +2,7 @@
 // folder, and add or remove its source workbooks. The mapping vault is kept only
 // sealed under the project's passphrase; the native side keeps a ".bak" of each
 // private file it replaces and recovers from it.
+import { errorText } from '@tolvar/web/bridge';
 import { newProjectId } from '../lib/ids.ts';
 import {
   createDirAll,
@@ -95,17 +96,40 @@ async function openVaultText(
   }
 }
 
+/**
+ * The project file and the opened vault; `recovered` gains each notice of the native
+ * recovery as the reads make it. The notices shown are the project file's and the
+ * vault's as finally opened.
+ */
+async function readProject(paths: ProjectPaths, passphrase: string, recovered: string[]) {
+  const metaRead = await readTextFileRecoverable(paths.metaFile);
+  if (metaRead.notice) recovered.push(metaRead.notice);
+  const vaultRead = await readTextFileRecoverable(paths.vaultFile);
+  if (vaultRead.notice) recovered.push(vaultRead.notice);
+  const meta = parseProjectMeta(metaRead.contents);
+  const opened = await openVaultText(paths.vaultFile, vaultRead, passphrase);
+  const vault = parseVault(opened.plaintext);
+  return { meta, vault, notices: [metaRead.notice, opened.notice].filter((notice): notice is string => !!notice) };
+}
+
 export async function openProject(root: string, passphrase: string): Promise<ProjectSession> {
   const paths = buildProjectPaths(root);
   // A missing project file with a backup is the native recovery's to bring back.
   if (!(await pathExists(paths.metaFile)) && !(await pathExists(backupOf(paths.metaFile)))) {
     throw new Error(NO_PROJECT);
   }
-  const metaRead = await readTextFileRecoverable(paths.metaFile);
-  const vaultRead = await readTextFileRecoverable(paths.vaultFile);
-  const meta = parseProjectMeta(metaRead.contents);
-  const opened = await openVaultText(paths.vaultFile, vaultRead, passphrase);
-  const vault = parseVault(opened.plaintext);
+  // Reading may already have put a file back from its backup. When the open then
+  // fails (a mistyped passphrase), that is said with the failure: the next open finds
+  // nothing left to recover and could not say it.
+  const recovered: string[] = [];
+  let opened: { meta: ProjectMeta; vault: MappingVault; notices: string[] };
+  try {
+    opened = await readProject(paths, passphrase, recovered);
+  } catch (failure) {
+    if (recovered.length === 0) throw failure;
+    throw new Error(`${errorText(failure)} ${recovered.join(' ')}`, { cause: failure });
+  }
+  const { meta, vault } = opened;
   const appVersion = await getAppVersion();
   return {
     root,
@@ -117,7 +141,7 @@ export async function openProject(root: string, passphrase: string): Promise<Pro
     // Projects saved before the names moved into the vault keep them in the project file.
     files: filesFromMeta({ ...meta, sourceFiles: vault.sourceFiles ?? meta.sourceFiles }),
     dirty: false,
-    recoveryNotices: [metaRead.notice, opened.notice].filter((notice): notice is string => !!notice),
+    recoveryNotices: opened.notices,
   };
 }
 

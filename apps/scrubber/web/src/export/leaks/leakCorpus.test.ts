@@ -48,7 +48,7 @@ async function sanitizedFixture(planted: Planted) {
   const replacer = buildReplacer(replacementRules(vault));
   const workbook = await loadWorkbook(bytes);
   sanitizeInPlace(workbook, planted.file, replacer);
-  const output = await writeSanitized(workbook);
+  const output = (await writeSanitized(workbook, planted.file, replacer)).data;
   const values = sheetValues(await loadWorkbook(output));
   const markdown = buildMarkdown({
     projectName: 'Leak corpus',

@@ -17,7 +17,7 @@ const found = (rawValue: string, entityType: Detection['entityType'], confidence
 });
 
 let project: ProjectSession;
-let calls: { mutated: number; errors: string[]; questions: string[]; answer: boolean; export: number };
+let calls: { mutated: number; errors: string[]; questions: string[]; answer: boolean; export: number; project: number };
 
 function projectWith(detections: Detection[]): ProjectSession {
   const vault = newMappingVault('p', 'Audit', '0.2.1');
@@ -34,6 +34,7 @@ function draw(busy = false) {
       onMutated={() => calls.mutated++}
       onError={(message) => calls.errors.push(message)}
       onGoExport={() => calls.export++}
+      onGoProject={() => calls.project++}
       confirm={(question) => {
         calls.questions.push(question);
         return calls.answer;
@@ -47,7 +48,7 @@ const listed = () => [...document.querySelectorAll('.sc-original')].map((cell) =
 const entry = (value: string) => project.vault.entries.find((e) => e.originalValue === value)!;
 
 beforeEach(() => {
-  calls = { mutated: 0, errors: [], questions: [], answer: false, export: 0 };
+  calls = { mutated: 0, errors: [], questions: [], answer: false, export: 0, project: 0 };
   project = projectWith([
     found('Acme (Pty) Ltd', 'Company', 'high'),
     found('Anna Smit', 'Person', 'medium'),
@@ -118,7 +119,7 @@ describe('Review screen', () => {
       found('Acme (Pty) Ltd', 'Company', 'high', 'r', { file: 'tb.xlsx', sheet: 'metadata:company', kind: 'metadata' }),
       found('Acme (Pty) Ltd', 'Company', 'high', 'r', at('C3', 'formula')),
     ]);
-    expect(locationLines(many.vault.entries[0]!)).toEqual(['TB!A1', 'TB!B2 (note)', 'Acme (Pty) Ltd.xlsx (file name)', '…2 more']);
+    expect(locationLines(many.vault.entries[0]!)).toEqual(['[tb.xlsx]TB!A1', '[tb.xlsx]TB!B2 (note)', 'Acme (Pty) Ltd.xlsx (file name)', '…2 more']);
     project = many;
     draw();
     expect(within(rowOf('Acme (Pty) Ltd')).getByText('…2 more')).toBeTruthy();
@@ -176,12 +177,18 @@ describe('Review screen', () => {
     expect(button().disabled).toBe(true);
     for (const e of project.vault.entries) approveEntry(project.vault, e.id);
     view.rerender(
-      <ReviewScreen project={project} busy={false} onMutated={() => {}} onError={() => {}} onGoExport={() => calls.export++} />,
+      <ReviewScreen project={project} busy={false} onMutated={() => {}} onError={() => {}} onGoExport={() => calls.export++} onGoProject={() => calls.project++} />,
     );
     expect(screen.queryByTestId('export-blocked')).toBeNull();
     expect(button().textContent).toBe('Continue to export (5 active mappings)');
     fireEvent.click(button());
     expect(calls.export).toBe(1);
+  });
+
+  it('leads back to the workbooks, busy or not, without changing the vault', () => {
+    draw(true);
+    fireEvent.click(screen.getByRole('button', { name: 'Back to workbooks & scan' }));
+    expect(calls).toMatchObject({ project: 1, mutated: 0, export: 0 });
   });
 
   it('warns about initials and filters to the low-confidence values on request', () => {

@@ -36,6 +36,8 @@ export interface ReviewScreenProps {
   onMutated: () => void;
   onError: (message: string) => void;
   onGoExport: () => void;
+  /** Back to the list of workbooks, where a file that could not be read says why. */
+  onGoProject: () => void;
   /** The page's blocking yes-or-no question. */
   confirm?: (question: string) => boolean;
 }
@@ -43,7 +45,7 @@ export interface ReviewScreenProps {
 /** Rows drawn at once: a screen of thousands of entries stays quick to filter and search. */
 export const ROWS_AT_ONCE = 100;
 
-export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, confirm = (q) => window.confirm(q) }: ReviewScreenProps) {
+export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, onGoProject, confirm = (q) => window.confirm(q) }: ReviewScreenProps) {
   const vault = project.vault;
   const [filters, setFilters] = useState<ReviewFilters>(NO_FILTERS);
   const [editing, setEditing] = useState<{ id: string; text: string } | null>(null);
@@ -106,6 +108,11 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, co
       <section className="sc-panel">
         <h2 className="sc-h2">Review what Tolvar found</h2>
         <p className="sc-lead">Approve what should be replaced and add anything Tolvar missed. Ambiguous items are never approved automatically.</p>
+        <div className="sc-row">
+          <button type="button" className="sc-button" onClick={onGoProject}>
+            Back to workbooks &amp; scan
+          </button>
+        </div>
       </section>
 
       {initials > 0 && (

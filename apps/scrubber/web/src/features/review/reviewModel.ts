@@ -89,9 +89,11 @@ export function otherForms(entry: MappingEntry): string[] {
 
 const SHOWN_LOCATIONS = 3;
 
+/** Where a value was seen, as a reference into its workbook: "[tb.xlsx]TB!B2 (note)". */
 export function locationLine(location: EntryLocation): string {
   if (location.kind === 'fileName') return `${location.file} (file name)`;
-  const place = `${location.sheet ?? ''}${location.cell ? `!${location.cell}` : ''}`;
+  const book = location.file ? `[${location.file}]` : '';
+  const place = `${book}${location.sheet ?? ''}${location.cell ? `!${location.cell}` : ''}`;
   return location.kind === 'cell' ? place : `${place} (${location.kind})`;
 }
 
