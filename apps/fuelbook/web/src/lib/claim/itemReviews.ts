@@ -14,7 +14,7 @@ export type ReviewSource = 'individual' | 'batch';
 export type IssueReviewStatus = 'automatic_eligible' | 'automatic_non_eligible' | 'unreviewed' | 'stale' | 'current_pending' | 'current_final';
 export type AllocationSource = 'automatic' | 'stale_override' | 'human_batch' | 'human_individual' | 'unresolved';
 
-export interface ItemReviewEvent {
+export type ItemReviewEvent = {
   id: string;
   periodId: string;
   movementId: string;
@@ -42,7 +42,7 @@ export interface ItemReviewEvent {
   priorReviewEventId?: string;
   batchId?: string;
   source: ReviewSource | string;
-}
+};
 
 export interface IssueReview {
   history: ItemReviewEvent[];

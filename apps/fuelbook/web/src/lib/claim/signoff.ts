@@ -60,7 +60,7 @@ export interface RequiredReviewException {
   auditOverride: { status: string; reviewerNote: string; updatedAt: string } | null;
 }
 
-export interface SignoffEvent {
+export type SignoffEvent = {
   id: string;
   periodId: string;
   reviewerInitials: string;
@@ -71,7 +71,7 @@ export interface SignoffEvent {
   signoffFingerprint: string;
   snapshot: SignoffSnapshot;
   priorSignoffEventId?: string;
-}
+};
 
 export type SignoffStatus = 'signed_off' | 'signed_off_stale' | 'ready_to_sign_off' | 'not_ready';
 
