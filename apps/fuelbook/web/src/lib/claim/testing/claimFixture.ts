@@ -1,6 +1,7 @@
 // A small company with one controlled tank, a tractor (eligible), a bakkie (mixed use),
 // two activities and the claim period of March 2026, for the claim engine's tests and
 // benchmark. `withIssue` posts a tank issue captured on a row of the week's sheet.
+import { reconcileTankWeek } from '../../model/tankWeeks.ts';
 import { createEmptyDocument, type CaptureRow, type DieselDocument, type LitreMovement, type WeeklySheet } from '../../model/document.ts';
 
 export const TANK_ACCOUNT = 'acc-tank-1';
@@ -102,4 +103,15 @@ export function withIssue(doc: DieselDocument, input: IssueInput): DieselDocumen
     operatorCode: 'OP1', memo: `Sheet ${sheetId} row ${rowNumber}`, createdAt: FIXTURE_TIME,
   };
   return { ...doc, movements: [...doc.movements, movement], captureRows: [...doc.captureRows, row] };
+}
+
+/** Every tank week of the document accepted at exactly its expected closing (no variance). */
+export function withBalancedWeeks(doc: DieselDocument): DieselDocument {
+  return {
+    ...doc,
+    tankWeeks: doc.tankWeeks.map((w) => {
+      const closingMl = reconcileTankWeek(doc, w).expectedClosingMl;
+      return { ...w, physicalClosingMl: closingMl, acceptedClosingMl: closingMl, acceptedAt: FIXTURE_TIME, acceptedBy: 'AB' };
+    }),
+  };
 }
