@@ -30,58 +30,75 @@ function orderedKeys(keys: string[]): string[] {
   return order;
 }
 
-function write(value: unknown, out: string[]): void {
-  if (value === null) {
-    out.push('null');
-    return;
-  }
+function write(value: unknown): string {
+  if (value === null) return 'null';
   switch (typeof value) {
     case 'string':
-      out.push(JSON.stringify(value));
-      return;
+      return JSON.stringify(value);
     case 'boolean':
-      out.push(value ? 'true' : 'false');
-      return;
+      return value ? 'true' : 'false';
     case 'number':
       // Shortest round-trip form: 3, 12.345, 0.30000000000000004, 1e+21.
-      out.push(Number.isFinite(value) ? JSON.stringify(value) : 'null');
-      return;
+      return Number.isFinite(value) ? JSON.stringify(value) : 'null';
     case 'object':
       break;
     default:
-      out.push('null');
-      return;
+      return 'null';
   }
   if (Array.isArray(value)) {
-    out.push('[');
+    let text = '[';
     for (let i = 0; i < value.length; i++) {
-      if (i > 0) out.push(',');
+      if (i > 0) text += ',';
       const element = value[i];
-      if (element === undefined) out.push('null');
-      else write(element, out);
+      text += element === undefined ? 'null' : write(element);
     }
-    out.push(']');
-    return;
+    return text + ']';
   }
   const record = value as Record<string, unknown>;
   const present = Object.keys(record).filter((k) => record[k] !== undefined);
-  out.push('{');
+  let text = '{';
   let first = true;
   for (const key of orderedKeys(present)) {
-    if (!first) out.push(',');
+    if (!first) text += ',';
     first = false;
-    out.push(JSON.stringify(key), ':');
-    write(record[key], out);
+    text += JSON.stringify(key) + ':' + write(record[key]);
   }
-  out.push('}');
+  return text + '}';
 }
 
 /** The canonical JSON text of any value. */
 export function stableStringify(value: unknown): string {
-  const out: string[] = [];
-  if (value === undefined) return 'null';
-  write(value, out);
-  return out.join('');
+  return value === undefined ? 'null' : write(value);
+}
+
+// Stored records (review events and their snapshots) are never changed once written, and
+// the same objects are compared again after every edit: their texts are kept.
+const storedTexts = new WeakMap<object, string>();
+
+/** The canonical text of a stored, never-changed value, worked out once per object. */
+export function storedCanonicalText(value: unknown): string {
+  if (typeof value !== 'object' || value === null) return stableStringify(value);
+  let text = storedTexts.get(value);
+  if (text === undefined) {
+    text = stableStringify(value);
+    storedTexts.set(value, text);
+  }
+  return text;
+}
+
+/**
+ * The canonical text of a record whose member values are given as canonical texts
+ * already: the same characters stableStringify writes for the record itself.
+ */
+export function canonicalRecordOfTexts(texts: Record<string, string>): string {
+  let text = '{';
+  let first = true;
+  for (const key of orderedKeys(Object.keys(texts))) {
+    if (!first) text += ',';
+    first = false;
+    text += JSON.stringify(key) + ':' + texts[key];
+  }
+  return text + '}';
 }
 
 /** "{tag}:{canonical JSON}", the form every stored fingerprint takes. */

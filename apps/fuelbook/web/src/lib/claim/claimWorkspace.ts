@@ -26,8 +26,20 @@ export interface ClaimWorkspace {
 
 const parsesAsTime = (v: unknown): v is string => typeof v === 'string' && !Number.isNaN(Date.parse(v));
 
+// The screens ask for the workspace and the next action of the same document value at
+// the same moment: the last workspace of each document is kept for that second ask.
+const lastWorkspace = new WeakMap<DieselDocument, { generatedAt: string; workspace: ClaimWorkspace }>();
+
 export function buildClaimWorkspace(doc: DieselDocument, options: { generatedAt?: string } = {}): ClaimWorkspace {
   const now = parsesAsTime(options.generatedAt) ? options.generatedAt : new Date().toISOString();
+  const kept = lastWorkspace.get(doc);
+  if (kept && kept.generatedAt === now) return kept.workspace;
+  const workspace = computeWorkspace(doc, now);
+  lastWorkspace.set(doc, { generatedAt: now, workspace });
+  return workspace;
+}
+
+function computeWorkspace(doc: DieselDocument, now: string): ClaimWorkspace {
   const period = selectedPeriod(doc);
   const start = period?.startDate ?? '';
   const end = period?.endDate ?? '';

@@ -4,10 +4,10 @@
 import type { LitreMovement } from '../model/document.ts';
 import { activityClassification } from '../model/setup.ts';
 import { apportionIssueMl } from './apportion.ts';
-import { stableStringify } from './canonicalJson.ts';
+import { stableStringify, storedCanonicalText } from './canonicalJson.ts';
 import { type ClaimDocument, indexDocument, reviewEventKey } from './documentIndex.ts';
 import { blockingFactsOf, type EligibilityLine } from './eligibility.ts';
-import { assetFacts, type ReviewContext, type ReviewPeriod } from './reviewContext.ts';
+import { assetFacts, type ReviewContext, type ReviewPeriod, snapshotTextsOf } from './reviewContext.ts';
 
 export type ReviewDecision = 'confirm_eligible' | 'confirm_non_eligible' | 'exclude' | 'keep_pending' | 'mixed_apportionment';
 export type ReviewSource = 'individual' | 'batch';
@@ -101,15 +101,16 @@ export function isItemReviewCurrent(event: ItemReviewEvent, movement: LitreMovem
   if (noteRequired && event.note.trim() === '') return false;
   if (event.source !== 'individual' && event.source !== 'batch') return false;
   if (event.source === 'batch' && !isNonBlank(event.batchId)) return false;
-  if (event.systemBucket !== bucket || stableStringify(event.systemReasons) !== stableStringify(line.failedTests)) return false;
-  if (stableStringify(event.systemBlockingFacts) !== stableStringify(live) || event.movementLitresMl !== movement.litresMl) return false;
-  const same = (a: unknown, b: unknown) => stableStringify(a) === stableStringify(b);
+  if (event.systemBucket !== bucket || storedCanonicalText(event.systemReasons) !== stableStringify(line.failedTests)) return false;
+  if (storedCanonicalText(event.systemBlockingFacts) !== stableStringify(live) || event.movementLitresMl !== movement.litresMl) return false;
+  const liveTexts = snapshotTextsOf(context);
+  const same = (stored: unknown, liveText: string) => storedCanonicalText(stored) === liveText;
   if (
-    !same(event.movementSnapshot, context.movementSnapshot) || !same(event.sourceAccountSnapshot, context.sourceAccountSnapshot) ||
-    !same(assetFacts(event.assetSnapshot as never), assetFacts(context.assetSnapshot)) ||
-    !same(activityFacts(event.activitySnapshot), activityFacts(context.activitySnapshot)) ||
-    !same(event.sheetSnapshot, context.sheetSnapshot) || !same(event.meterSnapshot, context.meterSnapshot) ||
-    !same(event.purchaseSnapshot, context.purchaseSnapshot) || !same(event.issueExceptionSnapshot, context.issueExceptionSnapshot)
+    !same(event.movementSnapshot, liveTexts.movementSnapshot) || !same(event.sourceAccountSnapshot, liveTexts.sourceAccountSnapshot) ||
+    stableStringify(assetFacts(event.assetSnapshot as never)) !== stableStringify(assetFacts(context.assetSnapshot)) ||
+    stableStringify(activityFacts(event.activitySnapshot)) !== stableStringify(activityFacts(context.activitySnapshot)) ||
+    !same(event.sheetSnapshot, liveTexts.sheetSnapshot) || !same(event.meterSnapshot, liveTexts.meterSnapshot) ||
+    !same(event.purchaseSnapshot, liveTexts.purchaseSnapshot) || !same(event.issueExceptionSnapshot, liveTexts.issueExceptionSnapshot)
   ) return false;
   const { eligibleMl, nonEligibleMl, unresolvedMl } = event;
   if (!isAmount(eligibleMl) || !isAmount(nonEligibleMl) || !isAmount(unresolvedMl)) return false;

@@ -50,7 +50,26 @@ function siblingReading(movement: LitreMovement, row: CaptureRow | undefined): n
   return movement.type === 'garage_fill' ? finite(movement.meterReading) : null;
 }
 
+// The evidence of an issue, once per document value (the eligibility test and the
+// review context both ask for it).
+const assessed = new WeakMap<object, WeakMap<LitreMovement, MeterEvidence>>();
+
 export function assessIssueMeter(doc: ClaimDocument, issue: LitreMovement): MeterEvidence {
+  const index = indexDocument(doc);
+  let known = assessed.get(index);
+  if (!known) {
+    known = new WeakMap();
+    assessed.set(index, known);
+  }
+  let evidence = known.get(issue);
+  if (!evidence) {
+    evidence = assess(doc, issue);
+    known.set(issue, evidence);
+  }
+  return evidence;
+}
+
+function assess(doc: ClaimDocument, issue: LitreMovement): MeterEvidence {
   const row = captureRowOf(doc, issue);
   const own = issueCaptureContext(doc, issue);
   const siblings = siblingsByDate(doc, issue.destinationAccountId);

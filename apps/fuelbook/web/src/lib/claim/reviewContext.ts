@@ -4,7 +4,7 @@
 // renaming an asset leaves its reviews current.
 import type { ClaimPeriod, LitreMovement } from '../model/document.ts';
 import { activityClassification } from '../model/setup.ts';
-import { compareText, fingerprintOf } from './canonicalJson.ts';
+import { canonicalRecordOfTexts, compareText, stableStringify } from './canonicalJson.ts';
 import { indexDocument, type ClaimDocument } from './documentIndex.ts';
 import { blockingFactsOf, type EligibilityLine, issueActivity, issueAsset } from './eligibility.ts';
 import { issueTankWeek, sheetByKey, sheetKeysOf } from './issueFacts.ts';
@@ -49,24 +49,53 @@ const finite = (value: unknown): number | null => (typeof value === 'number' && 
 export const assetFacts = (a: { id?: unknown; assetType?: unknown; defaultUsage?: unknown; active?: unknown } | null | undefined) =>
   a ? { id: a.id, assetType: a.assetType, defaultUsage: a.defaultUsage, active: a.active } : null;
 
+export type SnapshotTexts = Record<
+  'movementSnapshot' | 'sourceAccountSnapshot' | 'sheetSnapshot' | 'meterSnapshot' | 'purchaseSnapshot' | 'issueExceptionSnapshot', string
+>;
+
+// The canonical texts of each live context's snapshots, written once for its fingerprint
+// and reused when stored reviews are compared with it.
+const contextTexts = new WeakMap<ReviewContext, SnapshotTexts>();
+
+export function snapshotTextsOf(context: ReviewContext): SnapshotTexts {
+  let texts = contextTexts.get(context);
+  if (!texts) {
+    texts = snapshotTexts(context);
+    contextTexts.set(context, texts);
+  }
+  return texts;
+}
+
+function snapshotTexts(s: Omit<ReviewContext, 'movement' | 'systemResult' | 'reviewInputFingerprint'>): SnapshotTexts {
+  return {
+    movementSnapshot: stableStringify(s.movementSnapshot),
+    sourceAccountSnapshot: stableStringify(s.sourceAccountSnapshot),
+    sheetSnapshot: stableStringify(s.sheetSnapshot),
+    meterSnapshot: stableStringify(s.meterSnapshot),
+    purchaseSnapshot: stableStringify(s.purchaseSnapshot),
+    issueExceptionSnapshot: stableStringify(s.issueExceptionSnapshot),
+  };
+}
+
 export function reviewInputFingerprint(
   snapshots: Omit<ReviewContext, 'movement' | 'systemResult' | 'reviewInputFingerprint'>,
   period: ReviewPeriod,
   line: EligibilityLine,
+  texts: SnapshotTexts = snapshotTexts(snapshots),
 ): string {
   const activity = snapshots.activitySnapshot;
-  return fingerprintOf(ITEM_REVIEW_TAG, {
-    movement: snapshots.movementSnapshot,
-    sourceAccount: snapshots.sourceAccountSnapshot,
-    asset: assetFacts(snapshots.assetSnapshot),
-    activity: activity ? { id: activity.id, code: activity.code, eligibleUnderRules: activity.eligibleUnderRules, active: activity.active } : null,
-    sheet: snapshots.sheetSnapshot,
-    meter: snapshots.meterSnapshot,
-    purchase: snapshots.purchaseSnapshot,
-    issueExceptions: snapshots.issueExceptionSnapshot,
-    period: { id: period.id, startDate: period.startDate, endDate: period.endDate },
-    systemAssessment: { bucket: line.bucket, reasons: line.failedTests, blockingFacts: blockingFactsOf(line) },
-  });
+  return `${ITEM_REVIEW_TAG}:${canonicalRecordOfTexts({
+    movement: texts.movementSnapshot,
+    sourceAccount: texts.sourceAccountSnapshot,
+    asset: stableStringify(assetFacts(snapshots.assetSnapshot)),
+    activity: stableStringify(activity ? { id: activity.id, code: activity.code, eligibleUnderRules: activity.eligibleUnderRules, active: activity.active } : null),
+    sheet: texts.sheetSnapshot,
+    meter: texts.meterSnapshot,
+    purchase: texts.purchaseSnapshot,
+    issueExceptions: texts.issueExceptionSnapshot,
+    period: stableStringify({ id: period.id, startDate: period.startDate, endDate: period.endDate }),
+    systemAssessment: stableStringify({ bucket: line.bucket, reasons: line.failedTests, blockingFacts: blockingFactsOf(line) }),
+  })}`;
 }
 
 export function buildReviewContext(doc: ClaimDocument, period: ReviewPeriod, movement: LitreMovement, line: EligibilityLine): ReviewContext {
@@ -110,5 +139,8 @@ export function buildReviewContext(doc: ClaimDocument, period: ReviewPeriod, mov
       }))
       .sort((a, b) => compareText(a.id, b.id)),
   };
-  return { movement, systemResult: line, ...snapshots, reviewInputFingerprint: reviewInputFingerprint(snapshots, period, line) };
+  const texts = snapshotTexts(snapshots);
+  const context: ReviewContext = { movement, systemResult: line, ...snapshots, reviewInputFingerprint: reviewInputFingerprint(snapshots, period, line, texts) };
+  contextTexts.set(context, texts);
+  return context;
 }
