@@ -16,17 +16,29 @@ export const compareText = (a: string, b: string): number => ROOT_COLLATOR.compa
 export const compareCodeUnits = (a: string, b: string): number => (a < b ? -1 : a > b ? 1 : 0);
 
 // Records of one kind share their key set; the sorted order is worked out once per set.
-const keyOrders = new Map<string, string[]>();
-const MAX_KEY_ORDERS = 4096;
+// Records of one kind share their key list; its sorted order (each key with its JSON
+// text) is worked out once. Lists are matched element by element among the few seen at
+// each length, which is cheaper than joining them into a look-up text.
+interface KeyOrder {
+  keys: string[];
+  order: [string, string][];
+}
+const keyOrders = new Map<number, KeyOrder[]>();
+const MAX_ORDERS_PER_LENGTH = 64;
 
-function orderedKeys(keys: string[]): string[] {
-  const id = keys.join('\u0000');
-  let order = keyOrders.get(id);
-  if (!order) {
-    order = keys.slice().sort(compareText);
-    if (keyOrders.size >= MAX_KEY_ORDERS) keyOrders.clear();
-    keyOrders.set(id, order);
+function orderedKeys(keys: string[]): [string, string][] {
+  let known = keyOrders.get(keys.length);
+  if (!known) {
+    known = [];
+    keyOrders.set(keys.length, known);
   }
+  search: for (const entry of known) {
+    for (let i = 0; i < keys.length; i++) if (entry.keys[i] !== keys[i]) continue search;
+    return entry.order;
+  }
+  const order = keys.slice().sort(compareText).map((k): [string, string] => [k, JSON.stringify(k)]);
+  if (known.length >= MAX_ORDERS_PER_LENGTH) known.shift();
+  known.push({ keys: keys.slice(), order });
   return order;
 }
 
@@ -58,10 +70,10 @@ function write(value: unknown): string {
   const present = Object.keys(record).filter((k) => record[k] !== undefined);
   let text = '{';
   let first = true;
-  for (const key of orderedKeys(present)) {
+  for (const [key, quoted] of orderedKeys(present)) {
     if (!first) text += ',';
     first = false;
-    text += JSON.stringify(key) + ':' + write(record[key]);
+    text += quoted + ':' + write(record[key]);
   }
   return text + '}';
 }
@@ -93,10 +105,10 @@ export function storedCanonicalText(value: unknown): string {
 export function canonicalRecordOfTexts(texts: Record<string, string>): string {
   let text = '{';
   let first = true;
-  for (const key of orderedKeys(Object.keys(texts))) {
+  for (const [key, quoted] of orderedKeys(Object.keys(texts))) {
     if (!first) text += ',';
     first = false;
-    text += JSON.stringify(key) + ':' + texts[key];
+    text += quoted + ':' + texts[key];
   }
   return text + '}';
 }

@@ -4,7 +4,7 @@
 // reviews, the totals, the tank controls and the open exceptions of the period.
 import type { DieselDocument, ExceptionRecord, LitreMovement, PeriodStatus } from '../model/document.ts';
 import { openPeriodExceptions } from '../model/tankWeeks.ts';
-import { compareCodeUnits, compareText, fingerprintOf, stableStringify } from './canonicalJson.ts';
+import { canonicalRecordOfTexts, compareCodeUnits, compareText, stableStringify } from './canonicalJson.ts';
 import type { EligibilityLine, EligibilityReport } from './eligibility.ts';
 import { deriveIssueReview, type IssueReview, parsesAsTime } from './itemReviews.ts';
 import { buildReviewContext, type ReviewContext } from './reviewContext.ts';
@@ -139,14 +139,9 @@ function olderSnapshot(snapshot: SignoffSnapshot): SignoffSnapshot {
   return rest;
 }
 
-export function signoffFingerprint(
-  period: Pick<ReviewPeriodRecord, 'id' | 'periodType' | 'startDate' | 'endDate'>,
-  lines: readonly EligibilityReviewLine[],
-  snapshot: SignoffSnapshot,
-  requiredReviewExceptions: readonly RequiredReviewException[],
-  olderForm = false,
-): string {
-  const issues = lines
+/** The issues part of the fingerprint, shared by its current and older forms. */
+function signoffIssuesText(lines: readonly EligibilityReviewLine[]): string {
+  return stableStringify(lines
     .map((l) => ({
       movementId: l.movement.id,
       movementLitresMl: l.movement.litresMl,
@@ -157,13 +152,23 @@ export function signoffFingerprint(
       nonEligibleMl: l.nonEligibleMl,
       unresolvedMl: l.unresolvedMl,
     }))
-    .sort((a, b) => compareText(a.movementId, b.movementId));
-  return fingerprintOf(SIGNOFF_TAG, {
-    period: { id: period.id, periodType: period.periodType, startDate: period.startDate, endDate: period.endDate },
-    issues,
-    snapshot: olderForm ? olderSnapshot(snapshot) : snapshot,
-    requiredReviewExceptions,
-  });
+    .sort((a, b) => compareText(a.movementId, b.movementId)));
+}
+
+export function signoffFingerprint(
+  period: Pick<ReviewPeriodRecord, 'id' | 'periodType' | 'startDate' | 'endDate'>,
+  lines: readonly EligibilityReviewLine[],
+  snapshot: SignoffSnapshot,
+  requiredReviewExceptions: readonly RequiredReviewException[],
+  olderForm = false,
+  issuesText: string = signoffIssuesText(lines),
+): string {
+  return `${SIGNOFF_TAG}:${canonicalRecordOfTexts({
+    period: stableStringify({ id: period.id, periodType: period.periodType, startDate: period.startDate, endDate: period.endDate }),
+    issues: issuesText,
+    snapshot: stableStringify(olderForm ? olderSnapshot(snapshot) : snapshot),
+    requiredReviewExceptions: stableStringify(requiredReviewExceptions),
+  })}`;
 }
 
 const liveIssueIds = (lines: readonly EligibilityReviewLine[]) => lines.map((l) => l.movement.id).sort(compareCodeUnits);
@@ -176,7 +181,7 @@ export function isSignoffCurrent(
   lines: readonly EligibilityReviewLine[],
   liveSnapshot: SignoffSnapshot,
   liveFingerprint: string,
-  olderFormFingerprint: string,
+  olderFormFingerprint: string | (() => string),
 ): boolean {
   const stored = event.snapshot as unknown as Record<string, unknown>;
   const older = stored.automaticallyEligibleMl === undefined && stored.automaticallyNonEligibleMl === undefined;
@@ -187,7 +192,7 @@ export function isSignoffCurrent(
     isNonBlank(event.reviewerInitials) &&
     parsesAsTime(event.signedOffAt) &&
     isText(event.note) &&
-    event.signoffFingerprint === (older ? olderFormFingerprint : liveFingerprint) &&
+    event.signoffFingerprint === (older ? (typeof olderFormFingerprint === 'function' ? olderFormFingerprint() : olderFormFingerprint) : liveFingerprint) &&
     stableStringify(event.issueMovementIds) === stableStringify(liveIssueIds(lines)) &&
     stableStringify(event.currentReviewEventIds) === stableStringify(liveCurrentReviewIds(lines)) &&
     stableStringify(event.snapshot) === stableStringify(older ? olderSnapshot(liveSnapshot) : liveSnapshot)
@@ -293,7 +298,8 @@ export function buildEligibilityReviewReport(input: EligibilityReviewInput): Eli
   };
   const snapshot = signoffSnapshotOf(partial);
   const required = requiredReviewExceptions(doc, period.startDate, period.endDate);
-  const liveSignoffFingerprint = signoffFingerprint(period, lines, snapshot, required);
+  const issuesText = signoffIssuesText(lines);
+  const liveSignoffFingerprint = signoffFingerprint(period, lines, snapshot, required, false, issuesText);
 
   const records = (Array.isArray(doc.eligibilitySignoffEvents) ? doc.eligibilitySignoffEvents : []).filter(
     (e) => isRecord(e) && e.periodId === period.id,
@@ -302,7 +308,7 @@ export function buildEligibilityReviewReport(input: EligibilityReviewInput): Eli
   const latestSignoff = latestRecord && isSignoffEventShape(latestRecord) ? latestRecord : null;
   const currentSignoff =
     latestSignoff && canSignOff &&
-    isSignoffCurrent(latestSignoff, period, lines, snapshot, liveSignoffFingerprint, signoffFingerprint(period, lines, snapshot, required, true))
+    isSignoffCurrent(latestSignoff, period, lines, snapshot, liveSignoffFingerprint, () => signoffFingerprint(period, lines, snapshot, required, true, issuesText))
       ? latestSignoff
       : null;
   const signoffStatus: SignoffStatus = currentSignoff ? 'signed_off' : latestRecord ? 'signed_off_stale' : canSignOff ? 'ready_to_sign_off' : 'not_ready';
