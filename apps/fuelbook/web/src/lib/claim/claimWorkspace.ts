@@ -9,6 +9,7 @@ import { calculateClaimSummary, type ClaimSummary } from './claimSummary.ts';
 import { classifySupportRecords, type SupportRecords } from './exportScopes.ts';
 import { issuesInPeriod, purchasesInPeriod } from './periodLists.ts';
 import { buildVat201Review, type Vat201Review } from './vat201Review.ts';
+import { parsesAsTime } from './values.ts';
 
 export interface ClaimWorkspace {
   doc: DieselDocument;
@@ -24,7 +25,6 @@ export interface ClaimWorkspace {
   vat201Review: Vat201Review;
 }
 
-const parsesAsTime = (v: unknown): v is string => typeof v === 'string' && !Number.isNaN(Date.parse(v));
 
 // The screens ask for the workspace and the next action of the same document value at
 // the same moment: the last workspace of each document is kept for that second ask.

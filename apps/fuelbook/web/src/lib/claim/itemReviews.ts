@@ -8,6 +8,7 @@ import { stableStringify, storedCanonicalText } from './canonicalJson.ts';
 import { type ClaimDocument, indexDocument, reviewEventKey } from './documentIndex.ts';
 import { blockingFactsOf, type EligibilityLine } from './eligibility.ts';
 import { assetFacts, type ReviewContext, type ReviewPeriod, snapshotTextsOf } from './reviewContext.ts';
+import { isNonBlank, isText, parsesAsTime } from './values.ts';
 
 export type ReviewDecision = 'confirm_eligible' | 'confirm_non_eligible' | 'exclude' | 'keep_pending' | 'mixed_apportionment';
 export type ReviewSource = 'individual' | 'batch';
@@ -55,11 +56,8 @@ export interface IssueReview {
   unresolvedMl: number;
 }
 
-const isText = (v: unknown): v is string => typeof v === 'string';
-const isNonBlank = (v: unknown): v is string => typeof v === 'string' && v.trim() !== '';
 const isTextList = (v: unknown): v is string[] => Array.isArray(v) && v.every(isText);
 const isNumber = (v: unknown): v is number => typeof v === 'number';
-export const parsesAsTime = (v: unknown): v is string => typeof v === 'string' && !Number.isNaN(Date.parse(v));
 
 export function isItemReviewEventShape(value: unknown): value is ItemReviewEvent {
   if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;

@@ -5,6 +5,7 @@
 import type { CaptureRow, LitreMovement } from '../model/document.ts';
 import { type ClaimDocument, indexDocument } from './documentIndex.ts';
 import { captureRowOf, type IssueCaptureContext, issueCaptureContext, orderCaptureContexts } from './issueFacts.ts';
+import { finiteOrNull } from './values.ts';
 
 export interface MeterEvidence {
   captureRowId: string | null;
@@ -17,7 +18,6 @@ export interface MeterEvidence {
   presentAndNonDecreasing: boolean;
 }
 
-const finite = (value: unknown): number | null => (typeof value === 'number' && Number.isFinite(value) ? value : null);
 
 // Issues to one destination, in date order (list order within a day), per document.
 const byDateCache = new WeakMap<object, Map<string, LitreMovement[]>>();
@@ -46,8 +46,8 @@ interface Prior {
 
 /** A sibling's reading for the earlier-day search: its row's, else a garage fill's own. */
 function siblingReading(movement: LitreMovement, row: CaptureRow | undefined): number | null {
-  if (row) return finite(row.meterReading);
-  return movement.type === 'garage_fill' ? finite(movement.meterReading) : null;
+  if (row) return finiteOrNull(row.meterReading);
+  return movement.type === 'garage_fill' ? finiteOrNull(movement.meterReading) : null;
 }
 
 // The evidence of an issue, once per document value (the eligibility test and the
@@ -102,7 +102,7 @@ function assess(doc: ClaimDocument, issue: LitreMovement): MeterEvidence {
       const at = ordered.findIndex((c) => c.movement === issue);
       if (at > 0) {
         const before = ordered[at - 1];
-        const reading = finite(before.row.meterReading);
+        const reading = finiteOrNull(before.row.meterReading);
         if (reading === null) ambiguous = true;
         else prior = { movement: before.movement, row: before.row, reading };
       }
@@ -136,9 +136,9 @@ function assess(doc: ClaimDocument, issue: LitreMovement): MeterEvidence {
     }
   }
 
-  const rowReading = row ? finite(row.meterReading) : null;
-  const reading = rowReading ?? (issue.type === 'garage_fill' ? finite(issue.meterReading) : null);
-  const recorded = row ? rowReading !== null : finite(issue.meterReading) !== null;
+  const rowReading = row ? finiteOrNull(row.meterReading) : null;
+  const reading = rowReading ?? (issue.type === 'garage_fill' ? finiteOrNull(issue.meterReading) : null);
+  const recorded = row ? rowReading !== null : finiteOrNull(issue.meterReading) !== null;
   const linked = issue.type === 'tank_issue' ? own !== null : issue.type === 'garage_fill' && row?.voided !== true;
   const readingHolds = !recorded || (!ambiguous && reading !== null && reading >= 0 && (prior === null || reading >= prior.reading));
   return {

@@ -86,4 +86,12 @@ describe('computeNextAction', () => {
     expect(state.recentActivity.map((a) => a.id)).toEqual(['sheet:sheet-3', 'sheet:sheet-2', 'sheet:sheet-1', 'sheet:sheet-0', 'observation:obs-3', 'observation:obs-2']);
     expect(state.recentActivity[4]).toMatchObject({ detail: 'TR01 · marked empty', page: 'assets', options: { assetId: 'asset-tr01' } });
   });
+
+  it('shows two attention items with the same title and page once', () => {
+    const base = claimFixture();
+    const twin = { ...base.tankWeeks[0], id: 'tw-twin', tankAccountId: 'acc-tank-2' };
+    const doc = { ...base, tankWeeks: [...base.tankWeeks, twin, { ...twin, id: 'tw-twin-2' }], accounts: [...base.accounts, { id: 'acc-tank-2', kind: 'tank' as const, label: 'T2', active: true }] };
+    const titles = next(doc).attention.filter((a) => a.title === '2026-W10 closing dip is not accepted').map((a) => a.page);
+    expect(titles).toEqual(['capture', 'exceptions']);
+  });
 });

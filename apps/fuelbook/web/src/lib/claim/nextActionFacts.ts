@@ -9,6 +9,7 @@ import { compareCodeUnits } from './canonicalJson.ts';
 import type { ClaimSummary } from './claimSummary.ts';
 import { buildClaimWorkspace, claimExportBlockers, type ClaimWorkspace } from './claimWorkspace.ts';
 import type { Vat201Review } from './vat201Review.ts';
+import { isRecord } from './values.ts';
 
 export type ExportEvent = {
   id: string;
@@ -53,7 +54,6 @@ export interface NextActionFacts {
 export const litresText = (litres: number): string => formatLitresPrecise(litres);
 export const weekText = (sheet: Pick<WeeklySheet, 'weekStart' | 'weekEnd'>): string => formatWeekRange(sheet.weekStart, sheet.weekEnd);
 const nonBlank = (v: unknown) => typeof v === 'string' && v.trim() !== '';
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 /** The period sheet of the week's tank and dates, if there is one. */
 export function sheetOfWeek(facts: Pick<NextActionFacts, 'periodSheets'>, week: TankWeek): WeeklySheet | undefined {

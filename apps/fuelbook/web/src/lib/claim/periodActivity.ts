@@ -5,6 +5,7 @@ import type { AuditIssue } from './auditIssues.ts';
 import { compareCodeUnits, compareText } from './canonicalJson.ts';
 import { type NextActionFacts, litresText, sheetOfWeek, weekText } from './nextActionFacts.ts';
 import { counted } from './readiness.ts';
+import { isRecord } from './values.ts';
 
 export type Severity = 'high' | 'review' | 'info';
 export type PageOptions = { sheetId?: string; exceptionId?: string; movementId?: string; assetId?: string };
@@ -93,7 +94,6 @@ export function attentionItems(f: NextActionFacts): AttentionItem[] {
   return unique.sort((a, b) => SEVERITY_RANK[a.severity] - SEVERITY_RANK[b.severity] || compareText(a.title, b.title)).slice(0, 5);
 }
 
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 
 export function recentActivity(f: NextActionFacts): ActivityItem[] {

@@ -5,6 +5,7 @@ import type { LitreMovement, Purchase } from '../model/document.ts';
 import { purchaseRouting } from '../model/purchases.ts';
 import { compareText, stableStringify } from './canonicalJson.ts';
 import { type ClaimDocument, indexDocument } from './documentIndex.ts';
+import { finiteOrNull, orNull } from './values.ts';
 
 export interface TrailDestination {
   kind: string;
@@ -29,8 +30,6 @@ export interface PurchaseTrail {
   trailComplete: boolean;
 }
 
-const finite = (value: unknown): number | null => (typeof value === 'number' && Number.isFinite(value) ? value : null);
-const orNull = <T>(value: T | undefined | null): T | null => (value === undefined || value === null ? null : value);
 const text = (value: unknown): string => (typeof value === 'string' ? value : '');
 
 function compareDestinations(a: TrailDestination, b: TrailDestination): number {
@@ -79,7 +78,7 @@ function reconciles(doc: ClaimDocument, movement: LitreMovement, purchase: Purch
       type: m.type,
       destinationAccountId: m.destinationAccountId,
       litresMl: m.litresMl,
-      meterReading: fill ? finite(m.meterReading) : null,
+      meterReading: fill ? finiteOrNull(m.meterReading) : null,
       activityId: fill ? orNull(m.activityId) : null,
       activityCode: fill ? orNull(m.activityCode) : null,
     };
@@ -90,7 +89,7 @@ function reconciles(doc: ClaimDocument, movement: LitreMovement, purchase: Purch
 }
 
 function directMatch(movement: LitreMovement, destinations: TrailDestination[]): boolean {
-  const meter = finite(movement.meterReading);
+  const meter = finiteOrNull(movement.meterReading);
   return destinations.some(
     (d) =>
       d.kind === 'direct_asset' &&
@@ -113,7 +112,7 @@ export function purchaseTrailOf(doc: ClaimDocument, movement: LitreMovement): Pu
       entityId: d.entityId,
       accountId: d.accountId,
       litresMl: d.litresMl,
-      meterReading: finite(d.meterReading),
+      meterReading: finiteOrNull(d.meterReading),
       activityId: orNull(d.activityId),
       activityCode: orNull(d.activityCode),
     }))

@@ -10,6 +10,7 @@ import { blockingFactsOf, type EligibilityLine, issueActivity, issueAsset } from
 import { issueTankWeek, sheetByKey, sheetKeysOf } from './issueFacts.ts';
 import { assessIssueMeter, type MeterEvidence } from './meterEvidence.ts';
 import { purchaseTrailOf, type PurchaseTrail } from './purchaseTrail.ts';
+import { finiteOrNull, orNull } from './values.ts';
 
 export const ITEM_REVIEW_TAG = 'diesel-item-review-v1';
 
@@ -42,8 +43,6 @@ export interface ReviewContext {
   reviewInputFingerprint: string;
 }
 
-const orNull = <T>(value: T | undefined | null): T | null => (value === undefined || value === null ? null : value);
-const finite = (value: unknown): number | null => (typeof value === 'number' && Number.isFinite(value) ? value : null);
 
 /** The asset as the fingerprint and the currency test see it: no code, no name. */
 export const assetFacts = (a: { id?: unknown; assetType?: unknown; defaultUsage?: unknown; active?: unknown } | null | undefined) =>
@@ -118,7 +117,7 @@ export function buildReviewContext(doc: ClaimDocument, period: ReviewPeriod, mov
       type: orNull(movement.type), sourceAccountId: orNull(movement.sourceAccountId), destinationAccountId: orNull(movement.destinationAccountId),
       purchaseId: orNull(movement.purchaseId), evidenceId: orNull(movement.evidenceId), activityId: orNull(movement.activityId),
       activityCode: orNull(movement.activityCode), sheetId: orNull(movement.sheetId), sheetRowId: orNull(movement.sheetRowId),
-      meterReading: finite(movement.meterReading),
+      meterReading: finiteOrNull(movement.meterReading),
     },
     sourceAccountSnapshot: source ? { id: source.id, kind: source.kind, active: source.active, entityId: orNull(source.entityId) } : null,
     assetSnapshot: asset

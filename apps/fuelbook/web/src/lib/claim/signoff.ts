@@ -6,8 +6,9 @@ import type { DieselDocument, ExceptionRecord, LitreMovement, PeriodStatus } fro
 import { openPeriodExceptions } from '../model/tankWeeks.ts';
 import { canonicalRecordOfTexts, compareCodeUnits, compareText, stableStringify } from './canonicalJson.ts';
 import type { EligibilityLine, EligibilityReport } from './eligibility.ts';
-import { deriveIssueReview, type IssueReview, parsesAsTime } from './itemReviews.ts';
+import { deriveIssueReview, type IssueReview } from './itemReviews.ts';
 import { buildReviewContext, type ReviewContext } from './reviewContext.ts';
+import { isNonBlank, isRecord, isText, orNull, parsesAsTime } from './values.ts';
 
 export const SIGNOFF_TAG = 'diesel-eligibility-signoff-v1';
 
@@ -101,10 +102,6 @@ export interface EligibilityReviewReport {
   signoffStatus: SignoffStatus;
 }
 
-const orNull = <T>(value: T | undefined | null): T | null => (value === undefined || value === null ? null : value);
-const isText = (v: unknown): v is string => typeof v === 'string';
-const isNonBlank = (v: unknown): v is string => typeof v === 'string' && v.trim() !== '';
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
 
 export function isSignoffEventShape(value: unknown): value is SignoffEvent {
   if (!isRecord(value)) return false;

@@ -8,12 +8,12 @@ import { reviewPeriodTankWeeks } from '../model/tankWeeks.ts';
 import { type AuditIssue, buildAuditIssues } from './auditIssues.ts';
 import { compareText, stableStringify } from './canonicalJson.ts';
 import type { ClaimSummary } from './claimSummary.ts';
-import { parsesAsTime } from './itemReviews.ts';
 import type { SignoffEvent } from './signoff.ts';
 import {
   auditSnapshotOf, type AuditSnapshot, claimSummarySnapshotOf, type ClaimSummarySnapshot, isOlderClaimSummarySnapshot,
   olderClaimSummarySnapshot, olderReadinessSnapshot, purchasesSnapshotOf, readinessSnapshotOf, type ReadinessSnapshot, tankControlsSnapshotOf,
 } from './vat201Snapshots.ts';
+import { isNonBlank, isRecord, isText, parsesAsTime } from './values.ts';
 
 export const VAT201_TAG = 'diesel-vat201-review-v1';
 
@@ -68,9 +68,6 @@ export function vat201Fingerprint(record: unknown): string {
   return `${VAT201_TAG}:${stableStringify(record)}`;
 }
 
-const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
-const isText = (v: unknown): v is string => typeof v === 'string';
-const isNonBlank = (v: unknown): v is string => typeof v === 'string' && v.trim() !== '';
 const isFinite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 
 export function isVat201ReviewEventShape(value: unknown): value is Vat201ReviewEvent {

@@ -6,6 +6,7 @@ import type { AuditIssue } from './auditIssues.ts';
 import { compareText } from './canonicalJson.ts';
 import type { ClaimSummary } from './claimSummary.ts';
 import { isPeriodRange, purchasesInPeriod } from './periodLists.ts';
+import { orNull } from './values.ts';
 
 export interface ClaimSummarySnapshot {
   periodId: string;
@@ -80,7 +81,6 @@ export function auditSnapshotOf(issues: readonly AuditIssue[], overrides: Diesel
   };
 }
 
-const orNull = <T>(value: T | undefined | null): T | null => (value === undefined || value === null ? null : value);
 const byId = (a: { id: string }, b: { id: string }) => compareText(a.id, b.id);
 
 export function purchasesSnapshotOf(doc: DieselDocument, start: string, end: string) {
