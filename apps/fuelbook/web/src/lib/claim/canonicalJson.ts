@@ -4,6 +4,8 @@
 // live one when both sides write exactly these characters, so the order must never
 // follow the machine's locale.
 
+import { remember } from './remember.ts';
+
 // 'und' names the root locale; engines that do not offer it by that name fall through
 // to English, whose collation is the root collation untailored. Never the default
 // locale: a Turkish or Lithuanian machine would order keys differently.
@@ -90,12 +92,7 @@ const storedTexts = new WeakMap<object, string>();
 /** The canonical text of a stored, never-changed value, worked out once per object. */
 export function storedCanonicalText(value: unknown): string {
   if (typeof value !== 'object' || value === null) return stableStringify(value);
-  let text = storedTexts.get(value);
-  if (text === undefined) {
-    text = stableStringify(value);
-    storedTexts.set(value, text);
-  }
-  return text;
+  return remember(storedTexts, value, () => stableStringify(value));
 }
 
 /**

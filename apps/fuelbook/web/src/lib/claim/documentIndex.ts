@@ -5,6 +5,7 @@
 import type {
   Activity, CaptureRow, DieselDocument, ExceptionRecord, LedgerAccount, LitreMovement, Machine, Purchase, TankWeek, WeeklySheet,
 } from '../model/document.ts';
+import { remember } from './remember.ts';
 
 export type ClaimDocument = Pick<
   DieselDocument,
@@ -111,10 +112,5 @@ function buildIndex(doc: ClaimDocument): DocumentIndex {
 
 /** The look-ups of this document value, built on first use. */
 export function indexDocument(doc: ClaimDocument): DocumentIndex {
-  let index = cache.get(doc);
-  if (!index) {
-    index = buildIndex(doc);
-    cache.set(doc, index);
-  }
-  return index;
+  return remember(cache, doc, () => buildIndex(doc));
 }

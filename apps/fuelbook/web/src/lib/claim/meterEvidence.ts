@@ -6,6 +6,7 @@ import type { CaptureRow, LitreMovement } from '../model/document.ts';
 import { type ClaimDocument, indexDocument } from './documentIndex.ts';
 import { captureRowOf, type IssueCaptureContext, issueCaptureContext, orderCaptureContexts } from './issueFacts.ts';
 import { finiteOrNull } from './values.ts';
+import { remember } from './remember.ts';
 
 export interface MeterEvidence {
   captureRowId: string | null;
@@ -24,18 +25,9 @@ const byDateCache = new WeakMap<object, Map<string, LitreMovement[]>>();
 
 function siblingsByDate(doc: ClaimDocument, destination: string): LitreMovement[] {
   const index = indexDocument(doc);
-  let perDestination = byDateCache.get(index);
-  if (!perDestination) {
-    perDestination = new Map();
-    byDateCache.set(index, perDestination);
-  }
-  let sorted = perDestination.get(destination);
-  if (!sorted) {
-    sorted = (index.issuesByDestination.get(destination) ?? []).slice();
-    sorted.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0));
-    perDestination.set(destination, sorted);
-  }
-  return sorted;
+  const perDestination = remember(byDateCache, index, () => new Map<string, LitreMovement[]>());
+  return remember(perDestination, destination, () =>
+    (index.issuesByDestination.get(destination) ?? []).slice().sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0)));
 }
 
 interface Prior {
@@ -55,18 +47,8 @@ function siblingReading(movement: LitreMovement, row: CaptureRow | undefined): n
 const assessed = new WeakMap<object, WeakMap<LitreMovement, MeterEvidence>>();
 
 export function assessIssueMeter(doc: ClaimDocument, issue: LitreMovement): MeterEvidence {
-  const index = indexDocument(doc);
-  let known = assessed.get(index);
-  if (!known) {
-    known = new WeakMap();
-    assessed.set(index, known);
-  }
-  let evidence = known.get(issue);
-  if (!evidence) {
-    evidence = assess(doc, issue);
-    known.set(issue, evidence);
-  }
-  return evidence;
+  const known = remember(assessed, indexDocument(doc), () => new WeakMap<LitreMovement, MeterEvidence>());
+  return remember(known, issue, () => assess(doc, issue));
 }
 
 function assess(doc: ClaimDocument, issue: LitreMovement): MeterEvidence {

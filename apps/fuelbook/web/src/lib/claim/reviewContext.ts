@@ -11,6 +11,7 @@ import { issueTankWeek, sheetByKey, sheetKeysOf } from './issueFacts.ts';
 import { assessIssueMeter, type MeterEvidence } from './meterEvidence.ts';
 import { purchaseTrailOf, type PurchaseTrail } from './purchaseTrail.ts';
 import { finiteOrNull, orNull } from './values.ts';
+import { remember } from './remember.ts';
 
 export const ITEM_REVIEW_TAG = 'diesel-item-review-v1';
 
@@ -57,12 +58,7 @@ export type SnapshotTexts = Record<
 const contextTexts = new WeakMap<ReviewContext, SnapshotTexts>();
 
 export function snapshotTextsOf(context: ReviewContext): SnapshotTexts {
-  let texts = contextTexts.get(context);
-  if (!texts) {
-    texts = snapshotTexts(context);
-    contextTexts.set(context, texts);
-  }
-  return texts;
+  return remember(contextTexts, context, () => snapshotTexts(context));
 }
 
 function snapshotTexts(s: Omit<ReviewContext, 'movement' | 'systemResult' | 'reviewInputFingerprint'>): SnapshotTexts {
