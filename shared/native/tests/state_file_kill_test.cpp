@@ -47,6 +47,18 @@ TEST(StateFileKill, EveryKillLeavesADocumentThatLoadsAsItIs) {
     // some kills land in the first load, most in a save (between its two writes,
     // inside one, at a rename).
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % 100000));
+    // On a busy machine the helper may not have been scheduled at all by then: once
+    // half the rounds have gone by without a save, a round first waits (up to 10 s)
+    // for the helper's first saved version, so later kills land in saves.
+    if (last <= 0 && rounds >= 5) {
+      const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < patience) {
+        auto saved = state.format.read(state.paths.active);
+        if (saved && counter_of(*saved) > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
