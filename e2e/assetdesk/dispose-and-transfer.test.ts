@@ -108,8 +108,8 @@ describe('focus once a disposal is recorded', () => {
     await disposeByKeyboard(p, 'COMP0002');
     await p.getByText('No active assets on the register.').waitFor();
     expect(await focused(p)).toEqual({ tag: 'BUTTON', name: 'Add Asset' });
-    // And Tab walks on from there.
-    await p.keyboard.press('Tab');
+    // And the keyboard walks on from there (Add Asset is the page's last control).
+    await p.keyboard.press('Shift+Tab');
     expect((await focused(p)).tag).not.toBe('BODY');
   });
 
@@ -124,16 +124,17 @@ describe('focus once a disposal is recorded', () => {
   });
 });
 
-// Every corner of `box` (inset by 2 px) is what the page shows there: nothing clips or
-// covers it.
+// Every corner of `target` (inset past its rounded corners) is what the page shows
+// there: nothing clips or covers it.
 async function wholeOnScreen(p: Page, target: Locator): Promise<boolean> {
   return target.evaluate((element) => {
     const box = element.getBoundingClientRect();
+    const inset = Math.min(16, box.width / 2, box.height / 2);
     const corners = [
-      [box.left + 2, box.top + 2],
-      [box.right - 2, box.top + 2],
-      [box.left + 2, box.bottom - 2],
-      [box.right - 2, box.bottom - 2],
+      [box.left + inset, box.top + inset],
+      [box.right - inset, box.top + inset],
+      [box.left + inset, box.bottom - inset],
+      [box.right - inset, box.bottom - inset],
     ];
     return corners.every(([x, y]) => {
       const hit = document.elementFromPoint(x!, y!);
@@ -144,33 +145,44 @@ async function wholeOnScreen(p: Page, target: Locator): Promise<boolean> {
 
 describe('the transfer dialog\'s calendar', () => {
   const start = `${Number(today().slice(0, 4)) - 1}-03-01`;
+  const wip = { purchaseDate: start, status: 'WIP', wipNotInUse: true };
+  // A WIP asset that already has its final class gives the shortest dialog (no class
+  // choice, no summary table); one in the WIP class the longest.
+  const assets = {
+    'in its final class': computer('MACH0001', { name: 'Packing line extension', assetClass: 'Machinery', usefulLife: 10, ...wip }),
+    'in the WIP class': computer('WIP0001', { name: 'Packing line extension', assetClass: 'WIP / Capital Work in Progress', taxTreatment: undefined, taxPeriod: undefined, ...wip }),
+  };
   const sizes = [
     { width: 1400, height: 900 },
     { width: 1280, height: 720 },
     { width: 1024, height: 640 },
   ];
-  for (const size of sizes) {
-    it(`opens whole inside the dialog and leaves Cancel reachable at ${size.width}×${size.height}`, async () => {
-      const { p } = await openRegister(
-        [computer('WIP0001', { name: 'Packing line extension', assetClass: 'WIP / Capital Work in Progress', purchaseDate: start, status: 'WIP', wipNotInUse: true, taxTreatment: undefined, taxPeriod: undefined })],
-        size,
-      );
-      await p.getByRole('button', { name: 'WIP 1' }).click();
-      await p.getByRole('row', { name: /WIP0001/ }).getByRole('button', { name: 'Transfer to Register' }).click();
-      const dialog = p.getByRole('dialog', { name: 'Transfer to Register' });
-      await dialog.getByLabel('Asset class after capitalisation *').selectOption('Machinery');
-      await dialog.getByLabel('Available-for-use date').focus();
-      const calendar = p.getByRole('dialog', { name: 'Choose date' });
-      await calendar.waitFor();
-      await calendar.scrollIntoViewIfNeeded();
-      await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, `transfer-calendar-${size.width}x${size.height}.png`) });
-      expect(await wholeOnScreen(p, calendar)).toBe(true);
-      // Cancel is not under the calendar: brought into view, it is what a click there reaches.
-      const cancel = dialog.getByRole('button', { name: 'Cancel' });
-      await cancel.scrollIntoViewIfNeeded();
-      expect(await wholeOnScreen(p, cancel)).toBe(true);
-      await cancel.click();
-      await dialog.waitFor({ state: 'detached' });
-    });
+  for (const [kind, asset] of Object.entries(assets)) {
+    for (const size of sizes) {
+      it(`opens whole and leaves Cancel reachable for an asset ${kind} at ${size.width}×${size.height}`, async () => {
+        const { p } = await openRegister([asset], size);
+        await p.getByRole('button', { name: 'WIP 1' }).click();
+        await p.getByRole('row', { name: new RegExp(asset.code) }).getByRole('button', { name: 'Transfer to Register' }).click();
+        const dialog = p.getByRole('dialog', { name: 'Transfer to Register' });
+        const classChoice = dialog.getByLabel('Asset class after capitalisation *');
+        if (await classChoice.count()) await classChoice.selectOption('Machinery');
+        await dialog.getByLabel('Available-for-use date').focus();
+        const calendar = p.getByRole('dialog', { name: 'Choose date' });
+        await calendar.waitFor();
+        await calendar.scrollIntoViewIfNeeded();
+        const shot = `transfer-calendar-${asset.code}-${size.width}x${size.height}.png`;
+        await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, shot) });
+        expect(await wholeOnScreen(p, calendar)).toBe(true);
+        // Cancel is not under the calendar: brought into view, it is what a click there reaches.
+        const cancel = dialog.getByRole('button', { name: 'Cancel' });
+        await cancel.scrollIntoViewIfNeeded();
+        expect(await wholeOnScreen(p, cancel)).toBe(true);
+        // The calendar still takes a day by the keyboard, and the dialog closes by Cancel.
+        await p.keyboard.press('Enter');
+        await calendar.waitFor({ state: 'detached' });
+        await cancel.click();
+        await dialog.waitFor({ state: 'detached' });
+      });
+    }
   }
 });
