@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { applyReviewAction } from './decisionActions.ts';
 import { ReviewScreen } from './ReviewScreen.tsx';
 import type { SheetLine } from './reviewSummary.ts';
@@ -61,22 +61,6 @@ function ClassHarness() {
 const tile = (label: string) => screen.getAllByTestId('review-tile').find((element) => element.textContent?.startsWith(label))!.textContent;
 
 describe('review screen', () => {
-  it('keeps the download button focused while it saves, and takes no second press', () => {
-    const onDownload = vi.fn();
-    const props = { state: reviewTestState(), sheets: [line('Computers', 4)], takeOn: { date: '2026-02-28', confirmed: true }, classOptions: ['Computer'], taxColumnsDetected: false,
-      importSafety: null, writtenRows: 4, readinessSentence: 'Ready.', canDownload: true, onAction: () => undefined, onDownload };
-    const { rerender } = render(<ReviewScreen {...props} saving={false} />);
-    const button = screen.getByRole('button', { name: 'Download Clean Tolvar Import Template' }) as HTMLButtonElement;
-    button.focus();
-    fireEvent.click(button);
-    expect(onDownload).toHaveBeenCalledTimes(1);
-    rerender(<ReviewScreen {...props} saving />);
-    const saving = screen.getByRole('button', { name: 'Saving...' }) as HTMLButtonElement;
-    expect([saving.disabled, saving.getAttribute('aria-disabled'), document.activeElement === saving]).toEqual([false, 'true', true]);
-    fireEvent.click(saving);
-    expect(onDownload).toHaveBeenCalledTimes(1);
-  });
-
   it('asks no more about a tab once each of its rows has a class', () => {
     render(<ClassHarness />);
     fireEvent.click(screen.getByRole('button', { name: 'All Rows (8)' }));

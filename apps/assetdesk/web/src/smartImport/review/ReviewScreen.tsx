@@ -271,17 +271,7 @@ export function ReviewScreen(props: ReviewScreenProps) {
         </p>
         <p className="text-sm font-semibold" data-testid="review-readiness">{props.readinessSentence}</p>
         {!takeOn.confirmed && <p className="adk-error">Confirm a valid take-on date before downloading.</p>}
-        {/* While saving the button keeps the keyboard's focus (marked busy, not disabled, which would drop focus to the page). */}
-        <button
-          type="button"
-          className="adk-btn-primary"
-          disabled={!props.canDownload}
-          aria-disabled={props.saving || undefined}
-          aria-busy={props.saving || undefined}
-          onClick={() => {
-            if (!props.saving) props.onDownload();
-          }}
-        >
+        <button type="button" className="adk-btn-primary" disabled={!props.canDownload || props.saving} onClick={props.onDownload}>
           {props.saving ? 'Saving...' : 'Download Clean Tolvar Import Template'}
         </button>
       </section>
