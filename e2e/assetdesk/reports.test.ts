@@ -107,6 +107,34 @@ describe('reports', () => {
     expect(await p.getByRole('button', { name: 'Export to Excel' }).isDisabled()).toBe(false);
   });
 
+  it('groups the temporary differences by asset class, each class opening and closing by the keyboard', async () => {
+    const { p } = await openReports([
+      computer('VEHI0001', { name: 'Bakkie', assetClass: 'Motor vehicles', cost: 300000, usefulLife: 5, taxPeriod: 4 }),
+      computer('COMP0001'),
+      computer('COMP0002', { cost: 24000 }),
+    ]);
+    await p.getByRole('tab', { name: 'Deferred Tax' }).click();
+    const table = p.getByTestId('deferred-tax');
+    await table.getByText('VEHI0001').waitFor();
+    const rows = () => table.locator('tr').evaluateAll((trs) => trs.map((tr) => tr.children[0]?.textContent?.replace(/\s+/g, ' ').trim()));
+    expect(await rows()).toEqual(['Asset', '▾ Computer (2 assets)', 'COMP0001 Laptop COMP0001', 'COMP0002 Laptop COMP0002', '▾ Motor vehicles (1 asset)', 'VEHI0001 Bakkie', 'Total']);
+    // A class's line carries its assets' totals.
+    const figures = (name: string) => table.locator('tr', { has: p.getByRole('button', { name }) }).locator('td.adk-mono').allTextContents();
+    const computers = await figures('Computer (2 assets)');
+    expect(computers).toHaveLength(4);
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-deferred-by-class.png') });
+    const toggle = table.getByRole('button', { name: 'Computer (2 assets)' });
+    expect(await toggle.getAttribute('aria-expanded')).toBe('true');
+    await toggle.focus();
+    await p.keyboard.press('Enter');
+    expect(await toggle.getAttribute('aria-expanded')).toBe('false');
+    expect(await rows()).toEqual(['Asset', '▸ Computer (2 assets)', '▾ Motor vehicles (1 asset)', 'VEHI0001 Bakkie', 'Total']);
+    // Closed, the class still shows its totals.
+    expect(await figures('Computer (2 assets)')).toEqual(computers);
+    await p.keyboard.press('Space');
+    await table.getByText('COMP0002').waitFor();
+  });
+
   it('resolves a blocked deferred tax report by class and writes the treatment to the register file', async () => {
     const plant = (code: string) => ({
       ...computer(code, { name: `Press ${code}`, assetClass: 'Manufacturing plant', usefulLife: 10, taxUnconfirmed: true }),

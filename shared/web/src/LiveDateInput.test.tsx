@@ -131,6 +131,27 @@ describe('LiveDateInput', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
+  it('keeps focus in the field after Enter or a pick when no next field is named, without opening again', () => {
+    const onChange = vi.fn();
+    render(<Controlled initial="2024-01-10" onChange={onChange} openOnFocus />);
+    // Typed and taken with Enter.
+    act(() => field().focus());
+    fireEvent.keyDown(field(), { key: '1' });
+    fireEvent.change(field(), { target: { value: '15/04/2026' } });
+    fireEvent.keyDown(field(), { key: 'Enter' });
+    expect(onChange).toHaveBeenLastCalledWith('2026-04-15');
+    expect(document.activeElement).toBe(field());
+    expect(screen.queryByRole('dialog', { name: 'Choose date' })).toBeNull();
+    // Picked while focus was in the calendar's header: focus comes back to the field.
+    act(() => field().blur());
+    act(() => field().focus());
+    act(() => screen.getByRole('button', { name: 'Next month' }).focus());
+    act(() => fireEvent.click(screen.getByRole('button', { name: 'Choose 2026-04-16' })));
+    expect(onChange).toHaveBeenLastCalledWith('2026-04-16');
+    expect(document.activeElement).toBe(field());
+    expect(screen.queryByRole('dialog', { name: 'Choose date' })).toBeNull();
+  });
+
   it('opens on focus when asked, and not again when Escape in the calendar hands focus back', () => {
     render(<Controlled initial="2024-01-31" onChange={() => {}} openOnFocus />);
     act(() => field().focus());

@@ -99,9 +99,11 @@ export const LiveDateInput = forwardRef<HTMLInputElement, LiveDateInputProps>(fu
     setViewMonth(firstOfMonth(bounded));
   };
 
+  // After a pick or Enter: on to the next field when the form names one, else focus
+  // stays in (or comes back to) this field, never dropping to the page.
   const handOnFocus = () => {
     if (focusAfterSelection) focusAfterSelection.focus();
-    else inputRef.current?.blur();
+    else inputRef.current?.focus();
   };
 
   const pick = (day: string) => {

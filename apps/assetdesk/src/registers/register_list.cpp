@@ -8,10 +8,10 @@
 #include "text/unicode_text.h"
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <sys/stat.h>
 
 namespace assetdesk {
 namespace fs = std::filesystem;
@@ -20,14 +20,21 @@ using tolvar::OrderedJson;
 
 namespace {
 
+// When the file was last written, in UTC to the second ("2023-11-14T22:13:20Z"; a time
+// before 1970 reads as 1970-01-01T00:00:00Z); empty when the file cannot be read.
 std::string modified_text(const fs::path& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return {};
-  std::time_t seconds = info.st_mtim.tv_sec < 0 ? 0 : info.st_mtim.tv_sec;
-  std::tm utc{};
-  if (gmtime_r(&seconds, &utc) == nullptr) return {};
+  std::error_code ec;
+  const fs::file_time_type written = fs::last_write_time(path, ec);
+  if (ec) return {};
+  using namespace std::chrono;
+  const sys_seconds at = std::max(floor<seconds>(file_clock::to_sys(written)), sys_seconds{});
+  const sys_days day = floor<days>(at);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> time{at - day};
   char text[32];
-  if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0) return {};
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
   return text;
 }
 

@@ -2,6 +2,7 @@
 // order.
 #include "support/program_fixture.h"
 
+#include <chrono>
 #include <map>
 #include <sys/stat.h>
 #include <utime.h>
@@ -105,6 +106,30 @@ TEST_F(ListRegisters, SummariesCarryTheFieldsInOrder) {
   EXPECT_EQ(list[0].dump(),
             R"({"path":")" + path.string() +
                 R"(","filename":"abc.json","companyName":" Top Name ","displayName":"Top Name","assetCount":0,"fyEndMonth":null,"lastModified":"2023-11-14T22:13:20Z","state":"ok","backupAvailable":false})");
+}
+
+TEST_F(ListRegisters, LastModifiedIsTheFilesWriteTimeInUtcToTheSecond) {
+  struct Case {
+    std::chrono::milliseconds since_epoch;
+    const char* text;
+  };
+  using std::chrono::milliseconds;
+  const Case cases[] = {
+      {milliseconds(1700000000000), "2023-11-14T22:13:20Z"},
+      {milliseconds(1700000000999), "2023-11-14T22:13:20Z"},  // parts of a second dropped
+      {milliseconds(1709251199000), "2024-02-29T23:59:59Z"},  // leap day
+      {milliseconds(4102444800000), "2100-01-01T00:00:00Z"},
+      {milliseconds(0), "1970-01-01T00:00:00Z"},
+      {milliseconds(-86400000), "1970-01-01T00:00:00Z"},  // before 1970: the epoch
+  };
+  const fs::path path = put_register("abc.json", R"({"companyName":"Acme","assets":[]})");
+  for (const Case& c : cases) {
+    const auto at = std::chrono::sys_time<milliseconds>(c.since_epoch);
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(at));
+    const OrderedJson list = ok("list_registers");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["lastModified"], c.text) << c.since_epoch.count();
+  }
 }
 
 TEST_F(ListRegisters, YearEndMonthComesFromTheSettingsWhenWhole) {

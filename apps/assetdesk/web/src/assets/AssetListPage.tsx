@@ -1,6 +1,6 @@
 // The asset register: active assets with their tax terms, carrying amount at the
 // current financial year's end and status, and every per-asset action.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useAssetState } from '../store/AssetProvider.tsx';
 import { asConvention } from '../engine/bookDepreciation.ts';
 import { currentFinancialYear, fyLabel } from '../engine/fiscalYear.ts';
@@ -13,6 +13,7 @@ import type { PageProps } from '../lib/pages.ts';
 import { isActive, listCarryingAmount, searchAssets, shortTaxTerms, sourceLabel, statusBadges } from './assetList.ts';
 import { displayDate } from '../lib/qrLabel.ts';
 import { AssetWizard } from './AssetWizard.tsx';
+import { focusIsLost, focusRowAction, ROW_ACTION_TEXT } from './focusAfterAction.ts';
 import { DisposeWizard } from './DisposeWizard.tsx';
 import { QrLabelDialog } from './QrLabel.tsx';
 import { ReverseTransferDialog } from './ReverseTransferDialog.tsx';
@@ -45,6 +46,23 @@ export default function AssetListPage(_: PageProps) {
     const frame = requestAnimationFrame(() => setDrawn((n) => n + ROWS_PER_FRAME));
     return () => cancelAnimationFrame(frame);
   }, [drawn, shown.length]);
+  // Where the open dialog came from, so focus can land there again when it closes even
+  // if its row has left the list.
+  const addButton = useRef<HTMLButtonElement>(null);
+  const rowsBody = useRef<HTMLTableSectionElement>(null);
+  const shownNow = useRef(shown);
+  shownNow.current = shown;
+  const openedFrom = useRef<{ index: number; text: string } | null>(null);
+  useEffect(() => {
+    if (action) {
+      openedFrom.current =
+        action.kind === 'add' ? { index: -1, text: '' } : { index: shownNow.current.findIndex((a) => a.code === action.asset.code), text: ROW_ACTION_TEXT[action.kind] };
+      return;
+    }
+    const from = openedFrom.current;
+    openedFrom.current = null;
+    if (from && focusIsLost()) focusRowAction(Array.from(rowsBody.current?.rows ?? []), from.index, from.text, addButton.current);
+  }, [action]);
   const counts = useMemo(() => taxStatusCounts(active), [active]);
   const today = localToday();
   const disposedCount = assets.filter((a) => a.disposed).length;
@@ -108,7 +126,7 @@ export default function AssetListPage(_: PageProps) {
             {unconfirmed} need tax info
           </button>
         )}
-        <button type="button" className="adk-btn-primary ml-auto" onClick={() => setAction({ kind: 'add' })}>
+        <button ref={addButton} type="button" className="adk-btn-primary ml-auto" onClick={() => setAction({ kind: 'add' })}>
           Add Asset
         </button>
       </div>
@@ -175,7 +193,7 @@ export default function AssetListPage(_: PageProps) {
                 <th className="adk-sticky-actions">Actions</th>
               </tr>
             </thead>
-            <tbody>
+            <tbody ref={rowsBody}>
               {shown.slice(0, drawn).map((asset) => {
                 const source = sourceLabel(asset);
                 const amount = listCarryingAmount(asset, fyEndMonth, year, convention);

@@ -19,6 +19,7 @@ import {
 } from '../engine/disposal.ts';
 import { disposalDateError, financialYearWindow, localToday } from '../model/calendar.ts';
 import { depreciationStartDate, isWorkInProgress, type Asset } from '../model/asset.ts';
+import { attractsTax, depreciates } from '../model/assetClasses.ts';
 import { formatMoney } from '../model/money.ts';
 import { amountOf } from './assetForm.ts';
 import { DiscardConfirm } from '../components/DiscardConfirm.tsx';
@@ -27,6 +28,12 @@ import { Field, WizardFrame } from '../components/Field.tsx';
 import { displayDate } from '../lib/qrLabel.ts';
 
 const paren = (n: number) => `(${formatMoney(n)})`;
+
+/** A useful life in whole or part years ("5 years", "1 year", "2.5 years"); "—" when none is recorded. */
+function usefulLifeText(years: number | undefined): string {
+  if (years === undefined || !Number.isFinite(years) || years <= 0) return '—';
+  return `${years} ${years === 1 ? 'year' : 'years'}`;
+}
 
 function Row({ label, value, note }: { label: string; value: string; note?: string }) {
   return (
@@ -128,8 +135,11 @@ export function DisposeWizard({ asset, onClose }: { asset: Asset; onClose(): voi
             <Row label="Asset code" value={asset.code} />
             <Row label="Asset name" value={asset.name} />
             <Row label="Class" value={asset.assetClass} />
+            <Row label="Original cost" value={formatMoney(asset.cost)} />
             <Row label="Purchase date" value={displayDate(asset.purchaseDate)} />
-            <Row label="Cost" value={formatMoney(asset.cost)} />
+            <Row label="Available-for-use date" value={displayDate(asset.availableForUseDate)} />
+            {depreciates(asset.assetClass) && <Row label="Useful life" value={usefulLifeText(asset.usefulLife)} />}
+            {attractsTax(asset.assetClass) && <Row label="Tax treatment" value={asset.taxTreatment || 'None'} />}
           </tbody>
         </table>
       </>

@@ -35,9 +35,51 @@ describe('the staged-row editor', () => {
 
   it('refuses texts that do not read as numbers or dates, and keeps the row as it was', () => {
     const row = stage('A1,Laptop,Computer,2020-04-03,15000,3,0,,');
-    const result = saveEditedRow(row, { ...editorValues(row), cost: 'R 15 000', usefulLife: '2.5', purchaseDate: '31/31/2020' });
+    const result = saveEditedRow(row, { ...editorValues(row), cost: '15 000 rand', usefulLife: '2.5', purchaseDate: '31/31/2020' });
     expect(result.ok).toBe(false);
     if (!result.ok) expect(result.errors.map((e) => e.field).sort()).toEqual(['cost', 'purchaseDate', 'usefulLife']);
+  });
+
+  it.each([
+    // [typed cost, typed purchase date, stored cost, stored date]
+    ['485 000,00', '15/04/2026', 485000, '2026-04-15'],
+    ['R 12 850,00', '15-04-2026', 12850, '2026-04-15'],
+    ['12,850.00', '15 Apr 2026', 12850, '2026-04-15'],
+    ['1\u00a0234\u00a0567', '2026-04-15', 1234567, '2026-04-15'],
+    ['1234.50', '1 April 2026', 1234.5, '2026-04-01'],
+  ])('reads a cost typed as %j and a purchase date typed as %j', (cost, purchaseDate, storedCost, storedDate) => {
+    const row = stage('A1,Laptop,Computer,2020-04-03,15000,3,0,,');
+    const fixed = saved(row, (v) => ({ ...v, cost, purchaseDate }));
+    expect(fixed.parsed).toMatchObject({ cost: storedCost, purchaseDate: storedDate });
+  });
+
+  it('refuses a month-first date and two decimal marks, naming the forms it takes', () => {
+    const row = stage('A1,Laptop,Computer,2020-04-03,15000,3,0,,');
+    const result = saveEditedRow(row, { ...editorValues(row), cost: '12,850,00.00', purchaseDate: '04/15/2026' });
+    expect(result).toEqual({
+      ok: false,
+      errors: [
+        { field: 'purchaseDate', message: 'Type a date as 15/04/2026, 2026-04-15 or 15 Apr 2026 (day first).' },
+        { field: 'cost', message: 'Type an amount such as 12 850,00, 12,850.00 or R 1 234 567.' },
+      ],
+    });
+  });
+
+  it('reads every plain decimal and every stored figure exactly as before', () => {
+    // Seeded, so a failure names its case again on the next run.
+    let seed = 47;
+    const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+    const row = stage('A1,Laptop,Computer,2020-04-03,15000,3,0,,');
+    for (let i = 0; i < 500; i++) {
+      const whole = String(Math.floor(random() * 10 ** (1 + Math.floor(random() * 9))));
+      const cents = random() < 0.5 ? '' : `.${String(Math.floor(random() * 100)).padStart(2, '0')}`;
+      const plain = `${random() < 0.2 ? '-' : ''}${whole}${cents}`;
+      const day = `${2000 + Math.floor(random() * 40)}-${String(1 + Math.floor(random() * 12)).padStart(2, '0')}-${String(1 + Math.floor(random() * 28)).padStart(2, '0')}`;
+      const result = saveEditedRow(row, { ...editorValues(row), cost: plain, residualValue: String(Number(plain) / 7), purchaseDate: day });
+      expect(result.ok, plain).toBe(true);
+      // "-0" is stored as 0.
+      if (result.ok) expect(result.row.parsed, plain).toMatchObject({ cost: Number(plain) + 0, residualValue: Number(plain) / 7 + 0, purchaseDate: day });
+    }
   });
 
   it.each([

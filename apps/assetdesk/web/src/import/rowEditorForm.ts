@@ -9,8 +9,9 @@ import {
   TAX_TREATMENTS,
   type TaxTreatmentKey,
 } from '../model/assetClasses.ts';
+import { readDateText } from '@tolvar/web/dateText.ts';
+import { readAmountText } from '@tolvar/web/form/numberText.ts';
 import { storedText } from '../model/validators.ts';
-import { parseImportDate } from './parseImportDate.ts';
 import { isHeaderOf } from './importHeaders.ts';
 import { type FieldMessage, type ParsedAsset, type StagedRow } from './stagedRow.ts';
 
@@ -105,12 +106,13 @@ export function declareNoAllowance(v: RowEditorValues, declared: boolean): RowEd
   return { ...v, noAllowanceDeclared: true, taxTreatment: '', taxPeriod: '', taxUnconfirmed: false, s12cNewOrUnused: '', takeOnAccTaxAllowances: '' };
 }
 
-// A plain decimal ("1234.50", "-3"); blank is absent.
-function decimal(textValue: string): number | undefined | null {
-  const t = textValue.trim();
-  if (t === '') return undefined;
-  return /^-?(\d+\.?\d*|\.\d+)$/.test(t) ? Number(t) : null;
+// An amount as typed ("485 000,00", "R 12 850", "1234.50", "-3"); blank is absent.
+function amount(textValue: string): number | undefined | null {
+  const reading = readAmountText(textValue, { negatives: true });
+  if (reading.kind === 'blank') return undefined;
+  return reading.kind === 'value' ? reading.value : null;
 }
+const AMOUNT_REFUSED = 'Type an amount such as 12 850,00, 12,850.00 or R 1 234 567.';
 
 function wholeAboveZero(textValue: string): number | undefined | null {
   const t = textValue.trim();
@@ -118,11 +120,11 @@ function wholeAboveZero(textValue: string): number | undefined | null {
   return /^\d+$/.test(t) && Number(t) > 0 ? Number(t) : null;
 }
 
+// A date as typed, day first ("15/04/2026", "2026-04-15", "15 Apr 2026"); blank is absent.
 function isoDate(textValue: string): string | undefined | null {
-  const t = textValue.trim();
-  if (t === '') return undefined;
-  const reading = parseImportDate(t);
-  return reading.ok ? reading.iso : null;
+  const reading = readDateText(textValue);
+  if (reading.kind === 'blank') return undefined;
+  return reading.kind === 'date' ? reading.date : null;
 }
 
 // The parsed fields the editor owns; their cells in the file no longer speak for the row.
@@ -153,7 +155,7 @@ export function saveEditedRow(row: StagedRow, v: RowEditorValues): EditorSave {
   };
   const date = (field: keyof RowEditorValues) => {
     const value = isoDate(String(v[field]));
-    if (value === null) errors.push({ field, message: 'Enter the date as YYYY-MM-DD.' });
+    if (value === null) errors.push({ field, message: 'Type a date as 15/04/2026, 2026-04-15 or 15 Apr 2026 (day first).' });
     return value ?? undefined;
   };
   const tax = row.isUpdate === true || row.existingCode !== undefined;
@@ -164,7 +166,7 @@ export function saveEditedRow(row: StagedRow, v: RowEditorValues): EditorSave {
     taxUnconfirmed: v.taxUnconfirmed || undefined,
     s12cNewOrUnused: treatment === S12C && v.s12cNewOrUnused !== '' ? v.s12cNewOrUnused === 'new' : undefined,
     taxPeriod: treatment === S11E ? num('taxPeriod', wholeAboveZero, 'Tax write-off period must be a positive whole number of years.') : undefined,
-    takeOnAccTaxAllowances: v.noAllowanceDeclared ? undefined : num('takeOnAccTaxAllowances', decimal, 'Enter a plain number, for example 1234.50.'),
+    takeOnAccTaxAllowances: v.noAllowanceDeclared ? undefined : num('takeOnAccTaxAllowances', amount, AMOUNT_REFUSED),
     takeOnDate: date('takeOnDate'),
   };
   let parsed: ParsedAsset;
@@ -181,11 +183,11 @@ export function saveEditedRow(row: StagedRow, v: RowEditorValues): EditorSave {
       purchaseDate: date('purchaseDate'),
       availableForUseDate: v.wipNotInUse ? undefined : date('availableForUseDate'),
       wipNotInUse: v.wipNotInUse || undefined,
-      cost: num('cost', decimal, 'Enter a plain number, for example 1234.50.'),
-      residualValue: num('residualValue', decimal, 'Enter a plain number, for example 1234.50.'),
+      cost: num('cost', amount, AMOUNT_REFUSED),
+      residualValue: num('residualValue', amount, AMOUNT_REFUSED),
       usefulLife: num('usefulLife', wholeAboveZero, 'Useful life must be a whole number of years above 0.'),
-      takeOnAccDepreciation: num('takeOnAccDepreciation', decimal, 'Enter a plain number, for example 1234.50.'),
-      takeOnCarryingAmount: num('takeOnCarryingAmount', decimal, 'Enter a plain number, for example 1234.50.'),
+      takeOnAccDepreciation: num('takeOnAccDepreciation', amount, AMOUNT_REFUSED),
+      takeOnCarryingAmount: num('takeOnCarryingAmount', amount, AMOUNT_REFUSED),
       leaseTermYears: v.assetClass === LEASEHOLD_IMPROVEMENTS ? num('leaseTermYears', wholeAboveZero, 'Lease term must be a whole number of years above 0.') : undefined,
       isLeased: v.isLeased || undefined,
       leaseContractNumber: v.isLeased ? trimmed(v.leaseContractNumber) : undefined,

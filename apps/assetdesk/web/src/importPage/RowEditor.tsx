@@ -6,6 +6,7 @@ import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
 import { useDialogFocus } from '@tolvar/web/dialog/dialogFocus.ts';
 import { useEscape } from '@tolvar/web/dialog/useEscape.ts';
 import { Field } from '../components/Field.tsx';
+import { TypedNumberField } from '../components/TypedNumberField.tsx';
 import { ListBoxSelect } from '../components/ListBoxSelect.tsx';
 import { ClassIcon } from '../components/classIcons.tsx';
 import type { Asset } from '../model/asset.ts';
@@ -92,11 +93,26 @@ export function RowEditor({ row, existing, farming, fyEndMonth, onSave, onDiscar
       />
     </Field>
   );
+  // Amounts read as typed ("485 000,00", "R 12 850"), refused at the field when they do not read.
+  const amountField = (field: 'cost' | 'residualValue' | 'takeOnAccDepreciation' | 'takeOnCarryingAmount' | 'takeOnAccTaxAllowances', label: string, options: { required?: boolean; help?: ReactNode; advisory?: string; disabled?: boolean } = {}) => (
+    <Field id={id(field)} label={label} required={options.required} help={options.help} advisory={options.advisory} error={errorOf(field)}>
+      <TypedNumberField
+        id={id(field)}
+        className="adk-input adk-mono"
+        fieldName={label}
+        negatives
+        aria-invalid={errorOf(field) ? true : undefined}
+        disabled={options.disabled}
+        value={values[field]}
+        onCommit={(text) => update({ [field]: text })}
+      />
+    </Field>
+  );
   const dateField = (field: 'purchaseDate' | 'availableForUseDate' | 'takeOnDate', label: string, options: { required?: boolean; help?: ReactNode } = {}) => {
     const firstDay = field === 'takeOnDate' && fyEndMonth !== null && values.takeOnDate !== '' && isFirstDayOfFinancialYear(values.takeOnDate, fyEndMonth);
     return (
       <Field id={id(field)} label={label} required={options.required} help={options.help} advisory={firstDay ? FIRST_DAY_WARNING : undefined} error={errorOf(field)}>
-        <LiveDateInput id={id(field)} className="adk-input" aria-invalid={errorOf(field) ? true : undefined} value={values[field]} onValueChange={(date) => update({ [field]: date })} />
+        <LiveDateInput id={id(field)} fieldName={label} className="adk-input" aria-invalid={errorOf(field) ? true : undefined} value={values[field]} onValueChange={(date) => update({ [field]: date })} />
       </Field>
     );
   };
@@ -178,7 +194,7 @@ export function RowEditor({ row, existing, farming, fyEndMonth, onSave, onDiscar
           ) : (
             dateField('takeOnDate', 'Take-on Date', { help: 'Supplied here because this asset has no take-on date yet; it is fixed once saved.' })
           )}
-          {numberField('takeOnAccTaxAllowances', 'Take-on Accumulated Tax Allowances', { disabled: values.noAllowanceDeclared })}
+          {amountField('takeOnAccTaxAllowances', 'Take-on Accumulated Tax Allowances', { disabled: values.noAllowanceDeclared })}
           <label className="flex items-start gap-2 text-sm">
             <input type="checkbox" checked={values.taxUnconfirmed} disabled={values.noAllowanceDeclared} onChange={(e) => update({ taxUnconfirmed: e.target.checked })} />
             <span>
@@ -221,10 +237,10 @@ export function RowEditor({ row, existing, farming, fyEndMonth, onSave, onDiscar
           </label>
         </Section>
         <Section title="Financials">
-          {numberField('cost', 'Purchase Cost', { required: true })}
+          {amountField('cost', 'Purchase Cost', { required: true })}
           {(!values.assetClass || depreciates(values.assetClass)) && (
             <>
-              {numberField('residualValue', definition?.residualRequired ? 'Residual Value' : 'Residual Value (enter 0 if none)', {
+              {amountField('residualValue', definition?.residualRequired ? 'Residual Value' : 'Residual Value (enter 0 if none)', {
                 required: definition?.residualRequired,
                 help: residualCheck.hint,
                 advisory: residualCheck.error ?? residualCheck.advisory,
@@ -239,9 +255,9 @@ export function RowEditor({ row, existing, farming, fyEndMonth, onSave, onDiscar
         </Section>
         <Section title="Historical Take-on Balances">
           {dateField('takeOnDate', 'Take-on Date', { help: 'The date at which the historical balances below were recorded (typically year-end of the migration period).' })}
-          {numberField('takeOnAccDepreciation', 'Take-on Accumulated Depreciation')}
-          {numberField('takeOnCarryingAmount', 'Take-on Carrying Amount / NBV')}
-          {numberField('takeOnAccTaxAllowances', 'Take-on Accumulated Tax Allowances', { disabled: values.noAllowanceDeclared })}
+          {amountField('takeOnAccDepreciation', 'Take-on Accumulated Depreciation')}
+          {amountField('takeOnCarryingAmount', 'Take-on Carrying Amount / NBV')}
+          {amountField('takeOnAccTaxAllowances', 'Take-on Accumulated Tax Allowances', { disabled: values.noAllowanceDeclared })}
         </Section>
         {values.assetClass !== '' && attractsTax(values.assetClass) && (
           <Section title="Tax & Compliance">

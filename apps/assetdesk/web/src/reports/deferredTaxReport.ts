@@ -3,6 +3,7 @@
 import { carryingAmountAtFyEnd } from '../engine/bookDepreciation.ts';
 import { deferredTaxGate, deferredTaxScope, deferredTaxView, effectiveTaxRate, type DeferredTaxGate, type DeferredTaxOffender } from '../engine/deferredTax.ts';
 import type { Asset } from '../model/asset.ts';
+import { orderClassNames } from '../model/assetClasses.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
 
 export const DEFERRED_TAX_EXPORT_BLOCKED = 'Deferred tax cannot be exported while assets have no confirmed tax position.';
@@ -14,6 +15,7 @@ export const EXCLUDED_AT_TAKE_ON_EXPLANATION =
 export interface DeferredTaxRow {
   code: string;
   name: string;
+  assetClass: string;
   accountingNbv: number;
   taxBase: number;
   temporaryDifference: number;
@@ -40,6 +42,15 @@ export interface DeferredTaxReport {
   missingTaxInfoRows: DeferredTaxOffender[];
   gate: DeferredTaxGate;
   totals: { accountingNbv: number; taxBase: number; temporaryDifference: number; deferredTaxBalance: number };
+}
+
+type DeferredTaxTotals = DeferredTaxReport['totals'];
+
+/** The participating rows of one asset class, with the class's totals. */
+export interface DeferredTaxClassGroup {
+  assetClass: string;
+  rows: DeferredTaxRow[];
+  totals: DeferredTaxTotals;
 }
 
 const byCode = (a: { code: string }, b: { code: string }) => a.code.localeCompare(b.code);
@@ -83,6 +94,7 @@ export function buildDeferredTaxReport(
       report.rows.push({
         code: asset.code,
         name: asset.name,
+        assetClass: asset.assetClass,
         accountingNbv: view.carryingAmount,
         taxBase: view.taxBase,
         temporaryDifference: view.temporaryDifference,
@@ -93,7 +105,20 @@ export function buildDeferredTaxReport(
   report.rows.sort(byCode);
   report.noAllowanceRows.sort(byCode);
   report.excludedAtTakeOnRows.sort(byCode);
-  const sum = (key: keyof DeferredTaxReport['totals']) => roundToCents(report.rows.reduce((total, row) => total + row[key], 0));
-  report.totals = { accountingNbv: sum('accountingNbv'), taxBase: sum('taxBase'), temporaryDifference: sum('temporaryDifference'), deferredTaxBalance: sum('deferredTaxBalance') };
+  report.totals = totalsOf(report.rows);
   return report;
+}
+
+function totalsOf(rows: readonly DeferredTaxRow[]): DeferredTaxTotals {
+  const sum = (key: keyof DeferredTaxTotals) => roundToCents(rows.reduce((total, row) => total + row[key], 0));
+  return { accountingNbv: sum('accountingNbv'), taxBase: sum('taxBase'), temporaryDifference: sum('temporaryDifference'), deferredTaxBalance: sum('deferredTaxBalance') };
+}
+
+/** The participating rows by asset class, in the register's class order (other class names after, as met), codes in order within each. */
+export function deferredTaxByClass(report: DeferredTaxReport): DeferredTaxClassGroup[] {
+  const classes = orderClassNames([...new Set(report.rows.map((row) => row.assetClass))]);
+  return classes.map((assetClass) => {
+    const rows = report.rows.filter((row) => row.assetClass === assetClass);
+    return { assetClass, rows, totals: totalsOf(rows) };
+  });
 }

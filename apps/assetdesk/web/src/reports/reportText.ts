@@ -1,6 +1,10 @@
-// Texts every report shares: the year-end label and a register text as a workbook cell
-// holds it.
+// Texts every report shares: the year-end label, an amount as the screens show it and a
+// register text as a workbook cell holds it.
 import { MONTH_NAMES, fyEndParts } from '../engine/fiscalYear.ts';
+import { formatMoney } from '../model/money.ts';
+
+/** An amount as the report screens show it: "—" for zero. */
+export const screenAmount = (n: number): string => (n === 0 ? '—' : formatMoney(n));
 
 /** The year end written out: "28 February 2026". */
 export function yearEndLabel(year: number, fyEndMonth: number): string {

@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { buildDepreciationSchedule } from '../engine/depreciationSchedule.ts';
 import type { Asset } from '../model/asset.ts';
 import { TAX_TREATMENTS } from '../model/assetClasses.ts';
-import { buildDeferredTaxReport, DEFERRED_TAX_EXPORT_BLOCKED } from './deferredTaxReport.ts';
+import { buildDeferredTaxReport, DEFERRED_TAX_EXPORT_BLOCKED, deferredTaxByClass } from './deferredTaxReport.ts';
 import { buildDisposalRows, disposalTotals, filterDisposalRows } from './disposalsReport.ts';
 import { DISPOSALS_HEADERS, DISPOSALS_MONEY_FORMAT } from './disposalsSheet.ts';
 import { buildPpeNote } from './ppeNote.ts';
@@ -238,6 +238,39 @@ describe('deferred tax export', () => {
     expect(cells[0]![0]).toBe('Asset Code');
     expect(cells.slice(1).map((r) => r[0])).toEqual(report.rows.map((r) => r.code));
     expect(cells.slice(1).every((r) => r[6] === 27)).toBe(true);
+  });
+});
+
+describe('deferred tax by asset class', () => {
+  // Classes met out of the register's order, and one class the program does not know.
+  const mixed = [
+    asset('MV0001', { name: 'Bakkie', assetClass: 'Motor vehicles', cost: 300000, usefulLife: 5, purchaseDate: '2022-07-01', taxPeriod: 4 }),
+    asset('COMP0002', { purchaseDate: '2025-05-10', cost: 12000 }),
+    asset('ZZ0001', { assetClass: 'Cold rooms', purchaseDate: '2024-06-15', usefulLife: 5, taxPeriod: 5 }),
+    asset('COMP0001', { purchaseDate: '2024-06-15' }),
+    asset('MACH0001', { assetClass: 'Machinery', cost: 80000, usefulLife: 8, purchaseDate: '2024-09-01', taxPeriod: 4 }),
+  ];
+
+  it('groups the participating rows in class order with totals that add up to the schedule', () => {
+    const report = buildDeferredTaxReport(mixed, FEB, 2026, 27);
+    const groups = deferredTaxByClass(report);
+    expect(groups.map((g) => [g.assetClass, g.rows.map((r) => r.code)])).toEqual([
+      ['Computer', ['COMP0001', 'COMP0002']],
+      ['Machinery', ['MACH0001']],
+      ['Motor vehicles', ['MV0001']],
+      ['Cold rooms', ['ZZ0001']],
+    ]);
+    // Every row once, each class's totals its rows' sum, and the classes' totals the schedule's.
+    expect(groups.flatMap((g) => g.rows).sort((a, b) => a.code.localeCompare(b.code))).toEqual(report.rows);
+    for (const key of ['accountingNbv', 'taxBase', 'temporaryDifference', 'deferredTaxBalance'] as const) {
+      for (const g of groups) expect(g.totals[key]).toBeCloseTo(g.rows.reduce((t, r) => t + r[key], 0), 2);
+      expect(groups.reduce((t, g) => t + g.totals[key], 0)).toBeCloseTo(report.totals[key], 2);
+    }
+    expect(groups[0]!.totals.deferredTaxBalance).not.toBe(0);
+  });
+
+  it('has no group when nothing participates', () => {
+    expect(deferredTaxByClass(buildDeferredTaxReport([], FEB, 2026, 27))).toEqual([]);
   });
 });
 

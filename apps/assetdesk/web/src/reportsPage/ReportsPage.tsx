@@ -19,7 +19,8 @@ import { buildIas8Rows } from '../reports/ias8Disclosure.ts';
 import { buildLeasedAssets, leasedTotals } from '../reports/leasedAssets.ts';
 import { buildPpeNote } from '../reports/ppeNote.ts';
 import { deferredTaxExport, disposalsExport, ias8Export, leasedAssetsExport, ppeNoteExport, saveReportExport, taxRundownExport, type ReportContext, type ReportExport } from '../reports/reportExports.ts';
-import { yearEndLabel } from '../reports/reportText.ts';
+import { screenAmount, yearEndLabel } from '../reports/reportText.ts';
+import { DeferredTaxClassTable } from './DeferredTaxClassTable.tsx';
 import { DisposalTiles } from './DisposalTiles.tsx';
 import { DeferredTaxLists } from './DeferredTaxLists.tsx';
 import { DeferredTaxNote } from './DeferredTaxNote.tsx';
@@ -41,7 +42,7 @@ const TABS: readonly [ReportTab, string][] = [
   ['ias8', 'IAS 8 Disclosure'],
 ];
 
-const amount = (n: number) => (n === 0 ? '—' : formatMoney(n));
+const amount = screenAmount;
 const deduction = (n: number) => (n === 0 ? '—' : `(${formatMoney(Math.abs(n))})`);
 
 function Table({ head, children, testId }: { head: string[]; children: ReactNode; testId: string }) {
@@ -339,19 +340,7 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
             ) : deferred.rows.length === 0 ? (
               <p className="adk-card">No asset produces deferred tax for this financial year.</p>
             ) : (
-              <Table testId="deferred-tax" head={['Asset', 'Accounting NBV', 'Tax Base', 'Temporary Difference', 'Deferred Tax Balance']}>
-                {[...deferred.rows, { code: 'Total', name: '', ...deferred.totals }].map((r) => (
-                  <tr key={r.code}>
-                    <td>
-                      <span className="adk-mono">{r.code}</span> {r.name}
-                    </td>
-                    <td className="adk-mono text-right">{amount(r.accountingNbv)}</td>
-                    <td className="adk-mono text-right">{amount(r.taxBase)}</td>
-                    <td className="adk-mono text-right">{amount(r.temporaryDifference)}</td>
-                    <td className="adk-mono text-right">{amount(r.deferredTaxBalance)}</td>
-                  </tr>
-                ))}
-              </Table>
+              <DeferredTaxClassTable report={deferred} />
             )}
             {!deferred.gate.blocked && <DeferredTaxLists report={deferred} />}
             {!deferred.gate.blocked && <p className="adk-help">{DEFERRED_TABLE_FOOTNOTE}</p>}

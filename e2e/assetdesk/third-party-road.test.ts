@@ -1,0 +1,105 @@
+// A new user's road from a client's messy register, as another spreadsheet library
+// (Debian's python3-openpyxl) writes it, to a saved register and an audit pack, in
+// Chromium against the test host and by the keyboard: Import, Smart Import with the
+// workbook, the wizard's suggestions and the take-on date, the scan, every warning
+// accepted, the clean workbook saved, that workbook through Historical Import and
+// committed, then the Reports page's full export. The register and the pack are read
+// back from disk.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import * as XLSX from 'xlsx';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, type Browser } from '../lib/chromium';
+import type { Testhost } from '../lib/testhost';
+import { messyRegisterSheets, writeThirdPartyWorkbook } from '../../apps/assetdesk/web/src/import/thirdPartyRegister';
+import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, shoot, uploadWorkbook } from './smartImportSteps';
+
+let browser: Browser;
+let host: Testhost | undefined;
+let page: Page | undefined;
+
+beforeAll(async () => {
+  browser = await launchChromium();
+});
+afterAll(async () => {
+  await browser?.close();
+});
+afterEach(async () => {
+  await page?.close();
+  await host?.stop();
+  page = undefined;
+  host = undefined;
+});
+
+const shot = (p: Page, name: string) => shoot(p, host!.dataDir, name);
+
+describe('the road from a third-party register', () => {
+  it('takes the messy register to a saved register and an audit pack by the keyboard', async () => {
+    const session = await openSmartImport(browser, (started) => ({ host, page } = started));
+    const p = session.page;
+    const source = Buffer.from(writeThirdPartyWorkbook(join(host!.dataDir, 'client-register.xlsx'), messyRegisterSheets()));
+    await uploadWorkbook(p, 'client-register.xlsx', source);
+    await continueToTakeOnDate(p);
+    await confirmTakeOnDate(p, '2025-02-28');
+    const wizard = p.getByTestId('smart-import-wizard');
+    await wizard.getByText('Confirmed: 2025-02-28').waitFor();
+    await press(wizard.getByRole('button', { name: 'Continue to mapping review' }));
+    const mapping = p.getByTestId('smart-import-mapping');
+    await press(mapping.getByRole('button', { name: 'Confirm columns and scan' }));
+    const review = p.getByTestId('smart-import-review');
+    await review.getByRole('heading', { name: 'Tolvar did the first pass' }).waitFor();
+    await shot(p, 'road-review.png');
+
+    // Every warning accepted as the register states it: the printer listed twice is
+    // written once, the disposals sheet stays out of active assets.
+    await press(review.getByRole('button', { name: /^Accept all \d+ warnings? — keep as the register states$/ }));
+    await expect.poll(() => review.getByTestId('review-notice').first().textContent()).toMatch(/^Accepted \d+ warning groups? — values stay exactly as the register states\./);
+    const target = join(host!.dataDir, 'exports', 'client-register_tolvar_clean_template.xlsx');
+    await host!.queueDialogAnswers([target]);
+    await press(review.getByRole('button', { name: 'Download Clean Tolvar Import Template' }));
+    await p.getByTestId('smart-import-saved').getByText(`Clean import template saved to ${target}.`).waitFor();
+    await shot(p, 'road-saved-template.png');
+
+    // The clean workbook through Historical Import, committed to the register.
+    await press(p.getByRole('button', { name: 'Back to Historical Import' }));
+    await p.getByRole('heading', { name: 'Historical Import' }).waitFor();
+    const chooser = p.waitForEvent('filechooser');
+    await press(p.getByRole('button', { name: 'Choose a file' }));
+    await (await chooser).setFiles(target);
+    await p.getByTestId('staging-summary').getByText('4 valid · 0 errors · 4 total rows').waitFor();
+    await shot(p, 'road-staged.png');
+    await press(p.getByRole('button', { name: /^Commit Valid Assets/ }));
+    const confirm = p.getByTestId('import-confirm');
+    await confirm.getByRole('heading', { name: 'Confirm Import' }).waitFor();
+    await press(confirm.getByRole('button', { name: 'Confirm & Commit to Ledger' }));
+    await p.getByTestId('import-banner').getByText('Import complete.').waitFor();
+
+    type Stored = { name: string; cost: number; purchaseDate: string; takeOnDate?: string; takeOnAccDepreciation?: number };
+    const register = JSON.parse(readFileSync(session.registerPath, 'utf8')) as { assets: Stored[] };
+    // The four assets once each (the printer listed twice is one asset), by purchase date.
+    const imported = register.assets
+      .slice(1)
+      .map((a) => [a.name, a.cost, a.purchaseDate, a.takeOnDate, a.takeOnAccDepreciation])
+      .sort((a, b) => String(a[2]).localeCompare(String(b[2])));
+    expect(imported).toEqual([
+      ['Dell server', 12850, '2019-04-15', '2025-02-28', 12850],
+      ['Boardroom table', 24000, '2019-06-01', '2025-02-28', 20000],
+      ['Toyota Hilux', 450000, '2021-03-03', '2025-02-28', 360000],
+      ['Laser printer', 8999.99, '2022-11-30', '2025-02-28', 4800],
+    ]);
+
+    // The audit pack from the Reports page.
+    await press(p.getByRole('button', { name: 'Reports', exact: true }));
+    await p.getByTestId('ppe-note').waitFor();
+    const pack = join(host!.dataDir, 'exports', 'audit-pack.xlsx');
+    await host!.queueDialogAnswers([pack]);
+    await press(p.getByRole('button', { name: 'Export the full register to Excel for the auditors' }));
+    await p.getByTestId('pack-saved').getByText('Audit pack saved.').waitFor();
+    await shot(p, 'road-pack-saved.png');
+    const workbook = XLSX.read(readFileSync(pack));
+    const texts = new Set(workbook.SheetNames.flatMap((name) => XLSX.utils.sheet_to_json<unknown[]>(workbook.Sheets[name]!, { header: 1 }).flat().map(String)));
+    for (const name of ['Dell server', 'Boardroom table', 'Toyota Hilux', 'Laser printer']) expect(texts.has(name), name).toBe(true);
+    expect(workbook.SheetNames).toContain('Register Summary');
+  }, 240_000);
+});
