@@ -2,7 +2,8 @@
 // program and its WebKit helper processes on the picker, the dashboard, the asset list,
 // the asset list scrolled far down with the mouse wheel, and the Depreciation page.
 // The window runs under Xvfb; it is driven by clicks at the places where the same page,
-// in Chromium against the test host at the window's size, draws each control. Each
+// in Chromium against the test host at the window's size, draws the picker's line, the
+// sidebar's buttons and the page's scroll area (the wheel). Each
 // reading waits until the window's processes have spent no processor time for a second
 // (the page has finished drawing). Budget: 400 MB at every step. PSS splits a shared
 // library's pages among every process mapping it, so other WebKit windows lower the plain
@@ -57,36 +58,36 @@ async function once(seed: string): Promise<Step[]> {
   const pid = run.process.pid!;
   const read = async (label: string) => {
     const busy = !(await settled(pid));
-    steps.push({ label, pss: pssMiB(pid), quiet: quietPssMiB(familyOf(pid), run.xvfb.pid), busy });
+    const step = { label, pss: pssMiB(pid), quiet: quietPssMiB(familyOf(pid), run.xvfb.pid), busy };
+    steps.push(step);
+    console.log(`  ${label}: ${step.pss.toFixed(1)} MiB${step.quiet === null ? '' : ` (without other WebKit programs' shares ${step.quiet.toFixed(1)} MiB)`}${busy ? ', still busy' : ''}`);
   };
   try {
     await run.waitForFile(run.readyFile, 120_000);
     const area: WindowArea = await windowArea(run.display, 'Tolvar Assetdesk');
     const at = async (locator: ReturnType<Page['locator']>) => {
+      await locator.waitFor();
       const box = (await locator.boundingBox())!;
       return { x: String(Math.round(area.x + box.x + box.width / 2)), y: String(Math.round(area.y + box.y + box.height / 2)) };
     };
-    // A click on the control in Chromium and at the same place in the window.
-    const click = async (locator: ReturnType<Page['locator']>) => {
-      await locator.waitFor();
-      const { x, y } = await at(locator);
-      await locator.click();
-      xdotool(run.display, 'mousemove', x, y, 'click', '1');
-    };
+    const click = (place: { x: string; y: string }) => xdotool(run.display, 'mousemove', place.x, place.y, 'click', '1');
     await page.goto(mirror.url + '/');
-    await page.getByRole('button', { name: REGISTER_NAME, exact: true }).waitFor();
+    const line = page.getByRole('button', { name: REGISTER_NAME, exact: true });
     await read('picker');
-    await click(page.getByRole('button', { name: REGISTER_NAME, exact: true }));
+    click(await at(line));
+    // The sidebar and the page's scroll area stay where the dashboard has them, so the
+    // page in Chromium goes no further than the dashboard.
+    await line.click();
     await page.getByText('Cost by asset class').waitFor();
     await read('dashboard');
-    await click(page.getByRole('button', { name: 'Assets', exact: true }));
-    await page.getByTestId('asset-table').waitFor();
+    const assetsButton = await at(page.getByRole('button', { name: 'Assets', exact: true }));
+    const depreciationButton = await at(page.getByRole('button', { name: 'Depreciation', exact: true }));
+    const main = await at(page.locator('main'));
+    click(assetsButton);
     await read('asset list');
-    const { x, y } = await at(page.getByTestId('asset-table'));
-    xdotool(run.display, 'mousemove', x, y, 'click', '--repeat', '300', '--delay', '10', '5');
+    xdotool(run.display, 'mousemove', main.x, main.y, 'click', '--repeat', '300', '--delay', '10', '5');
     await read('asset list scrolled down');
-    await page.mouse.wheel(0, -100_000);
-    await click(page.getByRole('button', { name: 'Depreciation', exact: true }));
+    click(depreciationButton);
     await read('Depreciation page');
     run.screenshot('depreciation');
   } finally {

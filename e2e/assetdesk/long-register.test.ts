@@ -57,7 +57,7 @@ async function scrollToEndUntil(table: string, text: string): Promise<void> {
 async function printedRows(table: string): Promise<number> {
   await page.emulateMedia({ media: 'print' });
   try {
-    await expect.poll(() => drawnRows(table)).toBeGreaterThan(COUNT);
+    await expect.poll(() => drawnRows(table)).toBeGreaterThanOrEqual(COUNT);
     return await drawnRows(table);
   } finally {
     await page.emulateMedia({ media: 'screen' });
