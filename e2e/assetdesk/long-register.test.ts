@@ -1,6 +1,9 @@
-// A register of 2,400 assets in Chromium against the test host: the asset list and the
-// Depreciation page draw only the lines near the view, yet every line is reached by
-// scrolling, by the search and by the keyboard, and printing puts every line on paper.
+// A register of 2,400 assets in Chromium against the test host: the asset list, the
+// Depreciation page and the Historical Import's staging table draw only the lines near
+// the view, yet every line is reached by scrolling, by the search and by the keyboard,
+// and printing puts every line on paper.
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
@@ -54,10 +57,11 @@ async function scrollToEndUntil(table: string, text: string): Promise<void> {
     .toBe(true);
 }
 
-async function printedRows(table: string): Promise<number> {
+// The rows drawn while the page is printed, once at least `least` are.
+async function printedRows(table: string, least: number): Promise<number> {
   await page.emulateMedia({ media: 'print' });
   try {
-    await expect.poll(() => drawnRows(table)).toBeGreaterThanOrEqual(COUNT);
+    await expect.poll(() => drawnRows(table)).toBeGreaterThanOrEqual(least);
     return await drawnRows(table);
   } finally {
     await page.emulateMedia({ media: 'screen' });
@@ -89,7 +93,7 @@ describe('the asset list of a long register', () => {
     await table.getByText(code(0), { exact: true }).waitFor();
 
     // Every line on paper, in the register's order.
-    expect(await printedRows('asset-table')).toBe(COUNT);
+    expect(await printedRows('asset-table', COUNT)).toBe(COUNT);
     await expect.poll(() => drawnRows('asset-table')).toBeLessThan(120);
   });
 
@@ -124,7 +128,7 @@ describe('the Depreciation page of a long register', () => {
     expect(await drawnRows('depreciation-table')).toBeLessThan(120);
 
     // Every asset, both subtotals and the grand total on paper, and the same total line.
-    expect(await printedRows('depreciation-table')).toBe(COUNT + 3);
+    expect(await printedRows('depreciation-table', COUNT)).toBe(COUNT + 3);
     await page.emulateMedia({ media: 'print' });
     try {
       await table.getByText('Computer total').waitFor();
@@ -133,5 +137,35 @@ describe('the Depreciation page of a long register', () => {
     } finally {
       await page.emulateMedia({ media: 'screen' });
     }
+  });
+});
+
+describe('the Historical Import of a long file', () => {
+  it('stages every row, draws those in view, keeps an opened issue list open across a scroll, and prints every row', async () => {
+    const rows = 2000;
+    const file = join(host.dataDir, 'long-register.csv');
+    const lines = ['Asset Code,Description,Category,Purchase Date,Cost,Useful Life'];
+    // Every row is sound but the last, whose cost cannot be read.
+    for (let i = 0; i < rows; i++) lines.push(`N${String(i).padStart(5, '0')},Desk ${i},Furniture & fittings,2024-05-01,${i === rows - 1 ? 'lots' : 4500 + i},6`);
+    writeFileSync(file, lines.join('\n'));
+    await page.getByRole('button', { name: 'Import', exact: true }).click();
+    await page.getByTestId('import-file').setInputFiles(file);
+    await page.getByText(`${rows} rows parsed`).waitFor();
+    await page.getByTestId('staging-table').getByText('N00000', { exact: true }).waitFor();
+    expect(await drawnRows('staging-table')).toBeLessThan(120);
+
+    await scrollToEndUntil('staging-table', `N${String(rows - 1).padStart(5, '0')}`);
+    const last = page.locator(`[data-testid="staging-table"] tr[data-row="${rows - 1}"]`);
+    await last.getByRole('button', { name: '1 error' }).click();
+    await last.getByRole('listitem').first().waitFor();
+    // With the focus elsewhere the row is no longer kept drawn once out of view.
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await scrollMain('top');
+    await expect.poll(() => last.count()).toBe(0);
+    await scrollToEndUntil('staging-table', `N${String(rows - 1).padStart(5, '0')}`);
+    await last.getByRole('listitem').first().waitFor();
+    expect(await last.getByRole('button', { name: '1 error' }).getAttribute('aria-expanded')).toBe('true');
+
+    expect(await printedRows('staging-table', rows)).toBe(rows);
   });
 });
