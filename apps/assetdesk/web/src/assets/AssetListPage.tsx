@@ -1,17 +1,16 @@
 // The asset register: active assets with their tax terms, carrying amount at the
 // current financial year's end and status, and every per-asset action.
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { useWindowedRows } from '@tolvar/web/list/useWindowedRows.ts';
 import { useAssetState } from '../store/AssetProvider.tsx';
 import { asConvention } from '../engine/bookDepreciation.ts';
 import { currentFinancialYear, fyLabel } from '../engine/fiscalYear.ts';
-import { canReverseWipTransfer } from '../engine/wipTransfer.ts';
-import { isWorkInProgress, TAX_STATUS_LABELS, taxStatusCounts, taxStatusOf, type Asset, type TaxStatus } from '../model/asset.ts';
+import { isWorkInProgress, TAX_STATUS_LABELS, taxStatusCounts, taxStatusOf, type TaxStatus } from '../model/asset.ts';
 import { localToday } from '../model/calendar.ts';
-import { formatMoney } from '../model/money.ts';
 import { localStore } from '../lib/recentRegisters.ts';
 import type { PageProps } from '../lib/pages.ts';
-import { isActive, listCarryingAmount, searchAssets, shortTaxTerms, sourceLabel, statusBadges } from './assetList.ts';
-import { displayDate } from '../lib/qrLabel.ts';
+import { isActive, listCarryingAmount, searchAssets } from './assetList.ts';
+import { AssetRow, type AssetAction } from './AssetRow.tsx';
 import { AssetWizard } from './AssetWizard.tsx';
 import { focusIsLost, focusRowAction, ROW_ACTION_TEXT } from './focusAfterAction.ts';
 import { DisposeWizard } from './DisposeWizard.tsx';
@@ -20,15 +19,15 @@ import { ReverseTransferDialog } from './ReverseTransferDialog.tsx';
 
 const INTRO_ORDER: TaxStatus[] = ['unconfirmed', 'supplied', 'no_allowance', 'deferral_excluded', 'not_applicable'];
 const NEEDS_TAX_INFO = TAX_STATUS_LABELS.unconfirmed;
-const FIRST_ROWS = 150;
-const ROWS_PER_FRAME = 250;
-
-type Action = { kind: 'add' } | { kind: 'edit' | 'dispose' | 'qr' | 'reverse'; asset: Asset };
+const COLUMNS = 12;
+// A first guess of a line's height before it is drawn and measured.
+const ROW_HEIGHT = 53;
+const rowHeight = () => ROW_HEIGHT;
 
 export default function AssetListPage(_: PageProps) {
   const { register, activeRegisterPath } = useAssetState();
   const [term, setTerm] = useState('');
-  const [action, setAction] = useState<Action | null>(null);
+  const [action, setAction] = useState<AssetAction | null>(null);
   const introKey = `tolvar.adk.taxStateIntroDismissed.${activeRegisterPath ?? ''}`;
   const [introDismissed, setIntroDismissed] = useState(() => localStore()?.getItem(introKey) === '1');
   const assets = register?.assets ?? [];
@@ -37,17 +36,11 @@ export default function AssetListPage(_: PageProps) {
   const convention = asConvention(register?.registerSettings.depreciationConvention);
   const active = useMemo(() => assets.filter(isActive), [assets]);
   const shown = useMemo(() => searchAssets(active, term), [active, term]);
-  // A long register draws its first rows at once and the rest a batch per frame, so the
-  // page answers while thousands of rows are laid out.
-  const [drawn, setDrawn] = useState(FIRST_ROWS);
-  useEffect(() => setDrawn(FIRST_ROWS), [shown]);
-  useEffect(() => {
-    if (drawn >= shown.length) return;
-    const frame = requestAnimationFrame(() => setDrawn((n) => n + ROWS_PER_FRAME));
-    return () => cancelAnimationFrame(frame);
-  }, [drawn, shown.length]);
+  // A long register draws only the lines near the view (every line while printing).
+  const { wrap, body, windowed, handlers } = useWindowedRows({ count: shown.length, estimateSize: rowHeight });
   // Where the open dialog came from, so focus can land there again when it closes even
-  // if its row has left the list.
+  // if its row has left the list (only the rows near the view are drawn: the row is
+  // found by its place in the list).
   const addButton = useRef<HTMLButtonElement>(null);
   const rowsBody = useRef<HTMLTableSectionElement>(null);
   const shownNow = useRef(shown);
@@ -61,7 +54,10 @@ export default function AssetListPage(_: PageProps) {
     }
     const from = openedFrom.current;
     openedFrom.current = null;
-    if (from && focusIsLost()) focusRowAction(Array.from(rowsBody.current?.rows ?? []), from.index, from.text, addButton.current);
+    if (!from || !focusIsLost()) return;
+    const drawnRows = Array.from(rowsBody.current?.querySelectorAll<HTMLTableRowElement>('tr[data-row]') ?? []);
+    const at = drawnRows.findIndex((row) => Number(row.dataset.row) >= from.index);
+    focusRowAction(drawnRows, from.index < 0 ? -1 : at < 0 ? drawnRows.length - 1 : at, from.text, addButton.current);
   }, [action]);
   const counts = useMemo(() => taxStatusCounts(active), [active]);
   const today = localToday();
@@ -175,8 +171,10 @@ export default function AssetListPage(_: PageProps) {
           <p className="text-sm">No results for “{term.trim()}”. Try a different search term.</p>
         </div>
       ) : (
-        <div className="adk-card overflow-x-auto p-0">
-          <table className="adk-table" data-testid="asset-table">
+        // The card scrolls sideways only (hidden, not auto, vertically), so the lines are
+        // windowed against the page's own scroll area.
+        <div ref={wrap} className="adk-card overflow-x-auto overflow-y-hidden p-0" {...handlers}>
+          <table ref={body} className="adk-table" data-testid="asset-table">
             <thead>
               <tr>
                 <th>Code</th>
@@ -194,53 +192,23 @@ export default function AssetListPage(_: PageProps) {
               </tr>
             </thead>
             <tbody ref={rowsBody}>
-              {shown.slice(0, drawn).map((asset) => {
-                const source = sourceLabel(asset);
-                const amount = listCarryingAmount(asset, fyEndMonth, year, convention);
-                return (
-                  <tr key={asset.code}>
-                    <td className="adk-mono">{asset.code}</td>
-                    <td>{source && <span title={source === 'Unknown origin' ? 'Stored asset origin is not recognised' : undefined}>{source}</span>}</td>
-                    <td>
-                      {asset.name}
-                      {asset.serial && <span className="adk-muted"> #{asset.serial}</span>}
-                      {asset.isLeased && <span className="adk-badge ml-1">Leased</span>}
-                    </td>
-                    <td>{asset.assetClass}</td>
-                    <td>{asset.location?.trim() || '—'}</td>
-                    <td title={asset.taxTreatment}>{shortTaxTerms(asset.taxTreatment)}</td>
-                    <td>{displayDate(asset.purchaseDate)}</td>
-                    <td className="adk-mono text-right">{formatMoney(asset.cost)}</td>
-                    <td className="adk-mono text-right">{asset.residualValue === undefined ? '—' : formatMoney(asset.residualValue)}</td>
-                    <td className="adk-mono text-right">{amount === null ? '—' : formatMoney(amount)}</td>
-                    <td>
-                      {statusBadges(asset, today).map((badge) => (
-                        <span key={badge} className="adk-badge mr-1">
-                          {badge}
-                        </span>
-                      ))}
-                    </td>
-                    <td className="adk-sticky-actions whitespace-nowrap">
-                      <button type="button" className="adk-link mr-2" aria-label={`Edit ${asset.code}`} onClick={() => setAction({ kind: 'edit', asset })}>
-                        Edit
-                      </button>
-                      {canReverseWipTransfer(asset) && (
-                        <button type="button" className="adk-link mr-2" onClick={() => setAction({ kind: 'reverse', asset })}>
-                          Reverse Transfer
-                        </button>
-                      )}
-                      {!asset.disposed && (
-                        <button type="button" className="adk-link mr-2" aria-label={`Dispose ${asset.code}`} onClick={() => setAction({ kind: 'dispose', asset })}>
-                          Dispose
-                        </button>
-                      )}
-                      <button type="button" className="adk-link" aria-label={`QR ${asset.code}`} onClick={() => setAction({ kind: 'qr', asset })}>
-                        QR
-                      </button>
-                    </td>
+              {windowed.slices.map((slice) =>
+                slice.kind === 'gap' ? (
+                  <tr key={slice.key} aria-hidden="true" style={{ height: slice.size }}>
+                    <td colSpan={COLUMNS} className="adk-gap-cell" />
                   </tr>
-                );
-              })}
+                ) : (
+                  <AssetRow
+                    key={shown[slice.index]!.code}
+                    asset={shown[slice.index]!}
+                    index={slice.index}
+                    measure={windowed.measure}
+                    amount={listCarryingAmount(shown[slice.index]!, fyEndMonth, year, convention)}
+                    today={today}
+                    onAction={setAction}
+                  />
+                ),
+              )}
             </tbody>
           </table>
         </div>

@@ -32,9 +32,20 @@ export const HEADER_ALIASES: ReadonlyArray<[string, readonly string[]]> = [
 
 const spaced = (text: string) => text.toLowerCase().replace(/[\s_-]+/g, ' ');
 
+// A file has a few dozen headers and every row asks for each of them per field, so each
+// header's key is worked out once (the store is emptied if a run of files fills it).
+const KEPT_HEADER_KEYS = 4096;
+const headerKeys = new Map<string, string>();
+
 /** A header as aliases see it: lower-case, one space, bracketed parts dropped. */
 export function headerKey(header: string): string {
-  return spaced(header.trim().replace(/\s*\([^)]*\)/g, '')).trim();
+  let key = headerKeys.get(header);
+  if (key === undefined) {
+    key = spaced(header.trim().replace(/\s*\([^)]*\)/g, '')).trim();
+    if (headerKeys.size >= KEPT_HEADER_KEYS) headerKeys.clear();
+    headerKeys.set(header, key);
+  }
+  return key;
 }
 
 const ALIAS_KEYS = new Map(HEADER_ALIASES.map(([field, aliases]) => [field, aliases.map(spaced)]));

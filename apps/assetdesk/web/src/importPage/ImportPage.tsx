@@ -1,11 +1,11 @@
 // The Historical Import page: choose a file, see every row checked in the staging
 // area, fix, exclude or discard what cannot go in, and commit the rest to the register
 // after a confirmation.
-import { useRef, useState, type DragEvent } from 'react';
+import { useCallback, useRef, useState, type DragEvent } from 'react';
+import { useWindowedRows } from '@tolvar/web/list/useWindowedRows.ts';
 import { errorText } from '@tolvar/web/bridge';
 import { LeaseholdAttestationDialog } from '../components/LeaseholdAttestationDialog.tsx';
 import { currentFinancialYear } from '../engine/fiscalYear.ts';
-import { formatMoney } from '../model/money.ts';
 import type { PageProps } from '../lib/pages.ts';
 import { useAssetActions, useAssetState } from '../store/AssetProvider.tsx';
 import { buildImportedAsset, LEGACY_IMPORT_CONFIRMATION, needsLeaseholdAttestation, taxUpdatePatch } from '../import/commitRecords.ts';
@@ -20,11 +20,13 @@ import { useImportActions, useImportState } from './ImportProvider.tsx';
 import { isSupportedImportFile, readImportCsv, readImportWorkbookSafely, unsupportedFileMessage } from '../import/readImportFile.ts';
 import { saveImportTemplate, type TemplateSaveOutcome } from '../import/saveImportTemplate.ts';
 import { TemplatesTable, type TemplateKind } from './TemplatesTable.tsx';
+import { plural, StagingRow } from './StagingRow.tsx';
 import type { StagedRow, ValidationContext } from '../import/stagedRow.ts';
 
-const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
-const shownDate = (iso?: string) => (iso ? iso.split('-').reverse().join('/') : '—');
-const money = (value: unknown) => (typeof value === 'number' ? formatMoney(value) : '—');
+const STAGING_COLUMNS = 11;
+// A first guess of a row's height before it is drawn and measured: the name with its code below.
+const STAGING_ROW_HEIGHT = 56;
+const stagingRowHeight = () => STAGING_ROW_HEIGHT;
 const isCommittable = (row: StagedRow) => row.status === 'tax_update' || ((row.status === 'valid' || row.status === 'review') && !row.isUpdate);
 
 function Warnings({ parseErrors, unmapped, templateError }: { parseErrors: string[]; unmapped: string[]; templateError: string | null }) {
@@ -94,33 +96,6 @@ function IssueSummary({ groups, onAction }: { groups: IssueGroup[]; onAction(gro
   );
 }
 
-function StatusBadge({ row }: { row: StagedRow }) {
-  if (row.status === 'error') return <span className="rounded bg-red-100 px-2 text-red-800" title={row.errors.map((e) => `${e.field}: ${e.message}`).join('; ')}>Error</span>;
-  if (row.status === 'review') return <span className="rounded bg-amber-100 px-2 text-amber-800" title={row.warnings.join('; ')}>Review</span>;
-  if (row.status === 'tax_update') return <span className="rounded bg-blue-100 px-2 text-blue-800">Update</span>;
-  return <span className="rounded bg-green-100 px-2 text-green-800">New</span>;
-}
-
-function Issues({ row }: { row: StagedRow }) {
-  const [open, setOpen] = useState(false);
-  const warnings = row.warnings.length + row.fieldWarnings.length;
-  if (!row.errors.length && !warnings) return <span>✓ OK</span>;
-  return (
-    <div>
-      <button type="button" className="adk-btn text-xs" aria-expanded={open} onClick={() => setOpen(!open)}>
-        {row.errors.length ? plural(row.errors.length, 'error', 'errors') : plural(warnings, 'warning', 'warnings')}
-      </button>
-      {open && (
-        <ul className="mt-1 text-xs">
-          {row.errors.map((e, i) => <li key={`e${i}`}>{e.field}: {e.message}</li>)}
-          {row.fieldWarnings.map((w, i) => <li key={`f${i}`}>{w.field}: {w.message}</li>)}
-          {row.warnings.map((w, i) => <li key={`w${i}`}>⚠ {w}</li>)}
-        </ul>
-      )}
-    </div>
-  );
-}
-
 export default function ImportPage({ navigate, available }: PageProps) {
   const { register, isSaving } = useAssetState();
   const { bulkImportAssets } = useAssetActions();
@@ -178,6 +153,19 @@ export default function ImportPage({ navigate, available }: PageProps) {
   }
 
   const rows = state.pendingImports;
+  // A long file draws only the rows near the view (every row while printing); a row's
+  // opened issue list stays open when it scrolls away and back.
+  const { wrap, body, windowed, handlers } = useWindowedRows({ count: rows.length, estimateSize: stagingRowHeight });
+  const [openIssues, setOpenIssues] = useState<ReadonlySet<string>>(() => new Set());
+  const toggleIssues = useCallback(
+    (id: string) =>
+      setOpenIssues((was) => {
+        const next = new Set(was);
+        if (!next.delete(id)) next.add(id);
+        return next;
+      }),
+    [],
+  );
   const groups = importIssueGroups(rows, state.importMode);
   const count = (status: string) => rows.filter((r) => r.status === status).length;
   const errors = count('error');
@@ -382,8 +370,10 @@ export default function ImportPage({ navigate, available }: PageProps) {
               </div>
             </section>
           )}
-          <div className="adk-card overflow-x-auto p-0">
-            <table className="adk-table" data-testid="staging-table">
+          {/* The card scrolls sideways only (hidden, not auto, vertically), so the rows are
+              windowed against the page's own scroll area. */}
+          <div ref={wrap} className="adk-card overflow-x-auto overflow-y-hidden p-0" {...handlers}>
+            <table ref={body} className="adk-table" data-testid="staging-table">
               <thead>
                 <tr>
                   {['#', 'Status', 'Name', 'Category', 'Date', 'Cost', 'Useful Life', 'Residual', 'Tax Treatment', 'Issues'].map((h) => (
@@ -395,45 +385,24 @@ export default function ImportPage({ navigate, available }: PageProps) {
                 </tr>
               </thead>
               <tbody>
-                {rows.map((row) => {
-                  const fixable = row.status === 'error' || row.status === 'review';
-                  return (
-                    <tr
-                      key={row.id}
-                      className={fixable ? 'cursor-pointer hover:bg-[var(--adk-hover)]' : undefined}
-                      title={row.status === 'error' ? 'Click to fix this row' : row.status === 'review' ? 'Click to review this row' : undefined}
-                      onClick={(e) => {
-                        if (fixable && !(e.target as HTMLElement).closest('button')) setEditing(row.id);
-                      }}
-                    >
-                      <td>{row.rowNumber}</td>
-                      <td>
-                        <StatusBadge row={row} />
-                      </td>
-                      <td>
-                        {row.parsed.name ?? <em>missing</em>}
-                        <span className="adk-muted block text-xs">{row.isUpdate ? `→ merging into ${row.existingCode}` : row.parsed.code}</span>
-                      </td>
-                      <td>{row.parsed.assetClass ?? '—'}</td>
-                      <td>{shownDate(row.parsed.purchaseDate)}</td>
-                      <td className="text-right">{money(row.parsed.cost)}</td>
-                      <td>{typeof row.parsed.usefulLife === 'number' ? `${row.parsed.usefulLife} yrs` : '—'}</td>
-                      <td className="text-right">{money(row.parsed.residualValue)}</td>
-                      <td>{row.parsed.taxTreatment ?? 'None'}</td>
-                      <td>
-                        <Issues row={row} />
-                      </td>
-                      <td className="whitespace-nowrap">
-                        <button type="button" className="adk-btn text-xs" aria-label={`Edit row ${row.rowNumber}`} onClick={() => setEditing(row.id)}>
-                          Edit row
-                        </button>{' '}
-                        <button type="button" className="adk-btn text-xs" aria-label={`Discard row ${row.rowNumber}`} onClick={() => actions.discardRow(row.id)}>
-                          Discard row
-                        </button>
-                      </td>
+                {windowed.slices.map((slice) =>
+                  slice.kind === 'gap' ? (
+                    <tr key={slice.key} aria-hidden="true" style={{ height: slice.size }}>
+                      <td colSpan={STAGING_COLUMNS} className="adk-gap-cell" />
                     </tr>
-                  );
-                })}
+                  ) : (
+                    <StagingRow
+                      key={rows[slice.index]!.id}
+                      row={rows[slice.index]!}
+                      index={slice.index}
+                      measure={windowed.measure}
+                      issuesOpen={openIssues.has(rows[slice.index]!.id)}
+                      onToggleIssues={toggleIssues}
+                      onEdit={setEditing}
+                      onDiscard={actions.discardRow}
+                    />
+                  ),
+                )}
               </tbody>
             </table>
           </div>

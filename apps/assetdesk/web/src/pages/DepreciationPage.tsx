@@ -1,5 +1,6 @@
 // The depreciation schedule of the chosen year, with its Excel export.
-import { Fragment, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
+import { useWindowedRows } from '@tolvar/web/list/useWindowedRows.ts';
 import { errorText } from '@tolvar/web/bridge';
 import { useAssetState } from '../store/AssetProvider.tsx';
 import { asConvention } from '../engine/bookDepreciation.ts';
@@ -10,8 +11,14 @@ import type { PageProps } from '../lib/pages.ts';
 import { projectionDisclaimer } from '../lib/reportingYear.ts';
 import { useReportingYear } from '../providers/ReportingYearProvider.tsx';
 import { YearSelector } from '../components/YearSelector.tsx';
+import { scheduleLines, type ScheduleLine } from './depreciationLines.ts';
 
 const amount = (n: number) => (n === 0 ? '—' : formatMoney(n));
+const COLUMNS = 7;
+// A first guess of a line's height before it is drawn and measured.
+const LINE_HEIGHT = 34;
+const lineHeight = () => LINE_HEIGHT;
+const NO_LINES: ScheduleLine[] = [];
 
 function Amounts({ row }: { row: ScheduleAmounts }) {
   return (
@@ -24,6 +31,30 @@ function Amounts({ row }: { row: ScheduleAmounts }) {
   );
 }
 
+// One line of the table: an asset, a class subtotal or the grand total.
+function Line({ line, index, measure }: { line: ScheduleLine; index: number; measure: ((element: Element | null) => void) | undefined }) {
+  if (line.kind === 'asset') {
+    const { row } = line;
+    return (
+      <tr data-index={index} data-row={index} ref={measure}>
+        <td className="adk-mono">{row.code}</td>
+        <td>
+          {row.name}
+          {row.disposedInFy && <span className="adk-help block">Disposed during this financial year.</span>}
+        </td>
+        <td>{row.assetClass}</td>
+        <Amounts row={row} />
+      </tr>
+    );
+  }
+  return (
+    <tr data-index={index} data-row={index} ref={measure} className={line.kind === 'subtotal' ? 'font-semibold' : 'font-extrabold'}>
+      <td colSpan={3}>{line.kind === 'subtotal' ? `${line.assetClass} total` : 'Grand total'}</td>
+      <Amounts row={line.amounts} />
+    </tr>
+  );
+}
+
 export default function DepreciationPage(_: PageProps) {
   const { register } = useAssetState();
   const { targetReportingYear: year, isProjectionView } = useReportingYear();
@@ -33,6 +64,9 @@ export default function DepreciationPage(_: PageProps) {
   const assets = register?.assets ?? [];
   const convention = asConvention(register?.registerSettings.depreciationConvention);
   const schedule = useMemo(() => (fyEndMonth && year !== null ? buildDepreciationSchedule(assets, fyEndMonth, year, convention) : null), [assets, fyEndMonth, year, convention]);
+  const lines = useMemo(() => (schedule ? scheduleLines(schedule) : NO_LINES), [schedule]);
+  // A long schedule draws only the lines near the view (every line while printing).
+  const { wrap, body, windowed, handlers } = useWindowedRows({ count: lines.length, estimateSize: lineHeight });
 
   if (!fyEndMonth) return <p className="adk-card">Configure the financial year-end month in Setup to view the depreciation schedule.</p>;
   if (assets.length === 0) return <p className="adk-card">Depreciation schedule will appear here once assets are added.</p>;
@@ -62,8 +96,10 @@ export default function DepreciationPage(_: PageProps) {
         </p>
       )}
       {schedule && (
-        <div className="adk-card overflow-x-auto p-0">
-          <table className="adk-table" data-testid="depreciation-table">
+        // The card scrolls sideways only (hidden, not auto, vertically), so the lines are
+        // windowed against the page's own scroll area.
+        <div ref={wrap} className="adk-card overflow-x-auto overflow-y-hidden p-0" {...handlers}>
+          <table ref={body} className="adk-table" data-testid="depreciation-table">
             <thead>
               <tr>
                 <th>Code</th>
@@ -76,29 +112,15 @@ export default function DepreciationPage(_: PageProps) {
               </tr>
             </thead>
             <tbody>
-              {schedule.groups.map((group) => (
-                <Fragment key={group.assetClass}>
-                  {group.rows.map((row) => (
-                    <tr key={row.code}>
-                      <td className="adk-mono">{row.code}</td>
-                      <td>
-                        {row.name}
-                        {row.disposedInFy && <span className="adk-help block">Disposed during this financial year.</span>}
-                      </td>
-                      <td>{row.assetClass}</td>
-                      <Amounts row={row} />
-                    </tr>
-                  ))}
-                  <tr className="font-semibold">
-                    <td colSpan={3}>{group.assetClass} total</td>
-                    <Amounts row={group.subtotals} />
+              {windowed.slices.map((slice) =>
+                slice.kind === 'gap' ? (
+                  <tr key={slice.key} aria-hidden="true" style={{ height: slice.size }}>
+                    <td colSpan={COLUMNS} className="adk-gap-cell" />
                   </tr>
-                </Fragment>
-              ))}
-              <tr className="font-extrabold">
-                <td colSpan={3}>Grand total</td>
-                <Amounts row={schedule.totals} />
-              </tr>
+                ) : (
+                  <Line key={lines[slice.index]!.key} line={lines[slice.index]!} index={slice.index} measure={windowed.measure} />
+                ),
+              )}
             </tbody>
           </table>
         </div>

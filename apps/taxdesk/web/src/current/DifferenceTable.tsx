@@ -3,7 +3,7 @@
 // thousand rows: only the rows near the view are drawn (every row when printed), and
 // Tab walks on from a row's last control to the next row, drawn or not.
 import { memo, useCallback, useRef, useState } from 'react';
-import { useWindowedRows } from '../components/useWindowedRows.ts';
+import { useWindowedRows } from '@tolvar/web/list/useWindowedRows.ts';
 import type { AdjustmentRow } from '../engine/workbook.ts';
 import { formatMoney } from '../engine/moneyText.ts';
 import type { DifferenceCatalogueEntry } from './differenceCatalogue.ts';

@@ -7,7 +7,7 @@
 // Tab walks on from a row's last control to the next row, drawn or not, and Shift+Tab
 // back from a row's first control to the previous row's last.
 import { useCallback, useMemo, useRef } from 'react';
-import { useWindowedRows } from '../components/useWindowedRows.ts';
+import { useWindowedRows } from '@tolvar/web/list/useWindowedRows.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { isMeasuredMode, linkChoices, rowFigures, type RowFigures } from './scheduleFigures.ts';
 import { ScheduleRow, type ManualBalanceField } from './ScheduleRow.tsx';

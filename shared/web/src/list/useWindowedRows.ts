@@ -1,13 +1,14 @@
-// A long table of rows drawn only near the view of its scroll area (the page, or the
-// dialog it sits in), every row while the page is printed, and the rows in `keep` (the
-// rows the guide points at) always. Each row is one table body carrying data-index and
-// data-row (its place in the whole list) and the `measure` callback. Tab walks on from
+// A long table of rows drawn only near the view of its scroll area (the nearest ancestor
+// of `wrap` that scrolls vertically: the page, or the dialog it sits in), every row while
+// the page is printed, and the rows in `keep` (the rows the guide points at) always. Each
+// row (a table row, or a table body holding one) carries data-index and data-row (its
+// place in the whole list) and the `measure` callback. Tab walks on from
 // a row's last control to the next row, drawn or not, and Shift+Tab back from a row's
 // first control to the previous row's last.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { offsetInScrollArea, scrollAreaOf, useWindowedItems } from '@tolvar/web/list/windowedItems.ts';
-import { rowOf, rowTarget, useRowFocus } from '@tolvar/web/list/useRowFocus.ts';
-import { usePrinting } from '@tolvar/web/list/usePrinting.ts';
+import { offsetInScrollArea, scrollAreaOf, useWindowedItems } from './windowedItems.ts';
+import { rowOf, rowTarget, useRowFocus } from './useRowFocus.ts';
+import { usePrinting } from './usePrinting.ts';
 
 export interface WindowedRowsOptions {
   count: number;
@@ -35,8 +36,10 @@ export function useWindowedRows({ count, estimateSize, keep }: WindowedRowsOptio
   // change height between renders. Read on the frame after a render, when the layout is
   // already done for painting, so typing into a row does not force an extra layout.
   useLayoutEffect(() => {
-    if (area === null) setArea(scrollAreaOf(wrap.current));
-  }, [area]);
+    // Found once the table is in the page: a page that shows a message instead of an
+    // empty table finds it when the first row arrives.
+    if (area === null && wrap.current) setArea(scrollAreaOf(wrap.current));
+  });
   const measuring = useRef(0);
   useEffect(() => {
     if (area === null || measuring.current !== 0) return;
