@@ -6,25 +6,27 @@ std::string window_bridge_script() {
   return R"JS((() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tolvar;
   if (!channel) return;
-  const invoke = (command, args) =>
-    channel.postMessage([String(command), JSON.stringify(args === undefined ? {} : args)])
-      .then((text) => {
-        const reply = JSON.parse(text);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      });
-  Object.defineProperty(window, '__TOLVAR__', { value: Object.freeze({ invoke, kind: 'window' }) });
+  const answer = (text) => {
+    const reply = JSON.parse(text);
+    if (reply.ok) return reply.value;
+    throw reply.error;
+  };
+  // The argument object as JSON text the caller already wrote: passed on as it stands.
+  const invokeJson = (command, argsJson) => channel.postMessage([String(command), String(argsJson)]).then(answer);
+  const invoke = (command, args) => invokeJson(command, JSON.stringify(args === undefined ? {} : args));
+  Object.defineProperty(window, '__TOLVAR__', { value: Object.freeze({ invoke, invokeJson, kind: 'window' }) });
 })();)JS";
 }
 
 std::string testhost_bridge_script(std::string_view token) {
   std::string script = R"JS((() => {
   const token = 'TOKEN';
-  const invoke = async (command, args) => {
+  // The argument object as JSON text the caller already wrote: sent as it stands.
+  const invokeJson = async (command, argsJson) => {
     const response = await fetch('/invoke/' + encodeURIComponent(String(command)), {
       method: 'POST',
       headers: { 'content-type': 'application/json', 'x-tolvar-token': token },
-      body: JSON.stringify(args === undefined ? {} : args),
+      body: String(argsJson),
     });
     // Read whole, then decoded as UTF-8 in one call: the host sends its replies as
     // ASCII (escapes for other characters), which the decoder takes fastest.
@@ -32,7 +34,8 @@ std::string testhost_bridge_script(std::string_view token) {
     if (reply.ok) return reply.value;
     throw reply.error;
   };
-  Object.defineProperty(window, '__TOLVAR__', { value: Object.freeze({ invoke, kind: 'testhost' }) });
+  const invoke = (command, args) => invokeJson(command, JSON.stringify(args === undefined ? {} : args));
+  Object.defineProperty(window, '__TOLVAR__', { value: Object.freeze({ invoke, invokeJson, kind: 'testhost' }) });
 })();)JS";
   script.replace(script.find("TOKEN"), 5, token);
   return script;
