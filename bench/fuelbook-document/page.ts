@@ -1,10 +1,13 @@
 // What the benchmark runs inside the page: the model's normalisation and the page side
-// of one autosave (the change, the period summary, the stamp, and the send, whose
-// serialisation the bridge does before it returns).
+// of one autosave (the change, the period summary, the stamp, and the store's save up
+// to the bridge's hand-over: the document's text and the send, both done before the
+// call returns).
 import { normalizeDocument } from '../../apps/fuelbook/web/src/lib/model/normalize.ts';
 import { syncPeriodSummary } from '../../apps/fuelbook/web/src/lib/model/periods.ts';
 import { createSampleDemoDocument } from '../../apps/fuelbook/web/src/lib/model/sampleDemo.ts';
 import type { DieselDocument, LitreMovement } from '../../apps/fuelbook/web/src/lib/model/document.ts';
+import { documentText } from '../../apps/fuelbook/web/src/lib/documentText.ts';
+import { nativeDocumentStore } from '../../apps/fuelbook/web/src/providers/documentStore.ts';
 
 // The sample company with tank issues until its JSON text reaches the size asked for.
 function documentOf(bytes: number): DieselDocument {
@@ -35,30 +38,51 @@ export async function measure(megabytes: number, runs: number) {
     doc = normalizeDocument(stored);
     normalise.push(performance.now() - t);
   }
-  const bridge = (window as unknown as { __TOLVAR__?: { invoke(c: string, a: unknown): Promise<unknown> } }).__TOLVAR__;
+  const store = nativeDocumentStore();
   const autosave: number[] = [];
   const change: number[] = [];
   const serialise: number[] = [];
+  const whole: number[] = [];
+  // The first save after the load writes every record once.
+  let t = performance.now();
+  await store.saveDocument('bench', doc, 0, true).catch(() => null);
+  const firstMs = performance.now() - t;
   for (let i = 0; i < runs; i++) {
-    const t = performance.now();
-    const changed = syncPeriodSummary({ ...doc, business: { ...doc.business, name: `Tolvar ${i}` } });
+    t = performance.now();
+    // A change as a screen makes one: a new movement and the business renamed.
+    const movements = [...doc.movements, { ...doc.movements[doc.movements.length - 1]!, id: `mv-new-${i}` }];
+    const changed = syncPeriodSummary({ ...doc, movements, business: { ...doc.business, name: `Tolvar ${i}` } });
     const stamped = { ...changed, updatedAt: new Date().toISOString() };
-    const args = { entityId: 'bench', expectedWorkspaceRevision: 0, allowUnregisteredEntity: true, document: stamped };
     const t1 = performance.now();
-    // The send: the bridge serialises the arguments and hands them on before it returns.
-    const reply = bridge ? bridge.invoke('save_diesel_document', args).catch(() => null) : Promise.resolve(JSON.stringify(args));
+    // The store's save up to its hand-over: the document's text, the argument text and
+    // the bridge's send, all before the call returns its promise.
+    const reply = store.saveDocument('bench', stamped, 0, true).catch(() => null);
     const t2 = performance.now();
     change.push(t1 - t);
     autosave.push(t2 - t);
     await reply;
-    // The serialisation alone, for comparison with the whole send.
+    // The text of a change to one list: the list new, its records written before.
+    const next = { ...stamped, movements: [...stamped.movements] };
     const t3 = performance.now();
-    JSON.stringify(args);
+    documentText(next);
     serialise.push(performance.now() - t3);
+    const t4 = performance.now();
+    JSON.stringify(stamped);
+    whole.push(performance.now() - t4);
     doc = stamped;
   }
   return {
     megabytes, bytes: JSON.stringify(doc).length, normaliseMs: median(normalise), changeMs: median(change), serialiseMs: median(serialise),
-    autosaveMs: median(autosave), worstAutosaveMs: Math.max(...autosave),
+    wholeStringifyMs: median(whole), firstSaveMs: firstMs, autosaveMs: median(autosave), worstAutosaveMs: Math.max(...autosave),
   };
+}
+
+/** One line of figures against the budget. */
+export function report(r: Awaited<ReturnType<typeof measure>>): string {
+  return `${r.megabytes} MB document (${(r.bytes / 1e6).toFixed(1)} MB of JSON): normalizeDocument ${r.normaliseMs.toFixed(0)} ms; ` +
+    `autosave page side ${r.autosaveMs.toFixed(0)} ms (worst ${r.worstAutosaveMs.toFixed(0)} ms)` +
+    `${r.megabytes === 10 ? ` against 150 ms: ${r.autosaveMs < 150 ? 'met' : 'NOT met'}` : ''}; ` +
+    `change and period sync ${r.changeMs.toFixed(1)} ms, the document's text ${r.serialiseMs.toFixed(0)} ms ` +
+    `(JSON.stringify of the whole ${r.wholeStringifyMs.toFixed(0)} ms), the rest the bridge's hand-over; ` +
+    `the first save after the load ${r.firstSaveMs.toFixed(0)} ms (every record written once)`;
 }
