@@ -1,12 +1,11 @@
 // What the benchmark runs inside the page: the model's normalisation and the page side
 // of one autosave (the change, the period summary, the stamp, and the store's save up
-// to the bridge's hand-over: the document's text and the send, both done before the
-// call returns).
+// to the bridge's hand-over: the serialisation and the send, both done before the call
+// returns).
 import { normalizeDocument } from '../../apps/fuelbook/web/src/lib/model/normalize.ts';
 import { syncPeriodSummary } from '../../apps/fuelbook/web/src/lib/model/periods.ts';
 import { createSampleDemoDocument } from '../../apps/fuelbook/web/src/lib/model/sampleDemo.ts';
 import type { DieselDocument, LitreMovement } from '../../apps/fuelbook/web/src/lib/model/document.ts';
-import { documentText } from '../../apps/fuelbook/web/src/lib/documentText.ts';
 import { nativeDocumentStore } from '../../apps/fuelbook/web/src/providers/documentStore.ts';
 
 // The sample company with tank issues until its JSON text reaches the size asked for.
@@ -42,38 +41,29 @@ export async function measure(megabytes: number, runs: number) {
   const autosave: number[] = [];
   const change: number[] = [];
   const serialise: number[] = [];
-  const whole: number[] = [];
-  // The first save after the load writes every record once.
-  let t = performance.now();
-  await store.saveDocument('bench', doc, 0, true).catch(() => null);
-  const firstMs = performance.now() - t;
   for (let i = 0; i < runs; i++) {
-    t = performance.now();
+    const t = performance.now();
     // A change as a screen makes one: a new movement and the business renamed.
     const movements = [...doc.movements, { ...doc.movements[doc.movements.length - 1]!, id: `mv-new-${i}` }];
     const changed = syncPeriodSummary({ ...doc, movements, business: { ...doc.business, name: `Tolvar ${i}` } });
     const stamped = { ...changed, updatedAt: new Date().toISOString() };
     const t1 = performance.now();
-    // The store's save up to its hand-over: the document's text, the argument text and
-    // the bridge's send, all before the call returns its promise.
+    // The store's save up to its hand-over: the argument text and the bridge's send,
+    // both before the call returns its promise.
     const reply = store.saveDocument('bench', stamped, 0, true).catch(() => null);
     const t2 = performance.now();
     change.push(t1 - t);
     autosave.push(t2 - t);
     await reply;
-    // The text of a change to one list: the list new, its records written before.
-    const next = { ...stamped, movements: [...stamped.movements] };
+    // The serialisation alone, for comparison with the whole send.
     const t3 = performance.now();
-    documentText(next);
-    serialise.push(performance.now() - t3);
-    const t4 = performance.now();
     JSON.stringify(stamped);
-    whole.push(performance.now() - t4);
+    serialise.push(performance.now() - t3);
     doc = stamped;
   }
   return {
     megabytes, bytes: JSON.stringify(doc).length, normaliseMs: median(normalise), changeMs: median(change), serialiseMs: median(serialise),
-    wholeStringifyMs: median(whole), firstSaveMs: firstMs, autosaveMs: median(autosave), worstAutosaveMs: Math.max(...autosave),
+    autosaveMs: median(autosave), worstAutosaveMs: Math.max(...autosave),
   };
 }
 
@@ -82,7 +72,6 @@ export function report(r: Awaited<ReturnType<typeof measure>>): string {
   return `${r.megabytes} MB document (${(r.bytes / 1e6).toFixed(1)} MB of JSON): normalizeDocument ${r.normaliseMs.toFixed(0)} ms; ` +
     `autosave page side ${r.autosaveMs.toFixed(0)} ms (worst ${r.worstAutosaveMs.toFixed(0)} ms)` +
     `${r.megabytes === 10 ? ` against 150 ms: ${r.autosaveMs < 150 ? 'met' : 'NOT met'}` : ''}; ` +
-    `change and period sync ${r.changeMs.toFixed(1)} ms, the document's text ${r.serialiseMs.toFixed(0)} ms ` +
-    `(JSON.stringify of the whole ${r.wholeStringifyMs.toFixed(0)} ms), the rest the bridge's hand-over; ` +
-    `the first save after the load ${r.firstSaveMs.toFixed(0)} ms (every record written once)`;
+    `change and period sync ${r.changeMs.toFixed(1)} ms, serialisation alone ${r.serialiseMs.toFixed(0)} ms, ` +
+    `the rest the bridge's hand-over`;
 }

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { errorText, invoke, isDesktopShell, NO_SHELL_ERROR, RawJson } from './bridge';
+import { errorText, invoke, isDesktopShell, NO_SHELL_ERROR } from './bridge';
 
 afterEach(() => {
   delete window.__TOLVAR__;
@@ -18,24 +18,6 @@ describe('bridge', () => {
     await expect(invoke('count')).resolves.toBe(7);
     await invoke('echo', { text: 'x' });
     expect(calls).toEqual([['count', {}], ['echo', { text: 'x' }]]);
-  });
-
-  it('sends a ready JSON text as it stands, in its place among the other arguments', async () => {
-    const texts: unknown[] = [];
-    const invokeJson = vi.fn(async (c: string, t: string) => (texts.push([c, t]), null));
-    window.__TOLVAR__ = { kind: 'window', invoke: vi.fn(), invokeJson };
-    await invoke('save', { id: 'a', skipped: undefined, document: new RawJson('{"b":[1, 2]}'), n: 1.5 });
-    expect(texts).toEqual([['save', '{"id":"a","document":{"b":[1, 2]},"n":1.5}']]);
-    // Without a ready text the argument object goes as before.
-    await invoke('plain', { id: 'a' });
-    expect(invokeJson).toHaveBeenCalledTimes(1);
-  });
-
-  it('reads a ready JSON text back for a bridge without the text form', async () => {
-    const calls: unknown[] = [];
-    window.__TOLVAR__ = { kind: 'testhost', invoke: vi.fn(async (c, a) => (calls.push([c, a]), 1)) };
-    await invoke('save', { id: 'a', document: new RawJson('{"b":[1,2]}') });
-    expect(calls).toEqual([['save', { id: 'a', document: { b: [1, 2] } }]]);
   });
 
   it.each([

@@ -8,17 +8,7 @@ export type CommandArgs = Record<string, unknown>;
 
 export interface ShellBridge {
   invoke(command: string, args?: CommandArgs): Promise<unknown>;
-  /** The same call with the argument object already written as JSON text, which the
-   * bridge passes on as it stands. */
-  invokeJson?(command: string, argsJson: string): Promise<unknown>;
   kind: 'window' | 'testhost';
-}
-
-/** An argument value the caller has already written as JSON text (exactly one JSON
- * value): `invoke` splices it into the argument text as it stands instead of writing
- * the value again. */
-export class RawJson {
-  constructor(readonly json: string) {}
 }
 
 declare global {
@@ -42,19 +32,7 @@ export function isDesktopShell(): boolean {
 export function invoke<T = unknown>(command: string, args: CommandArgs = {}): Promise<T> {
   const shell = bridge();
   if (!shell) return Promise.reject(NO_SHELL_ERROR);
-  const entries = Object.entries(args);
-  if (!entries.some(([, value]) => value instanceof RawJson)) return shell.invoke(command, args) as Promise<T>;
-  if (shell.invokeJson) {
-    // JSON.stringify's own object form, with the ready texts in their places.
-    const members = entries.flatMap(([key, value]) => {
-      const text = value instanceof RawJson ? value.json : JSON.stringify(value);
-      return text === undefined ? [] : [`${JSON.stringify(key)}:${text}`];
-    });
-    return shell.invokeJson(command, `{${members.join(',')}}`) as Promise<T>;
-  }
-  // A bridge without the text form gets the values read back.
-  const values = Object.fromEntries(entries.map(([key, value]) => [key, value instanceof RawJson ? JSON.parse(value.json) : value]));
-  return shell.invoke(command, values) as Promise<T>;
+  return shell.invoke(command, args) as Promise<T>;
 }
 
 // A failure as text, the one form every page shows: a sentence as it stands (every

@@ -4,14 +4,13 @@
 // revision the page holds, so a write from a page that missed another window's change
 // is refused.
 import { base64ToBytes } from '@tolvar/web/base64';
-import { isDesktopShell, RawJson } from '@tolvar/web/bridge';
+import { isDesktopShell } from '@tolvar/web/bridge';
 import { call, callRemoval } from '../commands.ts';
 import type { DieselWorkspace, RetainedFile } from '../records.ts';
 import {
   DOCUMENT_STORAGE_KEY, documentStorageKey, MAX_REVISION, migrateLegacyDocument, parseWorkspace, WORKSPACE_STORAGE_KEY,
 } from '../lib/model/workspace.ts';
 import { now } from '../lib/model/units.ts';
-import { documentText } from '../lib/documentText.ts';
 
 export interface LoadedWorkspace {
   workspace: DieselWorkspace;
@@ -85,10 +84,7 @@ export function nativeDocumentStore(): DocumentStore {
       return { document: reply.document, recoveryNotice: reply.recoveryNotice, dataDir: reply.dataDir };
     },
     async saveDocument(entityId, document, expectedWorkspaceRevision, allowUnregisteredEntity = false) {
-      // Each unchanged record's text is written once and reused (lib/documentText.ts), and
-      // the bridge passes the text on as it stands.
-      const text = new RawJson(documentText(document));
-      await call('save_diesel_document', { entityId, expectedWorkspaceRevision, allowUnregisteredEntity, document: text });
+      await call('save_diesel_document', { entityId, expectedWorkspaceRevision, allowUnregisteredEntity, document });
     },
     listEntityRetentionFiles: (entityId) => callRemoval('list_diesel_retention_files', { entityId }),
     async readEntityRetentionFile(entityId, relativePath) {
