@@ -1,10 +1,12 @@
 // What the benchmark runs inside the page: the model's normalisation and the page side
-// of one autosave (the change, the period summary, the stamp, and the send, whose
-// serialisation the bridge does before it returns).
+// of one autosave (the change, the period summary, the stamp, and the store's save up
+// to the bridge's hand-over: the serialisation and the send, both done before the call
+// returns).
 import { normalizeDocument } from '../../apps/fuelbook/web/src/lib/model/normalize.ts';
 import { syncPeriodSummary } from '../../apps/fuelbook/web/src/lib/model/periods.ts';
 import { createSampleDemoDocument } from '../../apps/fuelbook/web/src/lib/model/sampleDemo.ts';
 import type { DieselDocument, LitreMovement } from '../../apps/fuelbook/web/src/lib/model/document.ts';
+import { nativeDocumentStore } from '../../apps/fuelbook/web/src/providers/documentStore.ts';
 
 // The sample company with tank issues until its JSON text reaches the size asked for.
 function documentOf(bytes: number): DieselDocument {
@@ -35,25 +37,27 @@ export async function measure(megabytes: number, runs: number) {
     doc = normalizeDocument(stored);
     normalise.push(performance.now() - t);
   }
-  const bridge = (window as unknown as { __TOLVAR__?: { invoke(c: string, a: unknown): Promise<unknown> } }).__TOLVAR__;
+  const store = nativeDocumentStore();
   const autosave: number[] = [];
   const change: number[] = [];
   const serialise: number[] = [];
   for (let i = 0; i < runs; i++) {
     const t = performance.now();
-    const changed = syncPeriodSummary({ ...doc, business: { ...doc.business, name: `Tolvar ${i}` } });
+    // A change as a screen makes one: a new movement and the business renamed.
+    const movements = [...doc.movements, { ...doc.movements[doc.movements.length - 1]!, id: `mv-new-${i}` }];
+    const changed = syncPeriodSummary({ ...doc, movements, business: { ...doc.business, name: `Tolvar ${i}` } });
     const stamped = { ...changed, updatedAt: new Date().toISOString() };
-    const args = { entityId: 'bench', expectedWorkspaceRevision: 0, allowUnregisteredEntity: true, document: stamped };
     const t1 = performance.now();
-    // The send: the bridge serialises the arguments and hands them on before it returns.
-    const reply = bridge ? bridge.invoke('save_diesel_document', args).catch(() => null) : Promise.resolve(JSON.stringify(args));
+    // The store's save up to its hand-over: the argument text and the bridge's send,
+    // both before the call returns its promise.
+    const reply = store.saveDocument('bench', stamped, 0, true).catch(() => null);
     const t2 = performance.now();
     change.push(t1 - t);
     autosave.push(t2 - t);
     await reply;
     // The serialisation alone, for comparison with the whole send.
     const t3 = performance.now();
-    JSON.stringify(args);
+    JSON.stringify(stamped);
     serialise.push(performance.now() - t3);
     doc = stamped;
   }
@@ -61,4 +65,13 @@ export async function measure(megabytes: number, runs: number) {
     megabytes, bytes: JSON.stringify(doc).length, normaliseMs: median(normalise), changeMs: median(change), serialiseMs: median(serialise),
     autosaveMs: median(autosave), worstAutosaveMs: Math.max(...autosave),
   };
+}
+
+/** One line of figures against the budget. */
+export function report(r: Awaited<ReturnType<typeof measure>>): string {
+  return `${r.megabytes} MB document (${(r.bytes / 1e6).toFixed(1)} MB of JSON): normalizeDocument ${r.normaliseMs.toFixed(0)} ms; ` +
+    `autosave page side ${r.autosaveMs.toFixed(0)} ms (worst ${r.worstAutosaveMs.toFixed(0)} ms)` +
+    `${r.megabytes === 10 ? ` against 150 ms: ${r.autosaveMs < 150 ? 'met' : 'NOT met'}` : ''}; ` +
+    `change and period sync ${r.changeMs.toFixed(1)} ms, serialisation alone ${r.serialiseMs.toFixed(0)} ms, ` +
+    `the rest the bridge's hand-over`;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // fuelbook's page side with 1, 10 and 25 MB company documents, in Chromium on the test
 // host's page: normalizeDocument of a loaded document, and one autosave's page work (the
-// change, the period summary and the stamp, then the send, whose serialisation the
-// bridge does before it returns). Medians of 5 runs. Budget: under 150 ms for 10 MB.
+// change, the period summary and the stamp, then the store's save up to the bridge's
+// hand-over). Medians of 5 runs. Budget: under 150 ms for 10 MB. The same in the real
+// window, the user's path: window.ts.
 // Usage: bench/fuelbook-document/run.mjs   (after ./tolvar build)
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
@@ -45,14 +46,11 @@ try {
   await page.addScriptTag({ content: script });
   console.log(`machine load average (1 min) at the start: ${loadavg()[0].toFixed(1)}`);
   for (const mb of [1, 10, 25]) {
-    const r = await page.evaluate((m) => window.fuelbookBench.measure(m, 5), mb);
-    console.log(
-      `${mb} MB document (${(r.bytes / 1e6).toFixed(1)} MB of JSON): normalizeDocument ${r.normaliseMs.toFixed(0)} ms; ` +
-        `autosave page side ${r.autosaveMs.toFixed(0)} ms (worst ${r.worstAutosaveMs.toFixed(0)} ms): change and period sync ` +
-        `${r.changeMs.toFixed(1)} ms, serialisation alone ${r.serialiseMs.toFixed(0)} ms, the rest the bridge's hand-over`,
-    );
+    const line = await page.evaluate((m) => window.fuelbookBench.measure(m, 5).then(window.fuelbookBench.report), mb);
+    console.log(line);
   }
-  console.log('budget: 10 MB under 150 ms');
+  console.log(`machine load average (1 min) at the end: ${loadavg()[0].toFixed(1)}`);
+  console.log('budget: the page side of one autosave of a 10 MB document under 150 ms');
 } finally {
   await browser.close();
   child.kill();

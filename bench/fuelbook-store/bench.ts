@@ -125,7 +125,22 @@ try {
     if (message) report = JSON.parse(message.message);
   }
   console.log(`load average ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
-  console.log(JSON.stringify(report, null, 2));
+  if (!report || report.error) throw new Error(`the probe failed: ${String(report?.error ?? 'no report')}`);
+  type Save = { megabytes: number; ms: number; longestStallMs: number };
+  type Sent = { mib: number; encodeMs: number; totalMs: number };
+  type Read = { mib: number; callMs: number; totalMs: number };
+  const met = (ok: boolean) => (ok ? 'met' : 'NOT met');
+  for (const s of report.saves as Save[]) {
+    const against = s.megabytes === 10
+      ? ` (budget: under 1 s, ${met(s.ms < 1000)}; no stall over 100 ms, ${met(s.longestStallMs <= 100)})`
+      : '';
+    console.log(`window save ${s.megabytes} MB: ${s.ms} ms; longest main-loop answer ${s.longestStallMs} ms${against}`);
+  }
+  for (const t of report.toNative as Sent[]) console.log(`window export ${t.mib} MiB: ${t.totalMs} ms (Base64 encoding ${t.encodeMs} ms)`);
+  for (const t of report.fromNative as Read[]) {
+    console.log(`window PDF read ${t.mib.toFixed(0)} MiB into the page: ${t.totalMs} ms (the call ${t.callMs} ms); ` +
+      'the 60 MiB read of the budget (under 3 s) is the retained company-file read, not built yet');
+  }
 } finally {
   await run.stop();
 }

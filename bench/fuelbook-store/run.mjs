@@ -6,7 +6,8 @@
 // transfers of 25, 60 and 100 MiB: a returned PDF read into the caller (one Base64 string
 // decoded with @tolvar/web/base64's decodeBase64 when given) and an export's bytes sent as
 // Base64 (the save dialog answered with a path in the temporary folder).
-// Budget: 10 MB save under 1 s with no stall over 100 ms; a 60 MiB read under 3 s.
+// Budget: 10 MB save under 1 s with no stall over 100 ms; a 60 MiB read under 3 s (the
+// retained company-file read, up to 60 MiB, not built yet: the PDF read stops at 25 MiB).
 // Usage: bench/fuelbook-store/run.mjs   (after ./tolvar build)
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -91,7 +92,10 @@ try {
     }
     times.sort((a, b) => a - b);
     stalls.sort((a, b) => a - b);
-    console.log(`save ${mb} MB: median ${ms(times[2])}, worst ${ms(times[4])}; longest main-loop answer ${ms(stalls[4])}`);
+    const against = mb === 10
+      ? ` (budget: under 1 s, ${times[2] < 1000 ? 'met' : 'NOT met'}; no stall over 100 ms, ${stalls[4] <= 100 ? 'met' : 'NOT met'})`
+      : '';
+    console.log(`save ${mb} MB: median ${ms(times[2])}, worst ${ms(times[4])}; longest main-loop answer ${ms(stalls[4])}${against}`);
   }
 
   for (const mib of [25, 60, 100]) {
@@ -110,7 +114,9 @@ try {
     start = performance.now();
     const exported = await invokeText('export_diesel_evidence_workbook', body);
     const exportMs = performance.now() - start;
-    console.log(`${mib} MiB: read ${readOk ? ms(readMs) : `refused (${read.slice(0, 120)})`}; ` +
+    // The returned-PDF read stops at its 25 MiB import limit; the 60 MiB read of the
+    // budget is the retained company-file read, whose command is not built yet.
+    console.log(`${mib} MiB: PDF read ${readOk ? ms(readMs) : 'refused (above the 25 MiB import limit)'}; ` +
       `export ${exported.startsWith('{"ok":true') ? ms(exportMs) : `refused (${exported.slice(0, 120)})`}`);
   }
   console.log(`machine load average (1 min) at the end: ${loadavg()[0].toFixed(1)}`);

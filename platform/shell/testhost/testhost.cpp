@@ -105,14 +105,16 @@ HttpResponse serve_file(Host& host, std::string_view path) {
 
 // The call goes to the bridge on the main loop, which delivers the envelope there;
 // this connection's thread waits for it and sends it, so other connections' calls
-// are answered meanwhile. The body is read in place: the bridge reads the arguments
-// before it delivers, and this thread keeps the request until the envelope comes.
+// are answered meanwhile. The argument text is copied here, on the connection's
+// thread, and handed over whole: a document of tens of megabytes is never copied on
+// the main loop (a task-pool command reads it on its worker).
 // Its characters outside ASCII go as JSON escapes (see ascii_json.h).
 HttpResponse invoke(Host& host, const std::string& command, std::string_view body) {
   auto done = std::make_shared<std::promise<std::string>>();
   auto envelope = done->get_future();
-  host.loop->post([&host, command, body, done] {
-    host.bridge->invoke_text(command, body, [done](std::string text) { done->set_value(std::move(text)); });
+  auto args = std::make_shared<std::string>(body);
+  host.loop->post([&host, command, args, done] {
+    host.bridge->invoke_owned(command, std::move(*args), [done](std::string text) { done->set_value(std::move(text)); });
   });
   std::string text = envelope.get();
   escape_non_ascii(text);
