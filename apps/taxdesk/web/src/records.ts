@@ -14,7 +14,7 @@ export interface TaxWorkbookSummary {
 
 /** One stored workbook. `workbook` is the page's document as it was saved; normalise it before use. */
 export interface TaxWorkbookFile extends TaxWorkbookSummary {
-  workbook: StoredTaxWorkbook;
+  workbook: StoredTaxWorkbook | TaxWorkbook;
   /** Only on a load that restored the workbook from its backup: what happened. */
   recoveryNotice?: string;
 }

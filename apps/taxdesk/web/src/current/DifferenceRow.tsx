@@ -44,7 +44,7 @@ export function pickerOptionsOf(options: readonly DifferenceCatalogueEntry[]): P
 const text = (value: string | undefined) => value ?? '';
 
 /** The catalogue entry a row shows, and whether it is a manual row. */
-export function chosenEntryOf(row: AdjustmentRow, options: readonly DifferenceCatalogueEntry[]): { entry?: DifferenceCatalogueEntry; manual: boolean } {
+export function chosenEntryOf(row: Pick<AdjustmentRow, 'description' | 'optionLabel'>, options: readonly DifferenceCatalogueEntry[]): { entry?: DifferenceCatalogueEntry; manual: boolean } {
   const optionLabel = text(row.optionLabel);
   if (optionLabel === MANUAL_ITEM) return { manual: true };
   const name = optionLabel !== '' ? optionLabel : text(row.description);

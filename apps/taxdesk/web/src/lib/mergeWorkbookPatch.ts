@@ -12,7 +12,8 @@ type Members = Record<string, unknown>;
 
 const isRecord = (value: unknown): value is Members => typeof value === 'object' && value !== null && !Array.isArray(value);
 
-export function mergeWorkbookPatch<T extends object>(target: T, patch: PatchOf<T>): T {
+// `patch` is a `PatchOf<T>` where the caller has one; any record merges the same way.
+export function mergeWorkbookPatch<T extends object>(target: T, patch: object): T {
   const merged: Members = { ...(target as Members) };
   let changed = false;
   for (const [name, value] of Object.entries(patch)) {
