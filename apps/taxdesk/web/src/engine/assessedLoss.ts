@@ -18,19 +18,10 @@ export interface Section20Rules {
 export type RecognitionOption = 'full' | 'partial' | 'none' | 'review_required';
 const RECOGNITION_OPTIONS: readonly string[] = ['full', 'partial', 'none', 'review_required'];
 
-export interface AssessedLossDtaResult {
+// The settings' figures as computed, with the option and opening rate in effect.
+export interface AssessedLossDtaResult extends Omit<AssessedLossDtaSettings, 'recognitionOption' | 'openingTaxRate'> {
   recognitionOption: RecognitionOption;
-  recognisedAssessedLossAmount: number;
-  recognisedDta: number;
-  unrecognisedAssessedLossAmount: number;
-  unrecognisedDta: number;
-  openingRecognisedAssessedLossAmount: number;
-  openingRecognisedDta: number;
-  openingUnrecognisedAssessedLossAmount: number;
-  openingUnrecognisedDta: number;
   openingTaxRate: number;
-  reconEffectOfUnrecognisedDta: number;
-  preparerNote: string;
   potentialDta: number;
   validationMessage: string;
   reviewNotes: string[];

@@ -41,20 +41,13 @@ export interface CapitalGainsResult {
   warnings: string[];
 }
 
-export interface FarmingDevelopmentResult {
-  farmingIncome: number;
-  farmingOperatingExpenses: number;
-  otherFarmingDeductionsBeforeLimitedCapitalDevelopment: number;
-  unlimitedCapitalDevelopmentDeductions: number;
-  currentYearLimitedCapitalDevelopmentIncurred: number;
-  broughtForwardQualifyingBalance: number;
+export interface FarmingDevelopmentResult extends FarmingLimitInputs {
   farmingTaxableIncomeBeforeLimitedCapitalDevelopment: number;
   availableLimitedCapitalDevelopment: number;
   allowedLimitedCapitalDevelopmentDeduction: number;
   capitalDevelopmentQualifyingBalanceCarriedForward: number;
   generatedLines: GeneratedAdjustmentLine[];
   adjustmentTotal: number;
-  useAllowedDeduction: boolean;
 }
 
 export function createCgtInputs(): CgtInputs {

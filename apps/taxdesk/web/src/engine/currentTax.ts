@@ -14,7 +14,7 @@ import { type CapitalGainsResult, computeCapitalGains, computeFarmingDevelopment
 import { AMOUNT_TOLERANCE, parseRate, type RateValidation, resolvePriorYearRate } from './amounts.ts';
 import { deferredLinkKeyOf, type LinkTexts, signWarningFor } from './differences.ts';
 import { applySection18ALimit, donationDeductions, isDonationRow, section18ARowNote, type Section18AResult } from './section18A.ts';
-import type { AdjustmentRow, TaxWorkbook } from './workbook.ts';
+import type { AdjustmentRow, TaxBalanceInputs, TaxWorkbook } from './workbook.ts';
 
 type LinkKeyOf = (row: LinkTexts) => string;
 
@@ -28,16 +28,8 @@ export interface ComputedAdjustmentRow extends AdjustmentRow {
   deferredLinkKey: string;
 }
 
-export interface TaxBalanceAmounts {
-  openingTaxBalance: number;
-  interest: number;
-  priorYearRefundOrPayment: number;
-  priorYearBalance: number;
-  priorYearUnderProvision: number;
-  provisional1: number;
-  provisional2: number;
-  withholdingTax: number;
-}
+// The tax balance's figures as entered.
+export type TaxBalanceAmounts = TaxBalanceInputs;
 
 export interface CapitalDevelopmentResult {
   openingBalance: number;
