@@ -1,5 +1,6 @@
 // taxdesk's wire records: what the native side stores around each workbook and the
 // requests of the create and save commands.
+import type { StoredTaxWorkbook, TaxWorkbook } from './engine/workbook.ts';
 
 /** One stored workbook without its workbook: the listing's entry. */
 export interface TaxWorkbookSummary {
@@ -13,7 +14,7 @@ export interface TaxWorkbookSummary {
 
 /** One stored workbook. `workbook` is the page's document as it was saved; normalise it before use. */
 export interface TaxWorkbookFile extends TaxWorkbookSummary {
-  workbook: unknown;
+  workbook: StoredTaxWorkbook | TaxWorkbook;
   /** Only on a load that restored the workbook from its backup: what happened. */
   recoveryNotice?: string;
 }
@@ -38,11 +39,11 @@ export interface TaxWorkbookListing {
 
 export interface CreateTaxWorkbookRequest {
   entityName?: string | null;
-  workbook?: unknown;
+  workbook?: TaxWorkbook;
 }
 
 export interface SaveTaxWorkbookRequest {
   /** Absent or null: saved under a new id. */
   id?: string | null;
-  workbook: unknown;
+  workbook: TaxWorkbook;
 }

@@ -2,8 +2,7 @@
 // temporary differences, the worksheets, taxable income and the tax balance. Every
 // input that current tax rests on recompiles the workbook right after it changes.
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { toAmount } from '../engine/amounts.ts';
-import type { AdjustmentRow, TaxWorkbook } from '../engine/workbook.ts';
+import type { AdjustmentRow, TaxBalanceInputs, TaxWorkbook } from '../engine/workbook.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
 import { formatMoney, formatPercentage } from '../engine/moneyText.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
@@ -47,9 +46,9 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
   const [helper, setHelper] = useState<WorksheetHelper | null>(initialHelper === 'cgt' || initialHelper === 'farming' ? initialHelper : null);
   const [summaryHidden, setSummaryHidden] = useState(false);
   const assessedLossHeading = useRef<HTMLDivElement>(null);
-  const inputs = currentWorkbook.currentTax ?? {};
-  const balance = inputs.taxBalance ?? {};
-  const development = inputs.capitalDevelopment ?? {};
+  const inputs = currentWorkbook.currentTax;
+  const balance = inputs.taxBalance;
+  const development = inputs.capitalDevelopment;
   const compiled = compiledOutput.currentTax;
   const farming = compiled.capitalDevelopment.farmingLimit;
 
@@ -105,10 +104,7 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
   // renders) never act on an older list.
   const latest = useRef(currentWorkbook);
   latest.current = currentWorkbook;
-  const rowsOf = (workbook: TaxWorkbook, list: DifferenceList): AdjustmentRow[] => {
-    const stored = workbook.currentTax?.[list];
-    return Array.isArray(stored) ? stored : [];
-  };
+  const rowsOf = (workbook: TaxWorkbook, list: DifferenceList): AdjustmentRow[] => workbook.currentTax[list];
   const rows = (list: DifferenceList) => rowsOf(currentWorkbook, list);
   const writeRows = useCallback(
     (list: DifferenceList, edit: (rows: AdjustmentRow[]) => AdjustmentRow[]) => {
@@ -116,38 +112,38 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
       const before = rowsOf(workbook, list);
       const next = edit(before);
       if (list === 'temporaryDifferences') {
-        const schedule = autoPullDeferredRows(before, next, workbook.deferredTax?.schedule ?? []);
+        const schedule = autoPullDeferredRows(before, next, workbook.deferredTax.schedule);
         if (schedule) {
           updateWorkbook({ currentTax: { temporaryDifferences: next }, deferredTax: { schedule } });
           return;
         }
       }
-      updateWorkbook({ currentTax: { [list]: next } });
+      updateWorkbook({ currentTax: list === 'permanentDifferences' ? { permanentDifferences: next } : { temporaryDifferences: next } });
     },
     [updateWorkbook],
   );
   const permanentActions = useMemo(() => tableActions('permanentDifferences', writeRows), [writeRows]);
   const temporaryActions = useMemo(() => tableActions('temporaryDifferences', writeRows), [writeRows]);
-  const linkGroups = useMemo(() => differenceLinkGroups(currentWorkbook.deferredTax?.schedule ?? [], rows('temporaryDifferences')), [currentWorkbook.deferredTax?.schedule, inputs.temporaryDifferences]);
+  const linkGroups = useMemo(() => differenceLinkGroups(currentWorkbook.deferredTax.schedule, rows('temporaryDifferences')), [currentWorkbook.deferredTax.schedule, inputs.temporaryDifferences]);
 
-  const accountingProfit = toAmount(inputs.accountingProfit);
+  const accountingProfit = inputs.accountingProfit;
   const permanentTotal = sumRowAmounts(rows('permanentDifferences'));
   const donations = compiled.section18A;
   const beforeLoss = accountingProfit + permanentTotal + compiled.temporaryTotal + compiled.cgt.adjustmentTotal + farming.adjustmentTotal + donations.adjustment;
-  const closingDevelopment = toAmount(development.openingBalance) + toAmount(development.currentYearAdditions) - toAmount(development.utilisedCurrentYear);
+  const closingDevelopment = development.openingBalance + development.currentYearAdditions - development.utilisedCurrentYear;
   // Withholding tax is a payment towards the year's tax, not part of its expense.
-  const totalExpense = compiled.currentTax + toAmount(balance.priorYearUnderProvision);
+  const totalExpense = compiled.currentTax + balance.priorYearUnderProvision;
   const rateText = compiled.taxRateValidation.valid ? formatPercentage(compiled.rate) : `${String(currentWorkbook.taxRate ?? '')}%`;
   const legacyIgnored = compiled.temporaryDifferences.some((row) => row.warning.startsWith(LEGACY_PARAGRAPH_12_WARNING));
 
-  const amountField = (label: string, ariaLabel: string, value: unknown, write: (value: number) => void, guideTarget?: string) => (
+  const amountField = (label: string, ariaLabel: string, value: number, write: (value: number) => void, guideTarget?: string) => (
     <label className="tax-field">
       <span>{label}</span>
-      <AmountInput value={toAmount(value)} ariaLabel={ariaLabel} onCommit={write} guideTarget={guideTarget} />
+      <AmountInput value={value} ariaLabel={ariaLabel} onCommit={write} guideTarget={guideTarget} />
     </label>
   );
-  const writeDevelopment = (field: string) => (value: number) => updateWorkbook({ currentTax: { capitalDevelopment: { [field]: value } } });
-  const writeBalance = (field: string) => (value: number) => updateWorkbook({ currentTax: { taxBalance: { [field]: value } } });
+  const writeDevelopment = (field: 'openingBalance' | 'currentYearAdditions' | 'utilisedCurrentYear') => (value: number) => updateWorkbook({ currentTax: { capitalDevelopment: { [field]: value } } });
+  const writeBalance = (field: keyof TaxBalanceInputs) => (value: number) => updateWorkbook({ currentTax: { taxBalance: { [field]: value } } });
 
   return (
     <div className="tax-page tax-current">
@@ -186,12 +182,12 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
         <h3 className="tax-panel-title">Tax attributes</h3>
         <label className="tax-field">
           <span>Opening assessed loss (prior year closing)</span>
-          <AmountInput value={toAmount(inputs.assessedLossBroughtForward)} ariaLabel="Opening assessed loss" onCommit={(value) => updateWorkbook({ currentTax: { assessedLossBroughtForward: value } })} />
+          <AmountInput value={inputs.assessedLossBroughtForward} ariaLabel="Opening assessed loss" onCommit={(value) => updateWorkbook({ currentTax: { assessedLossBroughtForward: value } })} />
         </label>
         <label className="tax-field">
           <span>Section 18A donations brought forward (prior year excess)</span>
           <AmountInput
-            value={toAmount(inputs.donationsBroughtForward)}
+            value={inputs.donationsBroughtForward}
             ariaLabel="Donations brought forward"
             validate={(value) => (value < 0 ? 'Enter the donations brought forward as a positive amount.' : undefined)}
             onCommit={(value) => updateWorkbook({ currentTax: { donationsBroughtForward: value } })}
@@ -205,15 +201,15 @@ export function CurrentTaxPage({ initialHelper, helperRequest, onHelperChange, o
           <div className="tax-fields">
             <label className="tax-field">
               <span>Capital development — opening balance</span>
-              <AmountInput value={toAmount(development.openingBalance)} ariaLabel="Capital development opening balance" onCommit={writeDevelopment('openingBalance')} />
+              <AmountInput value={development.openingBalance} ariaLabel="Capital development opening balance" onCommit={writeDevelopment('openingBalance')} />
             </label>
             <label className="tax-field">
               <span>Capital development — additions this year</span>
-              <AmountInput value={toAmount(development.currentYearAdditions)} ariaLabel="Capital development additions this year" onCommit={writeDevelopment('currentYearAdditions')} />
+              <AmountInput value={development.currentYearAdditions} ariaLabel="Capital development additions this year" onCommit={writeDevelopment('currentYearAdditions')} />
             </label>
             <label className="tax-field">
               <span>Capital development — utilised this year</span>
-              <AmountInput value={toAmount(development.utilisedCurrentYear)} ariaLabel="Capital development utilised this year" onCommit={writeDevelopment('utilisedCurrentYear')} />
+              <AmountInput value={development.utilisedCurrentYear} ariaLabel="Capital development utilised this year" onCommit={writeDevelopment('utilisedCurrentYear')} />
             </label>
             <div className="tax-field">
               <span>Capital development — closing balance</span>

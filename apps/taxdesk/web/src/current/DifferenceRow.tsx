@@ -2,7 +2,6 @@
 // the treatment, the amount, and the sign check of what is on screen; one table body
 // with its warning line (the unit the windowed list draws and measures).
 import { memo, useMemo } from 'react';
-import { toAmount } from '../engine/amounts.ts';
 import { NO_DEFERRED_LINK, deferredLinkKeyOf, signWarningFor } from '../engine/differences.ts';
 import type { AdjustmentRow } from '../engine/workbook.ts';
 import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
@@ -42,10 +41,10 @@ export function pickerOptionsOf(options: readonly DifferenceCatalogueEntry[]): P
   return [...listed, { value: MANUAL_ITEM, label: 'Other / manual entry', group: 'Other' }];
 }
 
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
+const text = (value: string | undefined) => value ?? '';
 
 /** The catalogue entry a row shows, and whether it is a manual row. */
-export function chosenEntryOf(row: AdjustmentRow, options: readonly DifferenceCatalogueEntry[]): { entry?: DifferenceCatalogueEntry; manual: boolean } {
+export function chosenEntryOf(row: Pick<AdjustmentRow, 'description' | 'optionLabel'>, options: readonly DifferenceCatalogueEntry[]): { entry?: DifferenceCatalogueEntry; manual: boolean } {
   const optionLabel = text(row.optionLabel);
   if (optionLabel === MANUAL_ITEM) return { manual: true };
   const name = optionLabel !== '' ? optionLabel : text(row.description);
@@ -64,7 +63,7 @@ const cut = (notes: string) => (notes.length > 80 ? `${notes.slice(0, 80)}…` :
 function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index, measure }: DifferenceRowProps) {
   const pickerOptions = useMemo(() => pickerOptionsOf(options), [options]);
   const { entry, manual } = chosenEntryOf(row, options);
-  const amount = toAmount(row.amount);
+  const amount = row.amount;
   const warning = signWarningFor(
     {
       optionLabel: entry ? entry.label : row.optionLabel === MANUAL_ITEM ? '' : row.optionLabel,

@@ -33,7 +33,7 @@ export function WipeAddButton({ label, onClick }: { label: string; onClick: () =
   );
 }
 
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
+const text = (value: string | undefined) => value ?? '';
 
 function matches(row: AdjustmentRow, query: string): boolean {
   return [row.description, row.optionLabel, row.actReference, row.treatment, row.notes].some((value) => text(value).toLowerCase().includes(query));

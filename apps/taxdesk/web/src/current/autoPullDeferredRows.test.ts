@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { NO_DEFERRED_LINK } from '../engine/differences.ts';
+import { readAdjustmentRow } from '../engine/readWorkbook.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { createDefaultWorkbook } from '../model/defaults.ts';
 import { AUTO_DEFERRED_GROUPS, autoPullDeferredRows } from './autoPullDeferredRows.ts';
@@ -76,8 +77,8 @@ describe('difference rows', () => {
     expect(isSuggestedRow(r)).toBe(suggested);
   });
 
-  it('sums only finite number amounts', () => {
-    expect(sumRowAmounts([row('a', 'x', 10), { id: 'b', amount: '5' }, { id: 'c', amount: Number.NaN }, row('d', 'y', -2.5)])).toBe(7.5);
+  it('sums only finite amounts; a stored text amount counts as it reads', () => {
+    expect(sumRowAmounts([row('a', 'x', 10), readAdjustmentRow({ id: 'b', amount: '5' }), { id: 'c', amount: Number.NaN }, row('d', 'y', -2.5)])).toBe(12.5);
   });
 
   it('notes groups of two or more, the first schedule row naming a member winning', () => {

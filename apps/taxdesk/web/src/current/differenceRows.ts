@@ -1,6 +1,5 @@
 // Difference rows as the screens handle them: a new row, the suggested rows a new
 // workbook starts with, a list's total, and which rows share a deferred tax row.
-import { toAmount } from '../engine/amounts.ts';
 import { indexTemporaryRows } from '../engine/differences.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { createAdjustmentRow } from '../model/rows.ts';
@@ -17,7 +16,7 @@ export function isSuggestedRow(row: AdjustmentRow): boolean {
     row.isCustom !== true &&
     typeof row.description === 'string' &&
     row.description.trim() !== '' &&
-    Math.abs(toAmount(row.amount)) <= 0.005 &&
+    Math.abs(row.amount) <= 0.005 &&
     !row.warning
   );
 }

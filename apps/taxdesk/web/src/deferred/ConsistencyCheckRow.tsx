@@ -1,7 +1,6 @@
 // One linked schedule row against the tax effect of its linked temporary differences.
 import { memo, useMemo, useState } from 'react';
 import { indexTemporaryRows, type TemporaryLinkIndex } from '../engine/differences.ts';
-import { toAmount } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { formatMoney } from '../engine/moneyText.ts';
 import { consistencyCheck } from './scheduleFigures.ts';
@@ -37,7 +36,7 @@ function ConsistencyCheckRowView({ row, temporary, rate, index }: { row: Deferre
           <tr key={`${member.id ?? index}`} className="tax-explain">
             <td />
             <td>{(typeof member.description === 'string' && member.description) || '(untitled difference)'}</td>
-            <td className="tax-num tax-figure">{formatMoney(toAmount(member.amount))}</td>
+            <td className="tax-num tax-figure">{formatMoney(member.amount)}</td>
             <td colSpan={2} />
           </tr>
         ))}

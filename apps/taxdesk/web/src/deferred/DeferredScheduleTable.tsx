@@ -24,7 +24,7 @@ export interface DeferredScheduleTableProps {
   onManualBalance: (row: DeferredTaxScheduleRow, field: ManualBalanceField, value: number, displayedPosition: string) => void;
 }
 
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
+const text = (value: string | undefined) => value ?? '';
 
 // First guesses of a row's height before it is drawn and measured: a measured row has
 // its explanation line below it.

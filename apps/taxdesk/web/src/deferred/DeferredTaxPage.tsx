@@ -7,7 +7,6 @@ import { newId } from '../engine/amounts.ts';
 import type { AdjustmentRow, DeferredTaxScheduleRow, PriorYearReviewRow } from '../engine/workbook.ts';
 import { useChangeCount } from '../lib/useChangeCount.ts';
 import { formatMoney } from '../engine/moneyText.ts';
-import { priorYearRowsOf } from '../lib/reviewWarnings.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { ConsistencyCheckTable } from './ConsistencyCheckRow.tsx';
 import { DeferredScheduleTable } from './DeferredScheduleTable.tsx';
@@ -31,7 +30,7 @@ export function DeferredTaxPage({ initialExpanded = false, workspaceRequest, onE
   const [reviewOpen, setReviewOpen] = useState(false);
   const [errors, setErrors] = useState<Record<string, string>>({});
   const schedule: DeferredTaxScheduleRow[] = Array.isArray(currentWorkbook.deferredTax?.schedule) ? currentWorkbook.deferredTax!.schedule! : [];
-  const reviewRows = priorYearRowsOf(currentWorkbook.deferredTax?.priorYearReview);
+  const reviewRows = currentWorkbook.deferredTax.priorYearReview;
   const temporary: AdjustmentRow[] = Array.isArray(currentWorkbook.currentTax?.temporaryDifferences) ? currentWorkbook.currentTax!.temporaryDifferences! : [];
   const rate = workbookRate(currentWorkbook.taxRate);
   const deferred = compiledOutput.deferredTax;

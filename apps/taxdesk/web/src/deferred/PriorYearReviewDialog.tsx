@@ -1,7 +1,6 @@
 // The optional comparison of the schedule's opening balances with the signed
 // prior-year financial statements. Entries are written to the workbook at once.
-import { toAmount } from '../engine/amounts.ts';
-import type { PriorYearReviewRow } from '../engine/workbook.ts';
+import { figureOf, type PriorYearReviewRow } from '../engine/workbook.ts';
 import { FullWindowDialog } from '../components/FullWindowDialog.tsx';
 import { AmountInput } from '../components/AmountInput.tsx';
 import { formatMoney } from '../engine/moneyText.ts';
@@ -51,9 +50,9 @@ export function PriorYearReviewDialog({ rows, onChange, onClose }: PriorYearRevi
               return (
                 <tr key={id} data-guide-target={firstOf.get(status) === id ? `tax-prior-year-${status}` : undefined}>
                   <td>{row.item}</td>
-                  <td className="tax-num tax-figure">{formatMoney(toAmount(row.priorPerSchedule))}</td>
+                  <td className="tax-num tax-figure">{formatMoney(figureOf(row.priorPerSchedule))}</td>
                   <td className="tax-num">
-                    <AmountInput value={toAmount(row.priorPerFS)} ariaLabel={`Signed prior-year AFS for ${row.item}`} onCommit={(value) => onChange(id, { priorPerFS: value })} />
+                    <AmountInput value={figureOf(row.priorPerFS)} ariaLabel={`Signed prior-year AFS for ${row.item}`} onCommit={(value) => onChange(id, { priorPerFS: value })} />
                   </td>
                   <td className="tax-num tax-figure">{formatMoney(priorYearDifference(row))}</td>
                   <td>
@@ -76,8 +75,8 @@ export function PriorYearReviewDialog({ rows, onChange, onClose }: PriorYearRevi
           <tfoot>
             <tr>
               <th scope="row">Total</th>
-              <td className="tax-num tax-figure">{formatMoney(sum((row) => toAmount(row.priorPerSchedule)))}</td>
-              <td className="tax-num tax-figure">{formatMoney(sum((row) => toAmount(row.priorPerFS)))}</td>
+              <td className="tax-num tax-figure">{formatMoney(sum((row) => figureOf(row.priorPerSchedule)))}</td>
+              <td className="tax-num tax-figure">{formatMoney(sum((row) => figureOf(row.priorPerFS)))}</td>
               <td className="tax-num tax-figure">{formatMoney(sum(priorYearDifference))}</td>
               <td colSpan={2} />
             </tr>

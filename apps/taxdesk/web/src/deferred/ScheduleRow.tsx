@@ -2,8 +2,7 @@
 // one table body (the unit the windowed list draws and measures).
 // Memoised: typing into one row draws that row again and leaves the others alone.
 import { memo } from 'react';
-import { hasValue, toAmount } from '../engine/amounts.ts';
-import type { DeferredTaxScheduleRow } from '../engine/workbook.ts';
+import { figureOf, type DeferredTaxScheduleRow } from '../engine/workbook.ts';
 import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
 import { AmountInput } from '../components/AmountInput.tsx';
 import { formatMoney } from '../engine/moneyText.ts';
@@ -34,7 +33,7 @@ export interface ScheduleRowProps extends ScheduleRowTargets {
   onManualBalance: (row: DeferredTaxScheduleRow, field: ManualBalanceField, value: number, displayedPosition: string) => void;
 }
 
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
+const text = (value: string | undefined) => value ?? '';
 
 function ScheduleRowView({ row, index, measure, figures: f, choices, openingError, closingError, firstIncomplete, firstMeasured, firstManual, firstLinked, onChange, onRemove, onManualBalance }: ScheduleRowProps) {
   const id = text(row.id);
@@ -47,8 +46,8 @@ function ScheduleRowView({ row, index, measure, figures: f, choices, openingErro
   const amountCell = (field: 'openingCarryingAmount' | 'openingTaxBase' | 'closingCarryingAmount' | 'closingTaxBase', label: string, guide?: string) => (
     <td className="tax-num">
       <AmountInput
-        value={toAmount(row[field])}
-        blank={measured && !hasValue(row[field])}
+        value={figureOf(row[field])}
+        blank={measured && typeof row[field] !== 'number'}
         placeholder={measured ? 'blank' : undefined}
         ariaLabel={`${label} for ${name}`}
         guideTarget={guide}
@@ -96,7 +95,7 @@ function ScheduleRowView({ row, index, measure, figures: f, choices, openingErro
               aria-label={`Item kind for ${name}`}
               className={needsKind ? 'tax-needs-kind' : undefined}
               value={row.itemKind === 'asset' || row.itemKind === 'liability' ? row.itemKind : ''}
-              onChange={(event) => onChange(id, { itemKind: event.target.value })}
+              onChange={(event) => onChange(id, { itemKind: event.target.value === 'asset' || event.target.value === 'liability' ? event.target.value : undefined })}
             >
               <option value="">— choose kind —</option>
               <option value="asset">Asset item</option>
@@ -113,7 +112,7 @@ function ScheduleRowView({ row, index, measure, figures: f, choices, openingErro
             <select
               aria-label={`Position for ${name}`}
               value={f.position === 'liability' ? 'liability' : 'asset'}
-              onChange={(event) => onChange(id, { position: event.target.value, closingBalance: f.closing })}
+              onChange={(event) => onChange(id, { position: event.target.value === 'liability' ? 'liability' : 'asset', closingBalance: f.closing })}
             >
               <option value="asset">DTA (asset)</option>
               <option value="liability">DTL (liability)</option>

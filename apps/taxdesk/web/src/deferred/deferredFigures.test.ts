@@ -2,12 +2,13 @@ import { describe, expect, it } from 'vitest';
 import type { AdjustmentRow, DeferredTaxScheduleRow, PriorYearReviewRow } from '../engine/workbook.ts';
 import type { TaxReconciliation } from '../engine/reconciliation.ts';
 import { compileTaxWorkbook } from '../engine/compile.ts';
+import { readTaxWorkbook } from '../engine/readWorkbook.ts';
 import { countReviewWarnings } from '../lib/reviewWarnings.ts';
 import { buildPriorYearReviewRows, priorYearDifference, priorYearReviewStatus, signedOpeningPerSchedule } from './priorYearReview.ts';
 import { effectiveRateText, rateReconciliationRows } from './rateReconciliationRows.ts';
 import { consistencyCheck, linkChoices, measuredPositionText, netBalanceSuffix, rowFigures } from './scheduleFigures.ts';
 
-const manual = (id: string, position: string, openingBalance: number, closingBalance: number, extra: Partial<DeferredTaxScheduleRow> = {}): DeferredTaxScheduleRow => ({
+const manual = (id: string, position: 'asset' | 'liability', openingBalance: number, closingBalance: number, extra: Partial<DeferredTaxScheduleRow> = {}): DeferredTaxScheduleRow => ({
   id, description: id, inputMode: 'manual', position, openingBalance, closingBalance, ...extra,
 });
 const temp = (id: string, description: string, amount: number): AdjustmentRow => ({ id, description, amount });
@@ -25,7 +26,7 @@ describe('schedule row figures', () => {
     };
     const figures = rowFigures(row, 27);
     expect(figures).toMatchObject({ opening: 27000, closing: 13500, position: 'asset', plEffect: -40500, balanceMove: 40500 });
-    const item = compileTaxWorkbook({ taxRate: 27, currentTax: { temporaryDifferences: [temp('t', 'Prepaid expenses', 150000)] }, deferredTax: { schedule: [{ ...row, deferredLinkKey: 't' }] } })
+    const item = compileTaxWorkbook(readTaxWorkbook({ taxRate: 27, currentTax: { temporaryDifferences: [temp('t', 'Prepaid expenses', 150000)] }, deferredTax: { schedule: [{ ...row, deferredLinkKey: 't' }] } }))
       .deferredTax.items.find((candidate) => candidate.id === 'flip');
     expect(item?.movement).toBe(figures.plEffect);
     const check = consistencyCheck({ ...row, deferredLinkKey: 't' }, [temp('t', 'Prepaid expenses', 150000)], 27);

@@ -2,9 +2,8 @@
 // financial statements. One review row per schedule row, kept by id (or by item name
 // for older rows); it never feeds the computation. Its status uses the same variance
 // test as the review warnings count and the export.
-import { toAmount } from '../engine/amounts.ts';
 import { evaluateScheduleRow } from '../engine/scheduleRows.ts';
-import type { DeferredTaxScheduleRow, PriorYearReviewRow } from '../engine/workbook.ts';
+import { figureOf, type DeferredTaxScheduleRow, type PriorYearReviewRow } from '../engine/workbook.ts';
 import { priorYearBalanceDisagrees } from '../lib/reviewWarnings.ts';
 
 export type PriorYearStatus = 'incomplete' | 'agrees' | 'investigate';
@@ -22,7 +21,7 @@ export function signedOpeningPerSchedule(row: DeferredTaxScheduleRow, rate: numb
 }
 
 const itemOf = (row: DeferredTaxScheduleRow) => (typeof row.description === 'string' ? row.description.trim() : '') || '(untitled deferred tax row)';
-const key = (text: unknown) => (typeof text === 'string' ? text.trim().toLowerCase() : '');
+const key = (text: string | undefined) => (text ?? '').trim().toLowerCase();
 
 export function buildPriorYearReviewRows(schedule: readonly DeferredTaxScheduleRow[], existing: readonly PriorYearReviewRow[], rate: number): PriorYearReviewRow[] {
   return schedule.map((row) => {
@@ -33,7 +32,7 @@ export function buildPriorYearReviewRows(schedule: readonly DeferredTaxScheduleR
       id,
       item,
       priorPerSchedule: signedOpeningPerSchedule(row, rate),
-      priorPerFS: kept ? toAmount(kept.priorPerFS) : 0,
+      priorPerFS: kept ? figureOf(kept.priorPerFS) : 0,
       source: kept && typeof kept.source === 'string' ? kept.source : '',
     };
   });
@@ -44,4 +43,4 @@ export function priorYearReviewStatus(row: PriorYearReviewRow): PriorYearStatus 
   return priorYearBalanceDisagrees(row) ? 'investigate' : 'agrees';
 }
 
-export const priorYearDifference = (row: PriorYearReviewRow) => toAmount(row.priorPerFS) - toAmount(row.priorPerSchedule);
+export const priorYearDifference = (row: PriorYearReviewRow) => figureOf(row.priorPerFS) - figureOf(row.priorPerSchedule);

@@ -1,18 +1,16 @@
 // The deferred tax schedule as the screen shows it: each row evaluated at the
 // workbook's rate, its position text, the choices of its link select, the consistency
 // check against its linked temporary differences, and the totals line.
-import { readFigure, toAmount } from '../engine/amounts.ts';
 import { DEFERRED_LINK_CATALOGUE, deferredLinkKeyOf, indexTemporaryRows, type TemporaryLinkIndex } from '../engine/differences.ts';
 import { evaluateScheduleRow, openingPositionOf, signedDeferredBalance, type EvaluatedScheduleRow } from '../engine/scheduleRows.ts';
-import type { AdjustmentRow, DeferredTaxScheduleRow } from '../engine/workbook.ts';
+import { figureOf, type AdjustmentRow, type DeferredTaxScheduleRow } from '../engine/workbook.ts';
 
 export const MANUAL_BALANCE_MESSAGE =
   'Manual DTA/DTL opening and closing balances must be zero or positive. Choose the position separately; the entered amount was not changed.';
 
-/** The workbook's rate as a number the evaluation can use (27 when it cannot be read). */
-export function workbookRate(taxRate: unknown): number {
-  const rate = readFigure(taxRate);
-  return Number.isFinite(rate) ? rate : 27;
+/** The workbook's rate as a number the evaluation can use (0 when left blank). */
+export function workbookRate(taxRate: number | null): number {
+  return taxRate ?? 0;
 }
 
 export const isMeasuredMode = (row: DeferredTaxScheduleRow) => row.inputMode === 'measured';
@@ -37,11 +35,10 @@ export function rowFigures(row: DeferredTaxScheduleRow, rate: number): RowFigure
   const plEffect = signedDeferredBalance(openingSide, evaluated.openingBalance) - signedDeferredBalance(evaluated.position, evaluated.closingBalance);
   if (isMeasuredMode(row)) return { evaluated, opening: evaluated.openingBalance, closing: evaluated.closingBalance, position: evaluated.position, balanceMove, plEffect };
   const storedPosition = row.position === 'asset' || row.position === 'liability' ? row.position : undefined;
-  const storedClosing = row.closingBalance !== undefined && row.closingBalance !== null && row.closingBalance !== '';
   return {
     evaluated,
-    opening: toAmount(row.openingBalance),
-    closing: storedClosing ? toAmount(row.closingBalance) : evaluated.closingBalance,
+    opening: figureOf(row.openingBalance),
+    closing: typeof row.closingBalance === 'number' ? row.closingBalance : evaluated.closingBalance,
     position: storedPosition ?? evaluated.position,
     balanceMove,
     plEffect,
@@ -61,8 +58,6 @@ export interface LinkChoice {
   label: string;
 }
 
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
-
 /** The link select's groups: categories some temporary row belongs to, then every temporary row by id. */
 export function linkChoices(temporary: readonly AdjustmentRow[]): { groups: LinkChoice[]; lines: LinkChoice[] } {
   const counts = new Map<string, number>();
@@ -74,7 +69,7 @@ export function linkChoices(temporary: readonly AdjustmentRow[]): { groups: Link
     const n = counts.get(category.key)!;
     return { value: category.key, label: `${category.label} — ${n} ${n === 1 ? 'line' : 'lines'}` };
   });
-  const lines = temporary.filter((row) => typeof row.id === 'string').map((row) => ({ value: row.id!, label: text(row.description).trim() || '(untitled difference)' }));
+  const lines = temporary.map((row) => ({ value: row.id, label: (row.description ?? '').trim() || '(untitled difference)' }));
   return { groups, lines };
 }
 
@@ -96,9 +91,9 @@ export function consistencyCheck(
   rate: number,
   index: TemporaryLinkIndex<AdjustmentRow> = indexTemporaryRows(temporary),
 ): ConsistencyCheck {
-  const group = index.groupOf(text(row.deferredLinkKey));
+  const group = index.groupOf(row.deferredLinkKey ?? '');
   const figures = rowFigures(row, rate);
-  const tempAmount = group.members.reduce((sum, member) => sum + toAmount(member.amount), 0);
+  const tempAmount = group.members.reduce((sum, member) => sum + member.amount, 0);
   const expected = (-tempAmount * rate) / 100;
   const linked = group.members.length > 0;
   const agrees = linked && Math.abs(figures.plEffect - expected) <= 1;
@@ -107,7 +102,7 @@ export function consistencyCheck(
     hint = `Right size, wrong side — check whether this row should be ${tempAmount < 0 ? 'a liability' : 'an asset'}.`;
   }
   let linkedLabel = '(link no longer exists)';
-  if (linked) linkedLabel = group.groupKey !== '' && group.groupKey === row.deferredLinkKey ? `${group.groupLabel} (group)` : text(group.anchor?.description) || '(untitled difference)';
+  if (linked) linkedLabel = group.groupKey !== '' && group.groupKey === row.deferredLinkKey ? `${group.groupLabel} (group)` : group.anchor?.description || '(untitled difference)';
   return { linkedLabel, members: group.members, tempAmount, expected, plEffect: figures.plEffect, balanceMove: figures.balanceMove, agrees, hint };
 }
 

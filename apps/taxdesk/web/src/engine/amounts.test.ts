@@ -8,13 +8,18 @@ import {
   lowerText,
   MAX_AMOUNT,
   newId,
-  parseRate,
+  parseRate as parseEnteredRate,
   plainNumber,
-  resolvePriorYearRate,
+  resolvePriorYearRate as resolvePriorRate,
   roundMoney,
   todayIsoDate,
   toAmount,
 } from './amounts.ts';
+
+// Rates as stored, read as the workbook reader reads them (blank as null).
+const parseRate = (value: unknown) => parseEnteredRate(hasValue(value) ? toAmount(value) : null);
+const resolvePriorYearRate = (stored: unknown, current: number) =>
+  resolvePriorRate(stored === null || stored === undefined ? null : toAmount(stored), current);
 
 describe('toAmount', () => {
   it.each([

@@ -17,14 +17,15 @@ export const INVALID_RATE_MESSAGE = 'Enter a valid tax rate between 1% and 100%.
 // blow-up.
 const NUMBER_TEXT = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
-function readable(value: number): number {
+// A figure as an amount: one beyond MAX_AMOUNT (or not finite) reads as 0.
+export function boundedAmount(value: number): number {
   return Number.isFinite(value) && Math.abs(value) <= MAX_AMOUNT ? value : 0;
 }
 
 // A stored or typed amount as a number. A comma is always a thousands separator, so
 // "R 1 234,00" is 123400; text in parentheses is negative; anything unreadable is 0.
 export function toAmount(value: unknown): number {
-  if (typeof value === 'number') return readable(value);
+  if (typeof value === 'number') return boundedAmount(value);
   if (typeof value === 'boolean') return value ? 1 : 0;
   if (typeof value !== 'string') return 0;
   let text = value.trim().replace(/^[Rr]\s*/, '');
@@ -36,14 +37,14 @@ export function toAmount(value: unknown): number {
   }
   text = text.replace(/[\s,]/g, '').replace(/^[Rr]/, '').replace(/%$/, '');
   if (!NUMBER_TEXT.test(text)) return 0;
-  const amount = readable(Number(text));
+  const amount = boundedAmount(Number(text));
   return negative && amount !== 0 ? -Math.abs(amount) : amount;
 }
 
 // A figure the engine computed itself (a sum or product of amounts may lie beyond
-// MAX_AMOUNT): any finite number as it is, anything else read like an entered amount.
-export function readFigure(value: unknown): number {
-  return typeof value === 'number' && Number.isFinite(value) ? value : toAmount(value);
+// MAX_AMOUNT): any finite number as it is, anything else 0.
+export function readFigure(value: number): number {
+  return Number.isFinite(value) ? value : 0;
 }
 
 // False for null, undefined and a text that is blank after trimming; true otherwise
@@ -76,9 +77,10 @@ export interface RateValidation {
   message: string;
 }
 
-export function parseRate(value: unknown): RateValidation {
-  if (!hasValue(value)) return { valid: false, rate: 27, message: INVALID_RATE_MESSAGE };
-  const rate = toAmount(value);
+// `value` is null when the rate was left blank.
+export function parseRate(value: number | null): RateValidation {
+  if (value === null) return { valid: false, rate: 27, message: INVALID_RATE_MESSAGE };
+  const rate = value;
   if (!Number.isFinite(rate) || rate <= 0 || rate > 100) return { valid: false, rate: 0, message: INVALID_RATE_MESSAGE };
   return { valid: true, rate, message: '' };
 }
@@ -93,12 +95,10 @@ const INVALID_PRIOR_RATE_NOTE =
 
 // The rate at which opening deferred balances were measured, when it differs from the
 // current one.
-export function resolvePriorYearRate(stored: unknown, current: unknown): PriorYearRate {
-  if (stored === null || stored === undefined) return { reviewNotes: [] };
-  const prior = toAmount(stored);
+export function resolvePriorYearRate(prior: number | null, rate: number): PriorYearRate {
+  if (prior === null) return { reviewNotes: [] };
   if (prior === 0) return { reviewNotes: [] };
   if (!Number.isFinite(prior) || prior < 0 || prior > 100) return { reviewNotes: [INVALID_PRIOR_RATE_NOTE] };
-  const rate = toAmount(current);
   if (Math.abs(prior - rate) < 0.0005) return { reviewNotes: [] };
   return {
     rate: prior,

@@ -1,12 +1,19 @@
 import { describe, expect, it } from 'vitest';
+import { toAmount } from './amounts.ts';
 import {
   applySection20SetOff,
-  computeAssessedLossDta,
+  computeAssessedLossDta as computeFromSettings,
   createAssessedLossDtaSettings,
   PARTIAL_RECOGNITION_MESSAGE,
-  resolveSection20Rules,
+  resolveSection20Rules as resolveRules,
   section20LimitationNote,
 } from './assessedLoss.ts';
+import { readAssessedLossSettings, readTaxRules } from './readWorkbook.ts';
+
+// Settings and rules as stored, read as the page reads them.
+const computeAssessedLossDta = (settings: unknown, closingLoss: unknown, openingLoss: unknown, rate: number, priorRate?: number) =>
+  computeFromSettings(readAssessedLossSettings(settings), toAmount(closingLoss), toAmount(openingLoss), rate, priorRate);
+const resolveSection20Rules = (rules: unknown) => resolveRules(readTaxRules(rules));
 
 const NOT_ACCEPTED =
   'Tax rules: non-default section 20 limits were entered but the preparer declaration has not been accepted, so the statutory defaults (R\u00a01\u00a0000\u00a0000,00 / 80%) were applied. Accept the declaration in the Tax rules settings to use the entered values.';
@@ -197,6 +204,7 @@ describe('computeAssessedLossDta', () => {
       openingUnrecognisedDta: 0,
       reconEffectOfUnrecognisedDta: 0,
       preparerNote: '',
+      openingTaxRate: null,
     });
   });
 });

@@ -3,9 +3,8 @@
 // full, in part, not at all, or not yet decided) with its opening figures and notes.
 
 import { formatMoney } from './moneyText.ts';
-import { AMOUNT_TOLERANCE, hasValue, plainNumber, readFigure, textOf, toAmount } from './amounts.ts';
-import type { AssessedLossDtaSettings } from './workbook.ts';
-import { fieldsOf, isPlainObject, isPresent } from './workbook.ts';
+import { AMOUNT_TOLERANCE, plainNumber, readFigure } from './amounts.ts';
+import type { AssessedLossDtaSettings, TaxRules } from './workbook.ts';
 
 export const SECTION_20_DEFAULTS = Object.freeze({ assessedLossFixedThreshold: 1_000_000, assessedLossPercentageLimit: 80 });
 
@@ -19,19 +18,10 @@ export interface Section20Rules {
 export type RecognitionOption = 'full' | 'partial' | 'none' | 'review_required';
 const RECOGNITION_OPTIONS: readonly string[] = ['full', 'partial', 'none', 'review_required'];
 
-export interface AssessedLossDtaResult {
+// The settings' figures as computed, with the option and opening rate in effect.
+export interface AssessedLossDtaResult extends Omit<AssessedLossDtaSettings, 'recognitionOption' | 'openingTaxRate'> {
   recognitionOption: RecognitionOption;
-  recognisedAssessedLossAmount: number;
-  recognisedDta: number;
-  unrecognisedAssessedLossAmount: number;
-  unrecognisedDta: number;
-  openingRecognisedAssessedLossAmount: number;
-  openingRecognisedDta: number;
-  openingUnrecognisedAssessedLossAmount: number;
-  openingUnrecognisedDta: number;
   openingTaxRate: number;
-  reconEffectOfUnrecognisedDta: number;
-  preparerNote: string;
   potentialDta: number;
   validationMessage: string;
   reviewNotes: string[];
@@ -49,7 +39,7 @@ export interface Section20SetOff {
   openingAssessedLoss: number;
 }
 
-export function createAssessedLossDtaSettings(): Required<Omit<AssessedLossDtaSettings, 'openingTaxRate'>> {
+export function createAssessedLossDtaSettings(): AssessedLossDtaSettings {
   return {
     recognitionOption: 'review_required',
     recognisedAssessedLossAmount: 0,
@@ -62,6 +52,7 @@ export function createAssessedLossDtaSettings(): Required<Omit<AssessedLossDtaSe
     openingUnrecognisedDta: 0,
     reconEffectOfUnrecognisedDta: 0,
     preparerNote: '',
+    openingTaxRate: null,
   };
 }
 
@@ -77,14 +68,14 @@ export const section20Rand = (amount: number) => formatMoney(amount);
 
 // The section 20 limits in force: the defaults, or values entered in the tax rules when
 // they are valid and the preparer declaration is accepted.
-export function resolveSection20Rules(rules: unknown): Section20Rules {
+export function resolveSection20Rules(rules: TaxRules | null): Section20Rules {
   const defaults = SECTION_20_DEFAULTS;
-  if (!isPlainObject(rules)) {
+  if (rules === null) {
     return defaultRules([]);
   }
   const reviewNotes: string[] = [];
-  let threshold = isPresent(rules.assessedLossFixedThreshold) ? toAmount(rules.assessedLossFixedThreshold) : defaults.assessedLossFixedThreshold;
-  let percentage = isPresent(rules.assessedLossPercentageLimit) ? toAmount(rules.assessedLossPercentageLimit) : defaults.assessedLossPercentageLimit;
+  let threshold = rules.assessedLossFixedThreshold ?? defaults.assessedLossFixedThreshold;
+  let percentage = rules.assessedLossPercentageLimit ?? defaults.assessedLossPercentageLimit;
   if (!(Number.isFinite(threshold) && threshold >= 0)) {
     reviewNotes.push('Tax rules: the section 20 fixed threshold entered is invalid (it must be R\u00a00,00 or more). The default of R\u00a01\u00a0000\u00a0000,00 was used.');
     threshold = defaults.assessedLossFixedThreshold;
@@ -111,8 +102,8 @@ export function resolveSection20Rules(rules: unknown): Section20Rules {
 }
 
 // The set-off of the loss brought forward against taxable income before loss.
-export function applySection20SetOff(taxableIncomeBeforeLoss: number, broughtForward: unknown, rules: Section20Rules): Section20SetOff {
-  const opening = Math.max(0, toAmount(broughtForward));
+export function applySection20SetOff(taxableIncomeBeforeLoss: number, broughtForward: number, rules: Section20Rules): Section20SetOff {
+  const opening = Math.max(0, broughtForward);
   const income = Math.max(0, taxableIncomeBeforeLoss);
   const fixed = rules.assessedLossFixedThreshold;
   const percentagePart = (income * rules.assessedLossPercentageLimit) / 100;
@@ -153,27 +144,22 @@ export const PARTIAL_RECOGNITION_MESSAGE = 'Recognised assessed loss amount cann
 // The deferred tax asset on the assessed loss: closing loss L and opening loss O in rand,
 // the current rate and the prior-year rate (absent when none applies) in percent.
 export function computeAssessedLossDta(
-  stored: unknown,
-  closingLoss: unknown,
-  openingLoss: unknown,
+  settings: AssessedLossDtaSettings,
+  closingLoss: number,
+  openingLoss: number,
   rate: number,
   priorRate?: number,
 ): AssessedLossDtaResult {
-  const settings = fieldsOf(stored);
   const loss = Math.max(0, readFigure(closingLoss));
-  const storedOption = typeof settings.recognitionOption === 'string' ? settings.recognitionOption.trim() : '';
+  const storedOption = settings.recognitionOption.trim();
   const option = (
     RECOGNITION_OPTIONS.includes(storedOption) ? storedOption : loss > AMOUNT_TOLERANCE ? 'review_required' : 'none'
   ) as RecognitionOption;
 
-  const openingRate = hasValue(settings.openingTaxRate)
-    ? toAmount(settings.openingTaxRate)
-    : isPresent(priorRate)
-      ? readFigure(priorRate)
-      : rate;
+  const openingRate = settings.openingTaxRate ?? priorRate ?? rate;
 
-  const storedOpeningRecognised = toAmount(settings.openingRecognisedAssessedLossAmount);
-  const storedOpeningUnrecognised = toAmount(settings.openingUnrecognisedAssessedLossAmount);
+  const storedOpeningRecognised = settings.openingRecognisedAssessedLossAmount;
+  const storedOpeningUnrecognised = settings.openingUnrecognisedAssessedLossAmount;
   const openingRecognised = Math.max(0, storedOpeningRecognised);
   const enteredOpeningUnrecognised = Math.max(0, storedOpeningUnrecognised);
   const derivedOpeningUnrecognised = Math.max(0, Math.max(0, readFigure(openingLoss)) - openingRecognised);
@@ -182,7 +168,7 @@ export function computeAssessedLossDta(
   const openingRecognisedDta = (openingRecognised * openingRate) / 100;
   const openingUnrecognisedDta = (openingUnrecognised * openingRate) / 100;
 
-  const storedRecognised = toAmount(settings.recognisedAssessedLossAmount);
+  const storedRecognised = settings.recognisedAssessedLossAmount;
   let recognised = 0;
   let validationMessage = '';
   if (option === 'full') recognised = loss;
@@ -225,7 +211,7 @@ export function computeAssessedLossDta(
     openingUnrecognisedDta,
     openingTaxRate: openingRate,
     reconEffectOfUnrecognisedDta: unrecognisedDta - openingUnrecognisedDta,
-    preparerNote: textOf(settings.preparerNote),
+    preparerNote: settings.preparerNote,
     potentialDta,
     validationMessage,
     reviewNotes,

@@ -1,13 +1,21 @@
 import { describe, expect, it } from 'vitest';
+import { toAmount } from './amounts.ts';
 import {
-  computeCapitalGains,
-  computeFarmingDevelopment,
-  formatPercent,
+  computeCapitalGains as computeFromInputs,
+  computeFarmingDevelopment as computeFarmingFromInputs,
+  formatPercent as formatRate,
   INVALID_INCLUSION_RATE_MESSAGE,
-  isLegacyParagraph12Row,
+  isLegacyParagraph12Row as isLegacyRow,
   LEGACY_PARAGRAPH_12_LABEL,
   PARAGRAPH_12_DEDUCTION_LABEL,
 } from './capitalGainsFarming.ts';
+import { isStoredRecord, readAdjustmentRow, readCgtInputs, readFarmingLimitInputs } from './readWorkbook.ts';
+
+// Inputs as stored, read as the page reads them.
+const computeCapitalGains = (stored: unknown) => computeFromInputs(readCgtInputs(stored));
+const computeFarmingDevelopment = (stored: unknown) => computeFarmingFromInputs(readFarmingLimitInputs(stored));
+const isLegacyParagraph12Row = (row: unknown) => isLegacyRow(readAdjustmentRow(isStoredRecord(row) ? row : {}));
+const formatPercent = (value: unknown) => formatRate(toAmount(value));
 
 const NOT_REVERSED = 'Confirm whether the accounting profit or loss on disposal has already been reversed elsewhere.';
 const NO_LOSS_SET_OFF =

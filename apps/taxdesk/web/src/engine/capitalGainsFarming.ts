@@ -5,10 +5,9 @@
 // only up to farming taxable income, the excess carried forward).
 
 import { formatMoney, formatPercentage } from './moneyText.ts';
-import { AMOUNT_TOLERANCE, hasValue, parseRate, toAmount } from './amounts.ts';
+import { AMOUNT_TOLERANCE, parseRate } from './amounts.ts';
 import { signReviewWarning } from './differences.ts';
-import type { CgtInputs, FarmingLimitInputs } from './workbook.ts';
-import { fieldsOf } from './workbook.ts';
+import type { AdjustmentRow, CgtInputs, FarmingLimitInputs } from './workbook.ts';
 
 export const PARAGRAPH_12_DEDUCTION_LABEL = 'Capital development - limited (First Schedule paragraph 12)';
 export const LEGACY_PARAGRAPH_12_LABEL = 'Capital development utilised - First Schedule paragraph 12';
@@ -42,24 +41,24 @@ export interface CapitalGainsResult {
   warnings: string[];
 }
 
-export interface FarmingDevelopmentResult {
-  farmingIncome: number;
-  farmingOperatingExpenses: number;
-  otherFarmingDeductionsBeforeLimitedCapitalDevelopment: number;
-  unlimitedCapitalDevelopmentDeductions: number;
-  currentYearLimitedCapitalDevelopmentIncurred: number;
-  broughtForwardQualifyingBalance: number;
+export interface FarmingDevelopmentResult extends FarmingLimitInputs {
   farmingTaxableIncomeBeforeLimitedCapitalDevelopment: number;
   availableLimitedCapitalDevelopment: number;
   allowedLimitedCapitalDevelopmentDeduction: number;
   capitalDevelopmentQualifyingBalanceCarriedForward: number;
   generatedLines: GeneratedAdjustmentLine[];
   adjustmentTotal: number;
-  useAllowedDeduction: boolean;
 }
 
 export function createCgtInputs(): CgtInputs {
-  return { accountingProfitOnDisposal: 0, accountingLossOnDisposal: 0, netCapitalGain: 0, netCapitalLoss: 0, inclusionRate: DEFAULT_INCLUSION_RATE };
+  return {
+    accountingProfitOnDisposal: 0,
+    accountingLossOnDisposal: 0,
+    netCapitalGain: 0,
+    netCapitalLoss: 0,
+    inclusionRate: DEFAULT_INCLUSION_RATE,
+    assessedCapitalLossBroughtForward: 0,
+  };
 }
 
 export function createFarmingLimitInputs(): FarmingLimitInputs {
@@ -75,8 +74,7 @@ export function createFarmingLimitInputs(): FarmingLimitInputs {
 }
 
 // 80 gives "80%", 66.6 gives "66.60%".
-export function formatPercent(value: unknown): string {
-  const rate = toAmount(value);
+export function formatPercent(rate: number): string {
   return formatPercentage(rate);
 }
 
@@ -92,15 +90,14 @@ const cgtLine = (description: string, amount: number, direction: GeneratedAdjust
 // Amounts inside the capital gains texts: comma thousands, up to three decimals.
 const rand = (amount: number) => formatMoney(amount);
 
-export function computeCapitalGains(stored: unknown): CapitalGainsResult {
-  const inputs = fieldsOf(stored);
-  const profit = toAmount(inputs.accountingProfitOnDisposal);
-  const loss = toAmount(inputs.accountingLossOnDisposal);
-  const gain = toAmount(inputs.netCapitalGain);
-  const capitalLoss = toAmount(inputs.netCapitalLoss);
-  const broughtForward = toAmount(inputs.assessedCapitalLossBroughtForward);
+export function computeCapitalGains(inputs: CgtInputs): CapitalGainsResult {
+  const profit = inputs.accountingProfitOnDisposal;
+  const loss = inputs.accountingLossOnDisposal;
+  const gain = inputs.netCapitalGain;
+  const capitalLoss = inputs.netCapitalLoss;
+  const broughtForward = inputs.assessedCapitalLossBroughtForward;
 
-  const validation = parseRate(hasValue(inputs.inclusionRate) ? inputs.inclusionRate : DEFAULT_INCLUSION_RATE);
+  const validation = parseRate(inputs.inclusionRate ?? DEFAULT_INCLUSION_RATE);
   const rate = validation.valid ? validation.rate : DEFAULT_INCLUSION_RATE;
 
   const openingLoss = Math.max(0, broughtForward);
@@ -168,15 +165,14 @@ export function computeCapitalGains(stored: unknown): CapitalGainsResult {
   };
 }
 
-export function computeFarmingDevelopment(stored: unknown): FarmingDevelopmentResult {
-  const inputs = fieldsOf(stored);
-  const income = toAmount(inputs.farmingIncome);
-  const expenses = toAmount(inputs.farmingOperatingExpenses);
-  const otherDeductions = toAmount(inputs.otherFarmingDeductionsBeforeLimitedCapitalDevelopment);
-  const unlimited = toAmount(inputs.unlimitedCapitalDevelopmentDeductions);
-  const incurred = toAmount(inputs.currentYearLimitedCapitalDevelopmentIncurred);
-  const broughtForward = toAmount(inputs.broughtForwardQualifyingBalance);
-  const useAllowedDeduction = inputs.useAllowedDeduction === true;
+export function computeFarmingDevelopment(inputs: FarmingLimitInputs): FarmingDevelopmentResult {
+  const income = inputs.farmingIncome;
+  const expenses = inputs.farmingOperatingExpenses;
+  const otherDeductions = inputs.otherFarmingDeductionsBeforeLimitedCapitalDevelopment;
+  const unlimited = inputs.unlimitedCapitalDevelopmentDeductions;
+  const incurred = inputs.currentYearLimitedCapitalDevelopmentIncurred;
+  const broughtForward = inputs.broughtForwardQualifyingBalance;
+  const useAllowedDeduction = inputs.useAllowedDeduction;
 
   const farmingTaxableIncome = income - expenses - otherDeductions - unlimited;
   const available = incurred + broughtForward;
@@ -206,7 +202,6 @@ export function computeFarmingDevelopment(stored: unknown): FarmingDevelopmentRe
 }
 
 // A manual temporary row that earlier workbooks used for the paragraph 12 deduction.
-export function isLegacyParagraph12Row(row: unknown): boolean {
-  const record = fieldsOf(row);
-  return record.description === LEGACY_PARAGRAPH_12_LABEL || record.optionLabel === LEGACY_PARAGRAPH_12_LABEL;
+export function isLegacyParagraph12Row(row: Pick<AdjustmentRow, 'description' | 'optionLabel'>): boolean {
+  return row.description === LEGACY_PARAGRAPH_12_LABEL || row.optionLabel === LEGACY_PARAGRAPH_12_LABEL;
 }

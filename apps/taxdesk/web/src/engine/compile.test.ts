@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook, createCompileCache } from './compile.ts';
-import { mergeWorkbookPatch } from '../lib/mergeWorkbookPatch.ts';
+import { mergeWorkbookPatch, type PatchOf } from '../lib/mergeWorkbookPatch.ts';
+import { readTaxWorkbook } from './readWorkbook.ts';
 import { LEGACY_PARAGRAPH_12_LABEL } from './capitalGainsFarming.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
 import type { TaxWorkbook } from './workbook.ts';
@@ -19,10 +20,12 @@ describe('compileTaxWorkbook', () => {
   });
 
   it('hands the same current tax to the deferred tax and the reconciliation', () => {
-    const recognised = compileTaxWorkbook({
-      taxRate: 27,
-      currentTax: { accountingProfit: -600000, assessedLossDeferredTax: { recognitionOption: 'full' } },
-    });
+    const recognised = compileTaxWorkbook(
+      readTaxWorkbook({
+        taxRate: 27,
+        currentTax: { accountingProfit: -600000, assessedLossDeferredTax: { recognitionOption: 'full' } },
+      }),
+    );
     expect(recognised.deferredTax.items.map((item) => [item.id, item.closingBalance])).toEqual([['generated-assessed-loss-dta', 162000]]);
     expect(recognised.reconciliation.plDeferredTaxMovement).toBe(-162000);
     expect(recognised.reconciliation.reconDifference).toBeCloseTo(0, 9);
@@ -34,7 +37,7 @@ describe('compileTaxWorkbook', () => {
     expect(output.disclosure.agreesToReconciliation).toBe(true);
     // A temporary difference without its deferred tax row leaves 27% of it unreconciled.
     const unreconciled = (amount: number) =>
-      compileTaxWorkbook({ taxRate: 27, currentTax: { accountingProfit: 1000000, temporaryDifferences: [{ id: 'p', description: 'Provisions', amount }] } }).disclosure;
+      compileTaxWorkbook(readTaxWorkbook({ taxRate: 27, currentTax: { accountingProfit: 1000000, temporaryDifferences: [{ id: 'p', description: 'Provisions', amount }] } })).disclosure;
     expect(unreconciled(1.85)).toMatchObject({ agreesToReconciliation: true, reconDifference: 0.5 });
     expect(unreconciled(1.89)).toMatchObject({ agreesToReconciliation: false, reconDifference: 0.51 });
   });
@@ -47,10 +50,10 @@ describe('compileTaxWorkbook', () => {
     // Edits as the store makes them: each replaces only the records along its path, so
     // an edit elsewhere finds the last difference lists unchanged.
     const base = demoWorkbook as TaxWorkbook;
-    const temporary = base.currentTax!.temporaryDifferences!;
+    const temporary = base.currentTax.temporaryDifferences;
     const farmingOn = { farmingLimit: { useAllowedDeduction: true, farmingIncome: 900000, broughtForwardQualifyingBalance: 200000, currentYearLimitedCapitalDevelopmentIncurred: 100000 } };
-    const edits: object[] = [
-      { deferredTax: { schedule: base.deferredTax!.schedule!.map((row, i) => (i === 0 ? { ...row, description: 'Renamed' } : row)) } },
+    const edits: PatchOf<TaxWorkbook>[] = [
+      { deferredTax: { schedule: base.deferredTax.schedule.map((row, i) => (i === 0 ? { ...row, description: 'Renamed' } : row)) } },
       { currentTax: { assessedLossDeferredTax: { preparerNote: 'Reviewed' } } },
       { currentTax: { temporaryDifferences: temporary.map((row, i) => (i === 0 ? { ...row, amount: 12345 } : row)) } },
       { currentTax: { temporaryDifferences: [...temporary, { id: 'legacy', description: LEGACY_PARAGRAPH_12_LABEL, amount: -50000 }] } },

@@ -2,12 +2,13 @@ import { describe, expect, it } from 'vitest';
 import { LEGACY_PARAGRAPH_12_LABEL, PARAGRAPH_12_DEDUCTION_LABEL } from './capitalGainsFarming.ts';
 import { computeCurrentTax, LEGACY_ROW_IGNORED_WARNING } from './currentTax.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
-import type { Amount, CurrentTaxInputs, TaxWorkbook } from './workbook.ts';
+import { readTaxWorkbook } from './readWorkbook.ts';
 
 const demoWorkbook = createDemoWorkbook();
 
-const workbook = (currentTax: CurrentTaxInputs, rest: Partial<TaxWorkbook> = {}): TaxWorkbook => ({ taxRate: 27, currentTax, ...rest });
-const row = (description: string, amount: Amount, extra: Record<string, unknown> = {}) => ({ id: description, description, amount, ...extra });
+// A workbook as stored, read as the page reads it.
+const workbook = (currentTax: Record<string, unknown>, rest: Record<string, unknown> = {}) => readTaxWorkbook({ taxRate: 27, currentTax, ...rest });
+const row = (description: string, amount: unknown, extra: Record<string, unknown> = {}) => ({ id: description, description, amount, ...extra });
 
 const SECTION_18A_150K =
   'Section 18A limit: donation deductions of R\u00a0150\u00a0000,00 exceed 10% of taxable income before the deduction (R\u00a0115\u00a0000,00 on R\u00a01\u00a0150\u00a0000,00, before the assessed loss). R\u00a035\u00a0000,00 is added back to taxable income and carried forward to next year under section 18A(1)(B). Confirm the precise 10% base for this taxpayer.';
@@ -210,9 +211,9 @@ describe('computeCurrentTax', () => {
   });
 
   it('reads missing sections and rows that are not records as empty', () => {
-    const result = computeCurrentTax(workbook({ permanentDifferences: [null, 5, row('Entertainment', 10)] as never, temporaryDifferences: 'none' as never }));
+    const result = computeCurrentTax(workbook({ permanentDifferences: [null, 5, row('Entertainment', 10)] , temporaryDifferences: 'none' }));
     expect(result.permanentDifferences.map((computed) => computed.description)).toEqual(['Entertainment']);
     expect(result.temporaryDifferences).toEqual([]);
-    expect(computeCurrentTax(undefined)).toMatchObject({ rate: 0, currentTax: 0, closingTaxBalance: 0, permanentDifferences: [] });
+    expect(computeCurrentTax(readTaxWorkbook(undefined))).toMatchObject({ rate: 0, currentTax: 0, closingTaxBalance: 0, permanentDifferences: [] });
   });
 });

@@ -11,10 +11,12 @@ import {
   section20LimitationNote,
 } from './assessedLoss.ts';
 import { type CapitalGainsResult, computeCapitalGains, computeFarmingDevelopment, type FarmingDevelopmentResult, isLegacyParagraph12Row } from './capitalGainsFarming.ts';
-import { AMOUNT_TOLERANCE, parseRate, type RateValidation, resolvePriorYearRate, toAmount } from './amounts.ts';
-import { deferredLinkKeyOf, signWarningFor } from './differences.ts';
+import { AMOUNT_TOLERANCE, parseRate, type RateValidation, resolvePriorYearRate } from './amounts.ts';
+import { deferredLinkKeyOf, type LinkTexts, signWarningFor } from './differences.ts';
 import { applySection18ALimit, donationDeductions, isDonationRow, section18ARowNote, type Section18AResult } from './section18A.ts';
-import { type AdjustmentRow, fieldsOf, rowsOf } from './workbook.ts';
+import type { AdjustmentRow, TaxBalanceInputs, TaxWorkbook } from './workbook.ts';
+
+type LinkKeyOf = (row: LinkTexts) => string;
 
 export const LEGACY_ROW_IGNORED_WARNING =
   'Ignored while the Farming worksheet applies the First Schedule paragraph 12 deduction. Remove this legacy manual row to avoid a duplicate entry.';
@@ -26,16 +28,8 @@ export interface ComputedAdjustmentRow extends AdjustmentRow {
   deferredLinkKey: string;
 }
 
-export interface TaxBalanceAmounts {
-  openingTaxBalance: number;
-  interest: number;
-  priorYearRefundOrPayment: number;
-  priorYearBalance: number;
-  priorYearUnderProvision: number;
-  provisional1: number;
-  provisional2: number;
-  withholdingTax: number;
-}
+// The tax balance's figures as entered.
+export type TaxBalanceAmounts = TaxBalanceInputs;
 
 export interface CapitalDevelopmentResult {
   openingBalance: number;
@@ -73,7 +67,7 @@ export interface CurrentTaxResult {
 
 // Every stored member kept. (Object.assign rather than a spread: V8 builds spread
 // copies of parsed rows that gain new members many times more slowly.)
-function computedRow(row: AdjustmentRow, amount: number, calculatedAmount: number, warning: string, linkKeyOf: (row: unknown) => string): ComputedAdjustmentRow {
+function computedRow(row: AdjustmentRow, amount: number, calculatedAmount: number, warning: string, linkKeyOf: LinkKeyOf): ComputedAdjustmentRow {
   return Object.assign({}, row, { amount, calculatedAmount, warning, deferredLinkKey: linkKeyOf(row) });
 }
 
@@ -99,47 +93,43 @@ function noteDonations(permanentRows: ComputedAdjustmentRow[], note: string): Co
 // temporary rows, whether the farming worksheet applies. Link keys depend on the row
 // alone, so the rows are the same whichever `linkKeyOf` computed them.
 export interface ComputedRowCache {
-  permanent?: { list: unknown; rows: ComputedAdjustmentRow[] };
-  temporary?: { list: unknown; farmingApplies: boolean; rows: ComputedAdjustmentRow[] };
+  permanent?: { list: readonly AdjustmentRow[]; rows: ComputedAdjustmentRow[] };
+  temporary?: { list: readonly AdjustmentRow[]; farmingApplies: boolean; rows: ComputedAdjustmentRow[] };
 }
 
-function permanentRowsOf(list: unknown, linkKeyOf: (row: unknown) => string, cache: ComputedRowCache | undefined): ComputedAdjustmentRow[] {
-  if (cache?.permanent && Array.isArray(list) && cache.permanent.list === list) return cache.permanent.rows;
-  const rows = rowsOf(list).map((row) => {
-    const amount = toAmount(row.amount);
-    return computedRow(row, amount, amount, signWarningFor(row, amount), linkKeyOf);
-  });
-  if (cache && Array.isArray(list)) cache.permanent = { list, rows };
+function permanentRowsOf(list: readonly AdjustmentRow[], linkKeyOf: LinkKeyOf, cache: ComputedRowCache | undefined): ComputedAdjustmentRow[] {
+  if (cache?.permanent && cache.permanent.list === list) return cache.permanent.rows;
+  const rows = list.map((row) => computedRow(row, row.amount, row.amount, signWarningFor(row, row.amount), linkKeyOf));
+  if (cache) cache.permanent = { list, rows };
   return rows;
 }
 
-function temporaryRowsOf(list: unknown, farmingApplies: boolean, linkKeyOf: (row: unknown) => string, cache: ComputedRowCache | undefined): ComputedAdjustmentRow[] {
-  if (cache?.temporary && Array.isArray(list) && cache.temporary.list === list && cache.temporary.farmingApplies === farmingApplies) return cache.temporary.rows;
-  const rows = rowsOf(list).map((row) => {
-    const amount = toAmount(row.amount);
+function temporaryRowsOf(list: readonly AdjustmentRow[], farmingApplies: boolean, linkKeyOf: LinkKeyOf, cache: ComputedRowCache | undefined): ComputedAdjustmentRow[] {
+  if (cache?.temporary && cache.temporary.list === list && cache.temporary.farmingApplies === farmingApplies) return cache.temporary.rows;
+  const rows = list.map((row) => {
+    const amount = row.amount;
     if (farmingApplies && amount !== 0 && isLegacyParagraph12Row(row)) {
       return computedRow(row, amount, 0, LEGACY_ROW_IGNORED_WARNING, linkKeyOf);
     }
     return computedRow(row, amount, amount, signWarningFor(row, amount), linkKeyOf);
   });
-  if (cache && Array.isArray(list)) cache.temporary = { list, farmingApplies, rows };
+  if (cache) cache.temporary = { list, farmingApplies, rows };
   return rows;
 }
 
 // `linkKeyOf` classifies rows for their link keys; a compilation hands in one that
 // remembers each row's key for the deferred tax.
-export function computeCurrentTax(workbook: unknown, linkKeyOf: (row: unknown) => string = deferredLinkKeyOf, cache?: ComputedRowCache): CurrentTaxResult {
-  const book = fieldsOf(workbook);
-  const inputs = fieldsOf(book.currentTax);
+export function computeCurrentTax(book: TaxWorkbook, linkKeyOf: LinkKeyOf = deferredLinkKeyOf, cache?: ComputedRowCache): CurrentTaxResult {
+  const inputs = book.currentTax;
 
   const taxRateValidation = parseRate(book.taxRate);
   const rate = taxRateValidation.valid ? taxRateValidation.rate : 0;
-  const accountingProfit = toAmount(inputs.accountingProfit);
+  const accountingProfit = inputs.accountingProfit;
 
   let permanentDifferences = permanentRowsOf(inputs.permanentDifferences, linkKeyOf, cache);
 
   const cgt = computeCapitalGains(inputs.cgt);
-  const development = fieldsOf(inputs.capitalDevelopment);
+  const development = inputs.capitalDevelopment;
   const farming = computeFarmingDevelopment(development.farmingLimit);
 
   const temporaryDifferences = temporaryRowsOf(inputs.temporaryDifferences, farming.adjustmentTotal !== 0, linkKeyOf, cache);
@@ -155,22 +145,20 @@ export function computeCurrentTax(workbook: unknown, linkKeyOf: (row: unknown) =
   const rules = resolveSection20Rules(book.taxRules);
   const setOff = applySection20SetOff(taxableIncomeBeforeLoss, inputs.assessedLossBroughtForward, rules);
 
-  const openingBalance = toAmount(development.openingBalance);
-  const currentYearAdditions = toAmount(development.currentYearAdditions);
-  const utilisedCurrentYear = toAmount(development.utilisedCurrentYear);
+  const { openingBalance, currentYearAdditions, utilisedCurrentYear } = development;
 
   const currentYearTaxCharge = (Math.max(0, setOff.taxableIncomeAfterLoss) * rate) / 100;
 
-  const stored = fieldsOf(inputs.taxBalance);
+  const entered = inputs.taxBalance;
   const taxBalance: TaxBalanceAmounts = {
-    openingTaxBalance: toAmount(stored.openingTaxBalance),
-    interest: toAmount(stored.interest),
-    priorYearRefundOrPayment: toAmount(stored.priorYearRefundOrPayment),
-    priorYearBalance: toAmount(stored.priorYearBalance),
-    priorYearUnderProvision: toAmount(stored.priorYearUnderProvision),
-    provisional1: toAmount(stored.provisional1),
-    provisional2: toAmount(stored.provisional2),
-    withholdingTax: toAmount(stored.withholdingTax),
+    openingTaxBalance: entered.openingTaxBalance,
+    interest: entered.interest,
+    priorYearRefundOrPayment: entered.priorYearRefundOrPayment,
+    priorYearBalance: entered.priorYearBalance,
+    priorYearUnderProvision: entered.priorYearUnderProvision,
+    provisional1: entered.provisional1,
+    provisional2: entered.provisional2,
+    withholdingTax: entered.withholdingTax,
   };
   const payments = taxBalance.provisional1 + taxBalance.provisional2 + taxBalance.withholdingTax;
   const owingForYear = currentYearTaxCharge - payments;
@@ -185,7 +173,7 @@ export function computeCurrentTax(workbook: unknown, linkKeyOf: (row: unknown) =
   const prior = resolvePriorYearRate(book.priorYearTaxRate, rate);
   const dta = computeAssessedLossDta(inputs.assessedLossDeferredTax, setOff.assessedLossCarriedForward, setOff.openingAssessedLoss, rate, prior.rate);
   const reviewNotes: string[] = [];
-  if (toAmount(inputs.assessedLossBroughtForward) < -AMOUNT_TOLERANCE) reviewNotes.push('Assessed loss brought forward was negative and was treated as zero.');
+  if (inputs.assessedLossBroughtForward < -AMOUNT_TOLERANCE) reviewNotes.push('Assessed loss brought forward was negative and was treated as zero.');
   reviewNotes.push(...dta.reviewNotes);
   const limitation = section20LimitationNote(taxableIncomeBeforeLoss, setOff, rules);
   if (limitation !== '') reviewNotes.push(limitation);

@@ -1,11 +1,17 @@
 import { describe, expect, it } from 'vitest';
-import { computeDeferredTax } from './deferredTax.ts';
-import type { DeferredTaxScheduleRow, TaxWorkbook } from './workbook.ts';
+import type { CurrentTaxResult } from './currentTax.ts';
+import { computeDeferredTax as computeFromRecord } from './deferredTax.ts';
+import { readTaxWorkbook } from './readWorkbook.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
 
 const demoWorkbook = createDemoWorkbook();
 
-const measured = (extra: DeferredTaxScheduleRow): DeferredTaxScheduleRow => ({ id: 'm', description: 'Measured', inputMode: 'measured', ...extra });
+type Stored = Record<string, unknown>;
+
+// The workbook as stored, read as the page reads it.
+const computeDeferredTax = (stored: unknown, currentTax?: CurrentTaxResult) => computeFromRecord(readTaxWorkbook(stored), currentTax);
+
+const measured = (extra: Stored): Stored => ({ id: 'm', description: 'Measured', inputMode: 'measured', ...extra });
 
 describe('computeDeferredTax on the demo workbook', () => {
   const result = computeDeferredTax(demoWorkbook);
@@ -41,7 +47,7 @@ describe('computeDeferredTax on the demo workbook', () => {
 });
 
 describe('the rate change effect', () => {
-  const book = (schedule: DeferredTaxScheduleRow[]): TaxWorkbook => ({ taxRate: 27, priorYearTaxRate: 28, deferredTax: { schedule } });
+  const book = (schedule: Stored[]): Stored => ({ taxRate: 27, priorYearTaxRate: 28, deferredTax: { schedule } });
 
   it.each([
     ['a measured row opens at the prior-year rate', [measured({ itemKind: 'asset', openingCarryingAmount: 100000, openingTaxBase: 0, closingCarryingAmount: 100000, closingTaxBase: 0 })], -1000],
@@ -65,7 +71,7 @@ describe('the rate change effect', () => {
 });
 
 describe('the assessed-loss asset', () => {
-  const book = (settings: object): TaxWorkbook => ({
+  const book = (settings: object): Stored => ({
     taxRate: 27,
     currentTax: { accountingProfit: -600000, assessedLossDeferredTax: settings },
     deferredTax: { schedule: [{ id: 'a', position: 'asset', openingBalance: 0, closingBalance: 10 }] },
@@ -97,7 +103,7 @@ describe('the link review', () => {
     { id: 't2', description: 'Provision for leave pay - current year', amount: '120,000' },
     { id: 't3', description: 'Sundry', amount: 10 },
   ];
-  const review = (row: DeferredTaxScheduleRow) =>
+  const review = (row: Stored) =>
     computeDeferredTax({ taxRate: 27, currentTax: { temporaryDifferences }, deferredTax: { schedule: [{ description: 'Leave pay', ...row }] } }).linkReview;
 
   it.each([
@@ -146,7 +152,7 @@ describe('the link review', () => {
 describe('OCI warnings', () => {
   const warning = (description: string, label: string) =>
     `Deferred tax item "${description}" appears to relate to ${label}, which belongs in other comprehensive income. This version of the Taxdesk recognises all deferred tax movements in profit or loss and does not route any portion through OCI. Compute and record the OCI portion of this item outside Tolvar, and review the tax expense, journals and disclosure before sign-off.`;
-  const warningsFor = (schedule: DeferredTaxScheduleRow[], items: object[] = []) => computeDeferredTax({ taxRate: 27, deferredTax: { schedule, items } }).ociWarnings;
+  const warningsFor = (schedule: Stored[], items: object[] = []) => computeDeferredTax({ taxRate: 27, deferredTax: { schedule, items } }).ociWarnings;
 
   it.each([
     ['Revaluation of land', 'a revaluation surplus (IAS 16 / IAS 38)'],

@@ -4,9 +4,9 @@
 // and warnings for items that belong in other comprehensive income.
 
 import { roundToCents } from '@tolvar/web/money.ts';
-import { readFigure, resolvePriorYearRate, textOf, toAmount } from './amounts.ts';
+import { readFigure, resolvePriorYearRate } from './amounts.ts';
 import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
-import { deferredLinkKeyOf, indexTemporaryRows, type TemporaryLinkIndex } from './differences.ts';
+import { deferredLinkKeyOf, indexTemporaryRows, type LinkTexts, type TemporaryLinkIndex } from './differences.ts';
 import {
   type DeferredTaxItem,
   evaluateScheduleRow,
@@ -15,7 +15,7 @@ import {
   signedDeferredBalance,
   toDeferredTaxItem,
 } from './scheduleRows.ts';
-import { type Fields, fieldsOf, rowsOf } from './workbook.ts';
+import type { AdjustmentRow, DeferredTaxScheduleRow, EnteredAmount, LegacyDeferredTaxItem, TaxWorkbook } from './workbook.ts';
 
 export const ASSESSED_LOSS_ITEM_ID = 'generated-assessed-loss-dta';
 export const ASSESSED_LOSS_ITEM_DESCRIPTION = 'Assessed loss — deferred tax asset';
@@ -51,7 +51,7 @@ export interface DeferredTaxResult {
 
 // Opening balances remeasured at the current rate instead of the prior-year rate,
 // for rows without their own rate; positive is a charge.
-function rateChangeEffectOf(items: readonly DeferredTaxItem[], rows: readonly Fields[], rate: number, priorRate: number): number {
+function rateChangeEffectOf(items: readonly DeferredTaxItem[], rows: readonly DeferredTaxScheduleRow[], rate: number, priorRate: number): number {
   let effect = 0;
   items.forEach((item, index) => {
     if (hasOwnRate(rows[index])) return;
@@ -69,13 +69,13 @@ function rateChangeEffectOf(items: readonly DeferredTaxItem[], rows: readonly Fi
   return Number.isFinite(rounded) ? rounded : 0;
 }
 
-function linkReviewOf(items: readonly DeferredTaxItem[], index: () => TemporaryLinkIndex<Fields>, rate: number): DeferredLinkReview[] {
+function linkReviewOf(items: readonly DeferredTaxItem[], index: () => TemporaryLinkIndex<AdjustmentRow>, rate: number): DeferredLinkReview[] {
   const reviews: DeferredLinkReview[] = [];
   // Sums of the stored amounts of each category's rows, worked out once per category.
   const categoryTotals = new Map<string, number>();
-  const totalOf = (members: readonly Fields[]) => {
+  const totalOf = (members: readonly AdjustmentRow[]) => {
     let total = 0;
-    for (const member of members) total += toAmount(member.amount);
+    for (const member of members) total += member.amount;
     return total;
   };
   for (const item of items) {
@@ -125,18 +125,21 @@ const ociWarning = (description: string, label: string) =>
 
 const LEGACY_AMOUNT_NAMES = ['carryingAmount', 'taxBase', 'priorCarryingAmount', 'priorTaxBase', 'openingDeferredTax'] as const;
 
-function ociWarningsOf(schedule: readonly Fields[], legacyItems: readonly Fields[]): string[] {
+// A blank or cleared figure counts as none.
+const nonZero = (amount: EnteredAmount | undefined) => typeof amount === 'number' && amount !== 0;
+
+function ociWarningsOf(schedule: readonly DeferredTaxScheduleRow[], legacyItems: readonly LegacyDeferredTaxItem[]): string[] {
   const warnings: string[] = [];
   for (const row of schedule) {
-    const description = textOf(row.description);
+    const description = row.description ?? '';
     const label = ociLabelOf(description);
     if (label) warnings.push(ociWarning(description, label));
   }
   for (const item of legacyItems) {
-    if (!LEGACY_AMOUNT_NAMES.some((name) => toAmount(item[name]) !== 0)) continue;
-    const description = textOf(item.description);
+    if (!LEGACY_AMOUNT_NAMES.some((name) => nonZero(item[name]))) continue;
+    const description = item.description ?? '';
     const label =
-      textOf(item.source).toLowerCase() === 'oci' ? 'other comprehensive income (item marked as OCI)' : ociLabelOf(`${description} ${textOf(item.group)}`);
+      (item.source ?? '').toLowerCase() === 'oci' ? 'other comprehensive income (item marked as OCI)' : ociLabelOf(`${description} ${item.group ?? ''}`);
     if (label) warnings.push(ociWarning(description, label));
   }
   return warnings;
@@ -144,18 +147,16 @@ function ociWarningsOf(schedule: readonly Fields[], legacyItems: readonly Fields
 
 // `linkKeyOf` classifies the temporary rows for the link review; a compilation hands in
 // the one its current tax already used, so each row is classified once.
-export function computeDeferredTax(workbook: unknown, currentTax?: CurrentTaxResult, linkKeyOf: (row: unknown) => string = deferredLinkKeyOf): DeferredTaxResult {
-  const book = fieldsOf(workbook);
-  const current = currentTax ?? computeCurrentTax(workbook, linkKeyOf);
-  const rate = toAmount(book.taxRate);
+export function computeDeferredTax(book: TaxWorkbook, currentTax?: CurrentTaxResult, linkKeyOf: (row: LinkTexts) => string = deferredLinkKeyOf): DeferredTaxResult {
+  const current = currentTax ?? computeCurrentTax(book, linkKeyOf);
+  const rate = book.taxRate ?? 0;
   const priorRate = resolvePriorYearRate(book.priorYearTaxRate, rate).rate;
-  const deferredInputs = fieldsOf(book.deferredTax);
-  const schedule = rowsOf(deferredInputs.schedule);
+  const schedule = book.deferredTax.schedule;
 
   const items = schedule.map((row) => toDeferredTaxItem(evaluateScheduleRow(row, rate, priorRate)));
   const rateChangeEffect = priorRate !== undefined && priorRate > 0 ? rateChangeEffectOf(items, schedule, rate, priorRate) : 0;
 
-  const assessedLoss = fieldsOf(current?.assessedLossDeferredTax);
+  const assessedLoss = current.assessedLossDeferredTax;
   const closingAsset = Math.max(0, readFigure(assessedLoss.recognisedDta));
   const openingAsset = Math.max(0, readFigure(assessedLoss.openingRecognisedDta));
   if (closingAsset > 0 || openingAsset > 0) {
@@ -189,8 +190,8 @@ export function computeDeferredTax(workbook: unknown, currentTax?: CurrentTaxRes
   }
   totals.netBalance = totals.totalAsset - totals.totalLiability;
 
-  const temporaryRows = rowsOf(fieldsOf(book.currentTax).temporaryDifferences);
-  let index: TemporaryLinkIndex<Fields> | undefined;
+  const temporaryRows = book.currentTax.temporaryDifferences;
+  let index: TemporaryLinkIndex<AdjustmentRow> | undefined;
   const linkIndex = () => (index ??= indexTemporaryRows(temporaryRows, linkKeyOf));
 
   const result: DeferredTaxResult = {
@@ -199,7 +200,7 @@ export function computeDeferredTax(workbook: unknown, currentTax?: CurrentTaxRes
     globalRate: rate,
     rateChangeEffect,
     linkReview: linkReviewOf(items, linkIndex, rate),
-    ociWarnings: ociWarningsOf(schedule, rowsOf(deferredInputs.items)),
+    ociWarnings: ociWarningsOf(schedule, book.deferredTax.items),
   };
   if (priorRate !== undefined) result.priorGlobalRate = priorRate;
   return result;

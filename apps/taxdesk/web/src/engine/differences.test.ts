@@ -1,12 +1,17 @@
 import { describe, expect, it } from 'vitest';
+import { toAmount } from './amounts.ts';
 import {
   DEFERRED_LINK_CATALOGUE,
-  deferredLinkKeyOf,
+  deferredLinkKeyOf as linkKeyOfTexts,
   DIRECTION_SIGN_WARNING,
   linkedTemporaryGroup,
   rememberedLinkKeys,
   signReviewWarning,
 } from './differences.ts';
+import { isStoredRecord, readAdjustmentRow } from './readWorkbook.ts';
+
+// A row (or catalogue entry) as stored, read as the page reads it.
+const deferredLinkKeyOf = (row: unknown) => linkKeyOfTexts(readAdjustmentRow(isStoredRecord(row) ? row : {}));
 
 describe('DEFERRED_LINK_CATALOGUE', () => {
   it('holds the fifteen categories in their fixed order', () => {
@@ -86,7 +91,7 @@ describe('rememberedLinkKeys', () => {
     row.description = 'Sundry';
     expect(linkKeyOf(row)).toBe('leave_pay');
     expect(rememberedLinkKeys()(row)).toBe('');
-    expect(linkKeyOf(null)).toBe('');
+    expect(linkKeyOf({})).toBe('');
   });
 });
 
@@ -133,7 +138,12 @@ describe('linkedTemporaryGroup', () => {
 });
 
 describe('signReviewWarning', () => {
-  const review = (label: string, amount: number, extra: Record<string, unknown> = {}) => signReviewWarning({ description: label, amount, ...extra });
+  // A generated line's figure is its calculated amount; a stored row without one counts its amount.
+  const review = (label: string, amount: number, extra: Record<string, unknown> = {}) => {
+    const row = readAdjustmentRow({ description: label, amount, ...extra });
+    const calculated = extra.calculatedAmount;
+    return signReviewWarning({ ...row, calculatedAmount: calculated === null || calculated === undefined ? row.amount : toAmount(calculated) });
+  };
 
   it.each([
     // [rule, label, amount that warns, amount that does not, text]

@@ -3,8 +3,25 @@
 // names, and the "Please review" warning when a row's sign runs against its label or
 // its direction. Rows are positive for an add-back and negative for a deduction.
 
-import { AMOUNT_TOLERANCE, lowerText, textOf, toAmount } from './amounts.ts';
-import { type Fields, fieldsOf, hasOwn, isPresent } from './workbook.ts';
+import { AMOUNT_TOLERANCE } from './amounts.ts';
+
+// The texts a row or a difference catalogue entry is classified by.
+export interface LinkTexts {
+  deferredLinkKey?: string;
+  deferred_link_key?: string;
+  description?: string;
+  optionLabel?: string;
+  label?: string;
+  subcategory?: string;
+  group?: string;
+}
+
+// The texts and direction a row's sign is judged by.
+export interface SignTexts {
+  optionLabel?: string;
+  description?: string;
+  direction?: string;
+}
 
 export interface DeferredLinkCategory {
   key: string;
@@ -75,17 +92,16 @@ const TEXT_NAMES = ['description', 'optionLabel', 'label', 'subcategory', 'group
 // A row's (or a difference catalogue entry's) link key: the stored key when it is a
 // catalogue key, none when it stores "__none__", else the first category whose term
 // appears in its texts; the empty text when there is none.
-export function deferredLinkKeyOf(row: unknown): string {
-  const record = fieldsOf(row);
-  const storedName = STORED_KEY_NAMES.find((name) => hasOwn(record, name));
+export function deferredLinkKeyOf(row: LinkTexts): string {
+  const storedName = STORED_KEY_NAMES.find((name) => row[name] !== undefined);
   if (storedName !== undefined) {
-    const stored = textOf(record[storedName]);
+    const stored = row[storedName] ?? '';
     if (stored === NO_DEFERRED_LINK) return '';
     if (CATEGORY_BY_KEY.has(stored)) return stored;
   }
   const texts: string[] = [];
   for (const name of TEXT_NAMES) {
-    const text = textOf(record[name]);
+    const text = row[name] ?? '';
     if (text !== '') texts.push(text);
   }
   if (texts.length === 0) return '';
@@ -98,10 +114,9 @@ export function deferredLinkKeyOf(row: unknown): string {
 
 // `deferredLinkKeyOf` remembered per row object, for one compilation: the current tax
 // and the deferred tax's link review then classify each temporary row once.
-export function rememberedLinkKeys(): (row: unknown) => string {
+export function rememberedLinkKeys(): (row: LinkTexts) => string {
   const keys = new WeakMap<object, string>();
   return (row) => {
-    if (typeof row !== 'object' || row === null) return deferredLinkKeyOf(row);
     let key = keys.get(row);
     if (key === undefined) {
       key = deferredLinkKeyOf(row);
@@ -125,19 +140,17 @@ export interface TemporaryLinkIndex<Row> {
   groupOf(keyOrId: string): LinkedGroup<Row>;
 }
 
-export function indexTemporaryRows<Row>(rows: readonly Row[], linkKeyOf: (row: unknown) => string = deferredLinkKeyOf): TemporaryLinkIndex<Row> {
+export function indexTemporaryRows<Row extends LinkTexts & { id?: string }>(rows: readonly Row[], linkKeyOf: (row: LinkTexts) => string = deferredLinkKeyOf): TemporaryLinkIndex<Row> {
   const byKey = new Map<string, Row[]>();
   const keyById = new Map<string, { row: Row; key: string }>();
   for (const row of rows) {
-    const record = fieldsOf(row);
-    if (record !== row) continue;
-    const key = linkKeyOf(record);
+    const key = linkKeyOf(row);
     if (key !== '') {
       const members = byKey.get(key);
       if (members) members.push(row);
       else byKey.set(key, [row]);
     }
-    if (typeof record.id === 'string' && !keyById.has(record.id)) keyById.set(record.id, { row, key });
+    if (row.id !== undefined && !keyById.has(row.id)) keyById.set(row.id, { row, key });
   }
   const categoryGroup = (key: string, anchor?: Row): LinkedGroup<Row> => {
     const members = byKey.get(key) ?? [];
@@ -156,8 +169,8 @@ export function indexTemporaryRows<Row>(rows: readonly Row[], linkKeyOf: (row: u
 
 // The temporary rows a schedule row's link names: a whole category by its key, or one
 // row by its id together with every row of that row's category.
-export function linkedTemporaryGroup<Row>(keyOrId: string, rows: readonly Row[]): LinkedGroup<Row> {
-  const group = indexTemporaryRows(rows).groupOf(textOf(keyOrId));
+export function linkedTemporaryGroup<Row extends LinkTexts & { id?: string }>(keyOrId: string, rows: readonly Row[]): LinkedGroup<Row> {
+  const group = indexTemporaryRows(rows).groupOf(keyOrId);
   return { ...group, members: [...group.members] };
 }
 
@@ -282,17 +295,15 @@ export const DIRECTION_SIGN_WARNING = 'Please review: the sign does not match th
 
 // The warning when the row's amount has the other sign than its label (first matching
 // rule) or, without a matching rule, its direction leads one to expect; else "".
-export function signReviewWarning(row: unknown): string {
-  const record: Fields = fieldsOf(row);
-  return signWarningFor(record, toAmount(isPresent(record.calculatedAmount) ? record.calculatedAmount : record.amount));
+export function signReviewWarning(row: SignTexts & { calculatedAmount: number }): string {
+  return signWarningFor(row, row.calculatedAmount);
 }
 
 // The same judgement of a row's texts and direction for a given amount.
-export function signWarningFor(row: unknown, amount: number): string {
+export function signWarningFor(row: SignTexts, amount: number): string {
   if (Math.abs(amount) <= AMOUNT_TOLERANCE) return '';
-  const record: Fields = fieldsOf(row);
-  const optionLabel = lowerText(record.optionLabel);
-  const label = optionLabel !== '' ? optionLabel : lowerText(record.description);
+  const optionLabel = (row.optionLabel ?? '').toLowerCase();
+  const label = optionLabel !== '' ? optionLabel : (row.description ?? '').toLowerCase();
   let expectPositive: boolean | undefined;
   let text = DIRECTION_SIGN_WARNING;
   const rule = SIGN_RULES.find((candidate) => candidate.applies(label));
@@ -300,7 +311,7 @@ export function signWarningFor(row: unknown, amount: number): string {
     expectPositive = rule.expectPositive;
     text = rule.text;
   } else {
-    const direction = lowerText(record.direction);
+    const direction = (row.direction ?? '').toLowerCase();
     const addBack = direction.includes('add-back');
     const deduction = direction.includes('deduction');
     if (addBack && !deduction) expectPositive = true;

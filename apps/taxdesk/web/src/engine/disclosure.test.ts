@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook } from './compile.ts';
 import type { DeferredTaxResult } from './deferredTax.ts';
 import { buildDisclosureNote, formatDisclosureAmount } from './disclosure.ts';
+import { readTaxWorkbook } from './readWorkbook.ts';
 import type { TaxReconciliation } from './reconciliation.ts';
 import { createDefaultWorkbook } from '../model/defaults.ts';
 
@@ -46,7 +47,7 @@ describe('the notes', () => {
   ])('agree to the reconciliation at a difference of %s: %s', (difference, agrees, paragraph) => {
     const recon = { rate: 27, accountingProfit: 0, expectedTax: 0, actualTaxExpense: difference, reconDifference: difference, reconItems: [], currentTaxCharge: difference, plDeferredTaxMovement: 0, priorYearUnderProvision: 0, effectiveTaxRate: 0 } as unknown as TaxReconciliation;
     const deferred = { items: [], totals: { openingDeferredTax: 0, plMovement: 0, closingDeferredTax: 0, totalAsset: 0, totalLiability: 0, netBalance: 0 }, globalRate: 27 } as unknown as DeferredTaxResult;
-    const disclosure = buildDisclosureNote({}, deferred, recon);
+    const disclosure = buildDisclosureNote(readTaxWorkbook({}), deferred, recon);
     expect(disclosure.agreesToReconciliation).toBe(agrees);
     expect(disclosure.reconDifference).toBe(difference);
     expect(disclosure.notes[0]!.paragraphs.at(-1)).toBe(paragraph);

@@ -2,9 +2,10 @@
 // movement and balances, and the effective rate; with the check that the
 // reconciliation agrees to the total tax expense within fifty cents.
 import { formatMoney, formatPercentage } from './moneyText.ts';
-import { toAmount } from './amounts.ts';
+import { boundedAmount } from './amounts.ts';
 import type { DeferredTaxResult } from './deferredTax.ts';
 import type { TaxReconciliation } from './reconciliation.ts';
+import type { TaxWorkbook } from './workbook.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface TaxDisclosureRow {
@@ -38,24 +39,24 @@ export function formatDisclosureAmount(value: number): string {
 const rand = formatMoney;
 const pct = formatPercentage;
 
-export function buildDisclosureNote(_workbook: unknown, deferredTax: DeferredTaxResult, reconciliation: TaxReconciliation): TaxDisclosure {
-  const rate = toAmount(reconciliation.rate);
-  const profit = toAmount(reconciliation.accountingProfit);
-  const expected = roundToCents(toAmount(reconciliation.expectedTax));
-  const total = roundToCents(toAmount(reconciliation.actualTaxExpense));
-  const difference = roundToCents(toAmount(reconciliation.reconDifference));
+export function buildDisclosureNote(_workbook: TaxWorkbook, deferredTax: DeferredTaxResult, reconciliation: TaxReconciliation): TaxDisclosure {
+  const rate = boundedAmount(reconciliation.rate);
+  const profit = boundedAmount(reconciliation.accountingProfit);
+  const expected = roundToCents(boundedAmount(reconciliation.expectedTax));
+  const total = roundToCents(boundedAmount(reconciliation.actualTaxExpense));
+  const difference = roundToCents(boundedAmount(reconciliation.reconDifference));
   const agrees = Math.abs(difference) <= DISCLOSURE_AGREEMENT;
-  const under = toAmount(reconciliation.priorYearUnderProvision);
+  const under = boundedAmount(reconciliation.priorYearUnderProvision);
 
   const expenseRows: TaxDisclosureRow[] = [{ label: `Tax at statutory rate ${pct(rate)} on accounting profit of ${rand(profit)}`, amount: expected }];
   for (const item of reconciliation.reconItems) {
-    const amount = toAmount(item.amount);
+    const amount = boundedAmount(item.amount);
     if (Math.abs(amount) <= 0.005) continue;
     expenseRows.push({ label: item.label, amount: roundToCents(amount) });
   }
   expenseRows.push({ label: 'Total income tax expense / (income)', amount: total });
-  const current = toAmount(reconciliation.currentTaxCharge);
-  const deferredMovement = toAmount(reconciliation.plDeferredTaxMovement);
+  const current = boundedAmount(reconciliation.currentTaxCharge);
+  const deferredMovement = boundedAmount(reconciliation.plDeferredTaxMovement);
   const expense: TaxDisclosureNote = {
     title: 'Income tax expense',
     rows: expenseRows,
@@ -69,7 +70,7 @@ export function buildDisclosureNote(_workbook: unknown, deferredTax: DeferredTax
   };
 
   const totals = deferredTax.totals;
-  const globalRate = toAmount(deferredTax.globalRate);
+  const globalRate = boundedAmount(deferredTax.globalRate);
   const otherRate = deferredTax.items.some((item) => {
     const applicable = item.measurement?.applicableRate;
     return typeof applicable === 'number' && Number.isFinite(applicable) && Math.abs(applicable - globalRate) > 0.005;
@@ -81,11 +82,11 @@ export function buildDisclosureNote(_workbook: unknown, deferredTax: DeferredTax
   ];
   if (deferredTax.priorGlobalRate !== undefined) {
     paragraphs.push(
-      `Opening deferred tax balances are measured at the prior-year rate of ${pct(toAmount(deferredTax.priorGlobalRate))}; the effect of the change to ${pct(globalRate)} is recognised in profit or loss and presented as "Tax rate change" in the tax rate reconciliation.`,
+      `Opening deferred tax balances are measured at the prior-year rate of ${pct(boundedAmount(deferredTax.priorGlobalRate ?? 0))}; the effect of the change to ${pct(globalRate)} is recognised in profit or loss and presented as "Tax rate change" in the tax rate reconciliation.`,
     );
   }
   paragraphs.push(
-    `Closing deferred tax assets ${rand(toAmount(totals.totalAsset))}; closing deferred tax liabilities ${rand(toAmount(totals.totalLiability))}; net ${rand(toAmount(totals.netBalance))}.`,
+    `Closing deferred tax assets ${rand(boundedAmount(totals.totalAsset))}; closing deferred tax liabilities ${rand(boundedAmount(totals.totalLiability))}; net ${rand(boundedAmount(totals.netBalance))}.`,
   );
   const named = (description: string) => (description === '' ? 'Deferred tax row' : description);
   for (const item of deferredTax.items) if (item.explanation) paragraphs.push(`${item.description}: ${item.explanation}`);
@@ -96,18 +97,18 @@ export function buildDisclosureNote(_workbook: unknown, deferredTax: DeferredTax
     if (item.incompleteInputs) paragraphs.push(`${named(item.description)}: incomplete measured inputs — enter closing carrying amount and tax base (blank is not treated as zero).`);
   }
   const deferredRows: TaxDisclosureRow[] = [
-    { label: 'Opening net deferred tax (asset positive)', amount: roundToCents(toAmount(totals.openingDeferredTax)) },
-    { label: 'Deferred tax charged / (credited) to profit or loss', amount: roundToCents(toAmount(totals.plMovement)) },
-    { label: 'Closing net deferred tax (asset positive)', amount: roundToCents(toAmount(totals.closingDeferredTax)) },
-    { label: 'Closing deferred tax assets', amount: roundToCents(toAmount(totals.totalAsset)) },
-    { label: 'Closing deferred tax liabilities', amount: roundToCents(toAmount(totals.totalLiability)) },
+    { label: 'Opening net deferred tax (asset positive)', amount: roundToCents(boundedAmount(totals.openingDeferredTax)) },
+    { label: 'Deferred tax charged / (credited) to profit or loss', amount: roundToCents(boundedAmount(totals.plMovement)) },
+    { label: 'Closing net deferred tax (asset positive)', amount: roundToCents(boundedAmount(totals.closingDeferredTax)) },
+    { label: 'Closing deferred tax assets', amount: roundToCents(boundedAmount(totals.totalAsset)) },
+    { label: 'Closing deferred tax liabilities', amount: roundToCents(boundedAmount(totals.totalLiability)) },
   ];
   for (const item of deferredTax.items) {
     if (item.position === 'nil') continue;
-    deferredRows.push({ label: `${item.description} (${item.position})`, amount: roundToCents(toAmount(item.closingBalance)) });
+    deferredRows.push({ label: `${item.description} (${item.position})`, amount: roundToCents(boundedAmount(item.closingBalance)) });
   }
 
-  const effective = roundToCents(toAmount(reconciliation.effectiveTaxRate));
+  const effective = roundToCents(boundedAmount(reconciliation.effectiveTaxRate));
   return {
     notes: [
       expense,

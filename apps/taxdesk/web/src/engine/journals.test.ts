@@ -3,11 +3,12 @@ import { compileTaxWorkbook } from './compile.ts';
 import type { CurrentTaxResult } from './currentTax.ts';
 import type { DeferredTaxResult } from './deferredTax.ts';
 import { buildTaxJournals } from './journals.ts';
+import { readTaxWorkbook } from './readWorkbook.ts';
 import type { DeferredTaxItem } from './scheduleRows.ts';
 import { createDefaultWorkbook } from '../model/defaults.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
 
-const workbook = { financialYearEnd: '2026-02-28' };
+const workbook = readTaxWorkbook({ financialYearEnd: '2026-02-28' });
 const current = (charge: number, under = 0) => ({ currentYearTaxCharge: charge, taxBalance: { priorYearUnderProvision: under } }) as unknown as CurrentTaxResult;
 const deferred = (...items: Partial<DeferredTaxItem>[]) =>
   ({ items: items.map((item) => ({ id: 'x', description: 'Fixed assets', needsClassification: false, incompleteInputs: false, ...item })) }) as unknown as DeferredTaxResult;
@@ -29,7 +30,7 @@ describe('current and prior-year journals', () => {
   });
 
   it('leaves the period out without a financial year end', () => {
-    expect(buildTaxJournals({ financialYearEnd: '' }, current(10), deferred())[0]).not.toHaveProperty('periodLabel');
+    expect(buildTaxJournals(readTaxWorkbook({ financialYearEnd: '' }), current(10), deferred())[0]).not.toHaveProperty('periodLabel');
   });
 });
 

@@ -2,10 +2,10 @@
 // under- or over-provision, and one entry per deferred tax item that moved (two when
 // the item changed side). Each journal is one debit line and one credit line of equal
 // amount; nothing under half a cent is posted.
-import { toAmount } from './amounts.ts';
+import { boundedAmount } from './amounts.ts';
 import type { CurrentTaxResult } from './currentTax.ts';
 import type { DeferredTaxResult } from './deferredTax.ts';
-import { fieldsOf } from './workbook.ts';
+import type { TaxWorkbook } from './workbook.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
 
 export interface TaxJournalLine {
@@ -34,9 +34,8 @@ export function journalLine(account: string, debit: number, credit: number, narr
 
 const posts = (amount: number) => Math.abs(roundToCents(amount)) > 0.005;
 
-export function buildTaxJournals(workbook: unknown, currentTax: CurrentTaxResult, deferredTax: DeferredTaxResult): TaxJournal[] {
-  const stored = fieldsOf(workbook).financialYearEnd;
-  const fye = typeof stored === 'string' ? stored : '';
+export function buildTaxJournals(book: TaxWorkbook, currentTax: CurrentTaxResult, deferredTax: DeferredTaxResult): TaxJournal[] {
+  const fye = book.financialYearEnd;
   const journals: TaxJournal[] = [];
   const post = (title: string, debit: [string, string], credit: [string, string], amount: number) => {
     if (!posts(amount)) return;
@@ -46,11 +45,11 @@ export function buildTaxJournals(workbook: unknown, currentTax: CurrentTaxResult
     journals.push(journal);
   };
 
-  const charge = roundToCents(toAmount(currentTax.currentYearTaxCharge));
+  const charge = roundToCents(boundedAmount(currentTax.currentYearTaxCharge));
   if (charge > 0) post('Current tax expense', [EXPENSE_CURRENT, 'Current year normal tax'], [PAYABLE, 'Current year tax charge'], charge);
   else if (charge < 0) post('Current tax credit', [PAYABLE, 'Current year tax credit / prepaid'], [EXPENSE_CURRENT, 'Current year normal tax credit'], -charge);
 
-  const under = roundToCents(toAmount(currentTax.taxBalance.priorYearUnderProvision));
+  const under = roundToCents(boundedAmount(currentTax.taxBalance.priorYearUnderProvision));
   if (under > 0) {
     post('Prior year tax under-provision', [EXPENSE_PRIOR, 'Prior year under-provision of current tax'], [PAYABLE, 'Prior year under-provision'], under);
   } else if (under < 0) {
@@ -58,11 +57,11 @@ export function buildTaxJournals(workbook: unknown, currentTax: CurrentTaxResult
   }
 
   for (const item of deferredTax.items) {
-    const movement = roundToCents(toAmount(item.movement));
+    const movement = roundToCents(boundedAmount(item.movement));
     if (!posts(movement) || item.position === 'nil') continue;
     const d = item.description;
-    const opening = toAmount(item.openingBalance);
-    const closing = toAmount(item.closingBalance);
+    const opening = boundedAmount(item.openingBalance);
+    const closing = boundedAmount(item.closingBalance);
     if (item.openingPosition !== undefined && item.openingPosition !== item.position) {
       if (item.openingPosition === 'asset') {
         post(`Deferred tax — ${d} (derecognise opening DTA)`, [EXPENSE_DEFERRED, 'Derecognise opening deferred tax asset'], [DTA, d], opening);

@@ -1,14 +1,21 @@
 import { describe, expect, it } from 'vitest';
-import { computeCurrentTax } from './currentTax.ts';
-import { buildTaxReconciliation, STANDARD_RECON_LABELS, TEMPORARY_CONSISTENCY_WARNING } from './reconciliation.ts';
+import { computeCurrentTax as computeCurrentFromRecord, type CurrentTaxResult } from './currentTax.ts';
+import type { DeferredTaxResult } from './deferredTax.ts';
+import { buildTaxReconciliation as reconcileRecord, STANDARD_RECON_LABELS, TEMPORARY_CONSISTENCY_WARNING } from './reconciliation.ts';
+import { readTaxWorkbook } from './readWorkbook.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
-import type { AdjustmentRow, CurrentTaxInputs, DeferredTaxScheduleRow, TaxWorkbook } from './workbook.ts';
 
 const demoWorkbook = createDemoWorkbook();
 
-const book = (currentTax: CurrentTaxInputs, rest: Partial<TaxWorkbook> = {}): TaxWorkbook => ({ taxRate: 27, currentTax, ...rest });
-const permanent = (description: string, amount: number, extra: Partial<AdjustmentRow> = {}): AdjustmentRow => ({ id: description, description, amount, ...extra });
-const lines = (workbook: TaxWorkbook) => buildTaxReconciliation(workbook).reconItems.map((item) => [item.label, item.amount, item.standard]);
+type Stored = Record<string, unknown>;
+
+// Workbooks as stored, read as the page reads them.
+const computeCurrentTax = (stored: unknown) => computeCurrentFromRecord(readTaxWorkbook(stored));
+const buildTaxReconciliation = (stored: unknown, currentTax?: CurrentTaxResult, deferredTax?: DeferredTaxResult) =>
+  reconcileRecord(readTaxWorkbook(stored), currentTax, deferredTax);
+const book = (currentTax: Stored, rest: Stored = {}): Stored => ({ taxRate: 27, currentTax, ...rest });
+const permanent = (description: string, amount: unknown, extra: Stored = {}): Stored => ({ id: description, description, amount, ...extra });
+const lines = (workbook: Stored) => buildTaxReconciliation(workbook).reconItems.map((item) => [item.label, item.amount, item.standard]);
 const standardAtZero = STANDARD_RECON_LABELS.map((label) => [label, 0, true]);
 
 describe('buildTaxReconciliation', () => {
@@ -47,7 +54,7 @@ describe('buildTaxReconciliation', () => {
   });
 
   it('a profit of a fraction of a cent gives an effective rate of 0, not an infinity', () => {
-    const schedule: DeferredTaxScheduleRow[] = [{ id: 'l', position: 'liability', openingBalance: 0, closingBalance: 5e9 }];
+    const schedule: Stored[] = [{ id: 'l', position: 'liability', openingBalance: 0, closingBalance: 5e9 }];
     const result = buildTaxReconciliation(book({ accountingProfit: '1e-300' }, { deferredTax: { schedule } }));
     expect(result.actualTaxExpense).toBe(5e9);
     expect(result.effectiveTaxRate).toBe(0);
@@ -108,7 +115,7 @@ describe('buildTaxReconciliation', () => {
   });
 
   describe('the tax rate change line', () => {
-    const schedule: DeferredTaxScheduleRow[] = [{ id: 'l', position: 'liability', openingBalance: 28000, closingBalance: 27000 }];
+    const schedule: Stored[] = [{ id: 'l', position: 'liability', openingBalance: 28000, closingBalance: 27000 }];
 
     it('replaces what permanent rows summed into it and stays sixth', () => {
       const result = buildTaxReconciliation(
@@ -177,9 +184,9 @@ describe('buildTaxReconciliation', () => {
     expect(result.currentTaxCharge).toBe(0);
   });
 
-  it('reads a current tax result without its sections as zeros', () => {
-    const partial = { accountingProfit: 1000, currentYearTaxCharge: 270 } as unknown as ReturnType<typeof computeCurrentTax>;
-    const result = buildTaxReconciliation(book({}), partial, { totals: {} } as never);
+  it('takes its figures from the current tax result it is given', () => {
+    const given = { ...computeCurrentTax(book({})), accountingProfit: 1000, currentYearTaxCharge: 270 };
+    const result = buildTaxReconciliation(book({}), given);
     expect(result).toMatchObject({ actualTaxExpense: 270, targetTaxExpense: 270, reconDifference: 0, reconItems: STANDARD_RECON_LABELS.map((label) => ({ label, amount: 0, standard: true })) });
   });
 });

@@ -2,13 +2,12 @@
 // each reconciling line, and the actual expense (current tax, prior-year provision and
 // the deferred tax charge). Nothing here is rounded.
 
-import { AMOUNT_TOLERANCE, readFigure, textOf, toAmount } from './amounts.ts';
-import { createAssessedLossDtaSettings } from './assessedLoss.ts';
+import { AMOUNT_TOLERANCE, readFigure } from './amounts.ts';
 import { computeCurrentTax, type CurrentTaxResult } from './currentTax.ts';
 import { computeDeferredTax, type DeferredTaxResult } from './deferredTax.ts';
 import { deferredLinkKeyOf } from './differences.ts';
 import { SECTION_18A_BROUGHT_FORWARD_LABEL, SECTION_18A_RECON_LABEL } from './section18A.ts';
-import { fieldsOf, isPresent, rowsOf } from './workbook.ts';
+import type { TaxWorkbook } from './workbook.ts';
 
 export const STANDARD_RECON_LABELS = [
   'Donations',
@@ -82,26 +81,24 @@ class ReconLines {
   }
 }
 
-const effectOf = (line: { calculatedAmount?: unknown; amount?: unknown }, rate: number) =>
-  (readFigure(isPresent(line.calculatedAmount) ? line.calculatedAmount : line.amount) * rate) / 100;
+const effectOf = (line: { calculatedAmount: number }, rate: number) => (readFigure(line.calculatedAmount) * rate) / 100;
 
-const labelOr = (fallback: string, ...candidates: unknown[]) => {
+const labelOr = (fallback: string, ...candidates: (string | undefined)[]) => {
   for (const candidate of candidates) {
-    const text = textOf(candidate);
+    const text = candidate ?? '';
     if (text !== '') return text;
   }
   return fallback;
 };
 
-export function buildTaxReconciliation(workbook: unknown, currentTax?: CurrentTaxResult, deferredTax?: DeferredTaxResult): TaxReconciliation {
-  const book = fieldsOf(workbook);
-  const current = fieldsOf(currentTax ?? computeCurrentTax(workbook));
-  const deferred = fieldsOf(deferredTax ?? computeDeferredTax(workbook, currentTax));
-  const deferredTotals = fieldsOf(deferred.totals);
-  const farming = fieldsOf(fieldsOf(current.capitalDevelopment).farmingLimit);
-  const assessedLoss = fieldsOf(isPresent(current.assessedLossDeferredTax) ? current.assessedLossDeferredTax : createAssessedLossDtaSettings());
+export function buildTaxReconciliation(book: TaxWorkbook, currentTax?: CurrentTaxResult, deferredTax?: DeferredTaxResult): TaxReconciliation {
+  const current = currentTax ?? computeCurrentTax(book);
+  const deferred = deferredTax ?? computeDeferredTax(book, currentTax);
+  const deferredTotals = deferred.totals;
+  const farming = current.capitalDevelopment.farmingLimit;
+  const assessedLoss = current.assessedLossDeferredTax;
 
-  const rate = toAmount(book.taxRate);
+  const rate = book.taxRate ?? 0;
   const accountingProfit = readFigure(current.accountingProfit);
   const expectedTax = (accountingProfit * rate) / 100;
   const farmingAdjustment = readFigure(farming.adjustmentTotal);
@@ -109,22 +106,22 @@ export function buildTaxReconciliation(workbook: unknown, currentTax?: CurrentTa
   const plDeferredTaxMovement = readFigure(deferredTotals.plMovement);
   const ociDeferredTaxMovement = readFigure(deferredTotals.ociMovement);
   const currentTaxCharge = readFigure(current.currentYearTaxCharge);
-  const priorYearUnderProvision = readFigure(fieldsOf(current.taxBalance).priorYearUnderProvision);
+  const priorYearUnderProvision = readFigure(current.taxBalance.priorYearUnderProvision);
   const actualTaxExpense = currentTaxCharge + priorYearUnderProvision + plDeferredTaxMovement;
 
   const lines = new ReconLines();
-  for (const row of rowsOf(current.permanentDifferences)) {
+  for (const row of current.permanentDifferences) {
     lines.add(labelOr('Other recon item', row.optionLabel, row.description), effectOf(row, rate));
   }
-  const donationsAdjustment = readFigure(fieldsOf(current.section18A).adjustment);
+  const donationsAdjustment = readFigure(current.section18A.adjustment);
   if (donationsAdjustment > AMOUNT_TOLERANCE) lines.set(SECTION_18A_RECON_LABEL, (donationsAdjustment * rate) / 100);
   else if (donationsAdjustment < -AMOUNT_TOLERANCE) lines.set(SECTION_18A_BROUGHT_FORWARD_LABEL, (donationsAdjustment * rate) / 100);
-  for (const generated of rowsOf(fieldsOf(current.cgt).generatedLines)) {
+  for (const generated of current.cgt.generatedLines) {
     lines.add(labelOr('Capital gains tax adjustment', generated.description), effectOf(generated, rate));
   }
 
   const qualifyingBalance = readFigure(farming.capitalDevelopmentQualifyingBalanceCarriedForward);
-  const scheduleCoversDevelopment = rowsOf(fieldsOf(book.deferredTax).schedule).some(
+  const scheduleCoversDevelopment = book.deferredTax.schedule.some(
     (row) => row.deferredLinkKey === 'capital_development' || deferredLinkKeyOf({ description: row.description }) === 'capital_development',
   );
   if (qualifyingBalance > AMOUNT_TOLERANCE && Math.abs(farmingAdjustment) > AMOUNT_TOLERANCE && !scheduleCoversDevelopment) {
@@ -134,7 +131,7 @@ export function buildTaxReconciliation(workbook: unknown, currentTax?: CurrentTa
   const unrecognisedEffect = readFigure(assessedLoss.reconEffectOfUnrecognisedDta);
   if (Math.abs(unrecognisedEffect) > AMOUNT_TOLERANCE) lines.set(UNRECOGNISED_DTA_LABEL, unrecognisedEffect, true);
 
-  const openingRate = isPresent(assessedLoss.openingTaxRate) ? readFigure(assessedLoss.openingTaxRate) : rate;
+  const openingRate = readFigure(assessedLoss.openingTaxRate);
   const assessedLossRateEffect = (Math.max(0, readFigure(assessedLoss.openingRecognisedAssessedLossAmount)) * (openingRate - rate)) / 100;
   const rateChangeEffect = readFigure(deferred.rateChangeEffect) + assessedLossRateEffect;
   if (Math.abs(rateChangeEffect) > AMOUNT_TOLERANCE) lines.set(TAX_RATE_CHANGE_LABEL, rateChangeEffect);

@@ -1,10 +1,10 @@
-// The engine reads workbooks from disk that may be damaged or written by another
-// version: whatever a member holds, compiling must not throw, must not change the
-// workbook and must give finite figures only.
+// Workbooks from disk may be damaged or written by another version: whatever a member
+// holds, reading and compiling must not throw, must not change the stored workbook and
+// must give finite figures only.
 import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook } from './compile.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
-import type { TaxWorkbook } from './workbook.ts';
+import { normaliseWorkbook } from '../model/normalise.ts';
 
 const demoWorkbook = createDemoWorkbook();
 
@@ -114,20 +114,20 @@ function compileChecked(input: Json, label: string): void {
   const frozen = deepFreeze(input);
   let output: unknown;
   try {
-    output = compileTaxWorkbook(frozen as TaxWorkbook);
+    output = compileTaxWorkbook(normaliseWorkbook(frozen));
   } catch (error) {
     expect.fail(`${label}: ${String(error)}`);
   }
   if (!allFinite(output)) expect.fail(`${label}: ${nonFiniteNumbers(output).join(', ')}`);
 }
 
-describe('compiling malformed workbooks', () => {
+describe('reading and compiling malformed workbooks', () => {
   const book = deepFreeze(fullWorkbook());
   const paths = memberPaths(book);
 
   it('reaches every part of the engine with the full workbook, and leaves it as it was', () => {
     const before = JSON.stringify(book);
-    const output = compileTaxWorkbook(book as TaxWorkbook);
+    const output = compileTaxWorkbook(normaliseWorkbook(book));
     expect(JSON.stringify(book)).toBe(before);
     expect(nonFiniteNumbers(output)).toEqual([]);
     expect(output.currentTax.cgt.generatedLines.length).toBe(3);

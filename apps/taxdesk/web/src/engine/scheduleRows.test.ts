@@ -1,10 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { evaluateScheduleRow, formatRandAmount, plMovementOf, signedDeferredBalance, toDeferredTaxItem } from './scheduleRows.ts';
-import type { DeferredTaxScheduleRow } from './workbook.ts';
+import { evaluateScheduleRow as evaluateRecord, formatRandAmount, plMovementOf, signedDeferredBalance, toDeferredTaxItem } from './scheduleRows.ts';
+import { isStoredRecord, readScheduleRow } from './readWorkbook.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
 
-const measured = (extra: DeferredTaxScheduleRow): DeferredTaxScheduleRow => ({ id: 'm', description: 'Measured', inputMode: 'measured', ...extra });
-const itemOf = (row: DeferredTaxScheduleRow, rate = 27, prior?: number) => toDeferredTaxItem(evaluateScheduleRow(row, rate, prior));
+type Stored = Record<string, unknown>;
+
+// A row as stored, read as the page reads it.
+const evaluateScheduleRow = (row: unknown, rate?: number, prior?: number) => evaluateRecord(readScheduleRow(isStoredRecord(row) ? row : {}), rate, prior);
+const measured = (extra: Stored): Stored => ({ id: 'm', description: 'Measured', inputMode: 'measured', ...extra });
+const itemOf = (row: Stored, rate = 27, prior?: number) => toDeferredTaxItem(evaluateScheduleRow(row, rate, prior));
 
 describe('measured rows', () => {
   it.each([

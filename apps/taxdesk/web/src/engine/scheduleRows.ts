@@ -5,8 +5,7 @@
 // magnitudes; a movement is positive for a charge to profit or loss.
 
 import { formatMoney, formatPercentage } from './moneyText.ts';
-import { hasValue, textOf, toAmount } from './amounts.ts';
-import { type Fields, fieldsOf, hasOwn, isPresent } from './workbook.ts';
+import { type DeferredTaxScheduleRow, type EnteredAmount, figureOf } from './workbook.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
 
 export type DeferredPosition = 'asset' | 'liability' | 'nil';
@@ -63,14 +62,14 @@ export function formatRandAmount(value: number): string {
   return formatMoney(roundToCents(Math.abs(value)));
 }
 
-export function signedDeferredBalance(position: unknown, amount: number): number {
+export function signedDeferredBalance(position: DeferredPosition | undefined, amount: number): number {
   if (position === 'asset') return amount;
   if (position === 'liability') return -amount;
   return 0;
 }
 
 // The charge to profit or loss of a row's movement between two balances.
-export function plMovementOf(position: unknown, openingBalance: number, closingBalance: number): number {
+export function plMovementOf(position: DeferredPosition | undefined, openingBalance: number, closingBalance: number): number {
   if (position === 'liability') return closingBalance - openingBalance;
   if (position === 'asset') return openingBalance - closingBalance;
   return 0;
@@ -78,24 +77,27 @@ export function plMovementOf(position: unknown, openingBalance: number, closingB
 
 const MEASURED_AMOUNT_NAMES = ['openingCarryingAmount', 'openingTaxBase', 'closingCarryingAmount', 'closingTaxBase'] as const;
 
+// Entered: a figure, or blank text (which reads as 0 where a figure is needed).
+const isEntered = (amount: EnteredAmount | undefined) => amount !== null && amount !== undefined;
+const hasFigure = (amount: EnteredAmount | undefined): amount is number => typeof amount === 'number';
+
 // Rows stored without an input mode are measured when they carry any measured amount,
 // even an empty one.
-function isMeasuredRow(row: Fields): boolean {
+function isMeasuredRow(row: DeferredTaxScheduleRow): boolean {
   if (row.inputMode === 'measured') return true;
   if (row.inputMode === 'manual') return false;
-  return MEASURED_AMOUNT_NAMES.some((name) => hasOwn(row, name));
+  return MEASURED_AMOUNT_NAMES.some((name) => row[name] !== undefined);
 }
 
 // A row with its own rate (not null or absent) is measured at it, not the workbook's.
-export const hasOwnRate = (row: Fields) => isPresent(row.taxRate);
-const itemKindOf = (row: Fields): ItemKind | undefined => (row.itemKind === 'asset' || row.itemKind === 'liability' ? row.itemKind : undefined);
+export const hasOwnRate = (row: DeferredTaxScheduleRow) => isEntered(row.taxRate);
 
-function measuredAmounts(row: Fields) {
+function measuredAmounts(row: DeferredTaxScheduleRow) {
   return {
-    openingCarryingAmount: toAmount(row.openingCarryingAmount),
-    openingTaxBase: toAmount(row.openingTaxBase),
-    closingCarryingAmount: toAmount(row.closingCarryingAmount),
-    closingTaxBase: toAmount(row.closingTaxBase),
+    openingCarryingAmount: figureOf(row.openingCarryingAmount),
+    openingTaxBase: figureOf(row.openingTaxBase),
+    closingCarryingAmount: figureOf(row.closingCarryingAmount),
+    closingTaxBase: figureOf(row.closingTaxBase),
   };
 }
 
@@ -220,14 +222,14 @@ function evaluatedRow(
   return row;
 }
 
-function evaluateMeasuredRow(row: Fields, identity: RowIdentity, rate: number, priorRate?: number): EvaluatedScheduleRow {
+function evaluateMeasuredRow(row: DeferredTaxScheduleRow, identity: RowIdentity, rate: number, priorRate?: number): EvaluatedScheduleRow {
   const ownRate = hasOwnRate(row);
-  const closingRate = ownRate ? toAmount(row.taxRate) : rate;
-  const itemKind = itemKindOf(row);
+  const closingRate = ownRate ? figureOf(row.taxRate) : rate;
+  const itemKind = row.itemKind;
   const amounts = measuredAmounts(row);
 
   const incomplete =
-    !hasValue(row.closingCarryingAmount) || !hasValue(row.closingTaxBase) || hasValue(row.openingCarryingAmount) !== hasValue(row.openingTaxBase);
+    !hasFigure(row.closingCarryingAmount) || !hasFigure(row.closingTaxBase) || hasFigure(row.openingCarryingAmount) !== hasFigure(row.openingTaxBase);
   if (incomplete) {
     const explanation = itemKind ? INCOMPLETE_WITH_KIND : INCOMPLETE_WITHOUT_KIND;
     const measurement = measurementOf(amounts, 0, 0, closingRate, 'measured', itemKind, 'incomplete_inputs', explanation);
@@ -262,37 +264,37 @@ function evaluateMeasuredRow(row: Fields, identity: RowIdentity, rate: number, p
 
 // A manual row that also carries carrying amounts or tax bases shows them, measured
 // for display only; its balances are the ones entered.
-function manualMeasurement(row: Fields, rate: number): DeferredTaxMeasurement | undefined {
-  if (!MEASURED_AMOUNT_NAMES.some((name) => isPresent(row[name]))) return undefined;
+function manualMeasurement(row: DeferredTaxScheduleRow, rate: number): DeferredTaxMeasurement | undefined {
+  if (!MEASURED_AMOUNT_NAMES.some((name) => isEntered(row[name]))) return undefined;
   const amounts = measuredAmounts(row);
   return measurementOf(
     amounts,
     roundToCents(amounts.openingCarryingAmount - amounts.openingTaxBase),
     roundToCents(amounts.closingCarryingAmount - amounts.closingTaxBase),
-    hasOwnRate(row) ? toAmount(row.taxRate) : rate,
+    hasOwnRate(row) ? figureOf(row.taxRate) : rate,
     'manual',
-    itemKindOf(row),
+    row.itemKind,
     'manual',
   );
 }
 
-function evaluateManualRow(row: Fields): Pick<EvaluatedScheduleRow, 'position' | 'openingBalance' | 'closingBalance'> {
+function evaluateManualRow(row: DeferredTaxScheduleRow): Pick<EvaluatedScheduleRow, 'position' | 'openingBalance' | 'closingBalance'> {
   const position = row.position === 'asset' || row.position === 'liability' ? row.position : undefined;
-  const hasClosing = isPresent(row.closingBalance);
+  const hasClosing = isEntered(row.closingBalance);
   if (position && hasClosing) {
-    const openingBalance = Math.max(0, toAmount(row.openingBalance));
-    const closingBalance = Math.max(0, toAmount(row.closingBalance));
+    const openingBalance = Math.max(0, figureOf(row.openingBalance));
+    const closingBalance = Math.max(0, figureOf(row.closingBalance));
     return { position: openingBalance === 0 && closingBalance === 0 ? 'nil' : position, openingBalance, closingBalance };
   }
   if (position) {
-    const entered = toAmount(row.openingBalance);
+    const entered = figureOf(row.openingBalance);
     const openingBalance = Math.abs(entered);
-    const closingBalance = Math.abs(entered + toAmount(row.movement));
+    const closingBalance = Math.abs(entered + figureOf(row.movement));
     return { position: openingBalance === 0 && closingBalance === 0 ? 'nil' : position, openingBalance, closingBalance };
   }
   // Older rows: signed balances, positive an asset and negative a liability.
-  const opening = toAmount(row.openingBalance);
-  const closing = hasClosing ? toAmount(row.closingBalance) : opening + toAmount(row.movement);
+  const opening = figureOf(row.openingBalance);
+  const closing = hasClosing ? figureOf(row.closingBalance) : opening + figureOf(row.movement);
   if (closing > 0) return { position: 'asset', openingBalance: Math.max(0, opening), closingBalance: closing };
   if (closing < 0) return { position: 'liability', openingBalance: Math.max(0, -opening), closingBalance: Math.abs(closing) };
   if (opening > 0) return { position: 'asset', openingBalance: opening, closingBalance: 0 };
@@ -302,12 +304,11 @@ function evaluateManualRow(row: Fields): Pick<EvaluatedScheduleRow, 'position' |
 
 // One schedule row at the workbook's rate (and the prior-year rate for the opening
 // balances of measured rows without their own rate).
-export function evaluateScheduleRow(row: unknown, rate = 27, priorRate?: number): EvaluatedScheduleRow {
-  const record = fieldsOf(row);
-  const identity = { id: textOf(record.id), description: textOf(record.description), deferredLinkKey: textOf(record.deferredLinkKey) };
-  if (isMeasuredRow(record)) return evaluateMeasuredRow(record, identity, rate, priorRate);
-  const balances = evaluateManualRow(record);
-  return evaluatedRow(identity, balances.position, balances.openingBalance, balances.closingBalance, manualMeasurement(record, rate));
+export function evaluateScheduleRow(row: DeferredTaxScheduleRow, rate = 27, priorRate?: number): EvaluatedScheduleRow {
+  const identity = { id: row.id, description: row.description ?? '', deferredLinkKey: row.deferredLinkKey ?? '' };
+  if (isMeasuredRow(row)) return evaluateMeasuredRow(row, identity, rate, priorRate);
+  const balances = evaluateManualRow(row);
+  return evaluatedRow(identity, balances.position, balances.openingBalance, balances.closingBalance, manualMeasurement(row, rate));
 }
 
 export const openingPositionOf = (item: { position: DeferredPosition; openingPosition?: ItemKind }) => item.openingPosition ?? item.position;

@@ -1,10 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook } from './compile.ts';
 import { computeCurrentTax } from './currentTax.ts';
+import { readTaxWorkbook } from './readWorkbook.ts';
 import { SECTION_18A_BROUGHT_FORWARD_LABEL, SECTION_18A_RECON_LABEL, applySection18ALimit } from './section18A.ts';
-import type { CurrentTaxInputs, TaxWorkbook } from './workbook.ts';
 
-const workbook = (currentTax: CurrentTaxInputs): TaxWorkbook => ({ taxRate: 27, currentTax });
+// A workbook as stored, read as the page reads it.
+const workbook = (currentTax: Record<string, unknown>) => readTaxWorkbook({ taxRate: 27, currentTax });
 const row = (description: string, amount: number) => ({ id: description, description, amount });
 
 // A small generator with a fixed seed, so a failure names a case that can be run again.

@@ -3,7 +3,7 @@
 // it is carried forward and treated as a donation of the next year, when it competes
 // for that year's limit with the year's own donations.
 
-import { AMOUNT_TOLERANCE, lowerText, toAmount } from './amounts.ts';
+import { AMOUNT_TOLERANCE } from './amounts.ts';
 import { formatMoney } from './moneyText.ts';
 
 export const SECTION_18A_RECON_LABEL = 'Section 18A donations over the limit';
@@ -27,16 +27,16 @@ export interface Section18AResult {
 }
 
 export interface DonationRowLike {
-  optionLabel?: unknown;
-  description?: unknown;
+  optionLabel?: string;
+  description?: string;
   calculatedAmount: number;
 }
 
 // A row whose label names a donation; carried-forward and opening-balance rows are the
 // preparer's own corrections and stay outside the limit.
 export function isDonationRow(row: DonationRowLike): boolean {
-  const optionLabel = lowerText(row.optionLabel);
-  const label = optionLabel !== '' ? optionLabel : lowerText(row.description);
+  const optionLabel = (row.optionLabel ?? '').toLowerCase();
+  const label = optionLabel !== '' ? optionLabel : (row.description ?? '').toLowerCase();
   return label.includes('donation') && !label.includes('carried forward') && !label.includes('opening balance');
 }
 
@@ -49,10 +49,10 @@ export function donationDeductions(rows: readonly DonationRowLike[]): number {
 
 /**
  * `taxableIncomeWithDeductions` is taxable income before the assessed loss with every
- * donation row deducted in full; `broughtForwardStored` the stored donations brought forward.
+ * donation row deducted in full; `enteredBroughtForward` the donations brought forward as entered.
  */
-export function applySection18ALimit(donationsDeducted: number, taxableIncomeWithDeductions: number, broughtForwardStored: unknown): Section18AResult {
-  const broughtForward = Math.max(0, toAmount(broughtForwardStored));
+export function applySection18ALimit(donationsDeducted: number, taxableIncomeWithDeductions: number, enteredBroughtForward: number): Section18AResult {
+  const broughtForward = Math.max(0, enteredBroughtForward);
   const base = Math.max(0, taxableIncomeWithDeductions + donationsDeducted);
   const limit = (base * 10) / 100;
   const pool = donationsDeducted + broughtForward;

@@ -1,15 +1,30 @@
-// The tax workbook as the engine reads it: one company's year of assessment. Stored
-// workbooks come from disk through the native side, so every member may be missing or
-// of another type than declared here; the engine reads each one through the readers
-// below and `toAmount`, and never trusts these types at run time.
+// The tax workbook as the engine reads it: one company's year of assessment, every
+// member of its declared type. Stored workbooks come from disk through the native side
+// in any shape; `readTaxWorkbook` (engine/readWorkbook.ts) reads one into this record
+// once, where it enters the page, and the engine trusts these types from there on.
 
-// An amount or rate as stored: a number, or text such as "R 1,234.50" or "(250)".
-export type Amount = number | string | null | undefined;
+// A value as JSON holds it: what a stored workbook is made of.
+export type StoredJson = null | boolean | number | string | StoredJson[] | { [member: string]: StoredJson };
 
-export interface AdjustmentRow {
-  id?: string;
+// A workbook as the native side stores and returns it: the page's document as it was
+// last saved, by this or an older version, or edited by hand. Read it with
+// `normaliseWorkbook` before use.
+export type StoredTaxWorkbook = StoredJson;
+
+// An amount a preparer may leave blank, where blank means something of its own: the
+// figure read from what was stored, "" when stored as blank text, null when stored as
+// null. (An absent member is left out of its record.)
+export type EnteredAmount = number | '' | null;
+
+// Members a stored row carries that the engine does not read, kept as they were.
+export interface StoredMembers {
+  [member: string]: StoredJson | undefined;
+}
+
+export interface AdjustmentRow extends StoredMembers {
+  id: string;
+  amount: number;
   description?: string;
-  amount?: Amount;
   group?: string;
   subcategory?: string;
   actReference?: string;
@@ -19,182 +34,165 @@ export interface AdjustmentRow {
   notes?: string;
   isCustom?: boolean;
   optionLabel?: string;
+  label?: string;
   calcOutputType?: string;
   generatedCalcLines?: string[];
   amountSign?: number;
   movementGroupId?: string;
   generatedIndex?: number;
   deferredLinkKey?: string;
-  [member: string]: unknown;
+  // The link key as an older version stored it.
+  deferred_link_key?: string;
 }
 
+
 export interface AssessedLossDtaSettings {
-  recognitionOption?: string;
-  recognisedAssessedLossAmount?: Amount;
-  recognisedDta?: Amount;
-  unrecognisedAssessedLossAmount?: Amount;
-  unrecognisedDta?: Amount;
-  openingRecognisedAssessedLossAmount?: Amount;
-  openingRecognisedDta?: Amount;
-  openingUnrecognisedAssessedLossAmount?: Amount;
-  openingUnrecognisedDta?: Amount;
-  reconEffectOfUnrecognisedDta?: Amount;
-  preparerNote?: string;
-  openingTaxRate?: Amount;
+  // As stored, untrimmed; the engine keeps only the known options.
+  recognitionOption: string;
+  recognisedAssessedLossAmount: number;
+  recognisedDta: number;
+  unrecognisedAssessedLossAmount: number;
+  unrecognisedDta: number;
+  openingRecognisedAssessedLossAmount: number;
+  openingRecognisedDta: number;
+  openingUnrecognisedAssessedLossAmount: number;
+  openingUnrecognisedDta: number;
+  reconEffectOfUnrecognisedDta: number;
+  preparerNote: string;
+  // Null when left blank: the prior-year rate (or the current one) applies.
+  openingTaxRate: number | null;
 }
 
 export interface CgtInputs {
-  accountingProfitOnDisposal?: Amount;
-  accountingLossOnDisposal?: Amount;
-  netCapitalGain?: Amount;
-  netCapitalLoss?: Amount;
-  inclusionRate?: Amount;
-  assessedCapitalLossBroughtForward?: Amount;
+  accountingProfitOnDisposal: number;
+  accountingLossOnDisposal: number;
+  netCapitalGain: number;
+  netCapitalLoss: number;
+  // Null when left blank: the default inclusion rate applies.
+  inclusionRate: number | null;
+  assessedCapitalLossBroughtForward: number;
 }
 
 export interface FarmingLimitInputs {
-  farmingIncome?: Amount;
-  farmingOperatingExpenses?: Amount;
-  otherFarmingDeductionsBeforeLimitedCapitalDevelopment?: Amount;
-  unlimitedCapitalDevelopmentDeductions?: Amount;
-  currentYearLimitedCapitalDevelopmentIncurred?: Amount;
-  broughtForwardQualifyingBalance?: Amount;
-  useAllowedDeduction?: boolean;
+  farmingIncome: number;
+  farmingOperatingExpenses: number;
+  otherFarmingDeductionsBeforeLimitedCapitalDevelopment: number;
+  unlimitedCapitalDevelopmentDeductions: number;
+  currentYearLimitedCapitalDevelopmentIncurred: number;
+  broughtForwardQualifyingBalance: number;
+  useAllowedDeduction: boolean;
 }
 
 export interface CapitalDevelopmentInputs {
-  openingBalance?: Amount;
-  currentYearAdditions?: Amount;
-  utilisedCurrentYear?: Amount;
-  farmingLimit?: FarmingLimitInputs;
+  openingBalance: number;
+  currentYearAdditions: number;
+  utilisedCurrentYear: number;
+  farmingLimit: FarmingLimitInputs;
 }
 
 export interface TaxBalanceInputs {
-  openingTaxBalance?: Amount;
-  interest?: Amount;
-  priorYearRefundOrPayment?: Amount;
-  priorYearBalance?: Amount;
-  priorYearUnderProvision?: Amount;
-  provisional1?: Amount;
-  provisional2?: Amount;
-  withholdingTax?: Amount;
+  openingTaxBalance: number;
+  interest: number;
+  priorYearRefundOrPayment: number;
+  priorYearBalance: number;
+  priorYearUnderProvision: number;
+  provisional1: number;
+  provisional2: number;
+  withholdingTax: number;
 }
 
 export interface CurrentTaxInputs {
-  accountingProfit?: Amount;
-  assessedLossBroughtForward?: Amount;
+  accountingProfit: number;
+  assessedLossBroughtForward: number;
   // Section 18A donations carried forward from the previous year, not yet deducted.
-  donationsBroughtForward?: Amount;
-  assessedLossDeferredTax?: AssessedLossDtaSettings;
-  cgt?: CgtInputs;
-  capitalDevelopment?: CapitalDevelopmentInputs;
-  permanentDifferences?: AdjustmentRow[];
-  temporaryDifferences?: AdjustmentRow[];
-  taxBalance?: TaxBalanceInputs;
+  donationsBroughtForward: number;
+  assessedLossDeferredTax: AssessedLossDtaSettings;
+  cgt: CgtInputs;
+  capitalDevelopment: CapitalDevelopmentInputs;
+  permanentDifferences: AdjustmentRow[];
+  temporaryDifferences: AdjustmentRow[];
+  taxBalance: TaxBalanceInputs;
 }
 
-export interface DeferredTaxScheduleRow {
-  id?: string;
+export type ScheduleInputMode = 'manual' | 'measured';
+export type ScheduleItemKind = 'asset' | 'liability';
+export type SchedulePosition = 'asset' | 'liability' | 'nil';
+
+// A schedule row keeps absent members absent: whether a figure was stored at all, left
+// blank or cleared decides how the row is measured.
+export interface DeferredTaxScheduleRow extends StoredMembers {
+  id: string;
   description?: string;
   deferredLinkKey?: string;
-  inputMode?: 'manual' | 'measured';
-  taxRate?: Amount;
-  itemKind?: string;
-  openingCarryingAmount?: Amount;
-  openingTaxBase?: Amount;
-  closingCarryingAmount?: Amount;
-  closingTaxBase?: Amount;
-  position?: string;
-  openingBalance?: Amount;
-  closingBalance?: Amount;
-  movement?: Amount;
+  inputMode?: ScheduleInputMode;
+  taxRate?: EnteredAmount;
+  itemKind?: ScheduleItemKind;
+  openingCarryingAmount?: EnteredAmount;
+  openingTaxBase?: EnteredAmount;
+  closingCarryingAmount?: EnteredAmount;
+  closingTaxBase?: EnteredAmount;
+  position?: SchedulePosition;
+  openingBalance?: EnteredAmount;
+  closingBalance?: EnteredAmount;
+  movement?: EnteredAmount;
   autoPulled?: boolean;
-  [member: string]: unknown;
 }
 
-export interface PriorYearReviewRow {
-  id?: string;
+export interface PriorYearReviewRow extends StoredMembers {
+  id: string;
   item?: string;
-  priorPerSchedule?: Amount;
-  priorPerFS?: Amount;
+  priorPerSchedule?: EnteredAmount;
+  priorPerFS?: EnteredAmount;
   source?: string;
 }
 
-export interface LegacyDeferredTaxItem {
-  id?: string;
+export interface LegacyDeferredTaxItem extends StoredMembers {
+  id: string;
   description?: string;
-  carryingAmount?: Amount;
-  taxBase?: Amount;
-  taxRate?: Amount;
-  priorCarryingAmount?: Amount;
-  priorTaxBase?: Amount;
-  priorTaxRate?: Amount;
-  openingDeferredTax?: Amount;
+  carryingAmount?: EnteredAmount;
+  taxBase?: EnteredAmount;
+  taxRate?: EnteredAmount;
+  priorCarryingAmount?: EnteredAmount;
+  priorTaxBase?: EnteredAmount;
+  priorTaxRate?: EnteredAmount;
+  openingDeferredTax?: EnteredAmount;
   priorFsConfirmed?: boolean;
   group?: string;
   source?: string;
   deferredLinkKey?: string;
-  [member: string]: unknown;
 }
 
 export interface DeferredTaxInputs {
-  items?: LegacyDeferredTaxItem[];
-  schedule?: DeferredTaxScheduleRow[];
-  priorYearReview?: PriorYearReviewRow[];
+  items: LegacyDeferredTaxItem[];
+  schedule: DeferredTaxScheduleRow[];
+  priorYearReview: PriorYearReviewRow[];
 }
 
 export interface TaxRules {
-  assessedLossFixedThreshold?: Amount;
-  assessedLossPercentageLimit?: Amount;
-  declarationAccepted?: boolean;
+  // Null when not entered: the statutory figure applies.
+  assessedLossFixedThreshold: number | null;
+  assessedLossPercentageLimit: number | null;
+  declarationAccepted: boolean;
   declarationAcceptedAt?: string;
 }
 
 export interface TaxWorkbook {
-  disclaimerAccepted?: boolean;
-  setupComplete?: boolean;
-  companyName?: string;
-  responsiblePerson?: string;
-  financialYearEnd?: string;
-  taxRate?: Amount;
-  currentPage?: string;
-  currentTax?: CurrentTaxInputs;
-  deferredTax?: DeferredTaxInputs;
-  priorYearTaxRate?: Amount;
-  taxRules?: TaxRules | null;
-  [member: string]: unknown;
+  disclaimerAccepted: boolean;
+  setupComplete: boolean;
+  companyName: string;
+  responsiblePerson: string;
+  financialYearEnd: string;
+  // Null when left blank (not a valid rate).
+  taxRate: number | null;
+  currentPage: string;
+  currentTax: CurrentTaxInputs;
+  deferredTax: DeferredTaxInputs;
+  // Null when there is none.
+  priorYearTaxRate: number | null;
+  taxRules: TaxRules | null;
 }
 
-// A record the engine may read members from: a non-null object that is not an array.
-export type Fields = Readonly<Record<string, unknown>>;
-
-const EMPTY: Fields = Object.freeze({});
-
-export function isPlainObject(value: unknown): value is Fields {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-// The value when it is a plain object, else an empty record (a missing section counts
-// as empty).
-export function fieldsOf(value: unknown): Fields {
-  return isPlainObject(value) ? value : EMPTY;
-}
-
-// The plain-object elements of a stored list, in order; anything that is not a list
-// counts as an empty list, and elements that are not records (null, numbers, texts,
-// lists) are left out, as the workbook's normalisation does.
-export function rowsOf(value: unknown): Fields[] {
-  if (!Array.isArray(value)) return [];
-  const rows: Fields[] = [];
-  for (const element of value) if (isPlainObject(element)) rows.push(element);
-  return rows;
-}
-
-export function hasOwn(record: Fields, name: string): boolean {
-  return Object.prototype.hasOwnProperty.call(record, name);
-}
-
-// A member that is there with a value other than null.
-export function isPresent(value: unknown): boolean {
-  return value !== null && value !== undefined;
+// An entered amount as a figure: blank, cleared or absent count as 0.
+export function figureOf(amount: EnteredAmount | undefined): number {
+  return typeof amount === 'number' ? amount : 0;
 }

@@ -2,7 +2,11 @@ import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook } from '../engine/compile.ts';
 import { createDefaultWorkbook } from '../model/defaults.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
+import { isStoredRecord, readPriorYearRow } from '../engine/readWorkbook.ts';
 import { countReviewWarnings, priorYearBalanceDisagrees } from './reviewWarnings.ts';
+
+// Prior-year rows as stored, read as the page reads them (elements that are not records left out).
+const stored = (rows: unknown[]) => rows.filter(isStoredRecord).map(readPriorYearRow);
 
 describe('the prior-year balance check', () => {
   it.each([
@@ -13,19 +17,19 @@ describe('the prior-year balance check', () => {
     [undefined, undefined, false],
     ['R 1,000.00', 1000, false],
   ])('schedule %s and FS %s disagree: %s', (priorPerSchedule, priorPerFS, disagrees) => {
-    expect(priorYearBalanceDisagrees({ priorPerSchedule, priorPerFS })).toBe(disagrees);
+    expect(priorYearBalanceDisagrees(stored([{ priorPerSchedule, priorPerFS }])[0])).toBe(disagrees);
   });
 });
 
 describe('countReviewWarnings', () => {
   it('finds none in a new workbook', () => {
     const workbook = createDefaultWorkbook();
-    expect(countReviewWarnings(compileTaxWorkbook(workbook), workbook.deferredTax?.priorYearReview)).toBe(0);
+    expect(countReviewWarnings(compileTaxWorkbook(workbook), workbook.deferredTax.priorYearReview)).toBe(0);
   });
 
   it('counts the demo workbook\'s one prior-year variance', () => {
     const demo = createDemoWorkbook();
-    expect(countReviewWarnings(compileTaxWorkbook(demo), demo.deferredTax?.priorYearReview)).toBe(1);
+    expect(countReviewWarnings(compileTaxWorkbook(demo), demo.deferredTax.priorYearReview)).toBe(1);
   });
 
   it('adds each source once: sign warnings, capital gains warnings, loss notes, items, prior-year rows', () => {
@@ -45,6 +49,6 @@ describe('countReviewWarnings', () => {
     );
     expect(output.currentTax.cgt.warnings.length).toBe(1);
     expect(base).toBeGreaterThanOrEqual(3);
-    expect(countReviewWarnings(output, [{ priorPerSchedule: 10, priorPerFS: 0 }, { priorPerSchedule: 5, priorPerFS: 5 }, null])).toBe(base + 1);
+    expect(countReviewWarnings(output, stored([{ priorPerSchedule: 10, priorPerFS: 0 }, { priorPerSchedule: 5, priorPerFS: 5 }, null]))).toBe(base + 1);
   });
 });

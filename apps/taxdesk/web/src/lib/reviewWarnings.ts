@@ -1,26 +1,19 @@
 // The review warnings of a compiled workbook: how many the top bar and the
 // reconciliation page show, and the prior-year check they share with the export and
 // the deferred tax screen.
-import { toAmount } from '../engine/amounts.ts';
 import type { CompiledOutput } from '../engine/compile.ts';
-import type { PriorYearReviewRow } from '../engine/workbook.ts';
-import { isPlainObject } from '../engine/workbook.ts';
+import { figureOf, type PriorYearReviewRow } from '../engine/workbook.ts';
 
 /** The prior-year balance per the deferred tax schedule differs from the FS/TB by more than half a cent. */
 export function priorYearVarianceOf(row: PriorYearReviewRow): number {
-  return toAmount(row.priorPerSchedule) - toAmount(row.priorPerFS);
+  return figureOf(row.priorPerSchedule) - figureOf(row.priorPerFS);
 }
 
 export function priorYearBalanceDisagrees(row: PriorYearReviewRow): boolean {
   return Math.abs(priorYearVarianceOf(row)) > 0.005;
 }
 
-/** The prior-year review rows of a workbook's deferred tax section, records only. */
-export function priorYearRowsOf(rows: unknown): PriorYearReviewRow[] {
-  return Array.isArray(rows) ? rows.filter(isPlainObject) : [];
-}
-
-export function countReviewWarnings(output: CompiledOutput, priorYearReview: unknown): number {
+export function countReviewWarnings(output: CompiledOutput, priorYearReview: readonly PriorYearReviewRow[]): number {
   const { currentTax, deferredTax, reconciliation } = output;
   let count = 0;
   count += currentTax.permanentDifferences.filter((row) => row.warning).length;
@@ -33,7 +26,7 @@ export function countReviewWarnings(output: CompiledOutput, priorYearReview: unk
     if (item.incompleteInputs) count += 1;
   }
   count += deferredTax.ociWarnings?.length ?? 0;
-  count += priorYearRowsOf(priorYearReview).filter(priorYearBalanceDisagrees).length;
+  count += priorYearReview.filter(priorYearBalanceDisagrees).length;
   if (reconciliation.temporaryConsistencyWarning) count += 1;
   return count;
 }
@@ -55,13 +48,13 @@ export function collectReviewWarnings(output: CompiledOutput): string[] {
 }
 
 /** The reconciliation page's whole list: the compiled warnings, incomplete deferred rows and prior-year variances. */
-export function reconciliationPageWarnings(output: CompiledOutput, priorYearReview: unknown): string[] {
+export function reconciliationPageWarnings(output: CompiledOutput, priorYearReview: readonly PriorYearReviewRow[]): string[] {
   return [
     ...collectReviewWarnings(output),
     ...output.deferredTax.items
       .filter((item) => item.incompleteInputs)
       .map((item) => `${item.description || 'Deferred tax row'}: incomplete measured inputs — enter closing carrying amount and tax base.`),
-    ...priorYearRowsOf(priorYearReview)
+    ...priorYearReview
       .filter(priorYearBalanceDisagrees)
       .map((row) => `${typeof row.item === 'string' && row.item !== '' ? row.item : 'Prior-year DT review'}: prior-year balance per DT schedule does not agree to FS/TB — investigate.`),
   ];

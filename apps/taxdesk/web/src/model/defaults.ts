@@ -43,7 +43,7 @@ const LEGACY_ITEMS: ReadonlyArray<readonly [string, string, string]> = [
   ['Donations carried forward', 'Other', 'P/L'],
 ];
 
-export function createTaxBalanceInputs(): Required<TaxBalanceInputs> {
+export function createTaxBalanceInputs(): TaxBalanceInputs {
   return {
     openingTaxBalance: 0,
     interest: 0,
@@ -60,6 +60,7 @@ export function createDefaultCurrentTax(): CurrentTaxInputs {
   return {
     accountingProfit: 0,
     assessedLossBroughtForward: 0,
+    donationsBroughtForward: 0,
     assessedLossDeferredTax: createAssessedLossDtaSettings(),
     cgt: createCgtInputs(),
     capitalDevelopment: { openingBalance: 0, currentYearAdditions: 0, utilisedCurrentYear: 0, farmingLimit: createFarmingLimitInputs() },
@@ -70,7 +71,11 @@ export function createDefaultCurrentTax(): CurrentTaxInputs {
 }
 
 export function createDefaultDeferredTax(): DeferredTaxInputs {
-  return { items: LEGACY_ITEMS.map(([description, group, source]) => createLegacyDeferredItem(description, 0, 0, null, 0, group, source)) };
+  return {
+    items: LEGACY_ITEMS.map(([description, group, source]) => createLegacyDeferredItem(description, 0, 0, null, 0, group, source)),
+    schedule: [],
+    priorYearReview: [],
+  };
 }
 
 export function createDefaultWorkbook(): TaxWorkbook {
@@ -84,5 +89,7 @@ export function createDefaultWorkbook(): TaxWorkbook {
     currentPage: 'current',
     currentTax: createDefaultCurrentTax(),
     deferredTax: createDefaultDeferredTax(),
+    priorYearTaxRate: null,
+    taxRules: null,
   };
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook } from '../engine/compile.ts';
+import { readTaxWorkbook } from '../engine/readWorkbook.ts';
 import type { TaxWorkbook } from '../engine/workbook.ts';
 import { createDefaultWorkbook } from './defaults.ts';
 import { createDemoWorkbook } from './demo.ts';
@@ -53,7 +54,7 @@ describe('normaliseWorkbook', () => {
   ])('of %s is a fresh default workbook', (_, value) => {
     const normalised = normaliseWorkbook(value);
     expect(counts(normalised)).toEqual([3, 20, 9]);
-    expect(Object.keys(normalised.deferredTax!)).toEqual(['items']);
+    expect(Object.keys(normalised.deferredTax)).toEqual(['items', 'schedule', 'priorYearReview']);
     expect(normalised).toMatchObject({ disclaimerAccepted: false, setupComplete: false, companyName: '', taxRate: 27 });
   });
 
@@ -65,9 +66,17 @@ describe('normaliseWorkbook', () => {
     expect(normalised.currentTax!.taxBalance!.priorYearUnderProvision).toBe(0);
     expect(normalised.currentTax!.cgt).toMatchObject({ netCapitalGain: 0, inclusionRate: 80 });
     expect(normalised.currentTax!.assessedLossDeferredTax).toMatchObject({ recognisedDta: 0, recognitionOption: 'review_required' });
-    // One level deep only: the farming limit keeps its missing members missing.
-    expect(normalised.currentTax!.capitalDevelopment!.farmingLimit).toEqual({ farmingIncome: 0, useAllowedDeduction: false });
-    expect(normalised.taxRules).toBeUndefined();
+    // Every member is read: the farming limit's missing figures read as 0.
+    expect(normalised.currentTax.capitalDevelopment.farmingLimit).toEqual({
+      farmingIncome: 0,
+      farmingOperatingExpenses: 0,
+      otherFarmingDeductionsBeforeLimitedCapitalDevelopment: 0,
+      unlimitedCapitalDevelopmentDeductions: 0,
+      currentYearLimitedCapitalDevelopmentIncurred: 0,
+      broughtForwardQualifyingBalance: 0,
+      useAllowedDeduction: false,
+    });
+    expect(normalised.taxRules).toBeNull();
     expect(normaliseWorkbook(normalised)).toEqual(normalised);
   });
 
@@ -84,16 +93,23 @@ describe('normaliseWorkbook', () => {
     });
     const rows = normalised.currentTax!.permanentDifferences!;
     expect(rows).toHaveLength(4);
-    expect(rows[0]).toEqual({ id: 'keep', description: 'a' });
+    expect(rows[0]).toEqual({ id: 'keep', description: 'a', amount: 0 });
     for (const row of rows.slice(1)) expect(typeof row.id === 'string' && row.id !== '' && row.id !== 'keep').toBe(true);
     expect(new Set(rows.map((r) => r.id)).size).toBe(4);
     expect(normalised.currentTax!.temporaryDifferences).toEqual([]);
-    expect(normalised.currentTax!.cgt).toEqual({ accountingProfitOnDisposal: 0, accountingLossOnDisposal: 0, netCapitalGain: 0, netCapitalLoss: 0, inclusionRate: 80 });
+    expect(normalised.currentTax.cgt).toEqual({
+      accountingProfitOnDisposal: 0,
+      accountingLossOnDisposal: 0,
+      netCapitalGain: 0,
+      netCapitalLoss: 0,
+      inclusionRate: 80,
+      assessedCapitalLossBroughtForward: 0,
+    });
     expect(normalised.currentTax!.taxBalance).toMatchObject({ interest: 3, priorYearUnderProvision: 0 });
     expect(normalised.deferredTax!.items).toEqual([]);
     expect(normalised.deferredTax!.schedule![1]).toEqual({ id: 's' });
     expect(normalised.deferredTax!.schedule![0]!.id).toMatch(/./);
-    expect(normalised.extra).toEqual({ kept: true });
+    expect(normalised).toHaveProperty('extra', { kept: true });
     expect(normalised.financialYearEnd).toBe('2026-03-31');
   });
 
@@ -145,7 +161,7 @@ describe('rollForwardWorkbook', () => {
     }
     expect(rolled.currentTax!.accountingProfit).toBe(0);
     expect(rolled.deferredTax!.items).toEqual([]);
-    expect(rolled.deferredTax!.priorYearReview).toBeUndefined();
+    expect(rolled.deferredTax.priorYearReview).toEqual([]);
   });
 
   it('opens at last year’s closing computation', () => {
@@ -180,7 +196,7 @@ describe('rollForwardWorkbook', () => {
   });
 
   it('carries capital losses, the inclusion rate and farming balances', () => {
-    const loss: TaxWorkbook = {
+    const loss = readTaxWorkbook({
       financialYearEnd: 'not a date',
       taxRate: 28,
       currentTax: {
@@ -189,7 +205,7 @@ describe('rollForwardWorkbook', () => {
         capitalDevelopment: { openingBalance: 900, farmingLimit: { currentYearLimitedCapitalDevelopmentIncurred: 700 } },
       },
       deferredTax: { schedule: [{ id: 'm', closingTaxBase: null, autoPulled: true, movement: 5 }, { description: 'manual', position: 'asset', closingBalance: '(1,000)' }] },
-    };
+    });
     const out = compileTaxWorkbook(loss);
     const next = rollForwardWorkbook(loss, out, '2026-12-15');
     expect(next.financialYearEnd).toBe('not a date');
@@ -203,6 +219,7 @@ describe('rollForwardWorkbook', () => {
     expect(next.currentTax!.permanentDifferences).toEqual([]);
     const [measured, manual] = next.deferredTax!.schedule!;
     expect(measured).toEqual({ id: 'm', description: '', deferredLinkKey: '', inputMode: 'measured', openingBalance: 0, openingCarryingAmount: 0, openingTaxBase: 0 });
-    expect(manual).toMatchObject({ id: '', description: 'manual', inputMode: 'manual', position: 'asset' });
+    expect(manual).toMatchObject({ description: 'manual', inputMode: 'manual', position: 'asset' });
+    expect(manual.id).toBe(loss.deferredTax.schedule[1].id);
   });
 });

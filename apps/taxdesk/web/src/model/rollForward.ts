@@ -1,11 +1,11 @@
 // Next year's workbook from this year's and its compiled output: the same company,
 // rate and difference rows (amounts cleared), and opening balances taken from this
 // year's closing computation.
-import { todayIsoDate, toAmount } from '../engine/amounts.ts';
+import { boundedAmount, todayIsoDate } from '../engine/amounts.ts';
 import { createAssessedLossDtaSettings } from '../engine/assessedLoss.ts';
 import { createCgtInputs, createFarmingLimitInputs } from '../engine/capitalGainsFarming.ts';
 import type { CompiledOutput } from '../engine/compile.ts';
-import { fieldsOf, hasOwn, isPlainObject, rowsOf, type AdjustmentRow, type DeferredTaxScheduleRow, type Fields, type TaxWorkbook } from '../engine/workbook.ts';
+import { figureOf, type AdjustmentRow, type DeferredTaxScheduleRow, type TaxWorkbook } from '../engine/workbook.ts';
 import { createDefaultWorkbook, createTaxBalanceInputs } from './defaults.ts';
 
 const DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
@@ -34,32 +34,28 @@ export function nextFinancialYearEnd(date: string): string {
   return `${year + 1}-${match[2]}-${String(nextDay).padStart(2, '0')}`;
 }
 
-function withoutAmount(row: Fields): AdjustmentRow {
+function withoutAmount(row: AdjustmentRow): AdjustmentRow {
   return { ...row, amount: 0 };
 }
 
-function rolledScheduleRow(row: Fields, out: CompiledOutput): DeferredTaxScheduleRow {
-  const base: DeferredTaxScheduleRow = {
-    id: typeof row.id === 'string' ? row.id : '',
-    description: typeof row.description === 'string' ? row.description : '',
-    deferredLinkKey: typeof row.deferredLinkKey === 'string' ? row.deferredLinkKey : '',
-  };
-  const measured =
-    row.inputMode === 'measured' || (row.inputMode !== 'manual' && (hasOwn(row, 'closingCarryingAmount') || hasOwn(row, 'closingTaxBase')));
+function rolledScheduleRow(row: DeferredTaxScheduleRow, out: CompiledOutput): DeferredTaxScheduleRow {
+  const base: DeferredTaxScheduleRow = { id: row.id, description: row.description ?? '', deferredLinkKey: row.deferredLinkKey ?? '' };
+  const measured = row.inputMode === 'measured' || (row.inputMode !== 'manual' && (row.closingCarryingAmount !== undefined || row.closingTaxBase !== undefined));
   if (measured) {
     const rolled: DeferredTaxScheduleRow = { ...base, inputMode: 'measured' };
-    if (hasOwn(row, 'itemKind')) rolled.itemKind = row.itemKind as string;
-    if (hasOwn(row, 'taxRate')) rolled.taxRate = row.taxRate as DeferredTaxScheduleRow['taxRate'];
+    if (row.itemKind !== undefined) rolled.itemKind = row.itemKind;
+    if (row.taxRate !== undefined) rolled.taxRate = row.taxRate;
     rolled.openingBalance = 0;
-    rolled.openingCarryingAmount = toAmount(row.closingCarryingAmount);
-    rolled.openingTaxBase = toAmount(row.closingTaxBase);
+    rolled.openingCarryingAmount = figureOf(row.closingCarryingAmount);
+    rolled.openingTaxBase = figureOf(row.closingTaxBase);
     return rolled;
   }
   const computed = out.deferredTax.items.find((item) => item.id === row.id);
-  const balance = toAmount(computed ? computed.closingBalance : row.closingBalance);
+  const balance = computed ? boundedAmount(computed.closingBalance) : figureOf(row.closingBalance);
   const position = computed && computed.position !== 'nil' ? computed.position : row.position;
-  const rolled: DeferredTaxScheduleRow = { ...base, inputMode: 'manual', position: position as string, openingBalance: balance, closingBalance: balance };
-  if (hasOwn(row, 'taxRate')) rolled.taxRate = row.taxRate as DeferredTaxScheduleRow['taxRate'];
+  const rolled: DeferredTaxScheduleRow = { ...base, inputMode: 'manual', position, openingBalance: balance, closingBalance: balance };
+  if (position === undefined) delete rolled.position;
+  if (row.taxRate !== undefined) rolled.taxRate = row.taxRate;
   return rolled;
 }
 
@@ -71,55 +67,55 @@ export function rollForwardWorkbook(workbook: TaxWorkbook, out: CompiledOutput, 
   next.companyName = workbook.companyName;
   next.responsiblePerson = workbook.responsiblePerson;
   next.taxRate = workbook.taxRate;
-  next.financialYearEnd = nextFinancialYearEnd(workbook.financialYearEnd as string);
+  next.financialYearEnd = nextFinancialYearEnd(workbook.financialYearEnd);
   next.priorYearTaxRate = workbook.taxRate;
   next.currentPage = 'current';
 
-  const storedCurrent = fieldsOf(workbook.currentTax);
-  const current = next.currentTax!;
+  const current = next.currentTax;
   current.accountingProfit = 0;
-  current.permanentDifferences = rowsOf(storedCurrent.permanentDifferences).map(withoutAmount);
-  current.temporaryDifferences = rowsOf(storedCurrent.temporaryDifferences).map(withoutAmount);
-  current.assessedLossBroughtForward = toAmount(out.currentTax.assessedLossCarriedForward);
-  const donationsCarried = out.currentTax.section18A?.carriedForward ?? 0;
+  current.permanentDifferences = workbook.currentTax.permanentDifferences.map(withoutAmount);
+  current.temporaryDifferences = workbook.currentTax.temporaryDifferences.map(withoutAmount);
+  current.assessedLossBroughtForward = boundedAmount(out.currentTax.assessedLossCarriedForward);
+  const donationsCarried = out.currentTax.section18A.carriedForward;
   if (donationsCarried > 0) current.donationsBroughtForward = donationsCarried;
 
   const assessedLoss = out.currentTax.assessedLossDeferredTax;
   current.assessedLossDeferredTax = {
     ...createAssessedLossDtaSettings(),
-    recognitionOption: assessedLoss?.recognitionOption ?? 'review_required',
-    recognisedAssessedLossAmount: toAmount(assessedLoss?.recognisedAssessedLossAmount),
-    openingRecognisedAssessedLossAmount: toAmount(assessedLoss?.recognisedAssessedLossAmount),
-    openingUnrecognisedAssessedLossAmount: toAmount(assessedLoss?.unrecognisedAssessedLossAmount),
-    openingTaxRate: toAmount(workbook.taxRate),
+    recognitionOption: assessedLoss.recognitionOption,
+    recognisedAssessedLossAmount: boundedAmount(assessedLoss.recognisedAssessedLossAmount),
+    openingRecognisedAssessedLossAmount: boundedAmount(assessedLoss.recognisedAssessedLossAmount),
+    openingUnrecognisedAssessedLossAmount: boundedAmount(assessedLoss.unrecognisedAssessedLossAmount),
+    openingTaxRate: workbook.taxRate ?? 0,
     preparerNote:
       `Rolled forward from the ${workbook.financialYearEnd} workbook on ${today}. ` +
       "Opening balances carry the prior year's closing computation — review before sign-off.",
   };
 
   const cgt = createCgtInputs();
-  const storedCgt = storedCurrent.cgt;
-  if (isPlainObject(storedCgt) && hasOwn(storedCgt, 'inclusionRate')) cgt.inclusionRate = storedCgt.inclusionRate as typeof cgt.inclusionRate;
-  const capitalLoss = toAmount(out.currentTax.cgt.assessedCapitalLossCarriedForward);
+  // A rate left blank takes the default, as it did this year.
+  cgt.inclusionRate = workbook.currentTax.cgt.inclusionRate ?? cgt.inclusionRate;
+  const capitalLoss = boundedAmount(out.currentTax.cgt.assessedCapitalLossCarriedForward);
   if (capitalLoss > 0) cgt.assessedCapitalLossBroughtForward = capitalLoss;
   current.cgt = cgt;
 
   const development = out.currentTax.capitalDevelopment;
   current.capitalDevelopment = {
-    openingBalance: toAmount(development.closingBalance),
+    openingBalance: boundedAmount(development.closingBalance),
     currentYearAdditions: 0,
     utilisedCurrentYear: 0,
     farmingLimit: {
       ...createFarmingLimitInputs(),
-      broughtForwardQualifyingBalance: toAmount(development.farmingLimit.capitalDevelopmentQualifyingBalanceCarriedForward),
+      broughtForwardQualifyingBalance: boundedAmount(development.farmingLimit.capitalDevelopmentQualifyingBalanceCarriedForward),
       useAllowedDeduction: false,
     },
   };
-  current.taxBalance = { ...createTaxBalanceInputs(), openingTaxBalance: toAmount(out.currentTax.closingTaxBalance) };
+  current.taxBalance = { ...createTaxBalanceInputs(), openingTaxBalance: boundedAmount(out.currentTax.closingTaxBalance) };
 
   next.deferredTax = {
     items: [],
-    schedule: rowsOf(fieldsOf(workbook.deferredTax).schedule).map((row) => rolledScheduleRow(row, out)),
+    schedule: workbook.deferredTax.schedule.map((row) => rolledScheduleRow(row, out)),
+    priorYearReview: [],
   };
   return next;
 }

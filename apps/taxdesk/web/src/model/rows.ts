@@ -1,14 +1,14 @@
 // The row templates of the workbook: a difference row, and the older per-item
 // deferred tax record.
-import { newId, toAmount } from '../engine/amounts.ts';
+import { newId } from '../engine/amounts.ts';
 import { deferredLinkKeyOf } from '../engine/differences.ts';
-import type { AdjustmentRow, LegacyDeferredTaxItem } from '../engine/workbook.ts';
+import type { AdjustmentRow, EnteredAmount, LegacyDeferredTaxItem } from '../engine/workbook.ts';
 
-export function createAdjustmentRow(description: string, amount: unknown = 0, group = 'General'): AdjustmentRow {
+export function createAdjustmentRow(description: string, amount = 0, group = 'General'): AdjustmentRow {
   return {
     id: newId(),
     description,
-    amount: toAmount(amount),
+    amount,
     group,
     subcategory: '',
     actReference: '',
@@ -28,29 +28,29 @@ export function createAdjustmentRow(description: string, amount: unknown = 0, gr
 }
 
 /** The differences editor's new row. */
-export function createGeneralAdjustmentRow(description: string, amount: unknown = 0): AdjustmentRow {
+export function createGeneralAdjustmentRow(description: string, amount = 0): AdjustmentRow {
   return createAdjustmentRow(description, amount, 'General');
 }
 
 export function createLegacyDeferredItem(
   description: string,
-  carryingAmount: unknown = 0,
-  taxBase: unknown = 0,
-  taxRate: unknown = null,
-  openingDeferredTax: unknown = '',
+  carryingAmount = 0,
+  taxBase = 0,
+  taxRate: number | null = null,
+  openingDeferredTax: EnteredAmount = '',
   group = 'General',
   source = 'P/L',
 ): LegacyDeferredTaxItem {
   return {
     id: newId(),
     description,
-    carryingAmount: toAmount(carryingAmount),
-    taxBase: toAmount(taxBase),
-    taxRate: taxRate === null ? null : toAmount(taxRate),
+    carryingAmount,
+    taxBase,
+    taxRate,
     priorCarryingAmount: 0,
     priorTaxBase: 0,
     priorTaxRate: null,
-    openingDeferredTax: openingDeferredTax === '' ? '' : toAmount(openingDeferredTax),
+    openingDeferredTax,
     priorFsConfirmed: false,
     group,
     source,

@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { createDemoWorkbook } from '../model/demo.ts';
+import type { StoredTaxWorkbook, TaxWorkbook } from '../engine/workbook.ts';
 import type { TaxWorkbookFile } from '../records.ts';
 import { applyPatch, applySaveReply, initialStoreState, openReply, resetKeepingSetup } from './workbookState.ts';
 
-const reply = (workbook: unknown): TaxWorkbookFile => ({
+const reply = (workbook: StoredTaxWorkbook | TaxWorkbook): TaxWorkbookFile => ({
   id: 'tax-17',
   entityName: 'Acme',
   yearOfAssessment: '2026-02-28',

@@ -2,7 +2,7 @@
 // one of these and applies the steps; every step returns a new record.
 import { compileTaxWorkbook, type CompiledOutput } from '../engine/compile.ts';
 import type { TaxWorkbook } from '../engine/workbook.ts';
-import { mergeWorkbookPatch } from '../lib/mergeWorkbookPatch.ts';
+import { mergeWorkbookPatch, type PatchOf } from '../lib/mergeWorkbookPatch.ts';
 import { createDefaultWorkbook } from '../model/defaults.ts';
 import { normaliseWorkbook } from '../model/normalise.ts';
 import type { TaxWorkbookFile, TaxWorkbookListing, TaxWorkbookSummary, UnreadableTaxWorkbook } from '../records.ts';
@@ -23,7 +23,7 @@ export interface WorkbookStoreState {
   lastSavedAt: string | undefined;
 }
 
-export type WorkbookPatch = Partial<TaxWorkbook> | ((workbook: TaxWorkbook) => TaxWorkbook);
+export type WorkbookPatch = PatchOf<TaxWorkbook> | ((workbook: TaxWorkbook) => TaxWorkbook);
 
 export function initialStoreState(): WorkbookStoreState {
   const workbook = createDefaultWorkbook();

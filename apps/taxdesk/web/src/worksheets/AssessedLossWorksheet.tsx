@@ -1,9 +1,9 @@
 // Section 20 set-off of the assessed loss, and the decision whether to recognise a
 // deferred tax asset on what is carried forward. The figures come from the compiled
 // output; the worksheet only writes inputs.
-import { readFigure, toAmount } from '../engine/amounts.ts';
 import { UNRECOGNISED_DTA_LABEL } from '../engine/reconciliation.ts';
-import { fieldsOf } from '../engine/workbook.ts';
+import type { AssessedLossDtaSettings } from '../engine/workbook.ts';
+import type { PatchOf } from '../lib/mergeWorkbookPatch.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
 import { ReviewWarningsPanel } from '../components/ReviewWarningsPanel.tsx';
 import { AmountInput } from '../components/AmountInput.tsx';
@@ -27,12 +27,12 @@ export function AssessedLossWorksheet() {
   const { currentWorkbook, compiledOutput, updateWorkbook } = useTaxWorkbook();
   const current = compiledOutput.currentTax;
   const dta = current.assessedLossDeferredTax;
-  const settings = fieldsOf(currentWorkbook.currentTax?.assessedLossDeferredTax);
-  const option = typeof settings.recognitionOption === 'string' && RECOGNITION_OPTIONS.some((o) => o.value === settings.recognitionOption) ? settings.recognitionOption : 'review_required';
-  const storedRecognised = toAmount(settings.recognisedAssessedLossAmount);
-  const openingRate = readFigure(settings.openingTaxRate);
+  const settings = currentWorkbook.currentTax.assessedLossDeferredTax;
+  const option = RECOGNITION_OPTIONS.some((o) => o.value === settings.recognitionOption) ? settings.recognitionOption : 'review_required';
+  const storedRecognised = settings.recognisedAssessedLossAmount;
+  const openingRate = settings.openingTaxRate ?? 0;
   const rateText = String(currentWorkbook.taxRate ?? '');
-  const writeSettings = (change: Record<string, unknown>) => updateWorkbook({ currentTax: { assessedLossDeferredTax: change } });
+  const writeSettings = (change: PatchOf<AssessedLossDtaSettings>) => updateWorkbook({ currentTax: { assessedLossDeferredTax: change } });
 
   const unrecognisedItem = compiledOutput.reconciliation.reconItems.find((item) => item.label === UNRECOGNISED_DTA_LABEL);
   const warnings = [
@@ -40,7 +40,7 @@ export function AssessedLossWorksheet() {
     dta.validationMessage,
     unrecognisedItem ? `${unrecognisedItem.label}: ${formatMoney(unrecognisedItem.disclosureAmount ?? unrecognisedItem.amount)}` : '',
   ].filter((text): text is string => typeof text === 'string' && text !== '');
-  const changeKey = JSON.stringify([currentWorkbook.currentTax?.assessedLossBroughtForward ?? null, currentWorkbook.currentTax?.assessedLossDeferredTax ?? null, currentWorkbook.taxRate ?? null]);
+  const changeKey = JSON.stringify([currentWorkbook.currentTax.assessedLossBroughtForward, currentWorkbook.currentTax.assessedLossDeferredTax, currentWorkbook.taxRate]);
 
   return (
     <div className="tax-worksheet">
@@ -53,7 +53,7 @@ export function AssessedLossWorksheet() {
           <label className="tax-field">
             <span>Opening assessed loss / balance brought forward</span>
             <AmountInput
-              value={toAmount(currentWorkbook.currentTax?.assessedLossBroughtForward)}
+              value={currentWorkbook.currentTax.assessedLossBroughtForward}
               ariaLabel="Opening assessed loss / balance brought forward"
               onCommit={(value) => updateWorkbook({ currentTax: { assessedLossBroughtForward: value } })}
             />
@@ -80,11 +80,11 @@ export function AssessedLossWorksheet() {
         <div className="tax-fields">
           <label className="tax-field">
             <span>Opening recognised assessed loss</span>
-            <AmountInput value={toAmount(settings.openingRecognisedAssessedLossAmount)} ariaLabel="Opening recognised assessed loss" onCommit={(value) => writeSettings({ openingRecognisedAssessedLossAmount: value })} />
+            <AmountInput value={settings.openingRecognisedAssessedLossAmount} ariaLabel="Opening recognised assessed loss" onCommit={(value) => writeSettings({ openingRecognisedAssessedLossAmount: value })} />
           </label>
           <label className="tax-field">
             <span>Opening unrecognised assessed loss</span>
-            <AmountInput value={toAmount(settings.openingUnrecognisedAssessedLossAmount)} ariaLabel="Opening unrecognised assessed loss" onCommit={(value) => writeSettings({ openingUnrecognisedAssessedLossAmount: value })} />
+            <AmountInput value={settings.openingUnrecognisedAssessedLossAmount} ariaLabel="Opening unrecognised assessed loss" onCommit={(value) => writeSettings({ openingUnrecognisedAssessedLossAmount: value })} />
           </label>
           <label className="tax-field">
             <span>Opening tax rate (%) — optional</span>

@@ -1,12 +1,12 @@
 // Capital gains from the preparer's own CGT working paper: the accounting result on
 // disposal comes out, the taxable capital gain at the inclusion rate goes in.
-import { toAmount } from '../engine/amounts.ts';
-import { fieldsOf } from '../engine/workbook.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
 import { ReviewWarningsPanel } from '../components/ReviewWarningsPanel.tsx';
 import { AmountInput } from '../components/AmountInput.tsx';
 import { rateRangeCheck } from '../lib/amountText.ts';
 import { formatMoney, formatPercentage } from '../engine/moneyText.ts';
+import type { CgtInputs } from '../engine/workbook.ts';
+import type { PatchOf } from '../lib/mergeWorkbookPatch.ts';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { GeneratedLinesTable } from './GeneratedLinesTable.tsx';
 import { PendingRecompileNote, RecompileButton } from './RecompileBar.tsx';
@@ -21,10 +21,10 @@ export const CGT_INPUT_FIELDS = [
 
 export function CgtWorksheet() {
   const { currentWorkbook, compiledOutput, updateWorkbook } = useTaxWorkbook();
-  const stored = fieldsOf(currentWorkbook.currentTax?.cgt);
+  const stored = currentWorkbook.currentTax.cgt;
   const cgt = compiledOutput.currentTax.cgt;
   const reconRate = compiledOutput.reconciliation.rate;
-  const write = (change: Record<string, number>) => updateWorkbook({ currentTax: { cgt: change } });
+  const write = (change: PatchOf<CgtInputs>) => updateWorkbook({ currentTax: { cgt: change } });
   return (
     <div className="tax-worksheet">
       <section className="tax-panel" data-guide-target="tax-cgt-workpaper-content">
@@ -33,7 +33,7 @@ export function CgtWorksheet() {
           {CGT_INPUT_FIELDS.map(({ field, label }) => (
             <label key={field} className="tax-field">
               <span>{label}</span>
-              <AmountInput value={toAmount(stored[field])} ariaLabel={label} onCommit={(value) => write({ [field]: value })} />
+              <AmountInput value={stored[field]} ariaLabel={label} onCommit={(value) => write({ [field]: value })} />
             </label>
           ))}
         </div>

@@ -1,7 +1,7 @@
 // The First Schedule paragraph 12 limit on capital development: the limited
 // deduction allowed against farming income and the balance carried forward.
-import { toAmount } from '../engine/amounts.ts';
-import { fieldsOf } from '../engine/workbook.ts';
+import type { FarmingLimitInputs } from '../engine/workbook.ts';
+import type { PatchOf } from '../lib/mergeWorkbookPatch.ts';
 import { MetricCard } from '../components/MetricCard.tsx';
 import { AmountInput } from '../components/AmountInput.tsx';
 import { formatMoney } from '../engine/moneyText.ts';
@@ -20,9 +20,9 @@ export const FARMING_INPUT_FIELDS = [
 
 export function FarmingWorksheet() {
   const { currentWorkbook, compiledOutput, updateWorkbook } = useTaxWorkbook();
-  const stored = fieldsOf(currentWorkbook.currentTax?.capitalDevelopment?.farmingLimit);
+  const stored = currentWorkbook.currentTax.capitalDevelopment.farmingLimit;
   const farming = compiledOutput.currentTax.capitalDevelopment.farmingLimit;
-  const write = (change: Record<string, number | boolean>) => updateWorkbook({ currentTax: { capitalDevelopment: { farmingLimit: change } } });
+  const write = (change: PatchOf<FarmingLimitInputs>) => updateWorkbook({ currentTax: { capitalDevelopment: { farmingLimit: change } } });
   return (
     <div className="tax-worksheet">
       <section className="tax-panel" data-guide-target="tax-farming-workpaper-content">
@@ -31,7 +31,7 @@ export function FarmingWorksheet() {
           {FARMING_INPUT_FIELDS.map(({ field, label }) => (
             <label key={field} className="tax-field">
               <span>{label}</span>
-              <AmountInput value={toAmount(stored[field])} ariaLabel={label} onCommit={(value) => write({ [field]: value })} />
+              <AmountInput value={stored[field]} ariaLabel={label} onCommit={(value) => write({ [field]: value })} />
             </label>
           ))}
         </div>

@@ -1,7 +1,6 @@
 // The statutory rate and section 20 parameters. A value away from the default takes
 // effect only once the preparer ticks the declaration.
 import { useState } from 'react';
-import { readFigure } from '../engine/amounts.ts';
 import { ConfirmDialog } from '../components/ConfirmDialog.tsx';
 import { AmountInput } from '../components/AmountInput.tsx';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
@@ -32,13 +31,12 @@ export function TaxRulesPanel() {
   const [pending, setPending] = useState<Pending>();
   const [ticked, setTicked] = useState(false);
   const [alert, setAlert] = useState(false);
-  const priorRate = readFigure(currentWorkbook.priorYearTaxRate);
-  const priorShown = Number.isFinite(priorRate) && currentWorkbook.priorYearTaxRate !== null && currentWorkbook.priorYearTaxRate !== undefined && currentWorkbook.priorYearTaxRate !== '' ? priorRate : 0;
-  const rate = readFigure(currentWorkbook.taxRate);
+  const priorShown = currentWorkbook.priorYearTaxRate ?? 0;
+  const rate = currentWorkbook.taxRate ?? 0;
 
   const commit = (rule: TaxRuleDefinition, value: number) => {
     const kind = ruleChangeKind(currentWorkbook, rule, value);
-    if (kind === 'apply') updateWorkbook(ruleChangePatch(rule, value, false));
+    if (kind === 'apply') updateWorkbook(ruleChangePatch(currentWorkbook, rule, value, false));
     if (kind === 'declare') {
       setTicked(false);
       setAlert(false);
@@ -106,7 +104,7 @@ export function TaxRulesPanel() {
               setAlert(true);
               return;
             }
-            updateWorkbook(ruleChangePatch(pending.rule, pending.value, true));
+            updateWorkbook(ruleChangePatch(currentWorkbook, pending.rule, pending.value, true));
             close();
           }}
           body={

@@ -12,10 +12,10 @@ export function ReconciliationReviewPage() {
   const recon = compiledOutput.reconciliation;
   const current = compiledOutput.currentTax;
   const dta = current.assessedLossDeferredTax;
-  const priorYearReview = currentWorkbook.deferredTax?.priorYearReview;
+  const priorYearReview = currentWorkbook.deferredTax.priorYearReview;
   const warnings = countReviewWarnings(compiledOutput, priorYearReview);
   const agrees = Math.abs(recon.reconDifference) <= 0.5;
-  const storedOption = currentWorkbook.currentTax?.assessedLossDeferredTax?.recognitionOption;
+  const storedOption = currentWorkbook.currentTax.assessedLossDeferredTax.recognitionOption;
   return (
     <div className="tax-page">
       <section className="tax-panel tax-panel-header">

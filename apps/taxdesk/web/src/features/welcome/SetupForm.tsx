@@ -6,7 +6,6 @@ import { commitTypedText } from '@tolvar/web/dateText.ts';
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
 import { percentDisplayText, percentRefusal, readPercentText } from '@tolvar/web/form/numberText.ts';
 import { TrayButton } from '../../components/TrayButton.tsx';
-import { toAmount } from '../../engine/amounts.ts';
 import type { TaxWorkbook } from '../../engine/workbook.ts';
 import { useTaxWorkbook } from '../../providers/TaxWorkbookProvider.tsx';
 
@@ -24,15 +23,12 @@ export interface SetupFormProps {
   onWorkbookOpened: () => void;
 }
 
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
-
 export function draftOf(workbook: TaxWorkbook): SetupDraft {
-  const rate = toAmount(workbook.taxRate);
   return {
-    companyName: text(workbook.companyName),
-    responsiblePerson: text(workbook.responsiblePerson),
-    financialYearEnd: text(workbook.financialYearEnd),
-    taxRate: rate === 0 && (workbook.taxRate === undefined || workbook.taxRate === null || workbook.taxRate === '') ? '' : percentDisplayText(rate),
+    companyName: workbook.companyName,
+    responsiblePerson: workbook.responsiblePerson,
+    financialYearEnd: workbook.financialYearEnd,
+    taxRate: workbook.taxRate === null ? '' : percentDisplayText(workbook.taxRate),
   };
 }
 

@@ -36,7 +36,7 @@ export function ExportAction({ onStart }: { onStart: () => void }) {
 
   const start = () => {
     const output = outputNow();
-    const warnings = countReviewWarnings(output, currentWorkbook.deferredTax?.priorYearReview);
+    const warnings = countReviewWarnings(output, currentWorkbook.deferredTax.priorYearReview);
     if (warnings > 0) setQuestion({ warnings, output });
     else void run(output);
   };

@@ -51,7 +51,7 @@ export function WorkbookTopBar({ onOpenGuide, onEditSetup }: WorkbookTopBarProps
     .join(' · ');
   const fye = formatFyeLabel(workbook.financialYearEnd);
   const rate = toAmount(workbook.taxRate);
-  const warnings = countReviewWarnings(compiledOutput, workbook.deferredTax?.priorYearReview);
+  const warnings = countReviewWarnings(compiledOutput, workbook.deferredTax.priorYearReview);
   const status = saveStatusText(isSaving, unsavedChanges, lastSavedAt);
 
   const save = async () => {

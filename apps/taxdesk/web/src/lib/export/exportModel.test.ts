@@ -2,6 +2,7 @@ import ExcelJS from 'exceljs';
 import * as XLSX from 'xlsx';
 import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook } from '../../engine/compile.ts';
+import { readTaxWorkbook } from '../../engine/readWorkbook.ts';
 import type { TaxWorkbook } from '../../engine/workbook.ts';
 import { createDefaultWorkbook } from '../../model/defaults.ts';
 import { createDemoWorkbook } from '../../model/demo.ts';
@@ -125,7 +126,7 @@ describe('names', () => {
     [{ companyName: 'Acme', financialYearEnd: '28/02/2026' }, 'Acme_TaxWorkbook_Export.xlsx'],
     [{ companyName: 'A/B: Co', financialYearEnd: ' 2027-02-28' }, 'A/B: Co_TaxWorkbook_2027.xlsx'],
   ])('%o is saved as %s', (workbook, name) => {
-    expect(exportFileName(workbook)).toBe(name);
+    expect(exportFileName(readTaxWorkbook(workbook))).toBe(name);
   });
 
   it.each([

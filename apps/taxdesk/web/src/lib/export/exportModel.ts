@@ -6,7 +6,7 @@ import type { CompiledOutput } from '../../engine/compile.ts';
 import { TAX_ONLY_RECON_LABELS } from '../../engine/reconciliation.ts';
 import type { TaxWorkbook } from '../../engine/workbook.ts';
 import { plainNumber } from '../../engine/amounts.ts';
-import { priorYearBalanceDisagrees, priorYearRowsOf, priorYearVarianceOf } from '../reviewWarnings.ts';
+import { priorYearBalanceDisagrees, priorYearVarianceOf } from '../reviewWarnings.ts';
 
 export type Cell = string | number;
 export type Row = Cell[];
@@ -250,7 +250,7 @@ function assessedLossSheet(output: CompiledOutput): Row[] {
 }
 
 function priorYearSheet(workbook: TaxWorkbook): Row[] {
-  const reviewRows = priorYearRowsOf(workbook.deferredTax?.priorYearReview);
+  const reviewRows = workbook.deferredTax.priorYearReview;
   const rows: Row[] = [['Item', 'Prior per DT Schedule (R)', 'Prior per FS/TB (R)', 'Source', 'Variance (R)', 'Status']];
   for (const row of reviewRows) {
     rows.push([
@@ -297,7 +297,7 @@ function warningRows(workbook: TaxWorkbook, output: CompiledOutput): Row[] {
       rows.push(['Deferred Tax Schedule', text(item.description), 'Needs item kind (asset or liability) before IAS 12 measurement can compute.']);
     }
   }
-  for (const row of priorYearRowsOf(workbook.deferredTax?.priorYearReview)) {
+  for (const row of workbook.deferredTax.priorYearReview) {
     if (!priorYearBalanceDisagrees(row)) continue;
     rows.push([
       'Prior Year DT Review',

@@ -4,6 +4,7 @@
 import ExcelJS from 'exceljs';
 import { describe, expect, it } from 'vitest';
 import { compileTaxWorkbook } from '../../engine/compile.ts';
+import { readCapitalDevelopment, readCgtInputs, readDeferredTax } from '../../engine/readWorkbook.ts';
 import type { TaxWorkbook } from '../../engine/workbook.ts';
 import { createDefaultWorkbook } from '../../model/defaults.ts';
 import { createDemoWorkbook } from '../../model/demo.ts';
@@ -23,11 +24,11 @@ function donationYear(): TaxWorkbook {
     accountingProfit: 1960000,
     permanentDifferences: [row('Donations', -240000), row('Fines', 12000)],
     temporaryDifferences: [row('Provisions', 37550), row('Prepaid expenses', -91000)],
-    cgt: { accountingProfitOnDisposal: 150000, netCapitalGain: 120000, inclusionRate: 80 },
-    capitalDevelopment: { openingBalance: 0, currentYearAdditions: 0, utilisedCurrentYear: 0, farmingLimit: { farmingIncome: 400000, farmingOperatingExpenses: 250000, currentYearLimitedCapitalDevelopmentIncurred: 60000, useAllowedDeduction: true } },
+    cgt: readCgtInputs({ accountingProfitOnDisposal: 150000, netCapitalGain: 120000, inclusionRate: 80 }),
+    capitalDevelopment: readCapitalDevelopment({ openingBalance: 0, currentYearAdditions: 0, utilisedCurrentYear: 0, farmingLimit: { farmingIncome: 400000, farmingOperatingExpenses: 250000, currentYearLimitedCapitalDevelopmentIncurred: 60000, useAllowedDeduction: true } }),
     taxBalance: { openingTaxBalance: 0, interest: 0, priorYearRefundOrPayment: 0, priorYearBalance: 0, priorYearUnderProvision: 12500, provisional1: 150000, provisional2: 150000, withholdingTax: 4000 },
   };
-  book.deferredTax = { schedule: [{ id: 'p', description: 'Prepaid expenses', inputMode: 'measured', itemKind: 'asset', openingCarryingAmount: 100000, openingTaxBase: 0, closingCarryingAmount: 0, closingTaxBase: 50000 }] };
+  book.deferredTax = readDeferredTax({ schedule: [{ id: 'p', description: 'Prepaid expenses', inputMode: 'measured', itemKind: 'asset', openingCarryingAmount: 100000, openingTaxBase: 0, closingCarryingAmount: 0, closingTaxBase: 50000 }] });
   return book;
 }
 
