@@ -6,6 +6,7 @@ import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { DAMAGES, faultRoundsSummary, valueOf, type FaultTable } from '../lib/faultInjection';
 import { computer, today } from './fixtures';
+import { patience } from '../lib/patience';
 
 const STEM = 'acme_farming';
 const readsAsJson = (path: string) => {
@@ -77,5 +78,5 @@ const table: FaultTable = {
 describe('assetdesk under damaged files', () => {
   it('keeps the good data, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
     expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: table.files.length * DAMAGES.length, failed: [] });
-  }, 180_000);
+  }, patience(180_000));
 });

@@ -9,6 +9,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { deflatedZeros, zipPackage } from '../../apps/assetdesk/web/src/import/testWorkbooks';
 import { acceptedConfig, computer, writeRegister } from './fixtures';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost | undefined;
@@ -209,9 +210,9 @@ describe('historical import', () => {
     const file = join(host!.dataDir, 'bomb.xlsx');
     writeFileSync(file, bytes);
     await upload(p, 'bomb.xlsx', readFileSync(file), 'Choose a file');
-    await p.getByText(/The workbook is too large to read safely: /).waitFor({ timeout: 60_000 });
+    await p.getByText(/The workbook is too large to read safely: /).waitFor({ timeout: patience(60_000) });
     await shot(p, 'import-bomb.png');
     await upload(p, 'legacy.csv', Buffer.from(CSV), 'Choose a file');
     await p.getByTestId('staging-summary').getByText('4 total rows', { exact: false }).waitFor();
-  }, 120_000);
+  }, patience(120_000));
 });

@@ -11,6 +11,7 @@ import { readImportWorkbook } from '../../apps/assetdesk/web/src/import/readImpo
 import { messyByExcelJs } from '../../apps/assetdesk/web/src/smartImport/fixtures/writeMessyWorkbook';
 import { WALK_REGISTER } from '../../apps/assetdesk/web/src/smartImport/fixtures/walkRegister';
 import { confirmTakeOnDateByKeys, openWorkbookInSmartImport, startSmartImportWindow, type SmartImportWindow } from './smartImportWindow';
+import { patience } from '../lib/patience';
 
 let session: SmartImportWindow | undefined;
 let target: string;
@@ -25,7 +26,7 @@ beforeAll(async () => {
     },
     (dir) => writeFileSync(join(dir, 'messy.xlsx'), source),
   );
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await session?.run.stop();
@@ -76,5 +77,5 @@ describe('smart import download in the real window', () => {
     // The row classed; the computers without a useful life, the pairs, the vehicle entered twice and the other unclassified rows wait for decisions.
     expect(read.rows.map((row) => [row.parsed.code, row.parsed.assetClass])).toEqual([['A-101', 'Computer']]);
     expect(XLSX.read(bytes).SheetNames).toEqual(expect.arrayContaining(['Import Summary', 'Detail — All Rows', 'Detail — Decisions']));
-  }, 300_000);
+  }, patience(300_000));
 });

@@ -7,6 +7,7 @@ import { copyFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { confirmTakeOnDateByKeys, openWorkbookInSmartImport, startSmartImportWindow, type SmartImportWindow } from './smartImportWindow';
+import { patience } from '../lib/patience';
 
 let session: SmartImportWindow | undefined;
 
@@ -14,7 +15,7 @@ const FIXTURE = resolve(__dirname, '../../apps/assetdesk/web/src/smartImport/fix
 
 beforeAll(async () => {
   session = await startSmartImportWindow('assetdesk-smart-window', (dir) => [join(dir, 'messy.xlsx')], (dir) => copyFileSync(FIXTURE, join(dir, 'messy.xlsx')));
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await session?.run.stop();
@@ -39,5 +40,5 @@ describe('smart import in the real window', () => {
     expect(mapping.text).toContain('This mapping will be applied to all 2 selected sheets. Header row: 4.');
     const shot = session!.run.screenshot('smart-import-window-mapping');
     if (process.env.ASSETDESK_SHOTS) copyFileSync(shot, join(process.env.ASSETDESK_SHOTS, 'smart-import-window-mapping.png'));
-  }, 300_000);
+  }, patience(300_000));
 });

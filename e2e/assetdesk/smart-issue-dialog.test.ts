@@ -13,6 +13,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { readImportWorkbook } from '../../apps/assetdesk/web/src/import/readImportFile';
 import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, shoot, SMART_FIXTURES, uploadWorkbook } from './smartImportSteps';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost | undefined;
@@ -36,7 +37,7 @@ beforeAll(async () => {
   const bundles = Array.isArray(output) ? output : [output];
   probe = (bundles[0] as { output: Array<{ type: string; code?: string }> }).output.find((o) => o.type === 'chunk')!.code!;
   browser = await launchChromium();
-}, 120_000);
+}, patience(120_000));
 afterAll(async () => {
   await browser?.close();
 });

@@ -8,6 +8,7 @@ import { build } from 'vite';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost | undefined;
@@ -27,7 +28,7 @@ beforeAll(async () => {
   const bundles = Array.isArray(output) ? output : [output];
   probe = (bundles[0] as { output: Array<{ type: string; code?: string }> }).output.find((o) => o.type === 'chunk')!.code!;
   browser = await launchChromium();
-}, 120_000);
+}, patience(120_000));
 afterAll(async () => {
   await browser?.close();
 });

@@ -14,6 +14,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import type { Testhost } from '../lib/testhost';
 import { messyRegisterSheets, writeThirdPartyWorkbook } from '../../apps/assetdesk/web/src/import/thirdPartyRegister';
 import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, shoot, uploadWorkbook } from './smartImportSteps';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 let host: Testhost | undefined;
@@ -101,5 +102,5 @@ describe('the road from a third-party register', () => {
     const texts = new Set(workbook.SheetNames.flatMap((name) => XLSX.utils.sheet_to_json<unknown[]>(workbook.Sheets[name]!, { header: 1 }).flat().map(String)));
     for (const name of ['Dell server', 'Boardroom table', 'Toyota Hilux', 'Laser printer']) expect(texts.has(name), name).toBe(true);
     expect(workbook.SheetNames).toContain('Register Summary');
-  }, 240_000);
+  }, patience(240_000));
 });

@@ -15,6 +15,7 @@ import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, type WindowArea, type WindowRun } from '../lib/window';
 import { today } from './fixtures';
 import { focusPage, sleep, windowKeys, type WindowKeys } from './windowKeys';
+import { patience } from '../lib/patience';
 
 let run: WindowRun | undefined;
 let dir: string;
@@ -59,7 +60,7 @@ beforeAll(async () => {
   await run.waitForFile(run.readyFile, 60_000);
   area = await windowArea(run.display, 'Tolvar Assetdesk');
   keys = windowKeys(run, record);
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop();
@@ -220,5 +221,5 @@ describe('assetdesk window road', () => {
       disposalReason: 'Replaced by a newer model',
     });
     expect(stored.assets[0].changeHistory.map((e: { field: string }) => e.field)).toEqual(['created', 'disposal']);
-  }, 300_000);
+  }, patience(300_000));
 });

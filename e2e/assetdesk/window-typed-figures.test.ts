@@ -10,6 +10,7 @@ import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, type WindowArea, type WindowRun } from '../lib/window';
 import { today, writeRegister } from './fixtures';
 import { focusPage, windowKeys, type WindowKeys } from './windowKeys';
+import { patience } from '../lib/patience';
 
 let run: WindowRun | undefined;
 let area: WindowArea;
@@ -43,7 +44,7 @@ beforeAll(async () => {
   await run.waitForFile(run.readyFile, 60_000);
   area = await windowArea(run.display, 'Tolvar Assetdesk');
   keys = windowKeys(run, record);
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop();
@@ -105,7 +106,7 @@ describe('typed figures in the assetdesk window', () => {
     await key('Return');
     await textShown('MACH0001');
 
-    await expect.poll(() => stored().assets?.length ?? 0, { timeout: 30_000 }).toBe(1);
+    await expect.poll(() => stored().assets?.length ?? 0, { timeout: patience(30_000) }).toBe(1);
     expect(stored().assets![0]).toMatchObject({ code: 'MACH0001', cost: 485000, residualValue: 50000, purchaseDate: day });
-  }, 300_000);
+  }, patience(300_000));
 });

@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { execFileSync } from 'node:child_process';
 import { startWindow, windowArea, type WindowArea, type WindowRun, mainWindow, windowIdentity } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const PAPER: [number, number, number] = [0xf4, 0xf3, 0xec];
 const INK: [number, number, number] = [0x0f, 0x1b, 0x2d];
@@ -78,7 +79,7 @@ beforeAll(async () => {
     env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
   });
   await run.waitForFile(run.readyFile, 60_000);
-}, 120_000);
+}, patience(120_000));
 
 afterAll(async () => {
   await run?.stop();
@@ -91,7 +92,7 @@ describe('assetdesk window', () => {
   });
 
   it('refuses the network and names outside its permission set, inside the real page', async () => {
-    await expect.poll(() => existsSync(record) && readFileSync(record, 'utf8').includes('"message"'), { timeout: 45_000 }).toBe(true);
+    await expect.poll(() => existsSync(record) && readFileSync(record, 'utf8').includes('"message"'), { timeout: patience(45_000) }).toBe(true);
     const message = readFileSync(record, 'utf8')
       .trim()
       .split('\n')
@@ -111,7 +112,7 @@ describe('assetdesk window', () => {
 
   it('paints the page light with a stored dark theme and stores "light"', async () => {
     const config = join(dir, 'data', 'com.tolvar.assetdesk', 'app_config.json');
-    await expect.poll(() => JSON.parse(readFileSync(config, 'utf8')).theme, { timeout: 30_000 }).toBe('light');
+    await expect.poll(() => JSON.parse(readFileSync(config, 'utf8')).theme, { timeout: patience(30_000) }).toBe('light');
     // Light: most of the window is the paper colour, and the terms' heading is drawn
     // at the top left of their card, centred in the window (48rem wide).
     const area = await windowArea(run!.display, 'Tolvar Assetdesk');

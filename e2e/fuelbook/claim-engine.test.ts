@@ -15,6 +15,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { startTesthost } from '../lib/testhost';
 import { startWindow } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const NOW = '2026-04-03T08:00:00.000Z';
 const GOLDEN = canonicalGoldens().map((g) => g.text);
@@ -28,7 +29,7 @@ beforeAll(async () => {
   });
   probe = output.outputFiles[0].text;
   browser = await launchChromium();
-}, 120_000);
+}, patience(120_000));
 afterAll(async () => {
   await browser?.close();
 });
@@ -65,7 +66,7 @@ describe('claim engine in Chromium', () => {
       await page.close();
       await host.stop();
     }
-  }, 120_000);
+  }, patience(120_000));
 });
 
 describe('claim engine in the window', () => {
@@ -78,10 +79,10 @@ describe('claim engine in the window', () => {
     try {
       const messages = () =>
         existsSync(record) ? readFileSync(record, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l)).filter((e) => e.kind === 'message') : [];
-      await expect.poll(() => messages().length, { timeout: 90_000 }).toBeGreaterThan(0);
+      await expect.poll(() => messages().length, { timeout: patience(90_000) }).toBeGreaterThan(0);
       expect(JSON.parse(String(messages()[0].message))).toEqual(GOLDEN);
     } finally {
       await run.stop();
     }
-  }, 180_000);
+  }, patience(180_000));
 });

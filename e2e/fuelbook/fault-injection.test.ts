@@ -5,6 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { DAMAGES, faultRoundsSummary, valueOf, type FaultTable } from '../lib/faultInjection';
+import { patience } from '../lib/patience';
 
 const DOCUMENT = { schemaVersion: 5, businessName: 'Orange River Farming', movements: [{ id: 'mv-1', litresMl: 125000 }] };
 let entityId = '';
@@ -41,5 +42,5 @@ const table: FaultTable = {
 describe('fuelbook under damaged files', () => {
   it('keeps the good data, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
     expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: DAMAGES.length, failed: [] });
-  }, 180_000);
+  }, patience(180_000));
 });

@@ -7,6 +7,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -68,7 +69,7 @@ async function addUpToSixCompanies(page: Page) {
   const add = page.getByRole('button', { name: 'Add company' });
   for (let n = 2; n <= 5; n++) {
     await add.click();
-    await expect.poll(() => page.locator('.fuel-frame__companies li').count(), { timeout: 20_000 }).toBe(n);
+    await expect.poll(() => page.locator('.fuel-frame__companies li').count(), { timeout: patience(20_000) }).toBe(n);
   }
   await add.click();
   await page.getByText('You already have 5 companies. Remove one before adding another.').waitFor();
@@ -106,10 +107,10 @@ describe('against the native side', () => {
       const { page, saves } = await openPage(host.url);
       await nameField(page).click();
       await page.keyboard.type('Kar');
-      await expect.poll(() => workspaceOf(host).entities[0].name, { timeout: 20_000 }).toBe('Kar');
+      await expect.poll(() => workspaceOf(host).entities[0].name, { timeout: patience(20_000) }).toBe('Kar');
       const id = workspaceOf(host).activeEntityId;
       // The browser reports a finished request a little after the host has answered it.
-      await expect.poll(() => saves.length, { timeout: 20_000 }).toBe(3);
+      await expect.poll(() => saves.length, { timeout: patience(20_000) }).toBe(3);
       expect(saves.map((s) => [s.entityId, s.document.business.name])).toEqual([[id, 'K'], [id, 'Ka'], [id, 'Kar']]);
       expect(saves.every((s) => Array.isArray((s.document as unknown as { movements: unknown[] }).movements))).toBe(true);
       expect(readJson(documentPath(host, id)).business.name).toBe('Kar');
@@ -123,14 +124,14 @@ describe('against the native side', () => {
       await nameField(first.page).waitFor();
       const second = await openPage(host.url);
       await nameField(second.page).fill('Karoo Farms');
-      await expect.poll(() => workspaceOf(host).entities[0].name, { timeout: 20_000 }).toBe('Karoo Farms');
+      await expect.poll(() => workspaceOf(host).entities[0].name, { timeout: patience(20_000) }).toBe('Karoo Farms');
       const id = workspaceOf(host).activeEntityId;
 
       await nameField(first.page).fill('Stale edit');
-      await expect.poll(() => first.dialogs.length, { timeout: 20_000 }).toBe(1);
+      await expect.poll(() => first.dialogs.length, { timeout: patience(20_000) }).toBe(1);
       expect(first.dialogs[0]).toMatch(/changed in another open Tolvar window/);
       expect(first.dialogs[0]).toMatch(/\n\nYour latest edit was not saved in this window\. Tolvar will now reload the current durable company\.$/);
-      await expect.poll(() => nameField(first.page).inputValue(), { timeout: 20_000 }).toBe('Karoo Farms');
+      await expect.poll(() => nameField(first.page).inputValue(), { timeout: patience(20_000) }).toBe('Karoo Farms');
       expect(readJson(documentPath(host, id)).business.name).toBe('Karoo Farms');
       await first.page.close();
       await second.page.close();
@@ -148,7 +149,7 @@ describe('against the native side', () => {
     withHost(async (host) => {
       const { page } = await openPage(host.url);
       await nameField(page).fill('Karoo Farms');
-      await expect.poll(() => workspaceOf(host).entities[0].name, { timeout: 20_000 }).toBe('Karoo Farms');
+      await expect.poll(() => workspaceOf(host).entities[0].name, { timeout: patience(20_000) }).toBe('Karoo Farms');
       const client = workspaceOf(host).activeEntityId;
       await page.getByRole('button', { name: 'Open sample farm demo' }).click();
       await page.getByRole('button', { name: 'Return to client data' }).waitFor();
@@ -156,9 +157,9 @@ describe('against the native side', () => {
       const clientBytes = readFileSync(documentPath(host, client), 'utf8');
 
       await nameField(page).fill('Demo edited');
-      await expect.poll(() => readJson(documentPath(host, demoId)).business.name, { timeout: 20_000 }).toBe('Demo edited');
+      await expect.poll(() => readJson(documentPath(host, demoId)).business.name, { timeout: patience(20_000) }).toBe('Demo edited');
       await page.getByRole('button', { name: 'Reset sample demo' }).click();
-      await expect.poll(() => readJson(documentPath(host, demoId)).business.name, { timeout: 20_000 }).toBe('Tolvar (Pty) Ltd');
+      await expect.poll(() => readJson(documentPath(host, demoId)).business.name, { timeout: patience(20_000) }).toBe('Tolvar (Pty) Ltd');
       await page.getByRole('button', { name: 'Return to client data' }).click();
       await page.getByRole('button', { name: 'Open sample farm demo' }).waitFor();
       expect(await nameField(page).inputValue()).toBe('Karoo Farms');
@@ -179,7 +180,7 @@ describe('against the native side', () => {
     withHost(async (host) => {
       const { page } = await openPage(host.url);
       await nameField(page).fill('Karoo');
-      await expect.poll(() => workspaceOf(host).entities[0].name, { timeout: 20_000 }).toBe('Karoo');
+      await expect.poll(() => workspaceOf(host).entities[0].name, { timeout: patience(20_000) }).toBe('Karoo');
       const id = workspaceOf(host).activeEntityId;
       const blocker = join(host.dataDir, 'entities', id, 'document.tmp');
       mkdirSync(join(blocker, 'inside'), { recursive: true });
@@ -192,7 +193,7 @@ describe('against the native side', () => {
       expect(readJson(documentPath(host, id)).business.name).toBe('Karoo');
       rmSync(blocker, { recursive: true, force: true });
       await page.keyboard.type('!');
-      await expect.poll(() => readJson(documentPath(host, id)).business.name, { timeout: 20_000 }).toBe('Karoo Farms!');
+      await expect.poll(() => readJson(documentPath(host, id)).business.name, { timeout: patience(20_000) }).toBe('Karoo Farms!');
       await notice.waitFor({ state: 'detached' });
       expect(existsSync(blocker)).toBe(false);
       await page.close();
@@ -210,7 +211,7 @@ describe('in a plain page (local storage)', () => {
         const doc = ws && JSON.parse(localStorage.getItem(`tolvar-diesel-document:v3:${ws.activeEntityId}`) ?? 'null');
         return { ws, name: doc?.business?.name };
       });
-      await expect.poll(async () => (await stored()).ws?.entities?.[0]?.name, { timeout: 20_000 }).toBe('Kar');
+      await expect.poll(async () => (await stored()).ws?.entities?.[0]?.name, { timeout: patience(20_000) }).toBe('Kar');
       expect((await stored()).ws.revision).toBe(3);
       expect(saves).toEqual([]);
       expect(existsSync(join(host.dataDir, 'workspace.json'))).toBe(false);

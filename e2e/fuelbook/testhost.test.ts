@@ -4,6 +4,7 @@
 import { connect } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 let host: Testhost;
 beforeAll(async () => {
@@ -53,7 +54,7 @@ describe('fuelbook test host', () => {
     expect(dialogs).toEqual([
       { kind: 'save_dialog', title: 'Export accountant evidence workbook', defaultPath: 'Pack.xlsx', answer: null },
     ]);
-  }, 120_000);
+  }, patience(120_000));
 
   it("refuses a body above a command's limit from its headers, before it is sent", async () => {
     const over = 140 * 1024 * 1024 + 1;

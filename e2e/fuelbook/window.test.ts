@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startWindow, type WindowRun, mainWindow, windowIdentity, waitForDrawnPage } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const PROBE = `
 (async () => {
@@ -89,7 +90,7 @@ describe('fuelbook window', () => {
 
     expect(windowIdentity(run, 'Tolvar Fuelbook')).toEqual(mainWindow({ width: 1280, height: 900 }));
 
-    await expect.poll(() => recorded(record).some((e) => e.kind === 'message'), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => recorded(record).some((e) => e.kind === 'message'), { timeout: patience(60_000) }).toBe(true);
     const message = recorded(record).find((e) => e.kind === 'message')!;
     expect(message.title).toBe('Tolvar Fuelbook');
     const report = JSON.parse(String(message.message));
@@ -112,7 +113,7 @@ describe('fuelbook window', () => {
 
     // The page drew its first view (the company's name), not a blank window.
     await waitForDrawnPage(run);
-  }, 180_000);
+  }, patience(180_000));
 
   it('after a start whose workspace write failed, the next start still makes exactly one company', async () => {
     const dir = freshDir('fuelbook-window-retry');
@@ -127,7 +128,7 @@ describe('fuelbook window', () => {
     const env = { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' };
     run = await startWindow('fuelbook', { dir, env });
     await run.waitForFile(run.readyFile, 60_000);
-    await expect.poll(() => recorded(record).some((e) => e.kind === 'message'), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => recorded(record).some((e) => e.kind === 'message'), { timeout: patience(60_000) }).toBe(true);
     expect(String(recorded(record).find((e) => e.kind === 'message')!.message)).toMatch(/^refused: Failed to save workspace safely: /);
     await run.stop({ keep: true });
     // Nothing of the failed start is left to be moved a second time.
@@ -138,10 +139,10 @@ describe('fuelbook window', () => {
     rmSync(record);
     run = await startWindow('fuelbook', { dir, env });
     await run.waitForFile(run.readyFile, 60_000);
-    await expect.poll(() => recorded(record).some((e) => e.kind === 'message'), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => recorded(record).some((e) => e.kind === 'message'), { timeout: patience(60_000) }).toBe(true);
     const reply = JSON.parse(String(recorded(record).find((e) => e.kind === 'message')!.message));
     expect(reply.workspace.entities).toHaveLength(1);
     expect(readdirSync(join(data, 'entities'))).toEqual([reply.workspace.entities[0].id]);
     expect(existsSync(join(data, 'document.json.migrated'))).toBe(true);
-  }, 240_000);
+  }, patience(240_000));
 });

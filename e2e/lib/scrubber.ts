@@ -3,6 +3,7 @@
 import { expect } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { Testhost } from './testhost';
+import { patience } from './patience';
 
 /** Tabs forward until the control named `name` (its label, or its text) has focus. */
 export async function tabTo(page: Page, name: string | RegExp, limit = 800): Promise<void> {
@@ -24,7 +25,7 @@ export async function tabTo(page: Page, name: string | RegExp, limit = 800): Pro
 
 /** Creates a project in `root` through the Welcome screen and adds `files` to it. */
 export async function createProjectInPage(page: Page, host: Testhost, root: string, name: string, passphrase: string, files: string[]): Promise<void> {
-  const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 60_000, interval: 100 });
+  const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: patience(60_000), interval: 100 });
   await page.goto(host.url + '/');
   await page.getByRole('button', { name: 'Choose Excel files' }).click();
   await host.queueDialogAnswers([root]);

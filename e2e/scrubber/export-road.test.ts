@@ -11,6 +11,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { approveEverything, createProjectInPage, tabTo } from '../lib/scrubber';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 const PASSPHRASE = 'Karoo-2026!';
 let host: Testhost;
@@ -24,14 +25,14 @@ beforeAll(async () => {
   work = freshDir('scrubber-export-road');
   mkdirSync(join(work, 'originals'));
   corpus = await writeCorpus(join(work, 'originals'));
-}, 60_000);
+}, patience(60_000));
 afterAll(async () => {
   await browser?.close();
   await host?.stop();
   if (!process.env.TOLVAR_KEEP_SHOTS) rmSync(work, { recursive: true, force: true });
 });
 
-const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 60_000, interval: 100 });
+const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: patience(60_000), interval: 100 });
 
 async function shot(page: Page, name: string): Promise<void> {
   await page.screenshot({ path: join(work, `${name}.png`), fullPage: true });
@@ -107,5 +108,5 @@ describe('export and restore', () => {
     expect(existsSync(restoredPath)).toBe(true);
     await shot(page, '04-restored');
     await page.close();
-  }, 300_000);
+  }, patience(300_000));
 });

@@ -10,6 +10,7 @@ import { addSourceWorkbooks, createProject, openProject, saveProject } from '../
 import { parseVault } from '../../apps/scrubber/web/src/vault/mappingVault';
 import { DAMAGES, faultRoundsSummary, type FaultTable, type StoredFile } from '../lib/faultInjection';
 import { bridgeToTesthost, releaseTesthostBridge, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 const PASSPHRASE = 'Karoo-2026!';
 const PROJECT = 'Karoo audit';
@@ -95,5 +96,5 @@ const table: FaultTable = {
 describe('scrubber under damaged files', () => {
   it('keeps the project and its vault, tells the user, keeps the damaged bytes and the backup, in every round', async () => {
     expect(await faultRoundsSummary(table)).toEqual({ rounds: 31, pairs: table.files.length * DAMAGES.length, failed: [] });
-  }, 300_000);
+  }, patience(300_000));
 });

@@ -13,6 +13,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { approveEverything, createProjectInPage, tabTo } from '../lib/scrubber';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 const PASSPHRASE = 'Karoo-2026!';
 const PEOPLE = ['Thandiwe Mokoena', 'Sipho Nkosi', 'Pieter van der Merwe', 'Anna Smit', 'Lerato Dlamini', 'Johan Botha', 'Naledi Khumalo', 'Gert Pretorius'];
@@ -24,14 +25,14 @@ beforeAll(async () => {
   host = await startTesthost('scrubber');
   browser = await launchChromium();
   work = freshDir('scrubber-review-screen');
-}, 60_000);
+}, patience(60_000));
 afterAll(async () => {
   await browser?.close();
   await host?.stop();
   if (!process.env.TOLVAR_KEEP_SHOTS) rmSync(work, { recursive: true, force: true });
 });
 
-const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 60_000, interval: 100 });
+const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: patience(60_000), interval: 100 });
 const shot = (page: Page, name: string) => page.screenshot({ path: join(work, `${name}.png`) });
 const scrolled = (page: Page) => page.evaluate(() => window.scrollY);
 
@@ -119,5 +120,5 @@ describe('review after a partly failed scan, export and summary', () => {
     expect(warnings).toContain('leaves out 1 chart and 1 text box or shape of its source workbook');
     await shot(page, '04-summary-at-top');
     await page.close();
-  }, 300_000);
+  }, patience(300_000));
 });

@@ -11,6 +11,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { writeCorpus } from '../../apps/scrubber/web/corpus/writeCorpus';
 import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from '../lib/window';
+import { patience } from '../lib/patience';
 
 const INTEROP = resolve(__dirname, '../../apps/scrubber/tests/vault/vault_interop.py');
 const PASSPHRASE = 'Karoo-2026!';
@@ -203,7 +204,7 @@ describe('scrubber window', () => {
       const shot = run!.screenshot('welcome');
       keepShot(shot, 'window-welcome');
       return shareNear(shot, header, INK) > 0.05 && shareNear(shot, area, TEAL) > 0.005;
-    }, { timeout: 30_000, interval: 300 }).toBe(true);
+    }, { timeout: patience(30_000), interval: 300 }).toBe(true);
     xdotool(run.display, 'key', 'F9');
 
     const project = await stage(record, 'project');
@@ -213,7 +214,7 @@ describe('scrubber window', () => {
       const projectShot = run!.screenshot('project');
       keepShot(projectShot, 'window-project');
       return shareNear(projectShot, area, TEAL) > 0.005;
-    }, { timeout: 30_000, interval: 300 }).toBe(true);
+    }, { timeout: patience(30_000), interval: 300 }).toBe(true);
     xdotool(run.display, 'key', 'F9');
 
     const review = await stage(record, 'review');
@@ -223,12 +224,12 @@ describe('scrubber window', () => {
       keepShot(shot, 'window-review');
       // The table's teal Approve buttons fill a visible share of the window.
       return shareNear(shot, area, TEAL) > 0.003;
-    }, { timeout: 30_000, interval: 300 }).toBe(true);
+    }, { timeout: patience(30_000), interval: 300 }).toBe(true);
     // Saved; the workbook's name is sealed in the vault, the project file names none.
     const meta = readFileSync(join(root, '.tolvar-sanitizer', 'project.json'), 'utf8');
     expect(JSON.parse(meta).sourceFiles).toEqual([]);
     expect(meta).not.toContain(corpus.specs[1]!.fileName.replace(/\.xlsx$/, ''));
-  }, 240_000);
+  }, patience(240_000));
 
   it('walks the export road to the Summary', async () => {
     const dir = freshDir('scrubber-export-window');
@@ -252,7 +253,7 @@ describe('scrubber window', () => {
       const exportShot = run!.screenshot('export');
       keepShot(exportShot, 'window-export');
       return shareNear(exportShot, area, TEAL) > 0.0005;
-    }, { timeout: 30_000, interval: 300 }).toBe(true);
+    }, { timeout: patience(30_000), interval: 300 }).toBe(true);
     xdotool(run.display, 'key', 'F9');
     const summary = await stage(record, 'summary', 180_000);
     expect(summary.verified).toMatch(/^Independent canary verification passed\. 1 output\(s\) checked against \d+ approved original value\(s\)/);
@@ -261,8 +262,8 @@ describe('scrubber window', () => {
       const shot = run!.screenshot('summary');
       keepShot(shot, 'window-summary');
       return shareNear(shot, area, TEAL) > 0.003;
-    }, { timeout: 30_000, interval: 300 }).toBe(true);
-  }, 300_000);
+    }, { timeout: patience(30_000), interval: 300 }).toBe(true);
+  }, patience(300_000));
 
   it('keeps the "Unlocking vault…" overlay painted and the window answering while a 512 MiB vault opens', async () => {
     const dir = freshDir('scrubber-costly-vault');
@@ -322,5 +323,5 @@ describe('scrubber window', () => {
     const painted = shots.filter((shot) => shot.beatsBefore < beats.length).map((shot) => shot.painted);
     expect(painted.length).toBeGreaterThan(2);
     expect(painted.every(Boolean)).toBe(true);
-  }, 240_000);
+  }, patience(240_000));
 });

@@ -10,6 +10,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { createProjectInPage, tabTo } from '../lib/scrubber';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 const PASSPHRASE = 'Karoo-2026!';
 let host: Testhost;
@@ -24,7 +25,7 @@ beforeAll(async () => {
   work = freshDir('scrubber-road');
   mkdirSync(join(work, 'originals'));
   corpus = await writeCorpus(join(work, 'originals'));
-}, 60_000);
+}, patience(60_000));
 afterAll(async () => {
   await browser?.close();
   await host?.stop();
@@ -38,7 +39,7 @@ async function shot(page: Page, name: string): Promise<void> {
 }
 
 // A loaded machine seals and opens vaults slowly: wait as long as a person would.
-const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: 30_000, interval: 100 });
+const eventually = <T>(read: () => T | Promise<T>) => expect.poll(read, { timeout: patience(30_000), interval: 100 });
 
 const banner = (page: Page) => page.getByTestId('error-banner');
 
@@ -105,7 +106,7 @@ describe('the road to the review', () => {
     await eventually(() => page.getByTestId('cloud-warning').count()).toBe(0);
     await page.getByRole('button', { name: 'Create project' }).focus();
     await page.keyboard.press('Enter');
-    await expect.poll(() => page.getByTestId('project-screen').isVisible(), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => page.getByTestId('project-screen').isVisible(), { timeout: patience(30_000) }).toBe(true);
     await eventually(() => page.getByTestId('project-pill').textContent()).toBe('ACME-2026');
 
     // One pick: a corpus workbook, the same one again and an old .xls.
@@ -128,7 +129,7 @@ describe('the road to the review', () => {
     expect(savedText).not.toContain(corpus.specs[0]!.fileName.replace(/\.xlsx$/, ''));
 
     await press(page, 'Scan workbooks');
-    await expect.poll(() => page.getByTestId('review-screen').isVisible(), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => page.getByTestId('review-screen').isVisible(), { timeout: patience(60_000) }).toBe(true);
     // The banner of the earlier operation went when the scan started.
     expect(await banner(page).count()).toBe(0);
     await shot(page, '05-review');
@@ -170,7 +171,7 @@ describe('the road to the review', () => {
     await eventually(() => page.getByTestId('export-blocked').count()).toBe(0);
     await press(page, /^Continue to export/);
     await eventually(() => page.getByTestId('export-screen').isVisible()).toBe(true);
-    await expect.poll(async () => (await vaultOnDisk(root, PASSPHRASE)).entries.every((e) => e.decision !== 'pending'), { timeout: 30_000 }).toBe(true);
+    await expect.poll(async () => (await vaultOnDisk(root, PASSPHRASE)).entries.every((e) => e.decision !== 'pending'), { timeout: patience(30_000) }).toBe(true);
     const before = await vaultOnDisk(root, PASSPHRASE);
 
     // Reload: a wrong passphrase, then the right one.
@@ -182,11 +183,11 @@ describe('the road to the review', () => {
     await tabTo(page, 'Vault passphrase');
     await page.keyboard.type('wrong passphrase');
     await page.keyboard.press('Enter');
-    await expect.poll(() => banner(page).textContent(), { timeout: 30_000 }).toContain('Incorrect passphrase or corrupted vault.');
+    await expect.poll(() => banner(page).textContent(), { timeout: patience(30_000) }).toContain('Incorrect passphrase or corrupted vault.');
     await shot(page, '07-wrong-passphrase');
     await page.getByLabel('Vault passphrase').fill(PASSPHRASE);
     await page.keyboard.press('Enter');
-    await expect.poll(() => page.getByTestId('project-screen').isVisible(), { timeout: 30_000 }).toBe(true);
+    await expect.poll(() => page.getByTestId('project-screen').isVisible(), { timeout: patience(30_000) }).toBe(true);
     expect(await page.locator('.sc-file').textContent()).toContain(
       'Source location is not stored for privacy. Add this workbook again to relink it.',
     );
@@ -200,7 +201,7 @@ describe('the road to the review', () => {
     expect(byValue.get(preparer)).toMatchObject({ placeholder: 'Preparer-0001' });
     expect(byValue.get('Kleinplaas Vervoer')).toMatchObject({ decision: 'manually_added', placeholder: manualPlaceholder });
     await page.close();
-  }, 240_000);
+  }, patience(240_000));
 });
 
 describe('the shell', () => {
@@ -218,7 +219,7 @@ describe('the shell', () => {
     writeFileSync(other, 'PK\u0003\u0004');
     await openFresh(page, [broken, other]);
     await page.getByRole('button', { name: 'Scan workbooks' }).click();
-    await expect.poll(() => banner(page).textContent(), { timeout: 30_000 }).toContain(
+    await expect.poll(() => banner(page).textContent(), { timeout: patience(30_000) }).toContain(
       '2 file(s) could not be read - see the file list. The rest were scanned.',
     );
     expect(await page.getByTestId('project-screen').isVisible()).toBe(true);
@@ -233,13 +234,13 @@ describe('the shell', () => {
     await page.getByRole('button', { name: 'Dismiss' }).click();
     expect(await banner(page).count()).toBe(0);
     await page.close();
-  }, 120_000);
+  }, patience(120_000));
 
   it('saves under "Saving project…" when the step changes with unsaved changes', async () => {
     const page = await browser.context.newPage();
     const root = await openFresh(page, [corpus.paths[1]!]);
     await page.getByRole('button', { name: 'Scan workbooks' }).click();
-    await expect.poll(() => page.getByTestId('review-screen').isVisible(), { timeout: 60_000 }).toBe(true);
+    await expect.poll(() => page.getByTestId('review-screen').isVisible(), { timeout: patience(60_000) }).toBe(true);
     await page.getByRole('button', { name: 'Approve all pending high-confidence' }).click();
     for (;;) {
       const pending = page.locator('tbody tr').getByRole('button', { name: 'Approve', exact: true });
@@ -257,12 +258,12 @@ describe('the shell', () => {
     await page.getByRole('button', { name: /^Continue to export/ }).click();
     await eventually(() => page.getByTestId('export-screen').isVisible()).toBe(true);
     await eventually(() => overlays.includes('Saving project…')).toBe(true);
-    await expect.poll(() => page.getByTestId('busy-overlay').count(), { timeout: 30_000 }).toBe(0);
+    await expect.poll(() => page.getByTestId('busy-overlay').count(), { timeout: patience(30_000) }).toBe(0);
     const vault = await vaultOnDisk(root, PASSPHRASE);
     expect(vault.entries.length).toBeGreaterThan(5);
     expect(vault.entries.every((e) => e.decision === 'approved')).toBe(true);
     await page.close();
-  }, 120_000);
+  }, patience(120_000));
 
   it('goes back to Welcome with no project open from the crash screen', async () => {
     const page = await browser.context.newPage();
@@ -279,5 +280,5 @@ describe('the shell', () => {
     await eventually(() => page.getByTestId('welcome-screen').isVisible()).toBe(true);
     expect(await page.getByTestId('project-pill').count()).toBe(0);
     await page.close();
-  }, 60_000);
+  }, patience(60_000));
 });

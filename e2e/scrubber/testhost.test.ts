@@ -6,6 +6,7 @@ import { resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
+import { patience } from '../lib/patience';
 
 const POLICY =
   "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; connect-src 'self'";
@@ -100,5 +101,5 @@ describe('vault commands', () => {
     const longest = gaps[gaps.length - 1]!;
     expect(gaps.length).toBeGreaterThan(20);
     expect(longest).toBeLessThan(openTook / 4);
-  }, 60_000);
+  }, patience(60_000));
 });

@@ -2,6 +2,7 @@
 import { execFileSync } from 'node:child_process';
 import { afterEach, describe, expect, it } from 'vitest';
 import { startWindow, windowArea, type WindowRun, mainWindow, windowIdentity } from '../lib/window';
+import { patience } from '../lib/patience';
 
 let run: WindowRun | undefined;
 afterEach(async () => {
@@ -31,7 +32,7 @@ describe('scrubber window', () => {
     const area = await windowArea(run.display, 'Tolvar Scrubber');
     const drawn = (ink: number) => ink > 500 && ink < 50_000;
     await expect
-      .poll(() => drawn(inkPixels(run!.screenshot('page'), area)), { timeout: 30_000, interval: 300 })
+      .poll(() => drawn(inkPixels(run!.screenshot('page'), area)), { timeout: patience(30_000), interval: 300 })
       .toBe(true);
-  }, 120_000);
+  }, patience(120_000));
 });
