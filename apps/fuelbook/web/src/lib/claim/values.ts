@@ -1,7 +1,7 @@
 // The small tests of stored values the claim engine applies to records read from a
 // company document, whose shape a user's older or edited file may not keep.
 
-export const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
+export { isObject as isRecord } from '../model/storedValues.ts';
 export const isText = (v: unknown): v is string => typeof v === 'string';
 export const isNonBlank = (v: unknown): v is string => typeof v === 'string' && v.trim() !== '';
 /** The value, or null where it is absent. */

@@ -7,11 +7,11 @@ import {
 } from './document.ts';
 import { periodLabel, syncPeriodSummary } from './periods.ts';
 import { activityClassification } from './setup.ts';
+import { isObject } from './storedValues.ts';
 import { now } from './units.ts';
 
 type Loose = Record<string, unknown>;
 
-const isObject = (value: unknown): value is Loose => typeof value === 'object' && value !== null && !Array.isArray(value);
 const USAGES = new Set(['eligible', 'non_eligible', 'mixed', 'pending_review']);
 const EVENT_LISTS = [
   'eligibilityReviewEvents', 'eligibilitySignoffEvents', 'vat201ReviewEvents', 'claimSupportExportEvents', 'assetFuelObservations',

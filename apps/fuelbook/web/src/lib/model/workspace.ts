@@ -2,6 +2,7 @@
 // which one is open, and the revision two open windows compare before they write.
 // Every operation is pure and answers a new workspace or {error}.
 import type { DieselWorkspace, SampleDemoSession, WorkspaceEntityMeta } from '../../records.ts';
+import { isObject } from './storedValues.ts';
 
 export const MAX_CLIENT_COMPANIES = 5;
 export const WORKSPACE_SCHEMA_VERSION = 2;
@@ -33,7 +34,6 @@ export function companyDisplayName(entry: Pick<WorkspaceEntityMeta, 'name'> | un
   return name || 'Untitled company';
 }
 
-const isObject = (value: unknown): value is Record<string, unknown> => typeof value === 'object' && value !== null && !Array.isArray(value);
 const clients = (ws: DieselWorkspace) => ws.entities.filter((e) => e.kind === 'client');
 
 /** The workspace in its current schema, or null when the value is not a valid one. */
