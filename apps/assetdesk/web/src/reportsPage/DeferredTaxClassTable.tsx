@@ -3,6 +3,7 @@
 import { useState } from 'react';
 import { deferredTaxByClass, type DeferredTaxReport, type DeferredTaxRow } from '../reports/deferredTaxReport.ts';
 import { screenAmount as amount } from '../reports/reportText.ts';
+import { ReportTableHead } from './ReportTableHead.tsx';
 
 const HEAD = ['Asset', 'Accounting NBV', 'Tax Base', 'Temporary Difference', 'Deferred Tax Balance'];
 
@@ -29,15 +30,7 @@ export function DeferredTaxClassTable({ report }: { report: DeferredTaxReport })
   return (
     <div className="adk-card overflow-x-auto p-0">
       <table className="adk-table" data-testid="deferred-tax">
-        <thead>
-          <tr>
-            {HEAD.map((h, i) => (
-              <th key={h} className={i === 0 ? '' : 'text-right'}>
-                {h}
-              </th>
-            ))}
-          </tr>
-        </thead>
+        <ReportTableHead head={HEAD} />
         {groups.map((group) => {
           const open = !closed.has(group.assetClass);
           return (

@@ -20,6 +20,7 @@ import { buildLeasedAssets, leasedTotals } from '../reports/leasedAssets.ts';
 import { buildPpeNote } from '../reports/ppeNote.ts';
 import { deferredTaxExport, disposalsExport, ias8Export, leasedAssetsExport, ppeNoteExport, saveReportExport, taxRundownExport, type ReportContext, type ReportExport } from '../reports/reportExports.ts';
 import { screenAmount, yearEndLabel } from '../reports/reportText.ts';
+import { ReportTableHead } from './ReportTableHead.tsx';
 import { DeferredTaxClassTable } from './DeferredTaxClassTable.tsx';
 import { DisposalTiles } from './DisposalTiles.tsx';
 import { DeferredTaxLists } from './DeferredTaxLists.tsx';
@@ -49,15 +50,7 @@ function Table({ head, children, testId }: { head: string[]; children: ReactNode
   return (
     <div className="adk-card overflow-x-auto p-0">
       <table className="adk-table" data-testid={testId}>
-        <thead>
-          <tr>
-            {head.map((h, i) => (
-              <th key={h} className={i === 0 ? '' : 'text-right'}>
-                {h}
-              </th>
-            ))}
-          </tr>
-        </thead>
+        <ReportTableHead head={head} />
         <tbody>{children}</tbody>
       </table>
     </div>
