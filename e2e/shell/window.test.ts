@@ -2,11 +2,12 @@
 // its checks of the bridge, the content security policy, module workers and
 // WebAssembly, reports them through a command, and is drawn on screen.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir, programPath } from '../lib/paths';
-import { startWindow, xdotool, type WindowRun, waitForDrawnPage, windowIdentity } from '../lib/window';
+import { patience } from '../lib/patience';
+import { startWindow, xdotool, type WindowRun, waitForDrawnPage, windowArea, windowIdentity } from '../lib/window';
 
 type Check = { name: string; ok: boolean; detail: string };
 
@@ -98,6 +99,59 @@ describe('shell window', () => {
     const questions = existsSync(record) ? readFileSync(record, 'utf8').split('\n').filter((line) => line.includes('Leave this page?')) : [];
     expect(questions).toEqual([]);
   });
+
+  // A page with unsaved work that is busy when the window manager closes it (a user's
+  // click sets it working): it is still asked once it answers; a page that never
+  // answers again closes on a later close.
+  const busyPage = (busyMs: number) => `
+    window.addEventListener('beforeunload', (event) => { event.preventDefault(); event.returnValue = ''; });
+    document.addEventListener('click', (event) => {
+      if (!event.isTrusted) return;
+      const until = Date.now() + ${busyMs};
+      while (Date.now() < until) {}
+    });
+  `;
+  async function busyWindow(name: string, busyMs: number, answers: boolean[]): Promise<{ id: string; record: string }> {
+    const dir = freshDir(name);
+    cleanup.push(dir);
+    const record = join(dir, 'record.jsonl');
+    const script = join(dir, 'busy.js');
+    writeFileSync(script, busyPage(busyMs));
+    run = await startWindow('shell-fixture', {
+      env: { TOLVAR_TEST_PAGE_SCRIPT: script, TOLVAR_TEST_DIALOGS: JSON.stringify(answers), TOLVAR_TEST_RECORD: record },
+    });
+    await run.waitForFile(join(run.dir, 'data', 'com.tolvar.shell-fixture', 'report.json'));
+    const id = xdotool(run.display, 'search', '--name', '^Tolvar Shell Fixture$').trim().split('\n')[0]!;
+    // A user's click: WebKit asks a page's unload question only once the user has used it.
+    const area = await windowArea(run.display, 'Tolvar Shell Fixture');
+    xdotool(run.display, 'mousemove', String(area.x + area.width - 30), String(area.y + area.height - 30), 'click', '1');
+    return { id, record };
+  }
+  const leaveQuestions = (record: string) =>
+    existsSync(record) ? readFileSync(record, 'utf8').split('\n').filter((line) => line.includes('Leave this page?')) : [];
+  const closeWindow = (id: string) => execFileSync(programPath('close-window'), [id], { env: { ...process.env, DISPLAY: run!.display } });
+
+  it('still asks a page that is busy when the window is closed', async () => {
+    const { id, record } = await busyWindow('shell-window-slow', 8_000, [false]);
+    closeWindow(id);
+    await expect.poll(() => leaveQuestions(record).length, { timeout: patience(30_000) }).toBe(1);
+    // Stayed, as answered; a second close asks again.
+    expect(run!.process.exitCode).toBeNull();
+    closeWindow(id);
+    await expect.poll(() => leaveQuestions(record).length, { timeout: patience(30_000) }).toBe(2);
+    expect(run!.process.exitCode).toBeNull();
+  }, patience(90_000));
+
+  it('closes a page that has hung when closed again', async () => {
+    const { id } = await busyWindow('shell-window-hung', 10 * 60_000, []);
+    closeWindow(id);
+    const until = Date.now() + patience(40_000);
+    while (run!.process.exitCode === null && Date.now() < until) {
+      await new Promise((r) => setTimeout(r, 1_000));
+      if (run!.process.exitCode === null) closeWindow(id);
+    }
+    expect(run!.process.exitCode).toBe(0);
+  }, patience(90_000));
 
   it('keeps local storage across restarts in the app data folder', async () => {
     const first = await startWindow('shell-fixture', { env: { TOLVAR_TEST_DIALOGS: '[]', TOLVAR_TEST_RECORD: '/dev/null' } });

@@ -97,10 +97,7 @@ async function openWindow(edit: boolean, answers: boolean[]): Promise<{ run: Win
   await expect.poll(() => entries().filter((e) => e.kind === 'message').length, { timeout: patience(90_000) }).toBeGreaterThan(0);
   const ready = JSON.parse(String(entries().find((e) => e.kind === 'message')!.message));
   expect(ready).toEqual({ ready: { form: edit ? 'Closing Farms Two' : null } });
-  // A user's click gives the page focus and the user interaction WebKit asks for
-  // before an unload question. The click reaches the web process on its own way, so
-  // the close waits until the page has seen it: sent earlier, on a busy machine, it
-  // can get there first, before the page counts as used, and closes unasked.
+  // A user's click gives the page focus, so that the F8 key later reaches it.
   const area = await windowArea(started.display, 'Tolvar Taxdesk');
   xdotool(started.display, 'mousemove', String(area.x + area.width - 30), String(area.y + area.height - 30), 'click', '1');
   await expect.poll(() => messages(entries()).some((m) => 'clicked' in m), { timeout: patience(30_000) }).toBe(true);

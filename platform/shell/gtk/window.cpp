@@ -54,8 +54,12 @@ struct WindowApp {
   std::unique_ptr<Bridge> bridge;
   bool loaded_once = false;
   bool replied_once = false;
-  // Set while a close the user asked for waits for the page's unload handlers.
-  bool closing = false;
+  // Set while a close the user asked for waits for the page to say whether it holds
+  // unsaved work; cancelled when the window ends without that answer.
+  GCancellable* asking_page = nullptr;
+  gint64 asked_at_us = 0;
+  // Set while the question about unsaved work is on screen.
+  bool asking_user = false;
 
   explicit WindowApp(Program p) : program(std::move(p)) {}
 };
@@ -191,30 +195,66 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer d
     // own text is generic, so the question is the shell's.
     options.message = std::string(kLeavePageQuestion);
     options.kind = MessageKind::Warning;
-    const bool leave = app->dialogs->confirm(options);
-    if (!leave) app->closing = false;
-    webkit_script_dialog_confirm_set_confirmed(dialog, leave ? TRUE : FALSE);
+    webkit_script_dialog_confirm_set_confirmed(dialog, app->dialogs->confirm(options) ? TRUE : FALSE);
     return TRUE;
   }
   return FALSE;
 }
 
 // Closing the window (its close button, the window manager's WM_DELETE_WINDOW) asks
-// the page first: WebKit runs its unload handlers, with their question, and emits
-// "close" once the page may go. A page without such a handler closes at once.
-gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
-  auto* app = static_cast<WindowApp*>(data);
-  // A web process that has stopped answering cannot be asked: the window closes.
-  if (!webkit_web_view_get_is_web_process_responsive(app->view)) return FALSE;
-  app->closing = true;
-  webkit_web_view_try_close(app->view);
-  return TRUE;
+// the page first whether it holds unsaved work: the shell dispatches a cancelable
+// "beforeunload" event in it, and a page whose handler cancels it (preventDefault)
+// gets the question. WebKit's own try-close gives a page only a moment to answer and
+// closes it unasked when it is busy, which on a loaded machine lost unsaved work; here
+// the page is waited for. A close repeated once the page has not answered for a few
+// seconds ends the window, so a page that has hung cannot hold it open.
+constexpr gint64 kHungPageUs = 3 * G_USEC_PER_SEC;
+constexpr const char* kAskUnsaved =
+    "(() => { const e = new Event('beforeunload', { cancelable: true }); window.dispatchEvent(e); return e.defaultPrevented; })()";
+
+void end_window(WindowApp* app) {
+  if (app->asking_page != nullptr) {
+    g_cancellable_cancel(app->asking_page);
+    g_clear_object(&app->asking_page);
+  }
+  gtk_widget_destroy(GTK_WIDGET(app->window));
 }
 
-// Only a close the user asked for ends the window: a script's window.close() does not.
-void on_view_close(WebKitWebView*, gpointer data) {
+void on_unsaved_answer(GObject* source, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  const bool cancelled = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  // A page whose script failed is not known to hold anything, as with a page that has
+  // no handler.
+  const bool unsaved = value != nullptr && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+  if (error != nullptr) g_error_free(error);
+  if (value != nullptr) g_object_unref(value);
+  if (cancelled) return;  // the window has ended meanwhile
   auto* app = static_cast<WindowApp*>(data);
-  if (app->closing) gtk_widget_destroy(GTK_WIDGET(app->window));
+  g_clear_object(&app->asking_page);
+  if (unsaved) {
+    MessageOptions options{app->program.product_name(), std::string(kLeavePageQuestion), MessageKind::Warning};
+    app->asking_user = true;
+    const bool leave = app->dialogs->confirm(options);
+    app->asking_user = false;
+    if (!leave) return;
+  }
+  end_window(app);
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  if (app->asking_user) return TRUE;
+  if (app->asking_page != nullptr) {
+    const bool hung = !webkit_web_view_get_is_web_process_responsive(app->view) ||
+                      g_get_monotonic_time() - app->asked_at_us >= kHungPageUs;
+    if (hung) end_window(app);
+    return TRUE;
+  }
+  app->asking_page = g_cancellable_new();
+  app->asked_at_us = g_get_monotonic_time();
+  webkit_web_view_evaluate_javascript(app->view, kAskUnsaved, -1, nullptr, nullptr, app->asking_page, on_unsaved_answer, app);
+  return TRUE;
 }
 
 // The page's <input type=file>, answered by the open dialog (declared FileInputs);
@@ -363,7 +403,8 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
   g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), &app);
   g_signal_connect(view, "print", G_CALLBACK(on_print), &app);
-  g_signal_connect(view, "close", G_CALLBACK(on_view_close), &app);
+  // WebKit's "close" (a script's window.close()) is left unconnected: only the user
+  // ends the window.
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_file_chooser), &app);
   return view;
 }
