@@ -1,7 +1,7 @@
 // scrubber left untouched on its first screen in Chromium against its test host: the
-// header's scan cue sweeps while the page has the keyboard, and the page goes quiet once
-// the cue is hidden (no animation running, no animation frame asked for).
-import { afterAll, beforeAll, it } from 'vitest';
+// header's scan cue sweeps once while the page has the keyboard, and the page then goes
+// quiet (no animation running, no animation frame asked for).
+import { afterAll, beforeAll, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { countAnimationFrames, waitForQuiet } from '../lib/quiet';
 import { startTesthost, type Testhost } from '../lib/testhost';
@@ -23,6 +23,11 @@ it('sweeps its scan cue while shown and then goes quiet', async () => {
   await page.goto(host.url);
   await page.bringToFront();
   await page.locator('.sc-cue__sweep.is-moving').waitFor({ state: 'attached' });
+  // One pass of the line each time the cue is shown, not a loop for as long as it shows.
+  const iterations = await page
+    .locator('.sc-cue__sweep.is-moving')
+    .evaluate((el) => el.getAnimations().map((a) => a.effect?.getComputedTiming().iterations));
+  expect(iterations).toEqual([1]);
   await waitForQuiet(page);
   await page.close();
 });
