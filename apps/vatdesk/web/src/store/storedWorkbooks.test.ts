@@ -97,4 +97,13 @@ describe('stored workbooks opened, computed and exported', () => {
     const recorded = JSON.parse(readFileSync(FIXTURE, 'utf8')) as Record<string, unknown>;
     for (const seed of SEEDS) expect(opened[seed], `seed ${seed}`).toEqual(recorded[seed]);
   }, 240_000);
+
+  it('read back as saved, give the same store again', () => {
+    for (const seed of SEEDS) {
+      const store = outcome(() => migrateVatWorkbookStore(storedWorkbookSample(seed)));
+      if ('threw' in store) continue;
+      const saved = plain(store);
+      expect(plain(migrateVatWorkbookStore(saved)), `seed ${seed}`).toEqual(saved);
+    }
+  });
 });
