@@ -3,6 +3,7 @@
 // missing sections and lists, list entries that are not records, members of the wrong
 // kind and members this version does not know; now and then a first-version document.
 // For tests that compare how stored workbooks open, compute and export across changes.
+import { FINANCIAL_STATEMENT_INPUT_KEYS } from '../engine/annual.ts';
 import { VAT201_BOX_FIELD_NAMES } from '../store/records.ts';
 import { seededRandom } from './seeded.ts';
 
@@ -222,25 +223,12 @@ function period(draw: Draw, index: number): Json {
   );
 }
 
-const INPUT_KEYS = [
-  'revenueOrSales',
-  'standardRatedSales',
-  'zeroRatedSales',
-  'exemptIncome',
-  'otherIncomeOrNonSupplies',
-  'capitalExpenditureInputBasis',
-  'nonCapitalPurchasesInputBasis',
-  'outputVatPerBooks',
-  'inputVatPerBooks',
-  'outputVatControlBalance',
-  'inputVatControlBalance',
-];
 
 function annual(draw: Draw): Json | undefined {
   if (draw.chance(0.15)) return draw.pick<Json | undefined>([undefined, null, 'annual', []]);
   return record(
     {
-      financialStatementInputs: record(Object.fromEntries(INPUT_KEYS.map((key) => [key, draw.amount()])), draw, 0.8),
+      financialStatementInputs: record(Object.fromEntries(FINANCIAL_STATEMENT_INPUT_KEYS.map((key) => [key, draw.amount()])), draw, 0.8),
       reconcilingItems: draw.list(
         () =>
           record(
