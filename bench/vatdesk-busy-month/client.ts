@@ -7,6 +7,15 @@ import type { VatClient } from '../../apps/vatdesk/web/src/store/records.ts';
 const T = '2026-03-01T08:00:00.000Z';
 
 export function busyMonthClient(lines: number): VatClient {
+  return clientWithAdjustments((index) => (index === 3 ? lines : 0));
+}
+
+/** Twelve months, each with `lines` books adjustment lines. */
+export function busyYearClient(lines: number): VatClient {
+  return clientWithAdjustments(() => lines);
+}
+
+function clientWithAdjustments(linesIn: (index: number) => number): VatClient {
   const periods = monthlyPeriodCodes(2026, 2).map((code, index) => {
     const period = createVatPeriod(code, 'monthly');
     period.id = `p-${code}`;
@@ -15,9 +24,10 @@ export function busyMonthClient(lines: number): VatClient {
     period.vat201 = values;
     period.vat201Imported = true;
     period.books = { ...period.books, booksOutputVat: 15000, booksInputVat: 9000 };
-    if (index === 3) {
+    const lines = linesIn(index);
+    if (lines > 0) {
       period.books.adjustments = Array.from({ length: lines }, (_, i) =>
-        createBooksAdjustment({ id: `adj-${i}`, component: i % 2 === 0 ? 'output' : 'input', classification: 'other_adjustment', amount: i % 2 === 0 ? 12.5 : -12.5, reason: `Journal line ${i + 1}: reclassified supplier invoice`, createdAt: T }),
+        createBooksAdjustment({ id: index === 3 ? `adj-${i}` : `adj-${code}-${i}`, component: i % 2 === 0 ? 'output' : 'input', classification: 'other_adjustment', amount: i % 2 === 0 ? 12.5 : -12.5, reason: `Journal line ${i + 1}: reclassified supplier invoice`, createdAt: T }),
       );
     }
     return period;

@@ -1,5 +1,6 @@
 // The VAT per books of one period: validation, the adjusted output and input VAT and
 // the net. One bad entry blanks every books amount, so nothing rests on it.
+import { createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksFigures } from '../store/records.ts';
 import { finiteOrNull, isFiniteAmount, listOf, textOf, uniqueTexts } from './amounts.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
@@ -15,7 +16,7 @@ const givenBase = (value: unknown) => value !== null && value !== undefined;
 
 export function validateBooksFigures(books: BooksFigures | null | undefined): string[] {
   const messages: string[] = [];
-  const b = (books ?? {}) as Partial<BooksFigures>;
+  const b = books ?? createEmptyBooksFigures();
   if (givenBase(b.booksOutputVat) && !(isFiniteAmount(b.booksOutputVat) && b.booksOutputVat >= 0)) messages.push(NEGATIVE_OUTPUT);
   if (givenBase(b.booksInputVat) && !(isFiniteAmount(b.booksInputVat) && b.booksInputVat >= 0)) messages.push(NEGATIVE_INPUT);
   for (const raw of listOf<Record<string, unknown>>(b.adjustments)) {

@@ -1,5 +1,6 @@
 // One VAT period's VAT201 against its books and reconciling items, and the year's
 // summary over every period. A blank figure keeps everything that depends on it blank.
+import { createEmptyVat201Values } from '../store/factories.ts';
 import type { ReconItem, VatPeriod } from '../store/records.ts';
 import { difference, exceedsTolerance, finiteOrNull, listOf, plainAmount, textOf, uniqueTexts } from './amounts.ts';
 import { adjustedBooksNet, adjustedBooksVat, hasBooksEntered, validateBooksFigures } from './books.ts';
@@ -62,7 +63,7 @@ const boxAmount = (value: unknown) => {
 export function computePeriodReconciliation(period: VatPeriod, clientVatNumber: string): PeriodComputation {
   const code = textOf(period.periodCode);
   const imported = period.vat201Imported === true;
-  const vat201 = (period.vat201 ?? {}) as Partial<VatPeriod['vat201']>;
+  const vat201 = period.vat201 ?? createEmptyVat201Values();
   const items = listOf<ReconItem>(period.reconItems);
 
   const vat201OutputVat = imported ? boxAmount(vat201.totalOutputTaxBox13) : null;

@@ -5,17 +5,11 @@ import { describe, expect, it } from 'vitest';
 import { VAT201_BOX_FIELDS, type Vat201BoxCode } from './boxes.ts';
 import { parseVat201Text } from './parse.ts';
 import { returnLines, type BoxLayout, type DeclaredBox } from './testing/vat201Pdf.ts';
+import { seededRandom } from '../testing/seeded.ts';
 
-// Small seeded generator, so that a failure names a case that can be run again.
+// Seeded, so that a failure names a case that can be run again.
 function generator(seed: number) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
+  const next = seededRandom(seed);
   const pick = <T>(list: readonly T[]): T => list[Math.floor(next() * list.length)]!;
   return { next, pick };
 }

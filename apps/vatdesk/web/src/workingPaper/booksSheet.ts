@@ -3,6 +3,7 @@
 import type ExcelJS from 'exceljs';
 import { isFiniteAmount, listOf, textOf } from '../engine/amounts.ts';
 import { computePeriodReconciliation } from '../engine/monthly.ts';
+import { createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, VatClient } from '../store/records.ts';
 import { amountCell, textOrEmpty } from './cells.ts';
 import { COLOURS, FORMATS, addTableSheet, applyTableStyle, formatColumn, solidFill } from './styles.ts';
@@ -31,7 +32,7 @@ export function adjustmentsTotal(adjustments: unknown): number | null {
 export function writeBooksSheet(workbook: ExcelJS.Workbook, client: VatClient): void {
   const sheet = addTableSheet(workbook, 'Books Figures', COLUMNS);
   for (const period of client.periods) {
-    const books = period.books ?? ({} as Partial<typeof period.books>);
+    const books = period.books ?? createEmptyBooksFigures();
     const booksNet = computePeriodReconciliation(period, client.vatNumber).booksNet;
     const notes = textOf(books.notes) !== '' ? books.notes : period.notes;
     const row = sheet.addRow([

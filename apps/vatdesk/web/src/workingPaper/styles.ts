@@ -50,8 +50,12 @@ export function applyStatusStyle(cell: ExcelJS.Cell, text: string): void {
 }
 
 export function applyStatusKindStyle(cell: ExcelJS.Cell, kind: StatusKind): void {
-  cell.fill = solidFill(kind === 'review' ? COLOURS.amber : kind === 'neutral' ? COLOURS.grey : COLOURS.mint);
-  cell.font = { bold: true, color: { argb: kind === 'review' ? COLOURS.brown : COLOURS.navy } };
+  // A fresh style object: the body cells' styles may be shared (see applyTableStyle).
+  cell.style = {
+    ...cell.style,
+    fill: solidFill(kind === 'review' ? COLOURS.amber : kind === 'neutral' ? COLOURS.grey : COLOURS.mint),
+    font: { bold: true, color: { argb: kind === 'review' ? COLOURS.brown : COLOURS.navy } },
+  };
 }
 
 export function fillRow(row: ExcelJS.Row, argb: string, columnCount: number): void {
@@ -79,16 +83,34 @@ export function addTableSheet(workbook: ExcelJS.Workbook, name: string, columns:
 /**
  * Body rows aligned to the top (wrapped columns wrap) with slate hairlines, the header
  * frozen, grid lines hidden, an auto filter over the header, landscape one page wide.
+ *
+ * Cells that look alike share one style object: the writer renders each style object it
+ * meets to find its entry in the styles part, so one object per cell made a large table
+ * cost a rendering per cell. The writer remembers a style object's entry whatever the
+ * cell's value, and gives a cell without a number format one by its value's kind, so the
+ * kind of value is part of what makes two cells alike. A style set on a body cell after
+ * this must replace the cell's style object, never change it.
  */
 export function applyTableStyle(sheet: ExcelJS.Worksheet, columnCount: number, wrapped: readonly number[]): void {
   sheet.properties.defaultRowHeight = 18;
   const wraps = new Set(wrapped);
+  const shared = new Map<string, Partial<ExcelJS.Style>>();
   for (let r = 2; r <= sheet.rowCount; r += 1) {
     const row = sheet.getRow(r);
     for (let c = 1; c <= columnCount; c += 1) {
       const cell = row.getCell(c);
-      cell.alignment = wraps.has(c) ? { vertical: 'top', wrapText: true } : { vertical: 'top' };
-      cell.border = { bottom: { style: 'hair', color: { argb: COLOURS.slate } } };
+      const wrap = wraps.has(c);
+      const key = `${cell.type}|${wrap ? 'wrap' : ''}|${JSON.stringify(cell.style)}`;
+      let style = shared.get(key);
+      if (style === undefined) {
+        style = {
+          ...cell.style,
+          alignment: wrap ? { vertical: 'top', wrapText: true } : { vertical: 'top' },
+          border: { bottom: { style: 'hair', color: { argb: COLOURS.slate } } },
+        };
+        shared.set(key, style);
+      }
+      cell.style = style;
     }
   }
   sheet.views = [{ state: 'frozen', xSplit: 0, ySplit: 1, showGridLines: false }];
