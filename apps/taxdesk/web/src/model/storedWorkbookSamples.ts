@@ -2,22 +2,10 @@
 // amounts kept as text ("R 1 234,50", "(250)", "12%"), blanks, nulls, booleans, missing
 // sections and lists, list elements that are not records, and members of the wrong
 // kind. For tests that compare how workbooks read and compile across changes.
+import { seededRandom } from '@tolvar/web/seededRandom.ts';
 
 export type Json = null | boolean | number | string | Json[] | { [member: string]: Json };
 type JsonRecord = { [member: string]: Json };
-
-// A small seeded generator (mulberry32): the same seed gives the same workbooks on
-// every machine.
-export function seededRandom(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 class Draw {
   constructor(readonly random: () => number) {}

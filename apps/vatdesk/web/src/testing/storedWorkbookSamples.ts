@@ -5,7 +5,7 @@
 // For tests that compare how stored workbooks open, compute and export across changes.
 import { FINANCIAL_STATEMENT_INPUT_KEYS } from '../engine/annual.ts';
 import { VAT201_BOX_FIELD_NAMES } from '../store/records.ts';
-import { seededRandom } from './seeded.ts';
+import { seededRandom } from '@tolvar/web/seededRandom.ts';
 
 export type Json = null | boolean | number | string | Json[] | { [member: string]: Json };
 type JsonRecord = { [member: string]: Json };

@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { VAT201_BOX_FIELDS, type Vat201BoxCode } from './boxes.ts';
 import { parseVat201Text } from './parse.ts';
 import { returnLines, type BoxLayout, type DeclaredBox } from './testing/vat201Pdf.ts';
-import { seededRandom } from '../testing/seeded.ts';
+import { seededRandom } from '@tolvar/web/seededRandom.ts';
 
 // Seeded, so that a failure names a case that can be run again.
 function generator(seed: number) {
