@@ -15,12 +15,12 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import ExcelJS from 'exceljs';
 import { buildReplacer, buildRuleByRule } from '../../apps/scrubber/web/src/export/replacer.ts';
-import { addManualMapping } from '../../apps/scrubber/web/src/vault/decisions.ts';
-import { newMappingVault, serializeVault } from '../../apps/scrubber/web/src/vault/mappingVault.ts';
+import { serializeVault } from '../../apps/scrubber/web/src/vault/mappingVault.ts';
 import { replacementRules } from '../../apps/scrubber/web/src/vault/vaultStats.ts';
 import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
 import { gib, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
+import { LEDGER_HEADINGS, ledgerRow, vaultOf500 } from './ledger.ts';
 
 const runs = Number(process.argv[2] ?? 3);
 // Rows of ten cells in the big ledger.
@@ -28,33 +28,6 @@ const ledgerRows = Number(process.env.BENCH_ROWS ?? 20_000);
 const cellsLabel = (ledgerRows * 10).toLocaleString('en-ZA');
 const PASSPHRASE = 'bench passphrase';
 const work = mkdtempSync(join(tmpdir(), 'scrubber-export-bench-'));
-
-const companies = Array.from({ length: 200 }, (_, i) => `Voorbeeld ${i} Holdings (Pty) Ltd`);
-const people = Array.from({ length: 200 }, (_, i) => `Pieter${i} Smit`);
-const accounts = Array.from({ length: 100 }, (_, i) => String(6_200_000_000 + i * 7919));
-
-function vaultOf500() {
-  const vault = newMappingVault('bench', 'Bench export', '0.2.1');
-  for (const c of companies) addManualMapping(vault, c, 'Client');
-  for (const p of people) addManualMapping(vault, p, 'Person');
-  for (const a of accounts) addManualMapping(vault, a, 'BankAccount');
-  return vault;
-}
-
-function row(r: number): ExcelJS.CellValue[] {
-  return [
-    companies[r % 200],
-    `4000/${String(r % 1000).padStart(3, '0')}`,
-    r % 7 === 0 ? 'Bank charges' : 'Sundry expenses',
-    (r * 37.5) % 100_000,
-    new Date(Date.UTC(2026, r % 12, 1 + (r % 28))),
-    people[r % 200],
-    `INV-${String(r).padStart(6, '0')}`,
-    Number(accounts[r % 100]),
-    r % 3 === 0 ? 'AB' : 'Posted',
-    r % 50 === 0 ? `Paid ${companies[(r * 7) % 200]} for ${people[(r * 3) % 200]}` : 'ok',
-  ];
-}
 
 function figure(label: string, values: number[]): void {
   const sorted = [...values].sort((a, b) => a - b);
@@ -66,7 +39,7 @@ function figure(label: string, values: number[]): void {
 {
   const rules = replacementRules(vaultOf500());
   const texts: string[] = [];
-  for (let r = 1; texts.length < 200_000; r++) for (const v of row(r)) if (texts.length < 200_000) texts.push(v instanceof Date ? '' : String(v));
+  for (let r = 1; texts.length < 200_000; r++) for (const v of ledgerRow(r)) if (texts.length < 200_000) texts.push(v instanceof Date ? '' : String(v));
   let started = performance.now();
   const replacer = buildReplacer(rules);
   let count = 0;
@@ -85,8 +58,8 @@ const browser = await launchChromium();
 try {
   const workbook = new ExcelJS.Workbook();
   const sheet = workbook.addWorksheet('Ledger');
-  sheet.addRow(['Client', 'Account', 'Description', 'Amount', 'Date', 'Prepared by', 'Reference', 'Bank account', 'Code', 'Notes']);
-  for (let r = 1; r < ledgerRows; r++) sheet.addRow(row(r));
+  sheet.addRow(LEDGER_HEADINGS);
+  for (let r = 1; r < ledgerRows; r++) sheet.addRow(ledgerRow(r));
   const big = join(work, 'ledger.xlsx');
   writeFileSync(big, new Uint8Array(await workbook.xlsx.writeBuffer()));
 
