@@ -7,9 +7,11 @@
 //     (read, inspected, sanitized, text exports built, verified in memory, written, read
 //     back and verified again, the detailed report sealed and the project saved).
 // Each Chromium figure is min / median / max over the runs, with the peak memory of the
-// page's renderer during the exports. Budget: 30 s; 120 s and 1.5 GiB for a ledger of
+// page's renderer during the exports, the time of each stage of each run (the page's
+// own "scrubber:" measures) and the machine's load. Budget: 30 s; 120 s and 1.5 GiB for a ledger of
 // 1,000,000 cells (BENCH_ROWS=100000).
 // Usage: [BENCH_ROWS=n] npx vite-node bench/scrubber-export/bench.ts [runs]   (after ./tolvar build)
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -102,8 +104,19 @@ try {
     times.push(performance.now() - started);
     peakBytes = Math.max(peakBytes, peak);
     if (i === 0) console.log((await page.getByTestId('summary-verified').textContent())?.trim());
+    // Where the run went, by the page's own measures of its stages.
+    const stages = await page.evaluate(() => {
+      const sums = new Map<string, number>();
+      for (const entry of performance.getEntriesByType('measure')) {
+        if (entry.name.startsWith('scrubber:')) sums.set(entry.name.slice(9), (sums.get(entry.name.slice(9)) ?? 0) + entry.duration);
+      }
+      performance.clearMeasures();
+      return [...sums];
+    });
+    console.log(`  run ${i + 1}: ${stages.map(([stage, ms]) => `${stage} ${(ms / 1000).toFixed(1)} s`).join(', ')}`);
   }
   figure(`four outputs of ${cellsLabel} cells, 500 approved values`, times);
+  console.log(`machine: ${execFileSync('uptime').toString().trim()}`);
   console.log(`peak renderer memory during the exports: ${gib(peakBytes)}`);
 } finally {
   await browser.close();
