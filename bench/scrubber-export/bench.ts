@@ -7,20 +7,22 @@
 //     (read, inspected, sanitized, text exports built, verified in memory, written, read
 //     back and verified again, the detailed report sealed and the project saved).
 // Each Chromium figure is min / median / max over the runs, with the peak memory of the
-// page's renderer during the exports. Budget: 30 s; 120 s and 1.5 GiB for a ledger of
+// page's renderer during the exports, the time of each stage of each run (the page's
+// own "scrubber:" measures) and the machine's load. Budget: 30 s; 120 s and 1.5 GiB for a ledger of
 // 1,000,000 cells (BENCH_ROWS=100000).
 // Usage: [BENCH_ROWS=n] npx vite-node bench/scrubber-export/bench.ts [runs]   (after ./tolvar build)
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import ExcelJS from 'exceljs';
 import { buildReplacer, buildRuleByRule } from '../../apps/scrubber/web/src/export/replacer.ts';
-import { addManualMapping } from '../../apps/scrubber/web/src/vault/decisions.ts';
-import { newMappingVault, serializeVault } from '../../apps/scrubber/web/src/vault/mappingVault.ts';
+import { serializeVault } from '../../apps/scrubber/web/src/vault/mappingVault.ts';
 import { replacementRules } from '../../apps/scrubber/web/src/vault/vaultStats.ts';
 import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
 import { gib, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
+import { LEDGER_HEADINGS, ledgerRow, vaultOf500 } from './ledger.ts';
 
 const runs = Number(process.argv[2] ?? 3);
 // Rows of ten cells in the big ledger.
@@ -28,33 +30,6 @@ const ledgerRows = Number(process.env.BENCH_ROWS ?? 20_000);
 const cellsLabel = (ledgerRows * 10).toLocaleString('en-ZA');
 const PASSPHRASE = 'bench passphrase';
 const work = mkdtempSync(join(tmpdir(), 'scrubber-export-bench-'));
-
-const companies = Array.from({ length: 200 }, (_, i) => `Voorbeeld ${i} Holdings (Pty) Ltd`);
-const people = Array.from({ length: 200 }, (_, i) => `Pieter${i} Smit`);
-const accounts = Array.from({ length: 100 }, (_, i) => String(6_200_000_000 + i * 7919));
-
-function vaultOf500() {
-  const vault = newMappingVault('bench', 'Bench export', '0.2.1');
-  for (const c of companies) addManualMapping(vault, c, 'Client');
-  for (const p of people) addManualMapping(vault, p, 'Person');
-  for (const a of accounts) addManualMapping(vault, a, 'BankAccount');
-  return vault;
-}
-
-function row(r: number): ExcelJS.CellValue[] {
-  return [
-    companies[r % 200],
-    `4000/${String(r % 1000).padStart(3, '0')}`,
-    r % 7 === 0 ? 'Bank charges' : 'Sundry expenses',
-    (r * 37.5) % 100_000,
-    new Date(Date.UTC(2026, r % 12, 1 + (r % 28))),
-    people[r % 200],
-    `INV-${String(r).padStart(6, '0')}`,
-    Number(accounts[r % 100]),
-    r % 3 === 0 ? 'AB' : 'Posted',
-    r % 50 === 0 ? `Paid ${companies[(r * 7) % 200]} for ${people[(r * 3) % 200]}` : 'ok',
-  ];
-}
 
 function figure(label: string, values: number[]): void {
   const sorted = [...values].sort((a, b) => a - b);
@@ -66,7 +41,7 @@ function figure(label: string, values: number[]): void {
 {
   const rules = replacementRules(vaultOf500());
   const texts: string[] = [];
-  for (let r = 1; texts.length < 200_000; r++) for (const v of row(r)) if (texts.length < 200_000) texts.push(v instanceof Date ? '' : String(v));
+  for (let r = 1; texts.length < 200_000; r++) for (const v of ledgerRow(r)) if (texts.length < 200_000) texts.push(v instanceof Date ? '' : String(v));
   let started = performance.now();
   const replacer = buildReplacer(rules);
   let count = 0;
@@ -85,8 +60,8 @@ const browser = await launchChromium();
 try {
   const workbook = new ExcelJS.Workbook();
   const sheet = workbook.addWorksheet('Ledger');
-  sheet.addRow(['Client', 'Account', 'Description', 'Amount', 'Date', 'Prepared by', 'Reference', 'Bank account', 'Code', 'Notes']);
-  for (let r = 1; r < ledgerRows; r++) sheet.addRow(row(r));
+  sheet.addRow(LEDGER_HEADINGS);
+  for (let r = 1; r < ledgerRows; r++) sheet.addRow(ledgerRow(r));
   const big = join(work, 'ledger.xlsx');
   writeFileSync(big, new Uint8Array(await workbook.xlsx.writeBuffer()));
 
@@ -129,8 +104,19 @@ try {
     times.push(performance.now() - started);
     peakBytes = Math.max(peakBytes, peak);
     if (i === 0) console.log((await page.getByTestId('summary-verified').textContent())?.trim());
+    // Where the run went, by the page's own measures of its stages.
+    const stages = await page.evaluate(() => {
+      const sums = new Map<string, number>();
+      for (const entry of performance.getEntriesByType('measure')) {
+        if (entry.name.startsWith('scrubber:')) sums.set(entry.name.slice(9), (sums.get(entry.name.slice(9)) ?? 0) + entry.duration);
+      }
+      performance.clearMeasures();
+      return [...sums];
+    });
+    console.log(`  run ${i + 1}: ${stages.map(([stage, ms]) => `${stage} ${(ms / 1000).toFixed(1)} s`).join(', ')}`);
   }
   figure(`four outputs of ${cellsLabel} cells, 500 approved values`, times);
+  console.log(`machine: ${execFileSync('uptime').toString().trim()}`);
   console.log(`peak renderer memory during the exports: ${gib(peakBytes)}`);
 } finally {
   await browser.close();

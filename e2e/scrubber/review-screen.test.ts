@@ -16,6 +16,8 @@ import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
 
 const PASSPHRASE = 'Karoo-2026!';
+// Written by openpyxl (fixtures/make_kitchen_sink.py): a client's values in every place a workbook keeps text.
+const KITCHEN_SINK = join(__dirname, 'fixtures', 'kitchen-sink.xlsx');
 const PEOPLE = ['Thandiwe Mokoena', 'Sipho Nkosi', 'Pieter van der Merwe', 'Anna Smit', 'Lerato Dlamini', 'Johan Botha', 'Naledi Khumalo', 'Gert Pretorius'];
 let host: Testhost;
 let browser: Browser;
@@ -121,4 +123,49 @@ describe('review after a partly failed scan, export and summary', () => {
     await shot(page, '04-summary-at-top');
     await page.close();
   }, patience(300_000));
+});
+
+describe('the kitchen-sink workbook by keyboard', () => {
+  it('keeps every control the Tab key reaches above the footer, and the field takes the keyboard back after a missed value is added', async () => {
+    const root = join(work, 'Clients', 'SINK');
+    mkdirSync(root, { recursive: true });
+    const page = await browser.context.newPage();
+    await page.setViewportSize({ width: 1200, height: 800 });
+    await createProjectInPage(page, host, root, 'Sink review', PASSPHRASE, [KITCHEN_SINK]);
+    await page.getByRole('button', { name: 'Scan workbooks' }).click();
+    await eventually(() => page.getByTestId('review-screen').isVisible()).toBe(true);
+
+    // Each stop of the Tab key from the top of the page to the last field is drawn where
+    // it can be seen, not under the fixed footer (the buttons below stay disabled while
+    // values are pending or the field is empty).
+    await page.locator('body').focus();
+    const hidden: string[] = [];
+    let stops = 0;
+    for (; stops < 200; stops++) {
+      await page.keyboard.press('Tab');
+      const stop = await page.evaluate(() => {
+        const el = document.activeElement as HTMLElement;
+        const box = el.getBoundingClientRect();
+        const footer = document.querySelector('.sc-footer')!.getBoundingClientRect();
+        return { name: (el.getAttribute('aria-label') ?? el.textContent ?? '').trim().slice(0, 40), covered: box.bottom > footer.top || box.top < 0 };
+      });
+      if (stop.covered) hidden.push(stop.name);
+      if (stop.name === 'Missed value type') break;
+    }
+    expect(stops).toBeGreaterThan(20);
+    expect(stops).toBeLessThan(200);
+    expect(hidden).toEqual([]);
+
+    // A value the scan missed, typed and added from the keyboard; the field is ready for the next one.
+    await page.getByLabel('Missed value', { exact: true }).focus();
+    await page.keyboard.type('Sipho Nkosi');
+    await page.keyboard.press('Tab');
+    await page.getByLabel('Missed value type').selectOption('Person');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await eventually(() => page.locator('td', { hasText: /^Sipho Nkosi/ }).count()).toBe(1);
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Missed value');
+    await shot(page, '05-kitchen-sink-added');
+    await page.close();
+  }, patience(180_000));
 });

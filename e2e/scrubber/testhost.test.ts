@@ -2,7 +2,9 @@
 // vault commands on the task pool (a costly vault is refused at once; an open does
 // not hold the other commands up).
 import { execFileSync } from 'node:child_process';
-import { resolve } from 'node:path';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
@@ -68,6 +70,24 @@ describe('vault commands', () => {
     });
     expect(took).toBeLessThan(1000);
   });
+
+  it('seals a vault text past 64 MiB and writes the sealed text (the places of a million-cell ledger)', async () => {
+    const place = '{"file":"Debtors ledger.xlsx","sheet":"Ledger","cell":"B100000","kind":"cell"},';
+    const plaintext = `{"vaultVersion":1,"locations":[${place.repeat(Math.ceil((66 * 2 ** 20) / place.length))}null]}`;
+    expect(plaintext.length).toBeGreaterThan(64 * 2 ** 20);
+    const sealed = await host.invoke('vault_seal', { passphrase: 'pw', plaintext });
+    expect(sealed.ok, String(sealed.error)).toBe(true);
+    expect((sealed.value as string).length).toBeGreaterThan(64 * 2 ** 20);
+    const root = mkdtempSync(join(tmpdir(), 'scrubber-large-vault-'));
+    try {
+      mkdirSync(join(root, '.tolvar-sanitizer'));
+      const path = join(root, '.tolvar-sanitizer', 'vault.enc.json');
+      expect(await host.invoke('write_text_file', { path, contents: sealed.value, overwrite: false })).toEqual({ ok: true, value: null });
+      expect(readFileSync(path, 'utf8') === sealed.value).toBe(true);
+    } finally {
+      rmSync(root, { recursive: true, force: true });
+    }
+  }, patience(240_000));
 
   it('keeps answering app_version while a vault opens', async () => {
     // A vault costlier than the program's own (128 MiB, 3 passes) from the independent

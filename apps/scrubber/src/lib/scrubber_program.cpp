@@ -4,12 +4,19 @@
 // receives the full paths it works on.
 #include "lib/scrubber_program.h"
 
+#include <cstddef>
+
 #include "commands/file_commands.h"
 #include "commands/vault_commands.h"
 #include "scrubber_files.h"
 #include "shell/context.h"
 
 namespace scrubber {
+
+namespace {
+// The largest argument text of the commands that carry a whole vault, report or workbook.
+constexpr std::size_t kLargeTextLimit = 512u * 1024u * 1024u;
+}  // namespace
 
 tolvar::shell::Program describe_scrubber() {
   using tolvar::shell::Program;
@@ -43,7 +50,13 @@ tolvar::shell::Program describe_scrubber() {
       .async_command("vault_seal", vault_seal_command, "passphrase", "plaintext")
       .async_command("vault_open", vault_open_command, "passphrase", "vaultJson")
       .command("show_in_folder", show_in_folder, "path")
-      .command("app_version", [](tolvar::shell::Context&) { return std::string(kVersion); });
+      .command("app_version", [](tolvar::shell::Context&) { return std::string(kVersion); })
+      // The vault and detailed report of a ledger of a million cells, and their sealed
+      // text, pass 64 MiB (the vault of 300,000 places is about 67 MB).
+      .max_argument_bytes("vault_seal", kLargeTextLimit)
+      .max_argument_bytes("vault_open", kLargeTextLimit)
+      .max_argument_bytes("write_text_file", kLargeTextLimit)
+      .max_argument_bytes("write_file_b64", kLargeTextLimit);
   return program;
 }
 

@@ -70,6 +70,38 @@ describe('buildReplacer', () => {
     const reference = buildRuleByRule(rules);
     for (const text of texts) expect(replacer.apply(text), text).toEqual(reference(text));
   });
+
+  it('equals every rule in order where names share their longest word, and answers a repeated text as the first time', () => {
+    const rules: ReplacementRule[] = [];
+    for (let i = 0; i < 150; i++) {
+      rules.push(rule('Client', `Client-${i}`, `Voorbeeld ${i} Holdings (Pty) Ltd`));
+      rules.push(rule('Person', `Person-${i}`, `Pieter${i} Smit`, `MOKOENA-${i}, Thandiwe`));
+    }
+    const words = ['Voorbeeld', 'voorbeeld', 'Holdings', 'HOLDINGS', '(Pty)', 'pty', 'Ltd.', 'ltd', 'Smit', 'smit,', 'Pieter', 'Thandiwe', 'Mokoena', 'paid', '-', '_'];
+    const texts: string[] = [];
+    let seed = 11;
+    const next = (n: number) => (seed = (seed * 48271) % 2147483647) % n;
+    for (let i = 0; i < 400; i++) {
+      const parts: string[] = [];
+      for (let w = 1 + next(7); w > 0; w--) {
+        const word = words[next(words.length)]!;
+        parts.push(/^(Voorbeeld|voorbeeld|Pieter|Mokoena)$/.test(word) ? `${word}${next(3) === 0 ? '' : ' '}${next(160)}` : word);
+      }
+      texts.push(parts.join(next(4) === 0 ? '-' : ' '));
+    }
+    const reference = buildRuleByRule(rules);
+    const once = buildReplacer(rules);
+    const repeated = buildReplacer(rules);
+    let replaced = 0;
+    for (const text of texts) {
+      const expected = reference(text);
+      replaced += expected.count;
+      expect(once.apply(text), text).toEqual(expected);
+      for (let again = 0; again < 3; again++) expect(repeated.apply(text), text).toEqual(expected);
+    }
+    expect(replaced).toBeGreaterThan(200);
+    expect(repeated.writtenFormsFound()).toEqual(once.writtenFormsFound());
+  });
 });
 
 describe('written forms found', () => {

@@ -4,9 +4,11 @@
 // ones produced.
 //
 // Every rule also carries a key that any match must contain (a run of digits for the
-// digit patterns, an upper-case word otherwise), indexed by its first two characters:
-// a text is only tried against the rules whose key could stand in it. The result is
-// the same as trying every rule in order; the index only skips rules that cannot match.
+// digit patterns, an upper-case word otherwise), indexed by its first two characters,
+// and the other words any match must contain: a text is only tried against the rules
+// whose key and words stand in it. A text met before is answered from a cache (a
+// ledger repeats its names and descriptions row after row). The result is the same as
+// trying every rule in order; the index only skips rules that cannot match.
 import { normalizePhone, type EntityType } from '../vault/entityTypes.ts';
 import type { ReplacementRule } from '../vault/vaultStats.ts';
 import { writtenForms } from './writtenForms.ts';
@@ -37,6 +39,8 @@ interface CompiledRule {
   length: number;
   /** What every match contains: digits (in the text's digits) or upper-case text. */
   key: { digits: boolean; value: string };
+  /** The other upper-case words every match contains (text rules only). */
+  words: string[];
 }
 
 const SEPARATORS = '[\\s\\-./()]{0,2}';
@@ -50,6 +54,7 @@ function digitPattern(digits: string): string {
 interface Shaped {
   source: string;
   key: { digits: boolean; value: string };
+  words?: string[];
 }
 
 /** The pattern of one variant. */
@@ -79,6 +84,7 @@ function shape(type: EntityType, variant: string): Shaped {
     if (digits !== '') return { source: digitPattern(digits), key: { digits: true, value: digits } };
   }
   let key = '';
+  const literals: string[] = [];
   // Words apart, run together, hyphenated or joined by "_" are one name.
   const words = variant.split(/[\s\-_]+/).filter((word) => word !== '').map((word) => {
     const core = word.toLowerCase().replace(/[,;:]+$/, '');
@@ -97,29 +103,36 @@ function shape(type: EntityType, variant: string): Shaped {
       source = escapeRegExp(word);
     }
     if (literal.length > key.length) key = literal.toUpperCase();
+    literals.push(literal.toUpperCase());
     return source;
   });
   return {
     source: `(?<![A-Za-z0-9])${words.join('[\\s\\-_]*')}(?![A-Za-z0-9])`,
     key: { digits: false, value: key },
+    words: [...new Set(literals)].filter((word) => word !== key),
   };
 }
 
 function compile(type: EntityType, variant: string, placeholder: string): CompiledRule {
   const shaped = shape(type, variant);
   let pattern: RegExp;
+  let words = shaped.words ?? [];
   try {
     pattern = new RegExp(shaped.source, 'gi');
   } catch {
     pattern = new RegExp(escapeRegExp(variant), 'gi');
     shaped.key = { digits: false, value: variant.toUpperCase() };
+    words = [];
   }
-  return { pattern, placeholder, entityType: type, length: variant.length, key: shaped.key };
+  return { pattern, placeholder, entityType: type, length: variant.length, key: shaped.key, words };
 }
 
 /** Rule positions by the first two characters of their key; keys shorter than two are always tried. */
+/** Two UTF-16 code units as one number, the index's bucket key. */
+const gramAt = (text: string, at: number) => text.charCodeAt(at) * 0x10000 + text.charCodeAt(at + 1);
+
 class RuleIndex {
-  private readonly buckets = new Map<string, number[]>();
+  private readonly buckets = new Map<number, number[]>();
   readonly always: number[] = [];
 
   constructor(rules: readonly CompiledRule[], digits: boolean) {
@@ -129,7 +142,7 @@ class RuleIndex {
         this.always.push(index);
         return;
       }
-      const gram = rule.key.value.slice(0, 2);
+      const gram = gramAt(rule.key.value, 0);
       const bucket = this.buckets.get(gram);
       if (bucket) bucket.push(index);
       else this.buckets.set(gram, [index]);
@@ -140,7 +153,7 @@ class RuleIndex {
     for (const index of this.always) into.add(index);
     if (this.buckets.size === 0) return;
     for (let i = 0; i + 1 < haystack.length; i++) {
-      const bucket = this.buckets.get(haystack.slice(i, i + 2));
+      const bucket = this.buckets.get(gramAt(haystack, i));
       if (bucket) for (const index of bucket) into.add(index);
     }
   }
@@ -168,6 +181,10 @@ function compileAll(rules: readonly ReplacementRule[]): CompiledRule[] {
   }
   return [...own, ...derived].sort((a, b) => b.length - a.length);
 }
+
+/** How many texts, each of at most CACHED_TEXT_LENGTH characters, the Replacer keeps its answers for. */
+const CACHED_TEXTS = 100_000;
+const CACHED_TEXT_LENGTH = 1_000;
 
 export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
   const compiled = compileAll(rules);
@@ -201,7 +218,9 @@ export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
     for (const index of found) {
       if (index <= after) continue;
       const rule = compiled[index]!;
-      if (rule.key.digits ? digits.includes(rule.key.value) : upper.includes(rule.key.value)) list.push(index);
+      if (rule.key.digits ? digits.includes(rule.key.value) : upper.includes(rule.key.value) && rule.words.every((word) => upper.includes(word))) {
+        list.push(index);
+      }
     }
     return list.sort((a, b) => a - b);
   };
@@ -217,30 +236,44 @@ export function buildReplacer(rules: readonly ReplacementRule[]): Replacer {
     return false;
   };
 
+  // Answers by text. A repeated text makes the same matches, whose written forms were
+  // noted the first time, so answering it from here changes nothing else.
+  const answered = new Map<string, { text: string; count: number }>();
+  const replaceAll = (text: string) => {
+    let current = text;
+    let count = 0;
+    let queue = candidates(current, -1);
+    for (let q = 0; q < queue.length; q++) {
+      const index = queue[q]!;
+      const rule = compiled[index]!;
+      let replaced = 0;
+      rule.pattern.lastIndex = 0;
+      const next = current.replace(rule.pattern, (match: string) => {
+        replaced++;
+        noteForm(rule.placeholder, match);
+        return rule.placeholder;
+      });
+      if (replaced === 0) continue;
+      count += replaced;
+      current = next;
+      // The placeholders put in can hold what a later rule looks for.
+      queue = candidates(current, index);
+      q = -1;
+    }
+    return { text: current, count };
+  };
+
   return {
     apply(text) {
       if (text === '') return { text, count: 0 };
-      let current = text;
-      let count = 0;
-      let queue = candidates(current, -1);
-      for (let q = 0; q < queue.length; q++) {
-        const index = queue[q]!;
-        const rule = compiled[index]!;
-        let replaced = 0;
-        rule.pattern.lastIndex = 0;
-        const next = current.replace(rule.pattern, (match: string) => {
-          replaced++;
-          noteForm(rule.placeholder, match);
-          return rule.placeholder;
-        });
-        if (replaced === 0) continue;
-        count += replaced;
-        current = next;
-        // The placeholders put in can hold what a later rule looks for.
-        queue = candidates(current, index);
-        q = -1;
+      const known = answered.get(text);
+      if (known) return { ...known };
+      const result = replaceAll(text);
+      if (text.length <= CACHED_TEXT_LENGTH) {
+        if (answered.size >= CACHED_TEXTS) answered.clear();
+        answered.set(text, { ...result });
       }
-      return { text: current, count };
+      return result;
     },
     containsSensitive: (text) => matches(text, () => true),
     matchesNumberType: (text) => matches(text, (rule) => NUMBER_TYPES.has(rule.entityType)),

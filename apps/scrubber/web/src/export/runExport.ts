@@ -30,6 +30,7 @@ import {
   type VerificationResult,
 } from './verify.ts';
 import { errorText } from '@tolvar/web/bridge';
+import { timed } from '../lib/timed.ts';
 
 export interface ExportOptions {
   xlsx: boolean;
@@ -119,20 +120,20 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   const add = (output: Omit<Output, 'finalPath'>) => outputs.push({ ...output, finalPath: output.desiredPath });
   const files: ReportFile[] = [];
   for (const [position, file] of readable.entries()) {
-    const source = await readFileBytes(file.path);
-    const workbook = await loadWorkbook(source);
-    for (const blocker of splitFindings(inspectWorkbook(workbook, file.fileName, replacer)).hardBlockers) hardBlockers.push(blocker);
+    const source = await timed('read', () => readFileBytes(file.path));
+    const workbook = await timed('load', () => loadWorkbook(source));
+    for (const blocker of splitFindings(timed('inspect', () => inspectWorkbook(workbook, file.fileName, replacer))).hardBlockers) hardBlockers.push(blocker);
     if (hardBlockers.length > 0 || failure !== undefined) continue;
     try {
-      const sanitized = await sanitizedCopy(workbook, file.fileName, replacer, options.csv || options.markdown);
+      const sanitized = await timed('sanitize and write', () => sanitizedCopy(workbook, file.fileName, replacer, options.csv || options.markdown));
       const name = outputFileName(file.fileName, replacer, position);
       const warnings: ScanWarning[] = [...sanitized.warnings];
       if (name.warning) warnings.push(name.warning);
-      const dropped = droppedContentWarning(await droppedContent(source), file.fileName, name.fileName);
+      const dropped = droppedContentWarning(await timed('dropped content', () => droppedContent(source)), file.fileName, name.fileName);
       if (dropped) warnings.push(dropped);
       const stem = name.fileName.slice(0, -SANITIZED_SUFFIX.length);
       if (options.xlsx) {
-        const bytes = await bindToProject(sanitized.data, project.meta.projectId);
+        const bytes = await timed('bind to project', () => bindToProject(sanitized.data, project.meta.projectId));
         add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes });
       }
       if (sanitized.values) {
@@ -198,29 +199,32 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
       group: 'report',
       desiredPath: joinPath(paths.outputRoot, `${runId}-report.json`),
       finalPath: '',
-      text: JSON.stringify(buildSafeReport(run), null, 2),
+      text: timed('safe report', () => JSON.stringify(buildSafeReport(run), null, 2)),
     };
     report.finalPath = await resolveCollision(report.desiredPath, options.collisionPolicy, taken);
     summary.reportFiles.push(baseName(report.finalPath));
     outputs.push(report);
   }
 
-  await verifyOutputs(outputs, canaries, forms);
+  await timed('verify', () => verifyOutputs(outputs, canaries, forms));
   const overwrite = options.collisionPolicy === 'replace';
-  for (const output of outputs) {
-    if (output.format === 'xlsx') await writeFileBytes(output.finalPath, output.bytes!, overwrite);
-    else await writeTextFile(output.finalPath, output.text!, overwrite);
-  }
-  const readBack = await verifyOutputs(outputs, canaries, forms, async (output) =>
+  await timed('write', async () => {
+    for (const output of outputs) {
+      if (output.format === 'xlsx') await writeFileBytes(output.finalPath, output.bytes!, overwrite);
+      else await writeTextFile(output.finalPath, output.text!, overwrite);
+    }
+  });
+  const readBack = await timed('read back and verify', () => verifyOutputs(outputs, canaries, forms, async (output) =>
     output.format === 'xlsx'
       ? { ...output, bytes: await readFileBytes(output.finalPath) }
       : { ...output, text: await readTextFile(output.finalPath) },
-  );
+  ));
   summary.verification = { outputsChecked: readBack.outputsChecked, canariesChecked: readBack.canariesChecked };
 
-  const sealed = await vaultSeal(project.passphrase, JSON.stringify(buildDetailedReport(run), null, 2));
+  const detailed = timed('detailed report', () => JSON.stringify(buildDetailedReport(run), null, 2));
+  const sealed = await timed('seal detailed report', () => vaultSeal(project.passphrase, detailed));
   const detailedPath = await resolveCollision(joinPath(paths.runsDir, `${runId}-detailed-report.enc.json`), 'version');
-  await writeTextFile(detailedPath, sealed, false);
+  await timed('write detailed report', () => writeTextFile(detailedPath, sealed, false));
 
   // One at a time: a ledger's warnings can outnumber the arguments a call takes.
   for (const file of files) for (const warning of file.warnings) summary.warnings.push(replacer.apply(warning.message).text);
@@ -250,7 +254,7 @@ export async function exportWithHistory(project: ProjectSession, options: Export
     record.verification = { ...summary.verification };
     delete record.message;
     project.dirty = true;
-    await saveProject(project);
+    await timed('save project', () => saveProject(project));
     return summary;
   } catch (error) {
     record.status = options.collisionPolicy === 'cancel' ? 'cancelled' : 'failed';

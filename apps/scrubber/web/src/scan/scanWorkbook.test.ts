@@ -150,6 +150,21 @@ describe('scanWorkbook', () => {
     expect(detections.find((d) => d.entityType === 'Person')?.reason).toBe('workbook metadata field "lastModifiedBy"');
   });
 
+  it('reads a note on its own: the heading above its cell labels the cell, not the remark', async () => {
+    const scanned = await scanBuilt('noted.xlsx', (workbook) => {
+      const sheet = workbook.addWorksheet('Loans');
+      sheet.addRow(['Client', 'Contact']);
+      sheet.addRow(['Karoo Vleis Traders', 'Thandiwe Mokoena']);
+      sheet.getCell('A2').note = 'Confirmed with Sipho Nkosi on 15/04/2026';
+      sheet.getCell('B2').note = 'Call 082 555 0123';
+    });
+    const found = collectWorkbookDetections(scanned).map((d) => [d.entityType, d.rawValue, d.location.cell, d.location.kind]);
+    expect(found).toContainEqual(['Client', 'Karoo Vleis Traders', 'A2', 'cell']);
+    expect(found).toContainEqual(['Person', 'Thandiwe Mokoena', 'B2', 'cell']);
+    expect(found).toContainEqual(['Phone', '082 555 0123', 'B2', 'note']);
+    expect(found.filter(([type, value]) => type === 'Client' && String(value).startsWith('Confirmed'))).toEqual([]);
+  });
+
   it('reports sheet names and scans the file name without its extension', async () => {
     const scanned = await scanBuilt('sheets.xlsx', (workbook) => {
       workbook.addWorksheet('Acme (Pty) Ltd');

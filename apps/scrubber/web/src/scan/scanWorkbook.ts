@@ -88,8 +88,12 @@ function scanSheet(sheet: ExcelJS.Worksheet, fileName: string, cells: ScannedCel
       const contextHeader = rowNumber > 1 ? texts.get(1)?.get(column) : undefined;
       const add = (text: string, kind: ScannedCellKind) => {
         const scanned: ScannedCell = { sheet: name, address, text, kind };
-        if (contextLeft !== undefined) scanned.contextLeft = contextLeft;
-        if (contextHeader !== undefined) scanned.contextHeader = contextHeader;
+        // A note is a remark about the cell, not its value: the column's heading and the
+        // text to the left do not say what the note as a whole is.
+        if (kind !== 'note') {
+          if (contextLeft !== undefined) scanned.contextLeft = contextLeft;
+          if (contextHeader !== undefined) scanned.contextHeader = contextHeader;
+        }
         cells.push(scanned);
       };
       const value = cell.value;

@@ -1,6 +1,6 @@
 // Step 3: every value in the mapping vault, with the reviewer's decisions. Nothing is
 // approved automatically; the export stays blocked while any value is unresolved.
-import { useMemo, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { Badge } from '../../components/Badge.tsx';
 import type { ProjectSession } from '../../project/projectOperations.ts';
 import {
@@ -50,6 +50,7 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, on
   const [filters, setFilters] = useState<ReviewFilters>(NO_FILTERS);
   const [editing, setEditing] = useState<{ id: string; text: string } | null>(null);
   const [manualValue, setManualValue] = useState('');
+  const manualInput = useRef<HTMLInputElement>(null);
   const [manualType, setManualType] = useState<EntityType>('Client');
   const [rowLimit, setRowLimit] = useState(ROWS_AT_ONCE);
   // Counts the changes made here; the entries are sorted again only after one.
@@ -100,7 +101,11 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, on
     });
 
   const addManual = () => {
-    if (change(() => addManualMapping(vault, manualValue, manualType))) setManualValue('');
+    if (change(() => addManualMapping(vault, manualValue, manualType))) {
+      setManualValue('');
+      // The button is disabled once the field is empty: the keyboard goes back to the field for the next value.
+      manualInput.current?.focus();
+    }
   };
 
   return (
@@ -331,6 +336,7 @@ export function ReviewScreen({ project, busy, onMutated, onError, onGoExport, on
         <div className="sc-row">
           <input
             className="sc-input sc-grow"
+            ref={manualInput}
             aria-label="Missed value"
             placeholder="Exact value as it appears in the workbook, e.g. Voorbeeld Holdings (Pty) Ltd"
             value={manualValue}
