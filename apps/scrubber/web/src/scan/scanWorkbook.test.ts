@@ -158,7 +158,7 @@ describe('scanWorkbook', () => {
       sheet.getCell('A2').note = 'Confirmed with Sipho Nkosi on 15/04/2026';
       sheet.getCell('B2').note = 'Call 082 555 0123';
     });
-    const found = collectWorkbookDetections(scanned).map((d) => [d.entityType, d.rawValue, d.location.cell, d.location.kind]);
+    const found = collectWorkbookDetections(scanned).map((d) => [d.entityType, d.rawValue, d.location?.cell, d.location?.kind]);
     expect(found).toContainEqual(['Client', 'Karoo Vleis Traders', 'A2', 'cell']);
     expect(found).toContainEqual(['Person', 'Thandiwe Mokoena', 'B2', 'cell']);
     expect(found).toContainEqual(['Phone', '082 555 0123', 'B2', 'note']);
