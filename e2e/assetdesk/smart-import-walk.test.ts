@@ -19,9 +19,9 @@ import { messyByExcelJs } from '../../apps/assetdesk/web/src/smartImport/fixture
 import { WALK_REGISTER } from '../../apps/assetdesk/web/src/smartImport/fixtures/walkRegister';
 import { openSmartImport, press, shoot, uploadWorkbook } from './smartImportSteps';
 
-const session = browserSession('assetdesk', { hostPerTest: true });
+const harness = browserSession('assetdesk', { hostPerTest: true });
 
-const shot = (p: Page, name: string) => shoot(p, session.host.dataDir, name);
+const shot = (p: Page, name: string) => shoot(p, harness.host.dataDir, name);
 
 /** The rows of a review sheet below its header row (the row whose first cell is `firstHeader`), keyed by that row's cells. */
 function sheetTable(bytes: Buffer, sheetName: string, firstHeader: string): Array<Record<string, unknown>> {
@@ -76,7 +76,7 @@ async function answerWizardAndScan(p: Page): Promise<void> {
 
 describe('smart import walk', () => {
   it('takes a messy register from upload to a committed import by the keyboard', async () => {
-    const session = await openSmartImport(session.browser, (started) => session.adopt(started));
+    const session = await openSmartImport(harness.browser, (started) => harness.adopt(started));
     const p = session.page;
     await uploadWorkbook(p, 'messy.xls', Buffer.from('not a workbook'));
     expect(await p.getByTestId('smart-import-error').textContent()).toBe('Smart Import accepts .xlsx workbooks only. Please upload an Excel workbook in .xlsx format.');
@@ -159,12 +159,12 @@ describe('smart import walk', () => {
     expect(await rowsWritten()).toBe(classed + 4);
 
     // The download, to a path queued for the save dialog.
-    const target = join(session.host.dataDir, 'exports', 'messy_tolvar_clean_template.xlsx');
-    await session.host.queueDialogAnswers([target]);
+    const target = join(harness.host.dataDir, 'exports', 'messy_tolvar_clean_template.xlsx');
+    await harness.host.queueDialogAnswers([target]);
     await press(review.getByRole('button', { name: 'Download Clean Tolvar Import Template' }));
     await p.getByTestId('smart-import-saved').getByText(`Clean import template saved to ${target}.`).waitFor();
     expect(await p.getByTestId('smart-import-error').count()).toBe(0);
-    const dialogs = (await session.host.opened()).filter((o) => o.kind === 'save_dialog');
+    const dialogs = (await harness.host.opened()).filter((o) => o.kind === 'save_dialog');
     expect(dialogs.map((o) => [o.title, o.defaultPath])).toEqual([['Download Clean Tolvar Import Template', 'messy_tolvar_clean_template.xlsx']]);
     await p.getByTestId('smart-import-saved').scrollIntoViewIfNeeded();
     await shot(p, 'walk-saved.png');

@@ -15,15 +15,15 @@ import { messyRegisterSheets, writeThirdPartyWorkbook } from '../../apps/assetde
 import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, shoot, uploadWorkbook } from './smartImportSteps';
 import { patience } from '../lib/patience';
 
-const session = browserSession('assetdesk', { hostPerTest: true });
+const harness = browserSession('assetdesk', { hostPerTest: true });
 
-const shot = (p: Page, name: string) => shoot(p, session.host.dataDir, name);
+const shot = (p: Page, name: string) => shoot(p, harness.host.dataDir, name);
 
 describe('the road from a third-party register', () => {
   it('takes the messy register to a saved register and an audit pack by the keyboard', async () => {
-    const session = await openSmartImport(session.browser, (started) => session.adopt(started));
+    const session = await openSmartImport(harness.browser, (started) => harness.adopt(started));
     const p = session.page;
-    const source = Buffer.from(writeThirdPartyWorkbook(join(session.host.dataDir, 'client-register.xlsx'), messyRegisterSheets()));
+    const source = Buffer.from(writeThirdPartyWorkbook(join(harness.host.dataDir, 'client-register.xlsx'), messyRegisterSheets()));
     await uploadWorkbook(p, 'client-register.xlsx', source);
     await continueToTakeOnDate(p);
     await confirmTakeOnDate(p, '2025-02-28');
@@ -40,8 +40,8 @@ describe('the road from a third-party register', () => {
     // written once, the disposals sheet stays out of active assets.
     await press(review.getByRole('button', { name: /^Accept all \d+ warnings? — keep as the register states$/ }));
     await expect.poll(() => review.getByTestId('review-notice').first().textContent()).toMatch(/^Accepted \d+ warning groups? — values stay exactly as the register states\./);
-    const target = join(session.host.dataDir, 'exports', 'client-register_tolvar_clean_template.xlsx');
-    await session.host.queueDialogAnswers([target]);
+    const target = join(harness.host.dataDir, 'exports', 'client-register_tolvar_clean_template.xlsx');
+    await harness.host.queueDialogAnswers([target]);
     await press(review.getByRole('button', { name: 'Download Clean Tolvar Import Template' }));
     await p.getByTestId('smart-import-saved').getByText(`Clean import template saved to ${target}.`).waitFor();
     await shot(p, 'road-saved-template.png');
@@ -77,8 +77,8 @@ describe('the road from a third-party register', () => {
     // The audit pack from the Reports page.
     await press(p.getByRole('button', { name: 'Reports', exact: true }));
     await p.getByTestId('ppe-note').waitFor();
-    const pack = join(session.host.dataDir, 'exports', 'audit-pack.xlsx');
-    await session.host.queueDialogAnswers([pack]);
+    const pack = join(harness.host.dataDir, 'exports', 'audit-pack.xlsx');
+    await harness.host.queueDialogAnswers([pack]);
     await press(p.getByRole('button', { name: 'Export the full register to Excel for the auditors' }));
     await p.getByTestId('pack-saved').getByText('Audit pack saved.').waitFor();
     await shot(p, 'road-pack-saved.png');
