@@ -6,34 +6,18 @@
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { acceptedConfig, computer, writeRegister } from './fixtures';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
+const session = browserSession('assetdesk', { hostPerTest: true });
 
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
-
-const shot = (name: string) => join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name);
+const shot = (name: string) => join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, name);
 
 async function open(prepare: (dataDir: string) => void): Promise<Page> {
-  host = await startTesthost('assetdesk');
+  const host = await session.startHost();
   prepare(host.dataDir);
-  page = await browser.context.newPage();
+  const page = await session.newPage();
   await page.setViewportSize({ width: 1280, height: 860 });
   await page.goto(host.url + '/');
   return page;
@@ -116,7 +100,7 @@ describe('a damaged settings file', () => {
     await notice.waitFor();
     expect(await notice.textContent()).toContain('its last good copy was restored');
     await p.screenshot({ path: shot('picker-settings-restored.png') });
-    expect(readFileSync(join(host!.dataDir, 'app_config.json.corrupt'), 'utf8')).toHaveLength(40);
+    expect(readFileSync(join(session.host.dataDir, 'app_config.json.corrupt'), 'utf8')).toHaveLength(40);
     expect(existsSync(register)).toBe(true);
   });
 
@@ -132,7 +116,7 @@ describe('a damaged settings file', () => {
     await p.getByRole('checkbox').check();
     await p.getByRole('button', { name: 'Accept & Continue' }).click();
     await p.getByTestId('register-picker').waitFor();
-    expect(readFileSync(join(host!.dataDir, 'app_config.json.corrupt'), 'utf8')).toBe(damaged);
-    expect(JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8')).eulaAccepted).toBe(true);
+    expect(readFileSync(join(session.host.dataDir, 'app_config.json.corrupt'), 'utf8')).toBe(damaged);
+    expect(JSON.parse(readFileSync(join(session.host.dataDir, 'app_config.json'), 'utf8')).eulaAccepted).toBe(true);
   });
 });

@@ -4,33 +4,17 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { acceptedConfig, computer, today, writeRegister } from './fixtures';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
+const session = browserSession('assetdesk', { hostPerTest: true });
 
 async function openRegister(assets: object[], size = { width: 1280, height: 900 }): Promise<{ p: Page; path: string }> {
-  host = await startTesthost('assetdesk');
+  const host = await session.startHost();
   acceptedConfig(host.dataDir);
   const path = writeRegister(host.dataDir, 'acme', 'Acme', assets);
-  page = await browser.context.newPage();
+  const page = await session.newPage();
   await page.setViewportSize(size);
   await page.goto(host.url + '/');
   await page.getByRole('button', { name: 'Acme', exact: true }).click();
@@ -171,7 +155,7 @@ describe('the transfer dialog\'s calendar', () => {
         await calendar.waitFor();
         await calendar.scrollIntoViewIfNeeded();
         const shot = `transfer-calendar-${asset.code}-${size.width}x${size.height}.png`;
-        await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, shot) });
+        await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, shot) });
         expect(await wholeOnScreen(p, calendar)).toBe(true);
         // Cancel is not under the calendar: brought into view, it is what a click there reaches.
         const cancel = dialog.getByRole('button', { name: 'Cancel' });

@@ -4,37 +4,21 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { deflatedZeros, zipPackage } from '../../apps/assetdesk/web/src/import/testWorkbooks';
 import { acceptedConfig, computer, writeRegister } from './fixtures';
 import { patience } from '../lib/patience';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
+const session = browserSession('assetdesk', { hostPerTest: true });
 
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
-
-const shot = (p: Page, name: string) => p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name), fullPage: true });
+const shot = (p: Page, name: string) => p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, name), fullPage: true });
 
 async function openImport(assets: object[] = [computer('COMP0001')]): Promise<{ p: Page; path: string }> {
-  host = await startTesthost('assetdesk');
+  const host = await session.startHost();
   acceptedConfig(host.dataDir);
   const path = writeRegister(host.dataDir, 'acme', 'Acme', assets);
-  page = await browser.context.newPage();
+  const page = await session.newPage();
   await page.setViewportSize({ width: 1400, height: 1000 });
   await page.goto(host.url + '/');
   await page.getByRole('button', { name: 'Acme', exact: true }).click();
@@ -207,7 +191,7 @@ describe('historical import', () => {
     const { p } = await openImport();
     const bomb = await deflatedZeros(1024 * 1024 * 1024);
     const bytes = zipPackage([{ name: 'xl/worksheets/sheet1.xml', method: 8, crc: bomb.crc, size: 1000, data: bomb.data }]);
-    const file = join(host!.dataDir, 'bomb.xlsx');
+    const file = join(session.host.dataDir, 'bomb.xlsx');
     writeFileSync(file, bytes);
     await upload(p, 'bomb.xlsx', readFileSync(file), 'Choose a file');
     await p.getByText(/The workbook is too large to read safely: /).waitFor({ timeout: patience(60_000) });

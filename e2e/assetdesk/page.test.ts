@@ -4,56 +4,40 @@
 import { createServer, type Server } from 'node:http';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { browserSession } from '../lib/session';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
+const session = browserSession('assetdesk', { hostPerTest: true });
 
 async function open(): Promise<Page> {
-  page = await browser.context.newPage();
+  const page = await session.newPage();
   await page.setViewportSize({ width: 1200, height: 800 });
-  await page.goto(host!.url + '/');
+  await page.goto(session.host.url + '/');
   return page;
 }
 
 describe('assetdesk page', () => {
   it('opens on an empty data folder', async () => {
-    host = await startTesthost('assetdesk');
+    const host = await session.startHost();
     const p = await open();
     // No configuration yet: the terms come first.
     await p.getByRole('heading', { level: 1, name: 'ASSETDESK — TERMS OF USE' }).waitFor();
     // The first start reads the default theme "system" and turns it to "light", which
     // is the configuration's first write.
-    await expect.poll(() => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8')).theme).toBe('light');
+    await expect.poll(() => JSON.parse(readFileSync(join(session.host.dataDir, 'app_config.json'), 'utf8')).theme).toBe('light');
     const fontFamily = await p.evaluate(() => getComputedStyle(document.querySelector('h1')!).fontFamily);
     expect(fontFamily).toMatch(/^Outfit/);
     await p.screenshot({ path: process.env.ASSETDESK_SHOTS ? join(process.env.ASSETDESK_SHOTS, 'empty.png') : join(host.dataDir, 'empty.png') });
   });
 
   it('paints light with a stored dark theme and stores light', async () => {
-    host = await startTesthost('assetdesk');
+    const host = await session.startHost();
     writeFileSync(join(host.dataDir, 'app_config.json'), JSON.stringify({ theme: 'dark', totalRegistersCreated: 2, eulaAccepted: true }));
     const p = await open();
     // Accepted, but not this version of the terms: the terms show again.
     await p.getByRole('heading', { name: 'ASSETDESK — TERMS OF USE' }).waitFor();
-    await expect.poll(() => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8')).theme).toBe('light');
+    await expect.poll(() => JSON.parse(readFileSync(join(session.host.dataDir, 'app_config.json'), 'utf8')).theme).toBe('light');
     const root = await p.evaluate(() => ({
       dark: document.documentElement.classList.contains('dark'),
       theme: document.documentElement.dataset.theme,
@@ -74,8 +58,8 @@ describe('assetdesk page', () => {
   });
 
   it('paints light before the page script runs, from a script file the policy allows', async () => {
-    host = await startTesthost('assetdesk');
-    page = await browser.context.newPage();
+    const host = await session.startHost();
+    const page = await session.newPage();
     // The web view remembers dark: the start script turns it back before React draws.
     await page.addInitScript(() => {
       localStorage.setItem('tolvar-theme', 'dark');
@@ -113,7 +97,7 @@ describe('assetdesk page', () => {
     });
     await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
     try {
-      host = await startTesthost('assetdesk');
+      const host = await session.startHost();
       const p = await open();
       await p.getByRole('heading', { name: 'ASSETDESK — TERMS OF USE' }).waitFor();
       const port = (server.address() as { port: number }).port;

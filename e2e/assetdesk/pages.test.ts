@@ -5,33 +5,17 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import * as XLSX from 'xlsx';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { acceptedConfig, computer, today, writeRegister } from './fixtures';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
+const session = browserSession('assetdesk', { hostPerTest: true });
 
 async function openRegister(assets: object[]): Promise<{ p: Page; path: string }> {
-  host = await startTesthost('assetdesk');
+  const host = await session.startHost();
   acceptedConfig(host.dataDir);
   const path = writeRegister(host.dataDir, 'acme', 'Acme', assets);
-  page = await browser.context.newPage();
+  const page = await session.newPage();
   await page.setViewportSize({ width: 1280, height: 900 });
   await page.goto(host.url + '/');
   await page.getByRole('button', { name: 'Acme', exact: true }).click();
@@ -61,7 +45,7 @@ describe('dashboard', () => {
     const deferred = p.getByTestId('deferred-tax-figure');
     await deferred.getByText('Not available').waitFor();
     await deferred.getByText('8 assets need a confirmed tax position — see the Deferred Tax report').waitFor();
-    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'dashboard.png') });
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, 'dashboard.png') });
   });
 
   it('shows the projection banner and exports the schedule with the draft line', async () => {
@@ -76,8 +60,8 @@ describe('dashboard', () => {
     await p.getByRole('button', { name: 'Depreciation', exact: true }).click();
     await p.getByTestId('projection-banner').waitFor();
     await p.getByTestId('depreciation-table').getByText('Grand total').waitFor();
-    const target = join(host!.dataDir, 'schedule.xlsx');
-    await host!.queueDialogAnswers([target]);
+    const target = join(session.host.dataDir, 'schedule.xlsx');
+    await session.host.queueDialogAnswers([target]);
     await p.getByRole('button', { name: 'Export to Excel' }).click();
     await expect.poll(() => {
       try {
@@ -212,6 +196,6 @@ describe('the asset list at 1400 px', () => {
     // The button is what a click there reaches, not a cell scrolled over it.
     const atButton = await p.evaluate(([x, y]) => document.elementFromPoint(x!, y!)?.getAttribute('aria-label'), [box!.x + box!.width / 2, box!.y + box!.height / 2]);
     expect(atButton).toBe('Dispose COMP0001');
-    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'asset-list-1400.png') });
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, 'asset-list-1400.png') });
   });
 });

@@ -7,33 +7,17 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import ExcelJS from 'exceljs';
 import * as XLSX from 'xlsx';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { acceptedConfig, computer, writeRegister } from './fixtures';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
+const session = browserSession('assetdesk', { hostPerTest: true });
 
 async function openReports(assets: object[]): Promise<{ p: Page; path: string }> {
-  host = await startTesthost('assetdesk');
+  const host = await session.startHost();
   acceptedConfig(host.dataDir);
   const path = writeRegister(host.dataDir, 'acme', 'Acme & Sons (Pty) Ltd', assets);
-  page = await browser.context.newPage();
+  const page = await session.newPage();
   await page.setViewportSize({ width: 1280, height: 900 });
   await page.goto(host.url + '/');
   await page.getByRole('button', { name: 'Acme & Sons (Pty) Ltd', exact: true }).click();
@@ -66,17 +50,17 @@ describe('reports', () => {
     await p.getByRole('tab', { name: 'Disposed Assets' }).click();
     const table = p.getByTestId('disposals');
     await table.getByText('=cmd|calc').waitFor();
-    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-disposals.png') });
-    const target = join(host!.dataDir, 'disposals.xlsx');
-    await host!.queueDialogAnswers([target]);
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, 'reports-disposals.png') });
+    const target = join(session.host.dataDir, 'disposals.xlsx');
+    await session.host.queueDialogAnswers([target]);
     await p.getByRole('button', { name: 'Export to Excel' }).click();
     const rows = XLSX.utils.sheet_to_json<unknown[]>((await fileOf(target)).Sheets['Disposed Assets']!, { header: 1, blankrows: true });
     expect(rows[1]![0]).toBe('Acme & Sons (Pty) Ltd');
     expect(rows[5]!.slice(0, 2)).toEqual(['COMP0002', '=cmd|calc']);
     expect(rows[6]![0]).toBe('Totals');
 
-    const pack = join(host!.dataDir, 'pack.xlsx');
-    await host!.queueDialogAnswers([pack]);
+    const pack = join(session.host.dataDir, 'pack.xlsx');
+    await session.host.queueDialogAnswers([pack]);
     await p.getByRole('button', { name: 'Export the full register to Excel for the auditors' }).click();
     await fileOf(pack);
     await p.getByTestId('pack-saved').getByText('Audit pack saved.').waitFor();
@@ -122,7 +106,7 @@ describe('reports', () => {
     const figures = (name: string) => table.locator('tr', { has: p.getByRole('button', { name }) }).locator('td.adk-mono').allTextContents();
     const computers = await figures('Computer (2 assets)');
     expect(computers).toHaveLength(4);
-    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-deferred-by-class.png') });
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, 'reports-deferred-by-class.png') });
     const toggle = table.getByRole('button', { name: 'Computer (2 assets)' });
     expect(await toggle.getAttribute('aria-expanded')).toBe('true');
     await toggle.focus();
@@ -148,7 +132,7 @@ describe('reports', () => {
     const group = gate.getByRole('region', { name: 'Manufacturing plant' });
     expect(await group.getByRole('button', { name: 'Apply to all 2' }).isDisabled()).toBe(true);
     await group.getByLabel('Tax treatment for Manufacturing plant').selectOption({ label: 'Section 12C manufacturing plant — used' });
-    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-deferred-gate.png') });
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, 'reports-deferred-gate.png') });
     await group.getByRole('button', { name: 'Apply to all 2' }).click();
     await p.getByTestId('deferred-tax').getByText('MANU0002').waitFor();
     expect(await p.getByRole('button', { name: 'Export to Excel' }).isDisabled()).toBe(false);
@@ -211,7 +195,7 @@ describe('reports', () => {
     expect(await layout.getByText('Accumulated depreciation and closing carrying amount').isVisible()).toBe(true);
     expect(await p.getByRole('navigation', { name: 'Register pages' }).isVisible()).toBe(false);
     expect(await p.getByRole('button', { name: 'Export to Excel' }).isVisible()).toBe(false);
-    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-ppe-print.png') });
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, 'reports-ppe-print.png') });
   });
 });
 
@@ -247,6 +231,6 @@ describe('what the report tabs show', () => {
     await p.getByTestId('deferred-rate').getByText('Corporate tax rate applied: 27%').waitFor();
     await p.getByTestId('no-allowance-list').getByText('LAND0001').waitFor();
     await p.getByText(/^Deferred tax is calculated as the temporary difference/).waitFor();
-    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, 'reports-deferred-note.png'), fullPage: true });
+    await p.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, 'reports-deferred-note.png'), fullPage: true });
   });
 });

@@ -4,34 +4,18 @@
 import { readFileSync, writeFileSync, existsSync, copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import { startTesthost, type Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { acceptedConfig, computer, today, writeRegister } from './fixtures';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
+const session = browserSession('assetdesk', { hostPerTest: true });
 
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
-
-const shots = (name: string) => join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name);
+const shots = (name: string) => join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, name);
 
 async function open(prepare?: (dataDir: string) => void, init?: string): Promise<Page> {
-  host = await startTesthost('assetdesk');
+  const host = await session.startHost();
   prepare?.(host.dataDir);
-  page = await browser.context.newPage();
+  const page = await session.newPage();
   if (init) await page.addInitScript(init);
   await page.setViewportSize({ width: 1280, height: 860 });
   await page.goto(host.url + '/');
@@ -45,7 +29,7 @@ async function chooseOption(p: Page, name: string, option: string): Promise<void
   expect((await p.getByRole('combobox', { name }).textContent())?.trim()).toBe(option);
 }
 
-const config = () => JSON.parse(readFileSync(join(host!.dataDir, 'app_config.json'), 'utf8'));
+const config = () => JSON.parse(readFileSync(join(session.host.dataDir, 'app_config.json'), 'utf8'));
 // The register as stored once `done` holds for it: the page may show a change a moment
 // before its save has reached the disk on a busy machine. After 15 s the last reading is
 // returned and the test's own expectations say what is wrong with it.
@@ -86,7 +70,7 @@ describe('a new user', () => {
     await p.getByLabel('Company name').focus();
     await p.keyboard.press('Enter');
     await p.getByTestId('header-company').getByText('Acme & Sons (Pty) Ltd').waitFor();
-    const file = join(host!.dataDir, 'clients', 'acme_sons_pty_ltd.json');
+    const file = join(session.host.dataDir, 'clients', 'acme_sons_pty_ltd.json');
     expect(existsSync(file)).toBe(true);
 
     // "Switch register" stays locked until a first click elsewhere.
@@ -234,9 +218,9 @@ describe('the register picker', () => {
       path = writeRegister(dir, 'acme', 'Acme', [computer('COMP0001')]);
     });
     await p.getByText('Acme').waitFor();
-    const reply = (await host!.invoke('backup_active_register', { filename: 'acme.json', data: JSON.parse(readFileSync(path, 'utf8')) })) as unknown;
+    const reply = (await session.host.invoke('backup_active_register', { filename: 'acme.json', data: JSON.parse(readFileSync(path, 'utf8')) })) as unknown;
     expect(reply).toBeDefined();
-    backup = join(host!.dataDir, 'backups', 'acme.json');
+    backup = join(session.host.dataDir, 'backups', 'acme.json');
     expect(existsSync(backup)).toBe(true);
     writeFileSync(path, '{"assets": [');
     await p.getByRole('button', { name: 'Acme', exact: true }).click();
@@ -254,7 +238,7 @@ describe('the register picker', () => {
     });
     await p.getByText('Acme Trading').waitFor();
     // Cancelled save dialog: the register stays.
-    await host!.queueDialogAnswers([null]);
+    await session.host.queueDialogAnswers([null]);
     await p.getByRole('button', { name: 'Remove Acme Trading' }).click();
     await p.getByRole('button', { name: 'Export to Excel & remove' }).click();
     await p.getByRole('dialog', { name: 'Remove register' }).waitFor({ state: 'detached' });
@@ -271,8 +255,8 @@ describe('the register picker', () => {
     expect(await forever.isDisabled()).toBe(false);
     // Back to export, to a queued path.
     await p.getByLabel('Export to Excel, then remove').check();
-    const target = join(host!.dataDir, 'acme-export.xlsx');
-    await host!.queueDialogAnswers([target]);
+    const target = join(session.host.dataDir, 'acme-export.xlsx');
+    await session.host.queueDialogAnswers([target]);
     await p.getByRole('button', { name: 'Export to Excel & remove' }).click();
     await p.getByRole('dialog', { name: 'Register removed' }).waitFor();
     expect(existsSync(target)).toBe(true);

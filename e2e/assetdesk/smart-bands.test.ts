@@ -4,27 +4,11 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import type { Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, SMART_FIXTURES, uploadWorkbook } from './smartImportSteps';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
+const session = browserSession('assetdesk', { hostPerTest: true });
 
 /**
  * A picture of the bands alone. The page scrolls inside its own pane, so the window is
@@ -35,7 +19,7 @@ async function shot(target: Locator, name: string) {
   const height = Math.ceil((await target.boundingBox())!.height);
   await p.setViewportSize({ width: 1400, height: Math.max(1000, height + 300) });
   await target.evaluate((element) => element.scrollIntoView({ block: 'center' }));
-  await target.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? host!.dataDir, name) });
+  await target.screenshot({ path: join(process.env.ASSETDESK_SHOTS ?? session.host.dataDir, name) });
   await p.setViewportSize({ width: 1400, height: 1000 });
 }
 
@@ -51,7 +35,7 @@ async function tabTo(p: Page, name: string | RegExp, limit = 200): Promise<void>
 
 /** From a register to Import to Smart Import, then the year-family register scanned with its older copy. */
 async function scannedYearFamilies(): Promise<Page> {
-  const { page: p } = await openSmartImport(browser, (started) => ({ host, page } = started));
+  const { page: p } = await openSmartImport(session.browser, (started) => session.adopt(started));
   await uploadWorkbook(p, 'far.xlsx', readFileSync(join(SMART_FIXTURES, 'messy-year-families.xlsx')));
   // Tolvar's suggestions all the way to the take-on date.
   const wizard = await continueToTakeOnDate(p);

@@ -12,32 +12,16 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import * as XLSX from 'xlsx';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import type { Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { readImportWorkbook } from '../../apps/assetdesk/web/src/import/readImportFile';
 import { messyByExcelJs } from '../../apps/assetdesk/web/src/smartImport/fixtures/writeMessyWorkbook';
 import { WALK_REGISTER } from '../../apps/assetdesk/web/src/smartImport/fixtures/walkRegister';
 import { openSmartImport, press, shoot, uploadWorkbook } from './smartImportSteps';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
+const harness = browserSession('assetdesk', { hostPerTest: true });
 
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
-
-const shot = (p: Page, name: string) => shoot(p, host!.dataDir, name);
+const shot = (p: Page, name: string) => shoot(p, harness.host.dataDir, name);
 
 /** The rows of a review sheet below its header row (the row whose first cell is `firstHeader`), keyed by that row's cells. */
 function sheetTable(bytes: Buffer, sheetName: string, firstHeader: string): Array<Record<string, unknown>> {
@@ -92,7 +76,7 @@ async function answerWizardAndScan(p: Page): Promise<void> {
 
 describe('smart import walk', () => {
   it('takes a messy register from upload to a committed import by the keyboard', async () => {
-    const session = await openSmartImport(browser, (started) => ({ host, page } = started));
+    const session = await openSmartImport(harness.browser, (started) => harness.adopt(started));
     const p = session.page;
     await uploadWorkbook(p, 'messy.xls', Buffer.from('not a workbook'));
     expect(await p.getByTestId('smart-import-error').textContent()).toBe('Smart Import accepts .xlsx workbooks only. Please upload an Excel workbook in .xlsx format.');
@@ -175,12 +159,12 @@ describe('smart import walk', () => {
     expect(await rowsWritten()).toBe(classed + 4);
 
     // The download, to a path queued for the save dialog.
-    const target = join(host!.dataDir, 'exports', 'messy_tolvar_clean_template.xlsx');
-    await host!.queueDialogAnswers([target]);
+    const target = join(harness.host.dataDir, 'exports', 'messy_tolvar_clean_template.xlsx');
+    await harness.host.queueDialogAnswers([target]);
     await press(review.getByRole('button', { name: 'Download Clean Tolvar Import Template' }));
     await p.getByTestId('smart-import-saved').getByText(`Clean import template saved to ${target}.`).waitFor();
     expect(await p.getByTestId('smart-import-error').count()).toBe(0);
-    const dialogs = (await host!.opened()).filter((o) => o.kind === 'save_dialog');
+    const dialogs = (await harness.host.opened()).filter((o) => o.kind === 'save_dialog');
     expect(dialogs.map((o) => [o.title, o.defaultPath])).toEqual([['Download Clean Tolvar Import Template', 'messy_tolvar_clean_template.xlsx']]);
     await p.getByTestId('smart-import-saved').scrollIntoViewIfNeeded();
     await shot(p, 'walk-saved.png');

@@ -9,37 +9,21 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import * as XLSX from 'xlsx';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium, type Browser } from '../lib/chromium';
-import type { Testhost } from '../lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { browserSession } from '../lib/session';
 import { messyRegisterSheets, writeThirdPartyWorkbook } from '../../apps/assetdesk/web/src/import/thirdPartyRegister';
 import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, shoot, uploadWorkbook } from './smartImportSteps';
 import { patience } from '../lib/patience';
 
-let browser: Browser;
-let host: Testhost | undefined;
-let page: Page | undefined;
+const harness = browserSession('assetdesk', { hostPerTest: true });
 
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-});
-afterEach(async () => {
-  await page?.close();
-  await host?.stop();
-  page = undefined;
-  host = undefined;
-});
-
-const shot = (p: Page, name: string) => shoot(p, host!.dataDir, name);
+const shot = (p: Page, name: string) => shoot(p, harness.host.dataDir, name);
 
 describe('the road from a third-party register', () => {
   it('takes the messy register to a saved register and an audit pack by the keyboard', async () => {
-    const session = await openSmartImport(browser, (started) => ({ host, page } = started));
+    const session = await openSmartImport(harness.browser, (started) => harness.adopt(started));
     const p = session.page;
-    const source = Buffer.from(writeThirdPartyWorkbook(join(host!.dataDir, 'client-register.xlsx'), messyRegisterSheets()));
+    const source = Buffer.from(writeThirdPartyWorkbook(join(harness.host.dataDir, 'client-register.xlsx'), messyRegisterSheets()));
     await uploadWorkbook(p, 'client-register.xlsx', source);
     await continueToTakeOnDate(p);
     await confirmTakeOnDate(p, '2025-02-28');
@@ -56,8 +40,8 @@ describe('the road from a third-party register', () => {
     // written once, the disposals sheet stays out of active assets.
     await press(review.getByRole('button', { name: /^Accept all \d+ warnings? — keep as the register states$/ }));
     await expect.poll(() => review.getByTestId('review-notice').first().textContent()).toMatch(/^Accepted \d+ warning groups? — values stay exactly as the register states\./);
-    const target = join(host!.dataDir, 'exports', 'client-register_tolvar_clean_template.xlsx');
-    await host!.queueDialogAnswers([target]);
+    const target = join(harness.host.dataDir, 'exports', 'client-register_tolvar_clean_template.xlsx');
+    await harness.host.queueDialogAnswers([target]);
     await press(review.getByRole('button', { name: 'Download Clean Tolvar Import Template' }));
     await p.getByTestId('smart-import-saved').getByText(`Clean import template saved to ${target}.`).waitFor();
     await shot(p, 'road-saved-template.png');
@@ -93,8 +77,8 @@ describe('the road from a third-party register', () => {
     // The audit pack from the Reports page.
     await press(p.getByRole('button', { name: 'Reports', exact: true }));
     await p.getByTestId('ppe-note').waitFor();
-    const pack = join(host!.dataDir, 'exports', 'audit-pack.xlsx');
-    await host!.queueDialogAnswers([pack]);
+    const pack = join(harness.host.dataDir, 'exports', 'audit-pack.xlsx');
+    await harness.host.queueDialogAnswers([pack]);
     await press(p.getByRole('button', { name: 'Export the full register to Excel for the auditors' }));
     await p.getByTestId('pack-saved').getByText('Audit pack saved.').waitFor();
     await shot(p, 'road-pack-saved.png');

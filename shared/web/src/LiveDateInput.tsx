@@ -2,8 +2,8 @@
 // on Enter or when the field is left, a refused text named under the field, and a keyboard-driven pop-up calendar (weeks from Monday).
 // The calendar opens on a click into the field, on its calendar button or on
 // ArrowDown; focus alone (Tab, or a form moving on after a pick) leaves it closed.
-// The caller owns `value`; each program styles the `tolvar-date-*` classes with its
-// own palette.
+// The caller owns `value`. LiveDateInput.css draws it; each program gives its palette
+// through the `--tolvar-date-*` properties.
 import {
   forwardRef,
   useEffect,
@@ -29,6 +29,7 @@ import {
   validBounds,
 } from './dateInputRules.ts';
 import { commitTypedText, dateRefusal } from './dateText.ts';
+import './LiveDateInput.css';
 
 export interface LiveDateInputProps
   extends Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'defaultValue' | 'onChange' | 'min' | 'max' | 'type'> {

@@ -1,10 +1,10 @@
 #include "config/app_config.h"
 
-#include "native/app_data_file.h"
 #include "native/file_read.h"
 #include "native/file_write.h"
 #include "native/json_reader.h"
 #include "native/state_file.h"
+#include "shell/app_data_file.h"
 
 #include <system_error>
 

@@ -2,9 +2,9 @@
 
 #include "native/fd_io.h"
 #include "native/folder_write.h"
-#include "native/save_after_dialog.h"
 #include "native/utf8.h"
 #include "native/white_space.h"
+#include "shell/save_after_dialog.h"
 
 #include <cerrno>
 #include <cstring>

@@ -10,8 +10,8 @@
 #include "exports/entity_archive.h"
 #include "exports/lease_case_csv.h"
 #include "native/file_write.h"
-#include "native/save_after_dialog.h"
 #include "sealing/register_view.h"
+#include "shell/save_after_dialog.h"
 #include "store/register_store.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "exports/csv_cell_guard.h"
 #include "native/file_write.h"
-#include "native/save_after_dialog.h"
 #include "native/utf8.h"
 #include "records/text.h"
+#include "shell/save_after_dialog.h"
 
 namespace leasedesk {
 

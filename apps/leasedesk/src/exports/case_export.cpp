@@ -5,10 +5,10 @@
 #include "exports/csv_text.h"
 #include "exports/lease_case_csv.h"
 #include "native/file_write.h"
-#include "native/save_after_dialog.h"
 #include "native/utf8.h"
 #include "sealing/fingerprints.h"
 #include "sealing/verification.h"
+#include "shell/save_after_dialog.h"
 #include "store/register_store.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "native/base64.h"
 #include "native/export_name.h"
 #include "native/file_write.h"
-#include "native/save_after_dialog.h"
 #include "native/utf8.h"
+#include "shell/save_after_dialog.h"
 
 namespace taxdesk {
 

@@ -2,8 +2,8 @@
 
 #include "native/export_name.h"
 #include "native/file_write.h"
-#include "native/save_after_dialog.h"
 #include "native/utf8.h"
+#include "shell/save_after_dialog.h"
 
 namespace vatdesk {
 

@@ -2,7 +2,7 @@
 
 #include "commands/storage_lock.h"
 #include "commands/workbook_file.h"
-#include "native/app_data_file.h"
+#include "shell/app_data_file.h"
 
 namespace vatdesk {
 

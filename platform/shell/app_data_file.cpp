@@ -1,4 +1,4 @@
-#include "native/app_data_file.h"
+#include "shell/app_data_file.h"
 
 namespace tolvar {
 

@@ -1,4 +1,4 @@
-#include "native/save_after_dialog.h"
+#include "shell/save_after_dialog.h"
 
 namespace tolvar {
 

@@ -1,5 +1,5 @@
 // A program's file in its app data folder: the folder is made, the file is not.
-#include "native/app_data_file.h"
+#include "shell/app_data_file.h"
 
 #include "native/testing/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // Exports after the program's save dialog: the options the dialog gets, a cancel that
 // writes nothing, choices that are not usable paths, and the write's own failure.
-#include "native/save_after_dialog.h"
+#include "shell/save_after_dialog.h"
 
 #include "native/file_write.h"
 #include "native/testing/files.h"

@@ -1,0 +1,25 @@
+# Fails when a .h or .cpp file directly in one of FOLDERS includes a header whose path
+# starts with a match of HEADERS (a regular expression); WHAT names the rule in the
+# failure. Fewer than MIN_FILES files read means a wrong folder, and fails too.
+#   cmake -DFOLDERS=<dir>,<dir> "-DHEADERS=glib|gtk/" -DMIN_FILES=10 "-DWHAT=…" -P includes_none_of.cmake
+string(REPLACE "," ";" folders "${FOLDERS}")
+set(files "")
+foreach(folder ${folders})
+  file(GLOB found ${folder}/*.h ${folder}/*.cpp)
+  list(APPEND files ${found})
+endforeach()
+set(found "")
+foreach(path ${files})
+  file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${HEADERS})")
+  foreach(line ${includes})
+    string(APPEND found "  ${path}: ${line}\n")
+  endforeach()
+endforeach()
+list(LENGTH files count)
+if(count LESS MIN_FILES)
+  message(FATAL_ERROR "found only ${count} files in ${FOLDERS}")
+endif()
+if(found)
+  message(FATAL_ERROR "${WHAT}:\n${found}")
+endif()
+message(STATUS "${count} files read, no ${WHAT}")
