@@ -1,7 +1,7 @@
-// Building the audit pack of a 2,000-asset register: gathering the data, writing the
+// Building the audit pack of a 5,000-asset register (or the count given): gathering the data, writing the
 // styled workbook and fixing its drawing parts. Each figure is over the runs after a
 // warm-up: mean, median, fastest and slowest wall time. Budget: under 8 s.
-// Usage: npx vite-node bench/assetdesk-import/auditPack.ts [runs]
+// Usage: npx vite-node bench/assetdesk-import/auditPack.ts [runs] [assets]
 import { loadavg } from 'node:os';
 import { buildAuditPackData } from '../../apps/assetdesk/web/src/auditPack/auditPackData.ts';
 import { auditPackBytes } from '../../apps/assetdesk/web/src/auditPack/auditPackWorkbook.ts';
@@ -13,7 +13,7 @@ const register = normaliseRegister({
   fyEndMonth: 2,
   taxRate: 27,
   registerSettings: { companyName: 'Bench Holdings (Pty) Ltd' },
-  assets: generateAssets(2000, 20261215, 2),
+  assets: generateAssets(Number(process.argv[3] ?? 5000), 20261215, 2),
 });
 
 async function once() {
