@@ -36,7 +36,10 @@ function seededPack(seed: number) {
     registerAuditLog: random() < 0.5 ? [] : [{ timestamp: '2025-03-01T00:00:00Z', field: 'taxRate', oldValue: 28, newValue: 27, reason: 'Rate change', category: 'tax' }],
   });
   const projection = random() < 0.25 ? 'Projection: figures assume no further additions.' : null;
-  return buildAuditPackData(register, pick([2021, 2024, 2025, 2026, 2027]), { generatedAt: '2026-03-10T09:00:00Z', appVersion: '0.2.1', projectionDisclaimer: projection });
+  const data = buildAuditPackData(register, pick([2021, 2024, 2025, 2026, 2027]), { generatedAt: '2026-03-10T09:00:00Z', appVersion: '0.2.1', projectionDisclaimer: projection });
+  // A tie-out that disagrees is marked on its own row only.
+  const tieOuts = data.tieOuts.map((tie) => (random() < 0.3 ? { ...tie, comparedTo: tie.comparedTo + 1, difference: tie.difference - 1, agrees: false } : tie));
+  return { ...data, tieOuts };
 }
 
 const WRITE_TIMES = /<dcterms:(created|modified)[^>]*>[^<]*<\/dcterms:\1>/g;
