@@ -6,8 +6,8 @@
 // Each figure is min / median / max over the runs. Budget: list under 1 s, save under 300 ms.
 // Usage: node bench/assetdesk-registers/run.mjs [runs]   (after ./tolvar build)
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
@@ -66,13 +66,20 @@ try {
     child.once('exit', (code) => fail(new Error(`test host exited with ${code}`)));
   });
   const [, url, token] = line.match(/^listening (\S+) token=(\S+)$/);
+  // The test host's processor time (user and system) in ms, which a busy machine inflates
+  // less than wall time; /proc counts it in ticks of 10 ms.
+  const cpuMs = () => {
+    const fields = readFileSync(`/proc/${child.pid}/stat`, 'utf8').split(') ')[1].split(' ');
+    return (Number(fields[11]) + Number(fields[12])) * 10;
+  };
   const call = async (command, args = {}) => {
     const body = JSON.stringify(args);
+    const cpu = cpuMs();
     const started = performance.now();
     const reply = await (await fetch(`${url}/invoke/${command}`, { method: 'POST', headers: { 'x-tolvar-token': token }, body })).json();
     const ms = performance.now() - started;
     if (!reply.ok) throw new Error(`${command}: ${JSON.stringify(reply.error)}`);
-    return { reply: reply.value, ms, bytes: body.length };
+    return { reply: reply.value, ms, cpu: cpuMs() - cpu, bytes: body.length };
   };
 
   const clients = join(data, 'clients');
@@ -94,16 +101,18 @@ try {
   const { reply: path } = await call('create_register', { companyName: 'Large Register' });
   const big = register('Large Register', 5000);
   const save = [];
+  let saveCpu = 0;
   let requestBytes = 0;
   for (let i = 0; i < runs; i++) {
     big.assets[0].name = `Laptop run ${i}`;
-    const { ms, bytes } = await call('save_register', { path, data: big });
+    const { ms, cpu, bytes } = await call('save_register', { path, data: big });
     requestBytes = bytes;
+    saveCpu += cpu;
     save.push(ms);
   }
   const loaded = await call('load_register', { path });
   if (loaded.reply.data.assets.length !== 5000 || loaded.reply.data.assets[0].name !== `Laptop run ${runs - 1}`) throw new Error('save did not round-trip');
-  console.log(`save_register, 5,000 assets (${(requestBytes / 1048576).toFixed(1)} MiB request): ${stats(save)} (budget 300 ms)`);
+  console.log(`save_register, 5,000 assets (${(requestBytes / 1048576).toFixed(1)} MiB request): ${stats(save)} (budget 300 ms); test host CPU ${(saveCpu / runs).toFixed(0)} ms a save; load average ${loadavg().map((l) => l.toFixed(2)).join(' ')}`);
   console.log(`load_register of the same register: ${loaded.ms.toFixed(1)} ms`);
 } finally {
   child.kill('SIGTERM');

@@ -1,10 +1,11 @@
-// Smart Import's clean import workbook for 3,000 staged rows over three sheets: the
+// Smart Import's clean import workbook for 5,000 staged rows (or the count given) over three sheets: the
 // build (gates, the normal import's validation of every written row, reconciliation
 // and review sheets), the SheetJS write, and the ExcelJS styling with the package
 // tidy. Each figure is over the runs after a warm-up: mean, median, fastest and
 // slowest wall time, and the process's CPU time for the whole of each run (which a
 // machine busy with other work inflates less). Budget for build and finish: under 6 s.
-// Usage: npx vite-node bench/assetdesk-smart-workbook/bench.ts [runs]
+// Usage: npx vite-node bench/assetdesk-smart-workbook/bench.ts [runs] [rows]
+import { loadavg } from 'node:os';
 import { writeWorkbookBytes } from '../../apps/assetdesk/web/src/exports/workbookBytes.ts';
 import { buildCleanWorkbook } from '../../apps/assetdesk/web/src/smartImport/export/buildCleanWorkbook.ts';
 import { finishWorkbook } from '../../apps/assetdesk/web/src/smartImport/export/finishWorkbook.ts';
@@ -44,5 +45,5 @@ console.log(`${rows.length} staged rows on ${SHEETS.length} sheets, ${first.writ
 console.log(`build (gates, normal-import validation, reconciliation, review sheets): ${stats(figures.buildMs)}`);
 console.log(`SheetJS write: ${stats(figures.writeMs)}`);
 console.log(`ExcelJS styling and package tidy: ${stats(figures.finishMs)}`);
-console.log(`build and finish: ${stats(figures.totalMs)} (budget 6000 ms)`);
+console.log(`build and finish: ${stats(figures.totalMs)} (budget 6000 ms); load average ${loadavg().map((l) => l.toFixed(2)).join(' ')}`);
 console.log(`build and finish, CPU time: ${stats(figures.cpuMs)}`);

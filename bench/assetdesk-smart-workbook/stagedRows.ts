@@ -1,4 +1,5 @@
-// The 3,000 staged rows over three sheets the Smart Import benchmarks share, with a
+// The staged rows over three sheets the Smart Import benchmarks share (5,000, or the
+// count given as the script's second argument), with a
 // financial item per sheet. Generated from a fixed seed, so every run sees the same rows.
 import { generateAssets } from '../../apps/assetdesk/web/src/engine/generatedRegister.ts';
 import type { IssueGroup } from '../../apps/assetdesk/web/src/smartImport/issueGroup.ts';
@@ -6,11 +7,13 @@ import { stagedRow } from '../../apps/assetdesk/web/src/smartImport/export/testR
 import type { StagedRow } from '../../apps/assetdesk/web/src/smartImport/stagedRow.ts';
 
 export const SHEETS = ['Computers', 'Vehicles', 'Furniture'];
-const assets = generateAssets(3000, 20261215, 2);
+const COUNT = Number(process.argv[3] ?? 5000);
+const PER_SHEET = Math.ceil(COUNT / SHEETS.length);
+const assets = generateAssets(COUNT, 20261215, 2);
 export const rows: StagedRow[] = assets.map((asset, i) => {
-  const sheet = SHEETS[Math.floor(i / 1000)]!;
+  const sheet = SHEETS[Math.floor(i / PER_SHEET)]!;
   const cost = asset.cost ?? 1000;
-  const row = stagedRow(sheet, (i % 1000) + 4, {
+  const row = stagedRow(sheet, (i % PER_SHEET) + 4, {
     referenceCode: `${sheet.slice(0, 2).toUpperCase()}-${String(i + 1).padStart(4, '0')}`,
     description: `${asset.name} ${i}`,
     purchaseDate: asset.purchaseDate && asset.purchaseDate < '2026-01-01' ? asset.purchaseDate : '2024-04-01',

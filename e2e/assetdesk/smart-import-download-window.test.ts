@@ -68,6 +68,9 @@ describe('smart import download in the real window', () => {
     await key('Return');
     await session!.run.waitForFile(target, 30_000);
     await textShown(`Clean import template saved to ${target}.`);
+    // The keyboard stays on the download button and Tab goes on round the page to the road's next step.
+    expect((await look()).focus).toBe('Download Clean Tolvar Import Template');
+    await tabTo('Back to Historical Import');
     const shot = session!.run.screenshot('smart-import-download-window');
     if (process.env.ASSETDESK_SHOTS) copyFileSync(shot, join(process.env.ASSETDESK_SHOTS, 'smart-import-download-window.png'));
 

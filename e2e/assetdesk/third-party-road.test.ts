@@ -44,6 +44,8 @@ describe('the road from a third-party register', () => {
     await harness.host.queueDialogAnswers([target]);
     await press(review.getByRole('button', { name: 'Download Clean Tolvar Import Template' }));
     await p.getByTestId('smart-import-saved').getByText(`Clean import template saved to ${target}.`).waitFor();
+    // The keyboard stays on the download button, so Tab goes on from there.
+    expect(await p.evaluate(() => document.activeElement?.textContent)).toBe('Download Clean Tolvar Import Template');
     await shot(p, 'road-saved-template.png');
 
     // The clean workbook through Historical Import, committed to the register.

@@ -105,8 +105,12 @@ tolvar::Result<OrderedJson> load_register(tolvar::shell::Context& ctx, std::stri
   return reply;
 }
 
-tolvar::Status save_register(tolvar::shell::Context& ctx, std::string path, OrderedJson data) {
-  Json document(std::move(data));
+tolvar::Result<SortedDocument> read_arg(const OrderedJson& value, tolvar::shell::ArgType<SortedDocument>) {
+  return SortedDocument{Json(value)};
+}
+
+tolvar::Status save_register(tolvar::shell::Context& ctx, std::string path, SortedDocument data) {
+  const Json& document = data.json;
   if (auto valid = validate_register(document, local_date(ctx.clock().now())); !valid) return valid;
   auto inside = ensure_inside_clients(ctx, path);
   if (!inside) return fail(inside.error());

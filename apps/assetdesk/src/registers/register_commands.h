@@ -6,11 +6,20 @@
 #include "native/json_writer.h"
 #include "native/result.h"
 #include "registers/register_list.h"
+#include "shell/args.h"
 #include "shell/context.h"
 
 #include <string>
 
 namespace assetdesk {
+
+// A register document as the page sends it, held with sorted keys as it is checked and
+// written. Read straight from the request, so a large register is converted once and
+// never copied in the page's key order first.
+struct SortedDocument {
+  tolvar::Json json;
+};
+tolvar::Result<SortedDocument> read_arg(const tolvar::OrderedJson& value, tolvar::shell::ArgType<SortedDocument>);
 
 // {status "ok" | "corrupted", data, backupAvailable, backupPath}. Only a file inside
 // the clients folder is read; a missing, unreadable, blank or non-JSON file is
@@ -20,7 +29,7 @@ tolvar::Result<tolvar::OrderedJson> load_register(tolvar::shell::Context& ctx, s
 // clients folder, copies the file as it stands to its backup when it reads as a
 // register, then writes the document pretty with sorted keys. Nothing is written
 // unless every check passes and the backup is kept.
-tolvar::Status save_register(tolvar::shell::Context& ctx, std::string path, tolvar::OrderedJson data);
+tolvar::Status save_register(tolvar::shell::Context& ctx, std::string path, SortedDocument data);
 // A new register file named after the company (a free "_2", "_3"… when taken) with
 // the skeleton document; counts it in the configuration; answers its path.
 tolvar::Result<std::string> create_register(tolvar::shell::Context& ctx, std::string company_name);

@@ -9,7 +9,7 @@ import { fixDrawings } from './drawingFix.ts';
 import { addLogo } from './logo.ts';
 import { AUDIT_PACK_MARKER, MONEY_FORMAT, PALETTE, YEARS_FORMAT } from './palette.ts';
 import { sheetNameBase, uniqueSheetName } from './sheetNames.ts';
-import { amountCell as money, pageSetup, registerText as text, SheetWriter, type CellValue, type Column } from './sheetStyles.ts';
+import { amountCell as money, pageSetup, registerText as text, restyle, SheetWriter, type CellValue, type Column } from './sheetStyles.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
 
 const col = (header: string, width: number, format?: string): Column => ({ header, width, ...(format ? { format } : {}) });
@@ -98,8 +98,7 @@ function cover(workbook: ExcelJS.Workbook, data: AuditPackData, contents: Sheet[
   );
   data.tieOuts.forEach((tie, i) => {
     const cell = sheet.getCell(tieStart + i, 5);
-    cell.fill = { type: 'pattern', pattern: 'solid', fgColor: { argb: tie.agrees ? PALETTE.green : PALETTE.red } };
-    if (!tie.agrees) cell.font = { bold: true };
+    restyle(cell, { fill: { type: 'pattern', pattern: 'solid', fgColor: { argb: tie.agrees ? PALETTE.green : PALETTE.red } }, ...(tie.agrees ? {} : { font: { bold: true } }) });
   });
   w.heading('Contents');
   for (const entry of contents) {
@@ -134,7 +133,7 @@ function fitLongTexts(sheet: ExcelJS.Worksheet, fromRow: number, toRow: number):
       for (let next = c + 1; next <= 5 && sheet.getCell(r, next).isMerged && sheet.getCell(r, next).master === cell; next++) width += widthOf(next);
       const needed = Math.ceil(cell.value.length / lineChars(width));
       if (needed > 1) {
-        cell.alignment = { ...cell.alignment, wrapText: true, vertical: 'top' };
+        restyle(cell, { alignment: { ...cell.alignment, wrapText: true, vertical: 'top' } });
         lines = Math.max(lines, needed);
       }
     });

@@ -19,6 +19,40 @@ export function registerText(value: unknown): string | null {
 /** Amounts only when finite. */
 export const amountCell = (value: unknown): number | null => (typeof value === 'number' && Number.isFinite(value) ? value : null);
 
+const BODY_FONT = { size: 10, color: { argb: PALETTE.text } };
+const HAIR_BELOW: Partial<ExcelJS.Borders> = { bottom: { style: 'hair', color: { argb: PALETTE.border } } };
+
+/** A table column's body styles: for a date, a number and any other value. */
+function bodyStyleSet(format: string | undefined): Record<'date' | 'number' | 'text', Partial<ExcelJS.Style>> {
+  const numFmt = format ? { numFmt: format } : {};
+  const text: Partial<ExcelJS.Style> = { ...numFmt, font: BODY_FONT, alignment: { wrapText: true, vertical: 'top' }, border: HAIR_BELOW };
+  return {
+    date: { ...text, numFmt: DATE_FORMAT },
+    number: { ...numFmt, font: BODY_FONT, alignment: { horizontal: 'right', vertical: 'top' }, border: HAIR_BELOW },
+    text,
+  };
+}
+
+/** A table column's style on the total row. */
+function totalStyle(format: string | undefined): Partial<ExcelJS.Style> {
+  return {
+    ...(format ? { numFmt: format } : {}),
+    font: { bold: true },
+    fill: fill(PALETTE.warm),
+    border: { top: thin(PALETTE.navy), bottom: { style: 'double', color: { argb: PALETTE.navy } } },
+  };
+}
+
+/**
+ * Changes some of a cell's style. A merged cell's style object is shared with the cells
+ * it covers, so it changes in place; any other cell may share its table's style object,
+ * so it takes a changed copy.
+ */
+export function restyle(cell: ExcelJS.Cell, change: Partial<ExcelJS.Style>): void {
+  if (cell.isMerged) Object.assign(cell.style, change);
+  else cell.style = { ...cell.style, ...change };
+}
+
 export interface Column {
   header: string;
   width: number;
@@ -105,28 +139,27 @@ export class SheetWriter {
       this.row++;
       return;
     }
+    // Every cell of a kind shares one whole style object: the writer recognises a style
+    // object it has seen, which keeps styling thousands of rows cheap. The objects are
+    // made for this table and never changed after a cell takes them.
+    const bodyStyles = columns.map((column) => bodyStyleSet(column.format));
     for (const values of rows) {
       const row = s.getRow(this.row++);
       values.forEach((value, i) => {
         const cell = row.getCell(i + 1);
         cell.value = value ?? null;
-        if (value instanceof Date) cell.numFmt = DATE_FORMAT;
-        else if (columns[i]?.format) cell.numFmt = columns[i]!.format!;
-        cell.font = { size: 10, color: { argb: PALETTE.text } };
-        cell.alignment = typeof value === 'number' ? { horizontal: 'right', vertical: 'top' } : { wrapText: true, vertical: 'top' };
-        cell.border = { bottom: { style: 'hair', color: { argb: PALETTE.border } } };
+        const styles = bodyStyles[i] ?? bodyStyleSet(undefined);
+        cell.style = value instanceof Date ? styles.date : typeof value === 'number' ? styles.number : styles.text;
       });
     }
     const lastBody = this.row - 1;
     if (options.total) {
       const row = s.getRow(this.row++);
+      const totalStyles = columns.map((column) => totalStyle(column.format));
       options.total.forEach((value, i) => {
         const cell = row.getCell(i + 1);
         cell.value = value ?? null;
-        if (columns[i]?.format) cell.numFmt = columns[i]!.format!;
-        cell.font = { bold: true };
-        cell.fill = fill(PALETTE.warm);
-        cell.border = { top: thin(PALETTE.navy), bottom: { style: 'double', color: { argb: PALETTE.navy } } };
+        cell.style = totalStyles[i] ?? totalStyle(undefined);
       });
       row.height = 20;
     }

@@ -13,6 +13,8 @@ const NOT_DESCRIPTION = new Set(NOT_A_DESCRIPTION.map(norm));
 export function detectColumns(headers: readonly string[]): Detection {
   const detection = emptyDetection();
   const normalised = headers.map(norm);
+  // Each header is normalised once; the field look-ups below take it from here.
+  const normalisedOf = new Map(headers.map((header, i) => [header, normalised[i]!]));
   detection.assetId = lookupHeader(headers, ASSET_ID, normalised);
   detection.classColumn = lookupHeader(headers, CLASS_COLUMN, normalised);
   detection.weakClassCandidate = lookupHeader(headers, WEAK_CLASS_COLUMN, normalised);
@@ -28,7 +30,7 @@ export function detectColumns(headers: readonly string[]): Detection {
         header !== detection.accumulatedDepreciation && header !== detection.carryingAmount && !amountHeaders.has(header));
     }
     if (field === 'purchaseDate') candidates = candidates.filter((header) => !isDisposalDateHeader(header));
-    detection[field] = lookupHeader(candidates, keywords);
+    detection[field] = lookupHeader(candidates, keywords, candidates.map((header) => normalisedOf.get(header)!));
   }
   return detection;
 }

@@ -34,7 +34,8 @@ export function DownloadStep({ sourceName, enabled, build, onError }: DownloadSt
 
   return (
     <div className="flex flex-wrap items-center gap-3" data-testid="smart-import-download">
-      <button type="button" className="adk-btn-primary" disabled={!enabled || saving} onClick={() => void download()}>
+      {/* While it saves the button keeps the keyboard: a control disabled under focus drops it to the page. */}
+      <button type="button" className="adk-btn-primary" disabled={!enabled} aria-disabled={saving} onClick={() => (saving ? undefined : void download())}>
         {saving ? 'Preparing…' : 'Download Clean Tolvar Import Template'}
       </button>
       <span className="adk-muted text-xs">{cleanWorkbookFileName(sourceName)}</span>

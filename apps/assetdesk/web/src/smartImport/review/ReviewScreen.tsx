@@ -271,7 +271,9 @@ export function ReviewScreen(props: ReviewScreenProps) {
         </p>
         <p className="text-sm font-semibold" data-testid="review-readiness">{props.readinessSentence}</p>
         {!takeOn.confirmed && <p className="adk-error">Confirm a valid take-on date before downloading.</p>}
-        <button type="button" className="adk-btn-primary" disabled={!props.canDownload || props.saving} onClick={props.onDownload}>
+        {/* While it saves the button stays in the page and keeps the keyboard: a control
+            disabled under focus drops it to the page, from where Tab may not come back. */}
+        <button type="button" className="adk-btn-primary" disabled={!props.canDownload && !props.saving} aria-disabled={props.saving} onClick={props.saving ? undefined : props.onDownload}>
           {props.saving ? 'Saving...' : 'Download Clean Tolvar Import Template'}
         </button>
       </section>
