@@ -24,6 +24,18 @@ class TaskPool {
   boost::asio::thread_pool pool_;
 };
 
+ArgumentText& ArgumentText::operator=(ArgumentText&& other) noexcept {
+  if (this == &other) return *this;
+  // A string's view moves with its buffer only when the buffer is on the heap.
+  const bool own = other.view_.data() == other.text_.data();
+  text_ = std::move(other.text_);
+  view_ = own ? std::string_view(text_) : other.view_;
+  keep_ = std::move(other.keep_);
+  other.text_.clear();
+  other.view_ = {};
+  return *this;
+}
+
 Bridge::Bridge(const Program& program, Context& context, MainLoop& loop)
     : program_(program), context_(context), loop_(loop), service_commands_(service_commands(program)),
       pool_(new TaskPool(4)), readers_(new TaskPool(4)) {}
@@ -84,23 +96,24 @@ std::string not_an_object(const std::string& name) {
 
 }  // namespace
 
-void Bridge::run_on_pool(const CommandSpec& spec, std::string args_json, Deliver deliver) {
+void Bridge::run_on_pool(const CommandSpec& spec, ArgumentText args_json, Deliver deliver) {
   // The arguments are read on the worker too: a document of tens of megabytes never
-  // holds the main loop while it is parsed.
-  pool_->post([this, spec = &spec, args_json = std::move(args_json), deliver = std::move(deliver)]() mutable {
-    auto args = read_arguments(args_json);
-    args_json = std::string();
+  // holds the main loop while it is parsed, nor while its text is released.
+  auto text = std::make_shared<ArgumentText>(std::move(args_json));
+  pool_->post([this, spec = &spec, text = std::move(text), deliver = std::move(deliver)]() mutable {
+    auto args = read_arguments(text->view());
+    text.reset();
     auto envelope = std::make_shared<std::string>(args ? run(*spec, *args) : not_an_object(spec->name));
     args.reset();
     loop_.post([envelope, deliver = std::move(deliver)] { deliver(std::move(*envelope)); });
   });
 }
 
-void Bridge::invoke_owned(std::string name, std::string args_json, Deliver deliver) {
-  const CommandSpec* spec = admit(name, args_json.size(), deliver);
+void Bridge::invoke_owned(std::string name, ArgumentText args_json, Deliver deliver) {
+  const CommandSpec* spec = admit(name, args_json.view().size(), deliver);
   if (spec == nullptr) return;
   if (spec->run_on == RunOn::TaskPool) return run_on_pool(*spec, std::move(args_json), std::move(deliver));
-  queue_main_loop(*spec, args_json, std::move(deliver));
+  queue_main_loop(*spec, args_json.view(), std::move(deliver));
 }
 
 void Bridge::invoke_text(std::string name, std::string_view args_json, Deliver deliver) {

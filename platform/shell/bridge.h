@@ -38,6 +38,28 @@ Reply reply_from_envelope(std::string_view envelope);
 // unless the command declares its own), sent before the text is read.
 std::string too_large_arguments(std::string_view command, std::size_t bytes, std::size_t limit = kMaxArgumentBytes);
 
+// A call's argument text, handed to the bridge with what keeps it alive: a string of
+// its own, or bytes another owner lends (the window's buffer out of the script engine),
+// released by `keep`'s deleter once the call is done with them, on whichever thread
+// drops the last copy.
+class ArgumentText {
+ public:
+  ArgumentText() = default;
+  ArgumentText(std::string text) : text_(std::move(text)), view_(text_) {}  // NOLINT: a string is a text
+  ArgumentText(std::string_view lent, std::shared_ptr<const void> keep) : view_(lent), keep_(std::move(keep)) {}
+  ArgumentText(ArgumentText&& other) noexcept { *this = std::move(other); }
+  ArgumentText& operator=(ArgumentText&& other) noexcept;
+  ArgumentText(const ArgumentText&) = delete;
+  ArgumentText& operator=(const ArgumentText&) = delete;
+
+  std::string_view view() const { return view_; }
+
+ private:
+  std::string text_;
+  std::string_view view_;
+  std::shared_ptr<const void> keep_;
+};
+
 class TaskPool;
 
 class Bridge {
@@ -55,8 +77,9 @@ class Bridge {
   // once, on the main loop (possibly before invoke_text returns).
   void invoke_text(std::string name, std::string_view args_json, Deliver deliver);
   // The same, taking the argument text over: a task-pool command's arguments are then
-  // read on its worker without a copy (the window hands its calls over so).
-  void invoke_owned(std::string name, std::string args_json, Deliver deliver);
+  // read on its worker without a copy (the window and the test host hand their calls
+  // over so), and the text is released there.
+  void invoke_owned(std::string name, ArgumentText args_json, Deliver deliver);
   // The same, with the reply read back from its envelope.
   void invoke(std::string name, std::string_view args_json, Respond respond);
 
@@ -70,7 +93,7 @@ class Bridge {
   // otherwise the refusal is delivered and the answer is null.
   const CommandSpec* admit(const std::string& name, std::size_t args_bytes, const Deliver& deliver) const;
   // A task-pool command: its arguments read and its body run on a worker.
-  void run_on_pool(const CommandSpec& spec, std::string args_json, Deliver deliver);
+  void run_on_pool(const CommandSpec& spec, ArgumentText args_json, Deliver deliver);
   // A main-loop command: its arguments read now, then queued in arrival order.
   void queue_main_loop(const CommandSpec& spec, std::string_view args_json, Deliver deliver);
   void run_sync_queue();

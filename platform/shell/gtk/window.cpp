@@ -82,6 +82,18 @@ double argument_length(JSCValue* value) {
   return units;
 }
 
+// A call's argument text out of the script engine, converted to UTF-8 once: the bytes
+// the engine wrote are lent to the bridge as they are (no copy of tens of megabytes on
+// the main loop) and freed by whichever thread is done with them.
+ArgumentText argument_text(JSCValue* value) {
+  GBytes* bytes = jsc_value_to_string_as_bytes(value);
+  if (bytes == nullptr) return {};
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  return {std::string_view(data != nullptr ? data : "", size),
+          std::shared_ptr<const void>(bytes, [](const void* b) { g_bytes_unref(static_cast<GBytes*>(const_cast<void*>(b))); })};
+}
+
 // Page -> native: postMessage([command, argsJson]) answered with one envelope text.
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* app = static_cast<WindowApp*>(data);
@@ -108,7 +120,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   g_free(name);
   g_object_unref(name_value);
   // An argument text above the command's limit is refused from its length, before it
-  // is copied out of the script engine (each UTF-16 unit is at least one UTF-8 byte).
+  // is read out of the script engine (each UTF-16 unit is at least one UTF-8 byte).
   const double units = argument_length(args_value);
   const std::size_t limit = app->program.argument_limit(command);
   if (units > static_cast<double>(limit)) {
@@ -117,9 +129,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
         fail_with(OrderedJson(too_large_arguments(command, static_cast<std::size_t>(units), limit)))));
     return TRUE;
   }
-  gchar* args = jsc_value_to_string(args_value);
-  std::string args_text = args != nullptr ? args : "";
-  g_free(args);
+  ArgumentText args_text = argument_text(args_value);
   g_object_unref(args_value);
 
   g_object_ref(js);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -167,6 +168,53 @@ TEST_F(BridgeTest, ArgumentTextHandedOverIsReadWhereTheCommandRuns) {
   EXPECT_EQ(owned("view_on_worker", "{"),
             R"({"ok":false,"error":"Invalid arguments for command view_on_worker: expected one JSON object."})");
   EXPECT_EQ(owned("nothing", "{}"), R"({"ok":false,"error":"Command nothing not found."})");
+}
+
+// Text lent by another owner (the window's buffer out of the script engine) is read in
+// place and released exactly once: a task-pool command's on its worker, after its
+// arguments are read; a main-loop command's once it has been read; a refused call's at
+// once. The replies are those of the same text handed over as a string.
+TEST_F(BridgeTest, LentArgumentTextIsReadInPlaceAndReleasedOnce) {
+  struct Case {
+    std::string command;
+    std::string args;
+    bool released_off_main_loop;
+  };
+  const std::string long_text(4u * 1024u * 1024u, 'w');
+  const std::vector<Case> cases = {
+      {"view_on_worker", R"({"text":")" + long_text + R"("})", true},
+      {"view_on_worker", "{", true},
+      {"view", R"({"text":"here"})", false},
+      {"nothing", "{}", false},
+  };
+  for (const auto& c : cases) {
+    const auto run = [&](ArgumentText text) {
+      std::string envelope;
+      bool done = false;
+      bridge.invoke_owned(c.command, std::move(text), [&](std::string e) {
+        envelope = std::move(e);
+        done = true;
+      });
+      EXPECT_TRUE(loop.pump_until([&] { return done; })) << c.command;
+      return envelope;
+    };
+    struct Lender {
+      std::string bytes;
+      std::atomic<int> releases{0};
+      std::thread::id released_on;
+    };
+    auto lender = std::make_shared<Lender>();
+    lender->bytes = c.args;
+    const std::string_view lent(lender->bytes);
+    std::shared_ptr<const void> keep(lender.get(), [lender](const void*) {
+      lender->released_on = std::this_thread::get_id();
+      ++lender->releases;
+    });
+    const std::string from_lent = run(ArgumentText(lent, std::move(keep)));
+    EXPECT_EQ(from_lent, run(ArgumentText(std::string(c.args)))) << c.command;
+    EXPECT_EQ(lender->releases.load(), 1) << c.command;
+    EXPECT_EQ(lender->released_on != f.main_thread, c.released_off_main_loop) << c.command;
+  }
 }
 
 // A reply text written with the envelope's room is sent as the same bytes as the string
