@@ -65,12 +65,16 @@ struct WindowApp {
 };
 
 // Written to a temporary sibling and renamed, so a reader never sees it half written.
+void write_ns(const char* path, long long ns) {
+  const std::string tmp = std::string(path) + ".tmp";
+  std::ofstream(tmp) << ns << '\n';
+  std::rename(tmp.c_str(), path);
+}
+
 void write_now_ns(const char* path) {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  const std::string tmp = std::string(path) + ".tmp";
-  std::ofstream(tmp) << (static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec) << '\n';
-  std::rename(tmp.c_str(), path);
+  write_ns(path, static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
 }
 
 // The length of a string value in UTF-16 units; 0 for any other value.
@@ -185,6 +189,13 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_FINISHED || app->loaded_once) return;
   app->loaded_once = true;
   if (const char* file = env("TOLVAR_READY_FILE")) std::ofstream(file) << "ready\n";
+}
+
+void on_first_paint(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_number(value)) return;
+  const auto ns = static_cast<long long>(jsc_value_to_double(value) * 1e6);
+  if (const char* file = env("TOLVAR_FIRST_PAINT_FILE")) write_ns(file, ns);
 }
 
 gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
@@ -391,6 +402,13 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
                                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, test_script);
     webkit_user_script_unref(test_script);
+  }
+  // Test seam: with TOLVAR_FIRST_PAINT_FILE set, a page script may post its first
+  // contentful paint (milliseconds since the epoch) to "tolvarFirstPaint"; the instant is
+  // written there in nanoseconds, beside TOLVAR_FIRST_COMMAND_FILE's.
+  if (env("TOLVAR_FIRST_PAINT_FILE") != nullptr) {
+    g_signal_connect(content, "script-message-received::tolvarFirstPaint", G_CALLBACK(on_first_paint), nullptr);
+    webkit_user_content_manager_register_script_message_handler(content, "tolvarFirstPaint");
   }
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageHandlerName).c_str(),
                    G_CALLBACK(on_message), &app);

@@ -1,14 +1,10 @@
 // scrubber's page: the header, the bar of five steps, the current screen, the error
 // banner, the footer and the busy overlay. It holds the open project in memory and
 // runs every long operation under one busy guard; a failure ends in the banner.
-import { useCallback, useEffect, useReducer, useRef, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useReducer, useRef, useState, type ReactNode } from 'react';
 import { ProductMark } from '../components/ProductMark.tsx';
 import { ScanCue } from '../components/ScanCue.tsx';
-import { exportWithHistory, type ExportOptions, type ExportSummary } from '../export/runExport.ts';
-import { ExportScreen } from '../features/export/ExportScreen.tsx';
-import { SummaryScreen } from '../features/export/SummaryScreen.tsx';
-import { ProjectScreen } from '../features/project/ProjectScreen.tsx';
-import { ReviewScreen } from '../features/review/ReviewScreen.tsx';
+import type { ExportOptions, ExportSummary } from '../export/runExport.ts';
 import { WelcomeScreen } from '../features/welcome/WelcomeScreen.tsx';
 import { isDesktopShell } from '../lib/nativeCommands.ts';
 import { chooseWorkbooks } from '../lib/pickers.ts';
@@ -21,9 +17,14 @@ import {
   saveProject,
   type ProjectSession,
 } from '../project/projectOperations.ts';
-import { restoreMessage, restoreOriginalNames } from '../restore/restoreWorkbook.ts';
-import { scanAllWorkbooks } from '../scan/scanAllWorkbooks.ts';
 import { addFilesMessage, BUSY, scanFailureMessage, STEPS, type StepId } from './steps.ts';
+
+// The screens after the welcome and the workbook work behind them load on first use,
+// so the welcome screen starts without the spreadsheet library.
+const ProjectScreen = lazy(() => import('../features/project/ProjectScreen.tsx').then((m) => ({ default: m.ProjectScreen })));
+const ReviewScreen = lazy(() => import('../features/review/ReviewScreen.tsx').then((m) => ({ default: m.ReviewScreen })));
+const ExportScreen = lazy(() => import('../features/export/ExportScreen.tsx').then((m) => ({ default: m.ExportScreen })));
+const SummaryScreen = lazy(() => import('../features/export/SummaryScreen.tsx').then((m) => ({ default: m.SummaryScreen })));
 import { errorText } from '@tolvar/web/bridge';
 
 export const FOOTER =
@@ -87,6 +88,7 @@ export function ScrubberApp() {
 
   const scan = (current: ProjectSession) =>
     guarded(BUSY.scan, async () => {
+      const { scanAllWorkbooks } = await import('../scan/scanAllWorkbooks.ts');
       const outcome = await scanAllWorkbooks(current);
       if (outcome.filesFailed > 0) setError(scanFailureMessage(outcome.filesFailed));
       if (outcome.filesScanned > 0) setStep('review');
@@ -99,6 +101,7 @@ export function ScrubberApp() {
 
   const runExport = (current: ProjectSession, options: ExportOptions) =>
     guarded(BUSY.export, async () => {
+      const { exportWithHistory } = await import('../export/runExport.ts');
       setSummary(await exportWithHistory(current, options));
       setStep('summary');
     });
@@ -108,6 +111,7 @@ export function ScrubberApp() {
       const paths = await chooseWorkbooks();
       if (paths.length === 0) return;
       setRestored(null);
+      const { restoreMessage, restoreOriginalNames } = await import('../restore/restoreWorkbook.ts');
       setRestored(restoreMessage(await restoreOriginalNames(current, paths[0]!)));
     });
 
@@ -207,7 +211,7 @@ export function ScrubberApp() {
             </button>
           </div>
         )}
-        {screen}
+        <Suspense fallback={null}>{screen}</Suspense>
       </main>
 
       <footer className="sc-footer">{FOOTER}</footer>

@@ -1,20 +1,17 @@
 // The page rule: the disclaimer until it is accepted on this computer; the workbook
 // page once the open workbook is set up; before that the startup list or the setup form.
-import { useState, type ReactNode } from 'react';
-import { ReconciliationReviewPage } from '../features/outputs/ReconciliationReviewPage.tsx';
-import { TaxDisclosuresPage } from '../features/outputs/TaxDisclosuresPage.tsx';
-import { TaxJournalsPage } from '../features/outputs/TaxJournalsPage.tsx';
+import { lazy, Suspense, useState, type ReactNode } from 'react';
 import { DisclaimerPanel } from '../features/welcome/DisclaimerPanel.tsx';
 import { SetupForm, type SetupDraft } from '../features/welcome/SetupForm.tsx';
 import { StartupWorkbookList } from '../features/welcome/StartupWorkbookList.tsx';
 import { WelcomeLayout } from '../features/welcome/WelcomeLayout.tsx';
-import { WorkbookPage, type WorkbookTab } from '../features/workbook/WorkbookPage.tsx';
+import type { WorkbookTab } from '../features/workbook/WorkbookPage.tsx';
 import { useTaxWorkbook } from '../providers/TaxWorkbookProvider.tsx';
 import { GuideFrame, useGuideHost } from '../guide/GuideHost.tsx';
 import type { GuidePage } from '../guide/taxGuideTypes.ts';
-import { CurrentTaxPage } from '../current/CurrentTaxPage.tsx';
-import { DeferredTaxPage } from '../deferred/DeferredTaxPage.tsx';
 import { openGuideAt } from '../guideEntry.ts';
+
+const WorkbookScreen = lazy(() => import('./WorkbookScreen.tsx'));
 
 export const DISCLAIMER_KEY = 'tolvar-taxdesk.disclaimerAccepted.v1';
 
@@ -39,7 +36,6 @@ export function TaxdeskApp() {
   const guide = useGuideHost({ page, rulePage, tab, setSurface, setMode, setTab });
   const openGuide = () => openGuideAt('');
   const framed = (body: ReactNode) => <GuideFrame host={guide}>{body}</GuideFrame>;
-  const requests = guide.requests;
 
   if (page === 'disclaimer') {
     return framed(
@@ -60,38 +56,17 @@ export function TaxdeskApp() {
   }
   if (page === 'workbook') {
     return framed(
-      <WorkbookPage
-        tab={tab}
-        onTabChange={setTab}
-        onOpenGuide={openGuide}
-        onEditSetup={() => {
-          setDraft(undefined);
-          setMode('setup');
-        }}
-        pages={{
-          current: (
-            <CurrentTaxPage
-              initialHelper={guide.openHelper ?? undefined}
-              helperRequest={requests.helperRequest ?? undefined}
-              suppressInitialCompile={requests.suppressInitialCompile}
-              onHelperChange={requests.onHelperChange}
-              onOpenGuide={(section) => openGuideAt(section)}
-            />
-          ),
-          deferred: (
-            <DeferredTaxPage
-              initialExpanded={guide.workspaceOpen}
-              workspaceRequest={requests.workspaceRequest ?? undefined}
-              suppressInitialCompile={requests.suppressInitialCompile}
-              onExpandedChange={requests.onExpandedChange}
-              onOpenGuide={(rowId) => openGuideAt(rowId ?? '')}
-            />
-          ),
-          reconciliation: <ReconciliationReviewPage />,
-          journals: <TaxJournalsPage />,
-          disclosure: <TaxDisclosuresPage />,
-        }}
-      />,
+      <Suspense fallback={null}>
+        <WorkbookScreen
+          guide={guide}
+          tab={tab}
+          onTabChange={setTab}
+          onEditSetup={() => {
+            setDraft(undefined);
+            setMode('setup');
+          }}
+        />
+      </Suspense>,
     );
   }
   return framed(
