@@ -3,6 +3,7 @@
 // 8601 UTC texts with milliseconds; dates "YYYY-MM-DD"; period codes "CCYYMM".
 
 import type { SarsAccountEvidence } from '../statement/types.ts';
+import type { StoredJson } from './storedJson.ts';
 
 export type PeriodType = 'monthly' | 'bi-monthly' | 'custom';
 export type Amount = number | null;
@@ -203,7 +204,7 @@ export interface ClientMigrationEvidence {
   sourceVersion: 1;
   sourceUpdatedAt: string | null;
   scopeReviewRequired: true;
-  quarantinedPeriods: unknown[];
+  quarantinedPeriods: StoredJson[];
 }
 
 export interface VatClient {
