@@ -136,7 +136,7 @@ export interface Vat201ManualOverride {
   id: string;
   sourceId: string | null;
   field: string;
-  originalValue: number | string | null;
+  originalValue: Vat201BoxValue;
   currentValue: number;
   reason: string;
   changedAt: Timestamp;
