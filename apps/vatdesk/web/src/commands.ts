@@ -2,6 +2,8 @@
 // how each runs) and as the page calls them through `call`. A failure rejects with
 // the command's sentence exactly as it came.
 import { commandCaller, type AssertTrue, type CommandTable, type MapMatchesTable, type NoArgs } from '@tolvar/web/commandContract';
+import type { VatWorkbookStore } from './store/records.ts';
+import type { StoredJson } from './store/storedJson.ts';
 
 export const COMMANDS = {
   load_vat_workbook: { run: 'sync', keys: [] },
@@ -9,16 +11,16 @@ export const COMMANDS = {
   export_vat_workbook: { run: 'async', keys: ['bytes', 'suggestedName'] },
 } as const satisfies CommandTable;
 
-/** The reply of load_vat_workbook: the stored document, or the backup's after a recovery. */
+/** The reply of load_vat_workbook: the stored document as parsed, or the backup's after a recovery. */
 export interface LoadVatWorkbookResult {
-  workbook: unknown;
+  workbook: StoredJson;
   recoveryNotice: string | null;
   recoveredFromBackup: boolean;
 }
 
 export interface VatdeskCommands {
   load_vat_workbook: { args: NoArgs; reply: LoadVatWorkbookResult };
-  save_vat_workbook: { args: { workbook: unknown }; reply: null };
+  save_vat_workbook: { args: { workbook: VatWorkbookStore }; reply: null };
   export_vat_workbook: { args: { bytes: number[]; suggestedName: string }; reply: string | null };
 }
 

@@ -1,4 +1,5 @@
 import { roundToCents } from '@tolvar/web/money.ts';
+import type { StoredJson, StoredMember } from '../store/storedJson.ts';
 // Rand amounts as the engines compare them: rounded to cents after every step, and a
 // difference counts only beyond half a cent. Stored values may be anything a file
 // held; these helpers read them without throwing.
@@ -10,17 +11,17 @@ export function exceedsTolerance(amount: number | null | undefined): amount is n
   return typeof amount === 'number' && Number.isFinite(amount) && Math.abs(amount) > VAT_TOLERANCE;
 }
 
-export function isFiniteAmount(value: unknown): value is number {
+export function isFiniteAmount(value: StoredMember): value is number {
   return typeof value === 'number' && Number.isFinite(value);
 }
 
 /** The value when it is a finite number, else null (a text or NaN in a field is blank). */
-export function finiteOrNull(value: unknown): number | null {
+export function finiteOrNull(value: StoredMember): number | null {
   return isFiniteAmount(value) ? value : null;
 }
 
 /** Inside sums of reconciling items only: a blank or odd amount adds nothing. */
-export function amountOrZero(value: unknown): number {
+export function amountOrZero(value: StoredMember): number {
   return isFiniteAmount(value) ? value : 0;
 }
 
@@ -34,18 +35,18 @@ export function difference(a: number | null, b: number | null): number | null {
 }
 
 /** A stored text field read as text; anything else is the empty text. */
-export function textOf(value: unknown): string {
+export function textOf(value: StoredMember): string {
   return typeof value === 'string' ? value : '';
 }
 
 /** A stored list read as a list; anything else is empty. */
-export function listOf<T>(value: unknown): T[] {
+export function listOf<T>(value: readonly T[] | StoredMember): T[] {
   return Array.isArray(value) ? (value as T[]) : [];
 }
 
 /** The texts of a stored list of texts, in order; entries that are not texts are left out. */
-export function textsOf(value: unknown): string[] {
-  return listOf<unknown>(value).filter((entry): entry is string => typeof entry === 'string');
+export function textsOf(value: readonly StoredJson[] | StoredMember): string[] {
+  return listOf<StoredJson>(value).filter((entry): entry is string => typeof entry === 'string');
 }
 
 export function uniqueTexts(texts: readonly string[]): string[] {

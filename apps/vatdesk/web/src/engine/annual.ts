@@ -1,7 +1,8 @@
 // The year's VAT201 totals against the financial statements: four comparisons, what
 // the annual items explain, and the status with its reasons and remaining steps in a
 // fixed order. Derived each time; marking the paper prepared never completes it alone.
-import type { AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs, VatClient } from '../store/records.ts';
+import type { Amount, AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs, VatClient } from '../store/records.ts';
+import type { StoredMember } from '../store/storedJson.ts';
 import { exceedsTolerance, finiteOrNull, isFiniteAmount, listOf, plainAmount, textOf, uniqueTexts } from './amounts.ts';
 import { type AnnualCoverage, computeAnnualCoverage } from './annualCoverage.ts';
 import { getAnnualReconciliation } from './annualRecord.ts';
@@ -45,7 +46,7 @@ export const FINANCIAL_STATEMENT_INPUT_KEYS: ReadonlyArray<keyof FinancialStatem
   'inputVatControlBalance',
 ];
 
-const blank = (value: unknown) => textOf(value).trim() === '';
+const blank = (value: StoredMember) => textOf(value).trim() === '';
 
 export function annualItemProblems(item: AnnualReconcilingItem): string[] {
   const problems: string[] = [];
@@ -58,7 +59,7 @@ export function annualItemProblems(item: AnnualReconcilingItem): string[] {
 }
 
 export function validateAnnualInputs(annual: AnnualReconciliation): string[] {
-  const inputs = (annual?.financialStatementInputs ?? {}) as unknown as Record<string, unknown>;
+  const inputs: Partial<FinancialStatementInputs> = annual?.financialStatementInputs ?? {};
   const messages: string[] = [];
   for (const key of FINANCIAL_STATEMENT_INPUT_KEYS) {
     const value = inputs[key];
@@ -78,7 +79,7 @@ export function validateAnnualInputs(annual: AnnualReconciliation): string[] {
   return uniqueTexts(messages);
 }
 
-function compare(vat201Amount: number | null, statementAmount: unknown, items: AnnualReconcilingItem[], component: string): AnnualComparison {
+function compare(vat201Amount: number | null, statementAmount: Amount | undefined, items: AnnualReconcilingItem[], component: string): AnnualComparison {
   const financialStatementAmount = finiteOrNull(statementAmount);
   let total = 0;
   for (const item of items) if (item?.component === component && isFiniteAmount(item.amount)) total += item.amount;
@@ -135,13 +136,13 @@ const UNAVAILABLE_BOXES = [
   ['payableRefundableBeforeDiesel', 'annual VAT payable/refundable (Box 20) is unavailable because an imported return is missing its direct source value.'],
 ] as const;
 
-const isReadableTime = (value: unknown) => !blank(value) && !Number.isNaN(Date.parse(value as string));
+const isReadableTime = (value: StoredMember) => !blank(value) && !Number.isNaN(Date.parse(value as string));
 
 export function computeAnnualReconciliation(client: VatClient): AnnualReconciliationResult {
   const { coverage, effectivePeriods, periodRows } = computeAnnualCoverage(client);
   const totals = totalsOfPeriods(effectivePeriods);
   const annual = getAnnualReconciliation(client);
-  const inputs = (annual.financialStatementInputs ?? {}) as unknown as Record<string, unknown>;
+  const inputs: Partial<FinancialStatementInputs> = annual.financialStatementInputs ?? {};
   const items = listOf<AnnualReconcilingItem>(annual.reconcilingItems);
 
   const comparisons = {} as Record<(typeof COMPARISONS)[number]['key'], AnnualComparison>;

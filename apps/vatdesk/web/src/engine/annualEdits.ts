@@ -46,7 +46,7 @@ export function changeAnnualItem(
   change: Partial<AnnualReconcilingItem>,
   now: string,
 ): AnnualEditOutcome {
-  if (Object.entries(change).every(([key, value]) => samePlainData((item as unknown as Record<string, unknown>)[key], value))) return NONE;
+  if ((Object.keys(change) as (keyof AnnualReconcilingItem)[]).every((key) => samePlainData(item[key], change[key]))) return NONE;
   return annualEdit(
     drawn,
     mapItem(item.id, (stored) => ({ ...stored, ...change, resolved: false, resolvedAt: null, updatedAt: now })),

@@ -1,7 +1,7 @@
 // The year's VAT201 totals from the counted periods' returns. No VAT rate is assumed:
 // VAT-exclusive figures are the declared inclusive values less the declared output tax.
 // One blank box in one period makes the whole total unavailable.
-import type { VatClient, VatPeriod } from '../store/records.ts';
+import type { Vat201Values, VatClient, VatPeriod } from '../store/records.ts';
 import { VAT201_BOX_FIELDS, type Vat201BoxCode } from '../vat201/boxes.ts';
 import { isFiniteAmount } from './amounts.ts';
 import { computeAnnualCoverage } from './annualCoverage.ts';
@@ -51,7 +51,7 @@ export function sumBoxes(periods: readonly VatPeriod[], formula: readonly string
   const missing: string[] = [];
   let total = 0;
   for (const period of periods) {
-    const values = (period.vat201 ?? {}) as unknown as Record<string, unknown>;
+    const values: Partial<Vat201Values> = period.vat201 ?? {};
     if (terms.some(({ field }) => !isFiniteAmount(values[field]))) {
       missing.push(period.periodCode);
       continue;

@@ -1,7 +1,7 @@
 // The VAT per books of one period: validation, the adjusted output and input VAT and
 // the net. One bad entry blanks every books amount, so nothing rests on it.
 import { createEmptyBooksFigures } from '../store/factories.ts';
-import type { BooksFigures } from '../store/records.ts';
+import type { BooksAdjustment, BooksAmount, BooksFigures } from '../store/records.ts';
 import { finiteOrNull, isFiniteAmount, listOf, textOf, uniqueTexts } from './amounts.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
 
@@ -12,15 +12,15 @@ const NEGATIVE_OUTPUT =
 const NEGATIVE_INPUT =
   'Input VAT per books cannot be negative. Record a reversal or adjustment separately with a classification and reason.';
 
-const givenBase = (value: unknown) => value !== null && value !== undefined;
+const givenBase = (value: BooksAmount | undefined) => value !== null && value !== undefined;
 
 export function validateBooksFigures(books: BooksFigures | null | undefined): string[] {
   const messages: string[] = [];
   const b = books ?? createEmptyBooksFigures();
   if (givenBase(b.booksOutputVat) && !(isFiniteAmount(b.booksOutputVat) && b.booksOutputVat >= 0)) messages.push(NEGATIVE_OUTPUT);
   if (givenBase(b.booksInputVat) && !(isFiniteAmount(b.booksInputVat) && b.booksInputVat >= 0)) messages.push(NEGATIVE_INPUT);
-  for (const raw of listOf<Record<string, unknown>>(b.adjustments)) {
-    const adjustment = raw ?? {};
+  for (const raw of listOf<BooksAdjustment | null>(b.adjustments)) {
+    const adjustment: Partial<BooksAdjustment> = raw ?? {};
     if (!isFiniteAmount(adjustment.amount) || adjustment.amount === 0) {
       messages.push('Every books VAT adjustment must have a non-zero numeric amount.');
     }
@@ -38,8 +38,8 @@ export function adjustedBooksVat(books: BooksFigures | null | undefined, compone
   const base = finiteOrNull(component === 'output' ? books?.booksOutputVat : books?.booksInputVat);
   if (base === null) return null;
   let total = base;
-  for (const adjustment of listOf<Record<string, unknown>>(books?.adjustments)) {
-    if (adjustment?.component === component) total += adjustment.amount as number;
+  for (const adjustment of listOf<BooksAdjustment | null>(books?.adjustments)) {
+    if (adjustment?.component === component) total += adjustment.amount;
   }
   return roundToCents(total);
 }

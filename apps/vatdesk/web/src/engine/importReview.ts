@@ -2,7 +2,8 @@
 // override has resolved. A "Could not parse box …" warning is resolved by a value for
 // its box; a warning that a total does not add up, by a correction of one of the boxes
 // of that sum after which it adds up. The rest stay until the source is replaced.
-import type { Vat201ManualOverride, VatPeriod } from '../store/records.ts';
+import type { Vat201ManualOverride, Vat201Source, VatPeriod } from '../store/records.ts';
+import { vat201Member } from '../store/vat201Member.ts';
 import { vat201SumBoxes, vat201SumHolds, vat201SumOfWarning } from '../vat201/arithmetic.ts';
 import { VAT201_BOX_FIELDS, boxCodeFromParseWarning, type Vat201BoxCode } from '../vat201/boxes.ts';
 import { isFiniteAmount, listOf, textsOf } from './amounts.ts';
@@ -21,7 +22,7 @@ export interface ImportReviewItem {
 export function activeVat201SourceId(period: VatPeriod): string | null {
   const named = period.vat201ActiveSourceId;
   if (typeof named === 'string' && named !== '') return named;
-  const active = listOf<{ id?: unknown; active?: unknown }>(period.vat201Sources).find((source) => source?.active === true);
+  const active = listOf<Vat201Source | null>(period.vat201Sources).find((source) => source?.active === true);
   return active && typeof active.id === 'string' ? active.id : null;
 }
 
@@ -36,7 +37,7 @@ export function findResolvingOverride(
   const field = VAT201_BOX_FIELDS[boxCode];
   const found = lastOverride(period, sourceId, [field]);
   if (found === null) return null;
-  const current = (period.vat201 as unknown as Record<string, unknown> | null)?.[field];
+  const current = vat201Member(period.vat201, field);
   if (sourceId === activeVat201SourceId(period) && current !== found.currentValue) return null;
   return found;
 }

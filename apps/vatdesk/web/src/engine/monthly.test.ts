@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { migrateVatWorkbookStore } from '../store/migrate.ts';
 import type { VatPeriod } from '../store/records.ts';
 import { period, values } from '../testing/fixtures.ts';
 import { computePeriodReconciliation, summariseVatYear } from './monthly.ts';
@@ -163,6 +164,20 @@ describe('odd stored shapes', () => {
     expect(c.reviewWarnings).toEqual(['Could not parse box 14 from VAT201.']);
     const blank = { ...period({ vat201: clean }), vat201: null } as unknown as VatPeriod;
     expect(computePeriodReconciliation(blank, CLIENT_VAT).vat201Net).toBeNull();
+  });
+
+  // The road every stored period takes in the page: read with its client, then computed.
+  // A missing list reads as none; a list that is no list at all is refused with where it stands.
+  const opened = (stored: object) =>
+    migrateVatWorkbookStore(JSON.parse(JSON.stringify({ version: 2, clients: [{ id: 'c', vatNumber: CLIENT_VAT, periods: [stored] }] }))).clients[0]!.periods[0]!;
+
+  it('read from the stored document, the same odd period computes the same', () => {
+    const odd = opened({ ...period({ vat201: clean }), books: null, reconItems: null, vat201ImportWarnings: [3, 'Could not parse box 14 from VAT201.'], vat201ManualOverrides: null });
+    const c = computePeriodReconciliation(odd, CLIENT_VAT);
+    expect(c).toMatchObject({ vat201Net: 550, booksNet: null, reconItemsCount: 0, hasBooksEntered: false, derivedStatus: 'Review required' });
+    expect(c.reviewWarnings).toEqual(['Could not parse box 14 from VAT201.']);
+    expect(computePeriodReconciliation(opened({ ...period({ vat201: clean }), vat201: null }), CLIENT_VAT).vat201Net).toBeNull();
+    expect(() => opened({ ...period({ vat201: clean }), reconItems: 'x' })).toThrow('The reconciling items of stored period 1 of client 1 are not a list.');
   });
 });
 

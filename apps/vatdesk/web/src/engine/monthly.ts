@@ -1,7 +1,7 @@
 // One VAT period's VAT201 against its books and reconciling items, and the year's
 // summary over every period. A blank figure keeps everything that depends on it blank.
 import { createEmptyVat201Values } from '../store/factories.ts';
-import type { ReconItem, VatPeriod } from '../store/records.ts';
+import type { ReconItem, Vat201BoxValue, VatPeriod } from '../store/records.ts';
 import { difference, exceedsTolerance, finiteOrNull, listOf, plainAmount, textOf, uniqueTexts } from './amounts.ts';
 import { adjustedBooksNet, adjustedBooksVat, hasBooksEntered, validateBooksFigures } from './books.ts';
 import { unresolvedImportWarnings } from './importReview.ts';
@@ -55,7 +55,7 @@ export interface VatYearSummary {
   yearStatus: 'Complete' | 'Incomplete' | 'Review required';
 }
 
-const boxAmount = (value: unknown) => {
+const boxAmount = (value: Vat201BoxValue) => {
   const amount = finiteOrNull(value);
   return amount === null ? null : roundToCents(amount);
 };

@@ -1,7 +1,7 @@
 // Section B: the period's figures per books, classified signed adjustments and notes.
 import { useCallback, useRef, useState } from 'react';
 import { validateBooksFigures } from '../engine/books.ts';
-import { listOf } from '../engine/amounts.ts';
+import { finiteOrNull, listOf } from '../engine/amounts.ts';
 import { formatRand } from '../lib/format.ts';
 import { readAmountText } from '@tolvar/web/form/numberText.ts';
 import { createBooksAdjustment, createEmptyBooksFigures } from '../store/factories.ts';
@@ -77,14 +77,14 @@ export function BooksSection({ period, update, say }: SectionProps) {
         <div>
           <h4>Turnover categories</h4>
           {TURNOVER.map(([key, label]) => (
-            <AmountField key={key} label={label} value={books[key]} onCommit={(value) => commitAmount(key, label, value, false)} />
+            <AmountField key={key} label={label} value={finiteOrNull(books[key])} onCommit={(value) => commitAmount(key, label, value, false)} />
           ))}
         </div>
         <div>
           <h4>VAT control</h4>
           <p className="vat-muted">Ordinary output and input VAT fields are non-negative. Use the classified adjustment form below for signed reversals.</p>
           {VAT_CONTROL.map(([key, label]) => (
-            <AmountField key={key} label={label} value={books[key]} onCommit={(value) => commitAmount(key, label, value, true)} />
+            <AmountField key={key} label={label} value={finiteOrNull(books[key])} onCommit={(value) => commitAmount(key, label, value, true)} />
           ))}
           <p>
             Adjusted books net VAT <strong className="vat-mono" data-testid="books-net">{formatRand(period.computed.booksNet)}</strong>

@@ -2,11 +2,12 @@
 // reference beside the books, never used in a calculation.
 import { Fragment } from 'react';
 import { formatRand } from '../lib/format.ts';
-import type { PeriodMigrationEvidence } from '../store/records.ts';
+import type { BooksAmount, PeriodMigrationEvidence } from '../store/records.ts';
+import type { StoredMember } from '../store/storedJson.ts';
 
-const textOrDash = (value: unknown) => (typeof value === 'string' && value.trim() !== '' ? value : '—');
+const textOrDash = (value: StoredMember) => (typeof value === 'string' && value.trim() !== '' ? value : '—');
 
-export function LegacyEvidencePanel({ evidence, booksNetVat }: { evidence: PeriodMigrationEvidence; booksNetVat: unknown }) {
+export function LegacyEvidencePanel({ evidence, booksNetVat }: { evidence: PeriodMigrationEvidence; booksNetVat: BooksAmount }) {
   const pairs: Array<[string, string]> = [
     ['Original period label', textOrDash(evidence.originalPeriodLabel)],
     ['Original period type', textOrDash(evidence.originalPeriodType)],

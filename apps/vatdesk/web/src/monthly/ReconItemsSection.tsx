@@ -17,7 +17,7 @@ export function ReconItemsSection({ period, update, say }: SectionProps) {
 
   /** Applies an evidence change only when it changes a value; the item is then no longer accepted. */
   function edit(item: ReconItem, change: Partial<ReconItem>) {
-    const changes = Object.entries(change).some(([key, value]) => (item as unknown as Record<string, unknown>)[key] !== value);
+    const changes = (Object.keys(change) as (keyof ReconItem)[]).some((key) => item[key] !== change[key]);
     if (!changes) return;
     changeItems((stored) => stored.map((entry) => (entry.id === item.id ? { ...entry, ...change, resolved: false, resolvedAt: null } : entry)));
   }

@@ -9,6 +9,7 @@ import { VAT201_BOX_ORDER, boxCodeOfField, formatOverrideValue } from '../review
 import { Vat201ImportReviewPanel } from '../review/Vat201ImportReviewPanel.tsx';
 import { Vat201ValuesPanel } from '../review/Vat201ValuesPanel.tsx';
 import type { Vat201ManualOverride, Vat201Source, VatPeriod } from '../store/records.ts';
+import type { StoredMember } from '../store/storedJson.ts';
 import { VAT201_BOX_FIELDS, vat201BoxTitle, type Vat201BoxCode } from '../vat201/boxes.ts';
 import { recordManualOverride } from '../vat201/overrides.ts';
 import { MonthlySection } from './MonthlySection.tsx';
@@ -19,7 +20,7 @@ export interface SectionProps {
   say: (message: string) => void;
 }
 
-const actorOf = (actor: unknown) => (textOf(actor) === '' ? 'Local user' : textOf(actor));
+const actorOf = (actor: StoredMember) => (textOf(actor) === '' ? 'Local user' : textOf(actor));
 
 function SourceHistory({ period }: { period: ComputedPeriod }) {
   const sources = listOf<Vat201Source>(period.vat201Sources);

@@ -1,11 +1,12 @@
 // An imported return as the reviewer reads it: vendor details, then every box by group
 // with the totals highlighted. Blank shows "—", an explicit zero "0,00".
 import type { Vat201Values } from '../store/records.ts';
+import type { StoredMember } from '../store/storedJson.ts';
 import { vat201BoxLabel } from '../vat201/boxes.ts';
 import { BLANK_MARK } from '../lib/format.ts';
 import { VAT201_BOX_GROUPS, VAT201_TOTAL_BOXES, formatVat201Amount, vat201BoxValue } from './boxGroups.ts';
 
-const detail = (value: unknown) => (typeof value === 'string' && value.trim() !== '' ? value : BLANK_MARK);
+const detail = (value: StoredMember) => (typeof value === 'string' && value.trim() !== '' ? value : BLANK_MARK);
 
 export function Vat201ValuesPanel({
   values,
@@ -17,7 +18,7 @@ export function Vat201ValuesPanel({
   manuallyEdited?: boolean;
 }) {
   const v = values ?? {};
-  const details: Array<[string, unknown]> = [
+  const details: Array<[string, StoredMember]> = [
     ['Trading name', v.tradingName],
     ['VAT number', v.vatNumber],
     ['Tax period', v.taxPeriod],

@@ -1,6 +1,6 @@
 // How an imported return is shown: its boxes in four groups (also the order of every
 // box list), the total boxes that stand out, and the wording of blank and zero values.
-import type { Vat201Values } from '../store/records.ts';
+import type { Vat201BoxValue, Vat201Values } from '../store/records.ts';
 import { VAT201_BOX_FIELDS, type Vat201BoxCode } from '../vat201/boxes.ts';
 import { BLANK_MARK, formatAmount } from '../lib/format.ts';
 
@@ -25,18 +25,18 @@ const LITRE_BOXES: ReadonlySet<string> = new Set(['21', '22', '23', '24']);
 
 /** The number in the box's field; a text, NaN or anything else is null. */
 export function vat201BoxValue(values: Partial<Vat201Values> | null | undefined, code: Vat201BoxCode): number | null {
-  const value = (values as Record<string, unknown> | null | undefined)?.[VAT201_BOX_FIELDS[code]];
+  const value = values?.[VAT201_BOX_FIELDS[code]];
   return typeof value === 'number' && Number.isFinite(value) ? value : null;
 }
 
-export function vat201ValueSourceLabel(value: unknown, manuallyEdited = false): string {
+export function vat201ValueSourceLabel(value: Vat201BoxValue | undefined, manuallyEdited = false): string {
   if (manuallyEdited) return 'Manually adjusted';
   if (value === null || value === undefined) return 'Blank on VAT201';
   if (value === 0) return 'Calculated/imported zero';
   return 'Imported value';
 }
 
-export function formatVat201Amount(value: unknown, locale?: string): string {
+export function formatVat201Amount(value: number | null, locale?: string): string {
   return formatAmount(value, locale);
 }
 
@@ -45,7 +45,7 @@ export function vat201UploadLabel(hasVat201: boolean): string {
 }
 
 /** A value as an override shows it: "Blank", a text as it is, litres or rand. */
-export function formatOverrideValue(value: unknown, code: string | null, locale?: string): string {
+export function formatOverrideValue(value: Vat201BoxValue | undefined, code: string | null, locale?: string): string {
   if (value === null || value === undefined || value === '') return 'Blank';
   if (typeof value === 'string') return value;
   const amount = formatAmount(value, locale);

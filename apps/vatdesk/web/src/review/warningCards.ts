@@ -5,6 +5,7 @@ import { listOf, textOf, textsOf } from '../engine/amounts.ts';
 import type { ImportReviewItem } from '../engine/importReview.ts';
 import type { ComputedPeriod } from '../engine/monthly.ts';
 import type { ReconItem, Vat201Source, VatClient } from '../store/records.ts';
+import { vat201Member } from '../store/vat201Member.ts';
 import { vat201BoxLabel, vat201BoxTitle } from '../vat201/boxes.ts';
 import { formatLocalDateTime, formatRand } from '../lib/format.ts';
 import { formatOverrideValue } from './boxGroups.ts';
@@ -144,8 +145,8 @@ function activeSource(period: ComputedPeriod): Vat201Source | undefined {
 export function importReviewCard(item: ImportReviewItem, period: ComputedPeriod): ReviewCard {
   const box = item.boxCode;
   const field = item.field;
-  const parsed = field === null ? undefined : (activeSource(period)?.parsedValues as unknown as Record<string, unknown> | undefined)?.[field];
-  const current = field === null ? undefined : (period.vat201 as unknown as Record<string, unknown> | undefined)?.[field];
+  const parsed = field === null ? undefined : vat201Member(activeSource(period)?.parsedValues, field);
+  const current = field === null ? undefined : vat201Member(period.vat201, field);
   const resolution = item.resolution;
   const notes = textOf(period.notes).trim();
   return {

@@ -3,6 +3,7 @@
 import { FINANCIAL_STATEMENT_INPUT_KEYS } from '../engine/annual.ts';
 import { nowTimestamp } from './ids.ts';
 import type { AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs } from './records.ts';
+import { finiteNumber as finite, isNonEmptyText as nonEmptyText, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from './storedJson.ts';
 
 export const ANNUAL_ITEM_CATEGORIES = [
   'sales_timing',
@@ -18,26 +19,20 @@ export const ANNUAL_ITEM_CATEGORIES = [
 export const ANNUAL_ITEM_COMPONENTS = ['sales', 'standard_rated_sales', 'output_vat', 'input_vat', 'other'] as const;
 export const ANNUAL_ITEM_SIDES = ['vat201', 'financial_statements', 'both'] as const;
 
-type Stored = Record<string, unknown>;
+const storedText = (value: StoredMember, fallback: string) => (typeof value === 'string' ? value : fallback);
+const allowed = <T extends string>(values: readonly T[], value: StoredMember, fallback: T): T =>
+  values.find((option) => option === value) ?? fallback;
+const recordOf = (value: StoredMember): StoredRecord => (isStoredRecord(value) ? value : {});
 
-export const isPlainRecord = (value: unknown): value is Stored =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
-const storedText = (value: unknown, fallback: string) => (typeof value === 'string' ? value : fallback);
-const nonEmptyText = (value: unknown): value is string => typeof value === 'string' && value !== '';
-const finite = (value: unknown): number | null => (typeof value === 'number' && Number.isFinite(value) ? value : null);
-const allowed = <T extends string>(values: readonly T[], value: unknown, fallback: T): T =>
-  values.includes(value as T) ? (value as T) : fallback;
-
-export function normaliseAnnualReconciliation(client: { annualReconciliation?: unknown; updatedAt?: unknown }): AnnualReconciliation {
-  const stored = isPlainRecord(client.annualReconciliation) ? client.annualReconciliation : {};
+export function normaliseAnnualReconciliation(client: StoredRecord): AnnualReconciliation {
+  const stored = recordOf(client.annualReconciliation);
   const reference = nonEmptyText(client.updatedAt) ? client.updatedAt : nowTimestamp();
-  const inputs = isPlainRecord(stored.financialStatementInputs) ? stored.financialStatementInputs : {};
-  const financialStatementInputs = Object.fromEntries(
-    FINANCIAL_STATEMENT_INPUT_KEYS.map((key) => [key, finite(inputs[key])]),
-  ) as unknown as FinancialStatementInputs;
+  const inputs = recordOf(stored.financialStatementInputs);
+  const financialStatementInputs = {} as FinancialStatementInputs;
+  for (const key of FINANCIAL_STATEMENT_INPUT_KEYS) financialStatementInputs[key] = finite(inputs[key]);
   const reconcilingItems: AnnualReconcilingItem[] = [];
-  (Array.isArray(stored.reconcilingItems) ? stored.reconcilingItems : []).forEach((entry: unknown, position: number) => {
-    if (!isPlainRecord(entry)) return;
+  (Array.isArray(stored.reconcilingItems) ? stored.reconcilingItems : []).forEach((entry: StoredJson, position: number) => {
+    if (!isStoredRecord(entry)) return;
     const resolved = entry.resolved === true;
     const createdAt = storedText(entry.createdAt, reference);
     const updatedAt = storedText(entry.updatedAt, createdAt);

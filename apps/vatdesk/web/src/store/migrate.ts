@@ -9,14 +9,15 @@ import { createEmptyBooksFigures, createEmptyVat201Values, createVatWorkbookStor
 import { nowTimestamp } from './ids.ts';
 import { migrateV1Document } from './migrateV1.ts';
 import type { VatClient, VatPeriod, VatWorkbookStore } from './records.ts';
+import { isNonEmptyText as nonEmptyText, isStoredObject, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from './storedJson.ts';
 
 export const LEGACY_VAT201_SOURCE_FILE_NAME = 'Legacy VAT201 source';
 
-type Stored = Record<string, unknown>;
+const absent = (value: StoredMember) => value === undefined || value === null || value === '';
 
-const isObject = (value: unknown): value is Stored => typeof value === 'object' && value !== null;
-const nonEmptyText = (value: unknown): value is string => typeof value === 'string' && value !== '';
-const absent = (value: unknown) => value === undefined || value === null || value === '';
+/** The members of a stored record; a list's are its entries by position, any other value has none. */
+const membersOf = (value: StoredMember): StoredRecord =>
+  Array.isArray(value) ? Object.fromEntries(Object.entries(value)) : isStoredRecord(value) ? value : {};
 
 const capitalised = (text: string) => text.charAt(0).toUpperCase() + text.slice(1);
 
@@ -24,27 +25,30 @@ const capitalised = (text: string) => text.charAt(0).toUpperCase() + text.slice(
  * The entries of a stored list: missing, null, false, zero and the empty text are an empty
  * list; another value that is no list, or a null entry, throws with where it stands.
  */
-function entries(value: unknown, list: string, entry: (position: number) => string): Stored[] {
-  let stored: unknown[];
+function entries(value: StoredMember, list: string, entry: (position: number) => string): StoredRecord[] {
+  let stored: StoredJson[];
   if (Array.isArray(value)) stored = value;
   else if (value === undefined || value === null || value === false || value === 0 || value === '') stored = [];
   else throw new Error(`${capitalised(list)} are not a list.`);
   return stored.map((item, index) => {
     if (item === null) throw new Error(`${capitalised(entry(index + 1))} is empty.`);
-    return (isObject(item) ? item : {}) as Stored;
+    return membersOf(item);
   });
 }
 
-export function migrateVatWorkbookStore(value: unknown): VatWorkbookStore {
-  if (!isObject(value)) return createVatWorkbookStore();
+export function migrateVatWorkbookStore(document: unknown): VatWorkbookStore {
+  // What the bridge delivers is parsed JSON; from here on it is read as such.
+  const value = document as StoredJson;
+  if (!isStoredObject(value)) return createVatWorkbookStore();
+  if (Array.isArray(value)) return createVatWorkbookStore();
   if (value.version === 2 && Array.isArray(value.clients)) return normaliseVersion2(value);
-  if (!Array.isArray(value) && (typeof value.clientName === 'string' || typeof value.vatNumber === 'string')) {
+  if (typeof value.clientName === 'string' || typeof value.vatNumber === 'string') {
     return normaliseVersion2(migrateV1Document(value, nowTimestamp()));
   }
   return createVatWorkbookStore();
 }
 
-function normaliseVersion2(document: Stored): VatWorkbookStore {
+function normaliseVersion2(document: StoredRecord): VatWorkbookStore {
   const clients = entries(document.clients, 'the stored clients', (n) => `stored client ${n}`).map(normaliseClient);
   return {
     version: 2,
@@ -54,7 +58,7 @@ function normaliseVersion2(document: Stored): VatWorkbookStore {
   };
 }
 
-function normaliseClient(client: Stored, index: number): VatClient {
+function normaliseClient(client: StoredRecord, index: number): VatClient {
   const where = `client ${index + 1}`;
   const clientTime = nonEmptyText(client.updatedAt) ? client.updatedAt : null;
   return {
@@ -67,7 +71,7 @@ function normaliseClient(client: Stored, index: number): VatClient {
   } as unknown as VatClient;
 }
 
-function normalisePeriod(period: Stored, clientTime: string | null, where: string): VatPeriod {
+function normalisePeriod(period: StoredRecord, clientTime: string | null, where: string): VatPeriod {
   const at = () => clientTime ?? nowTimestamp();
   const reconItems = entries(period.reconItems, `the reconciling items of stored ${where}`, (n) => `stored reconciling item ${n} of ${where}`).map((item) => {
     const createdAt = nonEmptyText(item.createdAt) ? item.createdAt : at();
@@ -88,13 +92,13 @@ function normalisePeriod(period: Stored, clientTime: string | null, where: strin
     ...override,
     sourceId: nonEmptyText(override.sourceId) ? override.sourceId : null,
   }));
-  const storedBooks = isObject(period.books) ? period.books : {};
+  const storedBooks = membersOf(period.books);
   const books = {
     ...createEmptyBooksFigures(),
     ...storedBooks,
     adjustments: Array.isArray(storedBooks.adjustments) ? storedBooks.adjustments : [],
   };
-  const vat201 = { ...createEmptyVat201Values(), ...(isObject(period.vat201) ? period.vat201 : {}) };
+  const vat201 = { ...createEmptyVat201Values(), ...membersOf(period.vat201) };
   const warnings = Array.isArray(period.vat201ImportWarnings) ? period.vat201ImportWarnings : [];
   const imported = period.vat201Imported === true;
   const storedSources = Array.isArray(period.vat201Sources) ? period.vat201Sources : [];

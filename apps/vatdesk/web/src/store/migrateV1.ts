@@ -4,6 +4,7 @@
 // every migrated figure is marked as lacking a source PDF.
 import { createAnnualReconciliation, createEmptyBooksFigures, createEmptyVat201Values, createVatClient, createVatPeriod } from './factories.ts';
 import type { PeriodType, Vat201Source, VatPeriod } from './records.ts';
+import { finiteNumber as finite, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from './storedJson.ts';
 
 export const LEGACY_V1_SOURCE_WARNING =
   'Migrated from a V1 manual VAT period without source-PDF provenance. Verify the values against the VAT201 or replace this source.';
@@ -17,13 +18,10 @@ export const quarantineNote = (count: number) =>
 
 const AMOUNT_KEYS = ['vat201Output', 'vat201Input', 'vat201Net', 'booksOutput', 'booksInput', 'booksNet', 'paymentsRefunds'] as const;
 
-type Stored = Record<string, unknown>;
-const isObject = (value: unknown): value is Stored => typeof value === 'object' && value !== null;
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
-const finite = (value: unknown): number | null => (typeof value === 'number' && Number.isFinite(value) ? value : null);
+const text = (value: StoredMember) => (typeof value === 'string' ? value : '');
 
 /** "YYYY-MM-DD" naming a day that exists, in the years 0100 and later. */
-function isLegacyDate(value: unknown): value is string {
+function isLegacyDate(value: StoredMember): value is string {
   if (typeof value !== 'string' || !/^\d{4}-\d{2}-\d{2}$/.test(value)) return false;
   const [year, month, day] = value.split('-').map(Number) as [number, number, number];
   if (year < 100) return false;
@@ -31,8 +29,8 @@ function isLegacyDate(value: unknown): value is string {
   return date.getUTCFullYear() === year && date.getUTCMonth() === month - 1 && date.getUTCDate() === day;
 }
 
-export function migrateV1Period(old: unknown, importedAt: string): VatPeriod | null {
-  if (!isObject(old) || Array.isArray(old)) return null;
+export function migrateV1Period(old: StoredMember, importedAt: string): VatPeriod | null {
+  if (!isStoredRecord(old)) return null;
   const { startDate, endDate } = old;
   if (!isLegacyDate(startDate) || !isLegacyDate(endDate) || startDate > endDate) return null;
   const amountsSound = AMOUNT_KEYS.every((key) => old[key] === undefined || old[key] === null || finite(old[key]) !== null);
@@ -124,10 +122,10 @@ export function migrateV1Period(old: unknown, importedAt: string): VatPeriod | n
 }
 
 /** The version 2 document holding the one migrated client; the caller normalises it like any stored one. */
-export function migrateV1Document(old: Stored, now: string): Stored {
+export function migrateV1Document(old: StoredRecord, now: string): StoredRecord {
   const importedAt = typeof old.updatedAt === 'string' ? old.updatedAt : now;
   const kept: VatPeriod[] = [];
-  const quarantined: unknown[] = [];
+  const quarantined: StoredJson[] = [];
   for (const period of Array.isArray(old.periods) ? old.periods : []) {
     const migrated = migrateV1Period(period, importedAt);
     if (migrated) kept.push(migrated);
@@ -157,7 +155,8 @@ export function migrateV1Document(old: Stored, now: string): Stored {
   });
   return {
     version: 2,
-    clients: [client],
+    // The client is one this version made: plain records, texts, numbers and flags.
+    clients: [client as object as StoredJson],
     activeClientId: client.id,
     updatedAt: typeof old.updatedAt === 'string' && old.updatedAt !== '' ? old.updatedAt : now,
   };

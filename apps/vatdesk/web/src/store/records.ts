@@ -3,6 +3,7 @@
 // 8601 UTC texts with milliseconds; dates "YYYY-MM-DD"; period codes "CCYYMM".
 
 import type { SarsAccountEvidence } from '../statement/types.ts';
+import type { StoredJson, StoredRecord } from './storedJson.ts';
 
 export type PeriodType = 'monthly' | 'bi-monthly' | 'custom';
 export type Amount = number | null;
@@ -44,7 +45,16 @@ export const VAT201_BOX_FIELD_NAMES = [
 
 export type Vat201BoxField = (typeof VAT201_BOX_FIELD_NAMES)[number];
 
-export type Vat201Values = { [K in Vat201BoxField]: Amount } & {
+/** A stored value of a kind no figure takes (a flag, list or record): kept so a save writes it back, read as blank. */
+export type KeptStoredValue = boolean | StoredJson[] | StoredRecord;
+
+/** A VAT201 box as kept: the figure, blank, a text kept as imported, or another stored value kept as it was. */
+export type Vat201BoxValue = Amount | string | KeptStoredValue;
+
+/** A books figure as kept: the figure, blank, or a text or other stored value, which the books validation reports. */
+export type BooksAmount = Amount | string | KeptStoredValue;
+
+export type Vat201Values = { [K in Vat201BoxField]: Vat201BoxValue } & {
   paymentReference: string | null;
   declarationDate: string | null;
   tradingName: string | null;
@@ -62,12 +72,12 @@ export interface BooksAdjustment {
 }
 
 export interface BooksFigures {
-  booksStandardRatedTurnover: Amount;
-  booksZeroRatedTurnover: Amount;
-  booksExemptIncome: Amount;
-  booksOutputVat: Amount;
-  booksInputVat: Amount;
-  booksNetVat: Amount;
+  booksStandardRatedTurnover: BooksAmount;
+  booksZeroRatedTurnover: BooksAmount;
+  booksExemptIncome: BooksAmount;
+  booksOutputVat: BooksAmount;
+  booksInputVat: BooksAmount;
+  booksNetVat: BooksAmount;
   adjustments: BooksAdjustment[];
   notes: string;
 }
@@ -126,7 +136,7 @@ export interface Vat201ManualOverride {
   id: string;
   sourceId: string | null;
   field: string;
-  originalValue: number | string | null;
+  originalValue: Vat201BoxValue;
   currentValue: number;
   reason: string;
   changedAt: Timestamp;
@@ -203,7 +213,7 @@ export interface ClientMigrationEvidence {
   sourceVersion: 1;
   sourceUpdatedAt: string | null;
   scopeReviewRequired: true;
-  quarantinedPeriods: unknown[];
+  quarantinedPeriods: StoredJson[];
 }
 
 export interface VatClient {

@@ -1,10 +1,11 @@
 // A reasoned manual correction of one VAT201 value. It keeps the source's value beside
 // the new one and belongs to the source active when it was made.
 import { newRecordId, nowTimestamp } from '../store/ids.ts';
-import type { Vat201ManualOverride, Vat201Source, VatPeriod } from '../store/records.ts';
+import type { Vat201BoxValue, Vat201ManualOverride, Vat201Source, VatPeriod } from '../store/records.ts';
+import { vat201Member } from '../store/vat201Member.ts';
 import { listOf, textOf } from '../engine/amounts.ts';
 
-const given = (value: unknown): value is number | string => value !== null && value !== undefined;
+const given = (value: Vat201BoxValue | undefined): value is NonNullable<Vat201BoxValue> => value !== null && value !== undefined;
 
 /** Throws when the period holds no VAT201 or the reason is empty. */
 export function recordManualOverride(
@@ -20,8 +21,8 @@ export function recordManualOverride(
   const sources = listOf<Vat201Source>(period.vat201Sources);
   const source = sources.find((entry) => entry?.active === true);
   const sourceId = source?.id ?? (textOf(period.vat201ActiveSourceId) || null);
-  const parsed = (source?.parsedValues as unknown as Record<string, unknown> | undefined)?.[field];
-  const current = (period.vat201 as unknown as Record<string, unknown>)[field];
+  const parsed = vat201Member(source?.parsedValues, field);
+  const current = vat201Member(period.vat201, field);
   const override: Vat201ManualOverride = {
     id: newRecordId(),
     sourceId,

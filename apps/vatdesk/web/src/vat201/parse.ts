@@ -61,7 +61,7 @@ export function setBoxValue(reading: Reading, code: string, amount: number) {
   const current = reading.values[field];
   if (current === null) {
     reading.values[field] = amount;
-  } else if (Math.abs(amount - current) > 0.005) {
+  } else if (typeof current === 'number' && Math.abs(amount - current) > 0.005) {
     warnOnce(reading, `Box ${upper} appears more than once with different amounts; the first amount was retained for review.`);
   }
 }

@@ -6,7 +6,7 @@ import { exceedsTolerance, listOf, textOf } from '../engine/amounts.ts';
 import { computeAnnualReconciliation, FINANCIAL_STATEMENT_INPUT_KEYS, type AnnualComparison } from '../engine/annual.ts';
 import { getAnnualReconciliation } from '../engine/annualRecord.ts';
 import { ANNUAL_TOTAL_ROWS } from '../engine/annualTotalRows.ts';
-import type { AnnualReconcilingItem, VatClient, VatPeriod } from '../store/records.ts';
+import type { AnnualReconcilingItem, FinancialStatementInputs, VatClient, VatPeriod } from '../store/records.ts';
 import { amountCell, textOrEmpty, timeCell, yesNo } from './cells.ts';
 import { FORMATS, addTableSheet, applyStatusStyle, applyTableStyle, formatColumn } from './styles.ts';
 
@@ -118,7 +118,7 @@ export function writeAnnualSheet(workbook: ExcelJS.Workbook, client: VatClient):
     });
   }
 
-  const inputs = (record.financialStatementInputs ?? {}) as unknown as Record<string, unknown>;
+  const inputs: Partial<FinancialStatementInputs> = record.financialStatementInputs ?? {};
   FINANCIAL_STATEMENT_INPUT_KEYS.forEach((key, i) =>
     add('Financial statements / books', { 2: INPUT_LABELS[i]!, 4: amountCell(inputs[key]), 7: 'User-entered annual comparator' }),
   );

@@ -3,6 +3,7 @@
 import type ExcelJS from 'exceljs';
 import { listOf, textOf, textsOf } from '../engine/amounts.ts';
 import type { BooksAdjustment, ReconItem, Vat201ManualOverride, Vat201Source, VatClient } from '../store/records.ts';
+import type { StoredMember } from '../store/storedJson.ts';
 import { amountCell, textOrEmpty, timeCell, yesNo } from './cells.ts';
 import { FORMATS, addTableSheet, applyTableStyle, formatColumn } from './styles.ts';
 
@@ -27,8 +28,8 @@ const COLUMNS = [
 
 type Event = Partial<Record<(typeof COLUMNS)[number]['header'], ExcelJS.CellValue>>;
 
-const actor = (value: unknown) => textOf(value) || 'Local user';
-const originalCell = (value: unknown) => (typeof value === 'string' ? textOrEmpty(value) : amountCell(value));
+const actor = (value: StoredMember) => textOf(value) || 'Local user';
+const originalCell = (value: StoredMember) => (typeof value === 'string' ? textOrEmpty(value) : amountCell(value));
 
 export function writeAuditTrailSheet(workbook: ExcelJS.Workbook, client: VatClient): void {
   const sheet = addTableSheet(workbook, 'Audit Trail', COLUMNS);

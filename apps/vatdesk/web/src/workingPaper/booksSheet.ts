@@ -5,6 +5,7 @@ import { isFiniteAmount, listOf, textOf } from '../engine/amounts.ts';
 import { computePeriodReconciliation } from '../engine/monthly.ts';
 import { createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, VatClient } from '../store/records.ts';
+import type { StoredMember } from '../store/storedJson.ts';
 import { amountCell, textOrEmpty } from './cells.ts';
 import { COLOURS, FORMATS, addTableSheet, applyTableStyle, formatColumn, solidFill } from './styles.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
@@ -23,8 +24,8 @@ const COLUMNS = [
 ];
 
 /** The adjustments' sum; empty when there are none, 0 when they cancel out. */
-export function adjustmentsTotal(adjustments: unknown): number | null {
-  const list = listOf<BooksAdjustment>(adjustments);
+export function adjustmentsTotal(adjustments: readonly (BooksAdjustment | null)[] | StoredMember): number | null {
+  const list = listOf<BooksAdjustment | null>(adjustments);
   if (list.length === 0) return null;
   return roundToCents(list.reduce((sum, adjustment) => sum + (isFiniteAmount(adjustment?.amount) ? adjustment.amount : 0), 0));
 }

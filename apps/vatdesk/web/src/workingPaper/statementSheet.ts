@@ -9,6 +9,7 @@ import { evaluateYearEndControl, type YearEndControlResult } from '../statement/
 import type { VatClient } from '../store/records.ts';
 import { centsToRand, codeToWords, dateCell, joinedDetails, textOrEmpty, timeCell } from './cells.ts';
 import { FORMATS, addTableSheet, applyStatusKindStyle, applyTableStyle, formatColumn, type StatusKind } from './styles.ts';
+import type { StoredMember } from '../store/storedJson.ts';
 
 const COLUMNS = [
   { header: 'Section', width: 28 },
@@ -83,7 +84,7 @@ export function statementResultKind(text: string): StatusKind | null {
 
 type Cells = Partial<Record<number, ExcelJS.CellValue>>;
 
-const words = (code: unknown) => (typeof code === 'string' && code !== '' ? codeToWords(code) : null);
+const words = (code: StoredMember) => (typeof code === 'string' && code !== '' ? codeToWords(code) : null);
 const rand = (amount: PrintedAmount | null | undefined) => centsToRand(amount?.cents);
 
 export function writeStatementSheet(workbook: ExcelJS.Workbook, client: VatClient): void {
