@@ -1,14 +1,5 @@
-// A small deterministic random source: the corpus draws its names from it.
-export function seededRandom(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+// The corpus draws its names from the shared seeded generator.
+export { seededRandom } from '@tolvar/web/seededRandom.ts';
 
 export function picker(random: () => number) {
   return <T>(items: readonly T[]): T => items[Math.floor(random() * items.length)]!;

@@ -6,18 +6,9 @@ import type { Asset } from '../model/asset.ts';
 import { allowedTaxTreatments, ASSET_CLASS_ORDER, classDefinition, depreciates, TAX_TREATMENTS, WIP_CLASS } from '../model/assetClasses.ts';
 import { carryingAmountAtDate } from './bookDepreciation.ts';
 import { dateOfDayNumber, dayNumber, formatDate, parseDate } from './fiscalYear.ts';
+import { seededRandom } from '@tolvar/web/seededRandom.ts';
 
-/** A small seeded generator (mulberry32). */
-export function seededRandom(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+export { seededRandom };
 
 export function generateAssets(count: number, seed: number, fyEndMonth = 2): Asset[] {
   const random = seededRandom(seed);
