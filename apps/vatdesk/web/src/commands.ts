@@ -3,7 +3,7 @@
 // the command's sentence exactly as it came.
 import { commandCaller, type AssertTrue, type CommandTable, type MapMatchesTable, type NoArgs } from '@tolvar/web/commandContract';
 import type { VatWorkbookStore } from './store/records.ts';
-import type { StoredJson } from './store/storedJson.ts';
+import type { StoredJson } from '@tolvar/web/storedJson.ts';
 
 export const COMMANDS = {
   load_vat_workbook: { run: 'sync', keys: [] },

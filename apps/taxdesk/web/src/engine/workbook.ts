@@ -3,8 +3,9 @@
 // in any shape; `readTaxWorkbook` (engine/readWorkbook.ts) reads one into this record
 // once, where it enters the page, and the engine trusts these types from there on.
 
-// A value as JSON holds it: what a stored workbook is made of.
-export type StoredJson = null | boolean | number | string | StoredJson[] | { [member: string]: StoredJson };
+import type { StoredJson } from '@tolvar/web/storedJson.ts';
+
+export type { StoredJson };
 
 // A workbook as the native side stores and returns it: the page's document as it was
 // last saved, by this or an older version, or edited by hand. Read it with

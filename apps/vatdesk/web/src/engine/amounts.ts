@@ -1,5 +1,5 @@
 import { roundToCents } from '@tolvar/web/money.ts';
-import type { StoredJson, StoredMember } from '../store/storedJson.ts';
+import type { StoredJson, StoredMember } from '@tolvar/web/storedJson.ts';
 // Rand amounts as the engines compare them: rounded to cents after every step, and a
 // difference counts only beyond half a cent. Stored values may be anything a file
 // held; these helpers read them without throwing.

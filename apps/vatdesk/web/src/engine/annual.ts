@@ -2,7 +2,7 @@
 // the annual items explain, and the status with its reasons and remaining steps in a
 // fixed order. Derived each time; marking the paper prepared never completes it alone.
 import type { Amount, AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs, VatClient } from '../store/records.ts';
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 import { exceedsTolerance, finiteOrNull, isFiniteAmount, listOf, plainAmount, textOf, uniqueTexts } from './amounts.ts';
 import { type AnnualCoverage, computeAnnualCoverage } from './annualCoverage.ts';
 import { getAnnualReconciliation } from './annualRecord.ts';

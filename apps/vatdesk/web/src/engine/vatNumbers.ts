@@ -1,5 +1,5 @@
 // VAT numbers compared by their digits, so spaces and dashes never make a mismatch.
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 
 export const VAT_NUMBER_LENGTH = 10;
 

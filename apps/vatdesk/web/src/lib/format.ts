@@ -1,6 +1,6 @@
 // vatdesk's display helpers for amounts and stored times. The locale is always handed
 // to Intl, so a figure reads the same on every machine ("1 234,50" in en-ZA).
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 
 export const DISPLAY_LOCALE = 'en-ZA';
 export const BLANK_MARK = '—';

@@ -3,7 +3,7 @@
 import { Fragment } from 'react';
 import { formatRand } from '../lib/format.ts';
 import type { BooksAmount, PeriodMigrationEvidence } from '../store/records.ts';
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 
 const textOrDash = (value: StoredMember) => (typeof value === 'string' && value.trim() !== '' ? value : '—');
 

@@ -9,7 +9,7 @@ import { VAT201_BOX_ORDER, boxCodeOfField, formatOverrideValue } from '../review
 import { Vat201ImportReviewPanel } from '../review/Vat201ImportReviewPanel.tsx';
 import { Vat201ValuesPanel } from '../review/Vat201ValuesPanel.tsx';
 import type { Vat201ManualOverride, Vat201Source, VatPeriod } from '../store/records.ts';
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 import { VAT201_BOX_FIELDS, vat201BoxTitle, type Vat201BoxCode } from '../vat201/boxes.ts';
 import { recordManualOverride } from '../vat201/overrides.ts';
 import { MonthlySection } from './MonthlySection.tsx';

@@ -1,7 +1,7 @@
 // An imported return as the reviewer reads it: vendor details, then every box by group
 // with the totals highlighted. Blank shows "—", an explicit zero "0,00".
 import type { Vat201Values } from '../store/records.ts';
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 import { vat201BoxLabel } from '../vat201/boxes.ts';
 import { BLANK_MARK } from '../lib/format.ts';
 import { VAT201_BOX_GROUPS, VAT201_TOTAL_BOXES, formatVat201Amount, vat201BoxValue } from './boxGroups.ts';

@@ -3,7 +3,7 @@
 import { FINANCIAL_STATEMENT_INPUT_KEYS } from '../engine/annual.ts';
 import { nowTimestamp } from './ids.ts';
 import type { AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs } from './records.ts';
-import { finiteNumber as finite, isNonEmptyText as nonEmptyText, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from './storedJson.ts';
+import { finiteNumber as finite, isNonEmptyText as nonEmptyText, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from '@tolvar/web/storedJson.ts';
 
 export const ANNUAL_ITEM_CATEGORIES = [
   'sales_timing',

@@ -9,7 +9,7 @@ import { createEmptyBooksFigures, createEmptyVat201Values, createVatWorkbookStor
 import { nowTimestamp } from './ids.ts';
 import { migrateV1Document } from './migrateV1.ts';
 import type { VatClient, VatPeriod, VatWorkbookStore } from './records.ts';
-import { isNonEmptyText as nonEmptyText, isStoredObject, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from './storedJson.ts';
+import { isNonEmptyText as nonEmptyText, isStoredObject, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from '@tolvar/web/storedJson.ts';
 
 export const LEGACY_VAT201_SOURCE_FILE_NAME = 'Legacy VAT201 source';
 

@@ -4,7 +4,7 @@
 // every migrated figure is marked as lacking a source PDF.
 import { createAnnualReconciliation, createEmptyBooksFigures, createEmptyVat201Values, createVatClient, createVatPeriod } from './factories.ts';
 import type { PeriodType, Vat201Source, VatPeriod } from './records.ts';
-import { finiteNumber as finite, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from './storedJson.ts';
+import { finiteNumber as finite, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from '@tolvar/web/storedJson.ts';
 
 export const LEGACY_V1_SOURCE_WARNING =
   'Migrated from a V1 manual VAT period without source-PDF provenance. Verify the values against the VAT201 or replace this source.';

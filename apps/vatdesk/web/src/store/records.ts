@@ -3,7 +3,7 @@
 // 8601 UTC texts with milliseconds; dates "YYYY-MM-DD"; period codes "CCYYMM".
 
 import type { SarsAccountEvidence } from '../statement/types.ts';
-import type { StoredJson, StoredRecord } from './storedJson.ts';
+import type { StoredJson, StoredRecord } from '@tolvar/web/storedJson.ts';
 
 export type PeriodType = 'monthly' | 'bi-monthly' | 'custom';
 export type Amount = number | null;

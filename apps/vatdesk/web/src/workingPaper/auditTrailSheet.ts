@@ -3,7 +3,7 @@
 import type ExcelJS from 'exceljs';
 import { listOf, textOf, textsOf } from '../engine/amounts.ts';
 import type { BooksAdjustment, ReconItem, Vat201ManualOverride, Vat201Source, VatClient } from '../store/records.ts';
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 import { amountCell, textOrEmpty, timeCell, yesNo } from './cells.ts';
 import { FORMATS, addTableSheet, applyTableStyle, formatColumn } from './styles.ts';
 

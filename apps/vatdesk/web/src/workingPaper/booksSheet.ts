@@ -5,7 +5,7 @@ import { isFiniteAmount, listOf, textOf } from '../engine/amounts.ts';
 import { computePeriodReconciliation } from '../engine/monthly.ts';
 import { createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, VatClient } from '../store/records.ts';
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 import { amountCell, textOrEmpty } from './cells.ts';
 import { COLOURS, FORMATS, addTableSheet, applyTableStyle, formatColumn, solidFill } from './styles.ts';
 import { roundToCents } from '@tolvar/web/money.ts';

@@ -1,6 +1,6 @@
 // How stored values become cell values. An absent figure is an empty cell (null),
 // never zero; nothing here throws on an odd stored value.
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 
 export type CellValue = string | number | Date | null;
 

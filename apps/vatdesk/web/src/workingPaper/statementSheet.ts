@@ -9,7 +9,7 @@ import { evaluateYearEndControl, type YearEndControlResult } from '../statement/
 import type { VatClient } from '../store/records.ts';
 import { centsToRand, codeToWords, dateCell, joinedDetails, textOrEmpty, timeCell } from './cells.ts';
 import { FORMATS, addTableSheet, applyStatusKindStyle, applyTableStyle, formatColumn, type StatusKind } from './styles.ts';
-import type { StoredMember } from '../store/storedJson.ts';
+import type { StoredMember } from '@tolvar/web/storedJson.ts';
 
 const COLUMNS = [
   { header: 'Section', width: 28 },

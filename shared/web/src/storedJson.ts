@@ -1,5 +1,5 @@
-// A stored document as the state file holds it: parsed JSON, nothing more assumed. The
-// reader narrows these values once, where the document enters the page.
+// A stored document as a state file holds it: parsed JSON, nothing more assumed. Each
+// program's reader narrows these values once, where the document enters the page.
 
 export type StoredJson = null | boolean | number | string | StoredJson[] | StoredRecord;
 
