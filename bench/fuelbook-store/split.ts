@@ -1,0 +1,99 @@
+// Where the time of one 10 MB save through the real window (Xvfb) goes, measured from a
+// probe script inside the page, each step apart and five times (median and worst):
+// - serialise: the call's argument text (JSON.stringify of the whole argument object);
+// - post: the message handler's postMessage of that text, until it returns its promise;
+// - hand-over: the round trip of the same text to a command the bridge refuses at once
+//   (unknown name), so the page's post, the window's receipt and conversion, and the
+//   reply, without any command work;
+// - hand-over in 1 MB: the same text in 1 MB pieces, each posted once the one before
+//   it is answered (what a call split into pieces would cost);
+// - save: the whole save_diesel_document call, as the page's bridge makes it;
+// - the longest main-loop answer (get_diesel_data_dir, one after another) during the save.
+// Usage: npx vite-node bench/fuelbook-store/split.ts [megabytes]   (after ./tolvar build)
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
+import { join } from 'node:path';
+import { freshDir } from '../../e2e/lib/paths';
+import { startWindow } from '../../e2e/lib/window';
+
+const megabytes = Number(process.argv[2] ?? 10);
+
+const PROBE = `
+(async () => {
+  const invoke = (name, args) => window.__TOLVAR__.invoke(name, args);
+  const channel = window.webkit.messageHandlers.tolvar;
+  const loaded = await invoke('load_diesel_workspace', {});
+  const id = loaded.workspace.activeEntityId;
+  const revision = loaded.workspace.revision;
+  const movements = [];
+  let size = 0;
+  for (let i = 0; size < ${megabytes} * 1e6; i++) {
+    const row = { id: 'mv-' + i, type: 'tank_issue', status: 'posted', date: '2026-07-07', litresMl: 123456 + i,
+      sourceAccountId: 'acc-tank1', destinationAccountId: 'acc-tr' + (i % 40), sheetId: 'sheet-w28', sheetRowId: 'row-' + i,
+      memo: 'Sheet BOER-TA1-2026-W28 row ' + i, createdAt: '2026-07-07T08:00:00.000Z' };
+    movements.push(row);
+    size += JSON.stringify(row).length + 1;
+  }
+  const document = { schemaVersion: 5, business: { name: 'Bench Farming' }, movements };
+  const args = { entityId: id, expectedWorkspaceRevision: revision, allowUnregisteredEntity: false, document };
+  const steps = { serialise: [], post: [], handOver: [], handOverIn1MB: [], save: [], stall: [] };
+  for (let run = 0; run < 5; run++) {
+    let t = performance.now();
+    const text = JSON.stringify(args);
+    steps.serialise.push(performance.now() - t);
+    t = performance.now();
+    const pending = channel.postMessage(['bench_unknown_command', text]);
+    steps.post.push(performance.now() - t);
+    await pending;
+    steps.handOver.push(performance.now() - t);
+    t = performance.now();
+    for (let at = 0; at < text.length; at += 1e6) await channel.postMessage(['bench_unknown_command', text.slice(at, at + 1e6)]);
+    steps.handOverIn1MB.push(performance.now() - t);
+    let longest = 0;
+    let saving = true;
+    const pings = (async () => {
+      while (saving) {
+        const p = performance.now();
+        await invoke('get_diesel_data_dir', {});
+        longest = Math.max(longest, performance.now() - p);
+      }
+    })();
+    t = performance.now();
+    await invoke('save_diesel_document', args);
+    steps.save.push(performance.now() - t);
+    saving = false;
+    await pings;
+    steps.stall.push(longest);
+  }
+  alert(JSON.stringify({ bytes: JSON.stringify(args).length, steps }));
+})().catch((error) => alert(JSON.stringify({ error: String(error) })));
+`;
+
+const dir = freshDir('fuelbook-split-bench');
+mkdirSync(join(dir, 'data'), { recursive: true });
+const probe = join(dir, 'probe.js');
+writeFileSync(probe, PROBE);
+const record = join(dir, 'record.jsonl');
+console.log(`load average at the start ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+const run = await startWindow('fuelbook', { dir, env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' } });
+try {
+  await run.waitForFile(run.readyFile, 90_000);
+  const until = Date.now() + 600_000;
+  let report: { bytes: number; steps: Record<string, number[]>; error?: string } | undefined;
+  while (!report && Date.now() < until) {
+    await new Promise((r) => setTimeout(r, 500));
+    if (!existsSync(record)) continue;
+    const message = readFileSync(record, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l))
+      .find((e) => e.kind === 'message');
+    if (message) report = JSON.parse(message.message);
+  }
+  if (!report || report.error) throw new Error(`the probe failed: ${String(report?.error ?? 'no report')}`);
+  console.log(`${megabytes} MB document, ${(report.bytes / 1e6).toFixed(1)} MB of argument text, five runs:`);
+  for (const [step, times] of Object.entries(report.steps)) {
+    const sorted = times.slice().sort((a, b) => a - b);
+    console.log(`  ${step.padEnd(10)} median ${sorted[2]!.toFixed(0)} ms, worst ${sorted[4]!.toFixed(0)} ms`);
+  }
+  console.log(`load average at the end ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+} finally {
+  await run.stop();
+}
