@@ -3,7 +3,7 @@
 // fixed order. Derived each time; marking the paper prepared never completes it alone.
 import type { Amount, AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs, VatClient } from '../store/records.ts';
 import type { StoredMember } from '@tolvar/web/storedJson.ts';
-import { exceedsTolerance, finiteOrNull, isFiniteAmount, listOf, plainAmount, textOf, uniqueTexts } from './amounts.ts';
+import { exceedsTolerance, finiteOrNull, isFiniteAmount, plainAmount, textOf, uniqueTexts } from './amounts.ts';
 import { type AnnualCoverage, computeAnnualCoverage } from './annualCoverage.ts';
 import { getAnnualReconciliation } from './annualRecord.ts';
 import { type AnnualVat201Totals, totalsOfPeriods } from './annualTotals.ts';
@@ -73,7 +73,7 @@ export function validateAnnualInputs(annual: AnnualReconciliation): string[] {
   if (isFiniteAmount(input) && input < 0) {
     messages.push('Annual input VAT per books cannot be negative. Record a signed annual reconciling item with a reason instead.');
   }
-  for (const item of listOf<AnnualReconcilingItem>(annual?.reconcilingItems)) {
+  for (const item of annual?.reconcilingItems) {
     for (const problem of annualItemProblems(item)) messages.push(`Annual reconciling item ${textOf(item?.id)} ${problem}.`);
   }
   return uniqueTexts(messages);
@@ -143,7 +143,7 @@ export function computeAnnualReconciliation(client: VatClient): AnnualReconcilia
   const totals = totalsOfPeriods(effectivePeriods);
   const annual = getAnnualReconciliation(client);
   const inputs: Partial<FinancialStatementInputs> = annual.financialStatementInputs ?? {};
-  const items = listOf<AnnualReconcilingItem>(annual.reconcilingItems);
+  const items = annual.reconcilingItems;
 
   const comparisons = {} as Record<(typeof COMPARISONS)[number]['key'], AnnualComparison>;
   for (const c of COMPARISONS) comparisons[c.key] = compare(totals[c.total].value, inputs[c.input], items, c.component);
@@ -179,7 +179,7 @@ export function computeAnnualReconciliation(client: VatClient): AnnualReconcilia
   const legacy = client.legacyMigrationEvidence;
   if (legacy?.scopeReviewRequired === true && !scopeExplained) {
     steps.push(
-      `Review the V1 migration scope, including ${listOf(legacy.quarantinedPeriods).length} quarantined legacy period(s), and document the current annual scope.`,
+      `Review the V1 migration scope, including ${legacy.quarantinedPeriods.length} quarantined legacy period(s), and document the current annual scope.`,
     );
   }
   if (coverage.startedIncompletePeriodCodes.length > 0) {

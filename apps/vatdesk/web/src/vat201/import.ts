@@ -5,7 +5,7 @@ import { createEmptyVat201Values, createVatPeriod } from '../store/factories.ts'
 import { newRecordId, nowTimestamp } from '../store/ids.ts';
 import { parsePeriodCode } from '../store/periods.ts';
 import type { Vat201Confidence, Vat201Source, Vat201Values, VatClient, VatPeriod } from '../store/records.ts';
-import { listOf, textOf } from '../engine/amounts.ts';
+import { textOf } from '../engine/amounts.ts';
 import { findPeriodByCode } from './decision.ts';
 
 export interface Vat201ImportOptions {
@@ -52,7 +52,7 @@ export function recordVat201Source(period: VatPeriod, values: Partial<Vat201Valu
   const now = nowTimestamp();
   const id = newRecordId();
   const warnings = [...options.warnings];
-  const earlier = listOf<Vat201Source>(period.vat201Sources).map((source) =>
+  const earlier = period.vat201Sources.map((source) =>
     source?.active === true
       ? { ...source, active: false, supersededAt: now, supersededBySourceId: id, replacementReason: reason === '' ? null : reason }
       : source,
@@ -85,7 +85,7 @@ export function recordVat201Source(period: VatPeriod, values: Partial<Vat201Valu
     vat201ManuallyEdited: false,
     vat201ActiveSourceId: id,
     vat201Sources: [...earlier, source],
-    vat201ManualOverrides: listOf(period.vat201ManualOverrides),
+    vat201ManualOverrides: period.vat201ManualOverrides,
     vat201: overlay(values),
     status: warnings.length > 0 ? 'Review required' : 'Incomplete',
   };
