@@ -6,7 +6,7 @@ import type { Vat201ManualOverride, VatPeriod } from '../store/records.ts';
 import { vat201Member } from '../store/vat201Member.ts';
 import { vat201SumBoxes, vat201SumHolds, vat201SumOfWarning } from '../vat201/arithmetic.ts';
 import { VAT201_BOX_FIELDS, boxCodeFromParseWarning, type Vat201BoxCode } from '../vat201/boxes.ts';
-import { isFiniteAmount, textsOf } from './amounts.ts';
+import { isFiniteAmount } from './amounts.ts';
 
 export interface ImportReviewItem {
   id: string;
@@ -63,7 +63,7 @@ function findSumCorrection(period: VatPeriod, warning: string, sourceId: string)
 
 export function listImportReviewItems(period: VatPeriod): ImportReviewItem[] {
   const sourceId = activeVat201SourceId(period);
-  return textsOf(period.vat201ImportWarnings).map((warning, index) => {
+  return period.vat201ImportWarnings.map((warning, index) => {
     const boxCode = boxCodeFromParseWarning(warning);
     const resolution = findResolvingOverride(period, warning, sourceId);
     return {

@@ -1,6 +1,6 @@
 // Section A: the active VAT201, its source history and reasoned manual corrections.
 import { useState } from 'react';
-import { textOf } from '../engine/amounts.ts';
+import { textOf, textsOf } from '../engine/amounts.ts';
 import { findResolvingOverride, listImportReviewItems } from '../engine/importReview.ts';
 import type { ComputedPeriod } from '../engine/monthly.ts';
 import { formatLocalDateTime } from '../lib/format.ts';
@@ -45,7 +45,7 @@ function SourceHistory({ period }: { period: ComputedPeriod }) {
                 {textOf(source.actionBy) !== '' ? ` · ${source.actionBy}` : ''}
               </p>
               {textOf(source.replacementReason) !== '' && <p className="vat-small">Replacement reason: {source.replacementReason}</p>}
-              {source.parserWarnings.map((warning) => {
+              {textsOf(source.parserWarnings).map((warning) => {
                 const override = findResolvingOverride(period, warning, source.id);
                 return (
                   <p key={warning} className="vat-small">

@@ -138,7 +138,7 @@ describe('loadVatWorkbook', () => {
 
   it('writes back the members it narrowed while they are untouched, and the user\'s value once changed', async () => {
     const period = { id: 'p-1', periodCode: '202502', notes: null, vat201ImportWarnings: ['Box 14 unreadable', 14, null], reconItems: [] };
-    writeFileSync(stateFile, JSON.stringify(v2({ vatNumber: false, periodType: 'monthly', periods: [period] })));
+    writeFileSync(stateFile, JSON.stringify(v2({ vatNumber: null, periodType: 'monthly', periods: [period] })));
     const loaded = await loadVatWorkbook();
     const store = loaded.store!;
     const typed = store.clients[0]!.periods[0]!;
@@ -146,7 +146,7 @@ describe('loadVatWorkbook', () => {
 
     const owed = await saveVatWorkbook(store, loaded.kept);
     const untouched = JSON.parse(readFileSync(stateFile, 'utf8'));
-    expect(untouched.clients[0].vatNumber).toBe(false);
+    expect(untouched.clients[0].vatNumber).toBeNull();
     expect([untouched.clients[0].periods[0].notes, untouched.clients[0].periods[0].vat201ImportWarnings]).toEqual([null, ['Box 14 unreadable', 14, null]]);
     const again = await loadVatWorkbook();
     expect(again.store).toEqual(store);
@@ -155,7 +155,7 @@ describe('loadVatWorkbook', () => {
     const still = await saveVatWorkbook(changed, owed);
     const saved = JSON.parse(readFileSync(stateFile, 'utf8'));
     expect([saved.clients[0].vatNumber, saved.clients[0].periods[0].notes, saved.clients[0].periods[0].vat201ImportWarnings]).toEqual([
-      false,
+      null,
       'Agreed to the return',
       ['Box 14 unreadable', 14, null],
     ]);

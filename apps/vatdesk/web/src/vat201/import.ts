@@ -45,7 +45,7 @@ function overlay(values: Partial<Vat201Values>): Vat201Values {
 /** A period that holds a VAT201 is returned as it is unless `replace` is set. */
 export function recordVat201Source(period: VatPeriod, values: Partial<Vat201Values>, options: RecordSourceOptions): VatPeriod {
   if (period.vat201Imported === true && !options.replace) return period;
-  const reason = textOf(options.replacementReason).trim();
+  const reason = (options.replacementReason ?? '').trim();
   if (period.vat201Imported === true && reason === '') {
     throw new Error('A replacement reason is required before replacing an imported VAT201.');
   }
@@ -67,7 +67,7 @@ export function recordVat201Source(period: VatPeriod, values: Partial<Vat201Valu
     parsedValues,
     parserWarnings: warnings,
     parserConfidence: options.parserConfidence ?? (warnings.length > 0 ? 'low' : 'high'),
-    actionBy: textOf(options.actionBy) === '' ? null : (options.actionBy as string),
+    actionBy: options.actionBy || null,
     acceptedVatNumberMismatch: options.acceptedVatNumberMismatch,
     acceptedPeriodMismatch: options.acceptedPeriodMismatch,
     acceptedWarnings: [...warnings],
@@ -95,8 +95,8 @@ const periodError = (code: string) => parsePeriodCode(code).error;
 
 /** Throws on an invalid period code or a replacement without a reason. */
 export function applyVat201Import(client: VatClient, values: Partial<Vat201Values>, options: Vat201ImportOptions): Vat201ImportResult {
-  const ownPeriod = textOf(values.taxPeriod).trim();
-  const targetCode = (textOf(options.targetPeriodCode).trim() || ownPeriod).trim();
+  const ownPeriod = (values.taxPeriod ?? '').trim();
+  const targetCode = ((options.targetPeriodCode ?? '').trim() || ownPeriod).trim();
   const targetError = periodError(targetCode);
   if (targetError !== null) throw new Error(targetError);
   if (ownPeriod !== '') {
@@ -115,7 +115,7 @@ export function applyVat201Import(client: VatClient, values: Partial<Vat201Value
   const imported: Partial<Vat201Values> = ownPeriod === '' ? { ...values, taxPeriod: targetCode } : values;
   const warnings = [...options.parseWarnings];
   if (options.vatMismatch) {
-    const theirs = textOf(values.vatNumber) || '—';
+    const theirs = values.vatNumber || '—';
     const ours = textOf(client.vatNumber) || '—';
     warnings.push(`The VAT number on this VAT201 (${theirs}) does not match the active client (${ours}).`);
   }

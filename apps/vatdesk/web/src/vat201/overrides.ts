@@ -3,7 +3,6 @@
 import { newRecordId, nowTimestamp } from '../store/ids.ts';
 import type { Vat201BoxValue, Vat201ManualOverride, VatPeriod } from '../store/records.ts';
 import { vat201Member } from '../store/vat201Member.ts';
-import { textOf } from '../engine/amounts.ts';
 
 const given = (value: Vat201BoxValue | undefined): value is NonNullable<Vat201BoxValue> => value !== null && value !== undefined;
 
@@ -16,11 +15,11 @@ export function recordManualOverride(
   actionBy: string | null = null,
 ): VatPeriod {
   if (period.vat201Imported !== true) throw new Error('Import a VAT201 before recording a manual override.');
-  const trimmed = textOf(reason).trim();
+  const trimmed = reason.trim();
   if (trimmed === '') throw new Error('A reason is required for every VAT201 manual override.');
   const sources = period.vat201Sources;
   const source = sources.find((entry) => entry?.active === true);
-  const sourceId = source?.id ?? (textOf(period.vat201ActiveSourceId) || null);
+  const sourceId = source?.id ?? (period.vat201ActiveSourceId || null);
   const parsed = vat201Member(source?.parsedValues, field);
   const current = vat201Member(period.vat201, field);
   const override: Vat201ManualOverride = {

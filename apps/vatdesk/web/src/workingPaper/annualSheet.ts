@@ -135,7 +135,7 @@ export function writeAnnualSheet(workbook: ExcelJS.Workbook, client: VatClient):
 
   const items = record.reconcilingItems;
   for (const item of items) {
-    const evidence = [textOf(item?.evidenceReference), textOf(item?.note)].filter((t) => t !== '').join(' — ');
+    const evidence = [item.evidenceReference, item.note].filter((t) => t !== '').join(' — ');
     add(
       'Annual reconciling items',
       {
