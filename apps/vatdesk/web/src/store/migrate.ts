@@ -43,13 +43,12 @@ export interface ReadVatWorkbook {
   kept: KeptMembers;
 }
 
-export function migrateVatWorkbookStore(document: unknown): VatWorkbookStore {
+export function migrateVatWorkbookStore(document: StoredJson): VatWorkbookStore {
   return readVatWorkbook(document).store;
 }
 
-export function readVatWorkbook(document: unknown): ReadVatWorkbook {
-  // What the bridge delivers is parsed JSON; from here on it is read as such.
-  const value = document as StoredJson;
+/** What the bridge delivers: parsed JSON, read as such from here on. */
+export function readVatWorkbook(value: StoredJson): ReadVatWorkbook {
   const keeper = new MemberKeeper();
   const read = (store: VatWorkbookStore) => ({ store, kept: keeper.kept });
   if (!isStoredObject(value)) return read(createVatWorkbookStore());
