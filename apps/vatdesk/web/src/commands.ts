@@ -2,7 +2,6 @@
 // how each runs) and as the page calls them through `call`. A failure rejects with
 // the command's sentence exactly as it came.
 import { commandCaller, type AssertTrue, type CommandTable, type MapMatchesTable, type NoArgs } from '@tolvar/web/commandContract';
-import type { VatWorkbookStore } from './store/records.ts';
 import type { StoredJson } from '@tolvar/web/storedJson.ts';
 
 export const COMMANDS = {
@@ -20,7 +19,7 @@ export interface LoadVatWorkbookResult {
 
 export interface VatdeskCommands {
   load_vat_workbook: { args: NoArgs; reply: LoadVatWorkbookResult };
-  save_vat_workbook: { args: { workbook: VatWorkbookStore }; reply: null };
+  save_vat_workbook: { args: { workbook: StoredJson }; reply: null };
   export_vat_workbook: { args: { bytes: number[]; suggestedName: string }; reply: string | null };
 }
 

@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from 'react';
 import { WorkingPaperStatusPill } from '../components/StatusBadges.tsx';
 import type { AnnualReconciliationResult } from '../engine/annual.ts';
 import { acceptAnnualItem, annualEdit, changeAnnualItem, markAnnualPrepared, type AnnualChange, type AnnualEditOutcome } from '../engine/annualEdits.ts';
-import { exceedsTolerance, listOf } from '../engine/amounts.ts';
+import { exceedsTolerance } from '../engine/amounts.ts';
 import { withComputation } from '../engine/monthly.ts';
 import { createAnnualReconcilingItem, getAnnualReconciliation } from '../engine/annualRecord.ts';
 import { formatLocalDateTime } from '../lib/format.ts';
@@ -173,7 +173,7 @@ export function AnnualPage({ client, result, onBack, onSave, onOpenPeriod, updat
         {client.legacyMigrationEvidence !== undefined && (
           <p className="vat-text-warn" data-testid="annual-legacy-scope">
             <strong>Legacy V1 migration scope needs confirmation</strong> V1 did not store a client financial-year configuration or source-PDF
-            provenance. Current periods remain reviewable, and {listOf(client.legacyMigrationEvidence.quarantinedPeriods).length} invalid or ambiguous
+            provenance. Current periods remain reviewable, and {client.legacyMigrationEvidence.quarantinedPeriods.length} invalid or ambiguous
             legacy period(s) remain preserved in migration evidence. Confirm the supported current scope below.
           </p>
         )}

@@ -1,9 +1,11 @@
 // The shell's state for one run of the program: the one store being edited, its
 // start-up load, every change through one commit, the 800 ms autosave, Save, the export
-// of the active client and where the workspace is.
+// of the active client and where the workspace is. Saves carry back the stored members
+// the load narrowed while the user has not changed them.
 import { useCallback, useEffect, useReducer, useRef, useState } from 'react';
 import { exportVatWorkbook, loadVatWorkbook, saveVatWorkbook } from '../store/calls.ts';
 import { createVatWorkbookStore } from '../store/factories.ts';
+import { NO_KEPT_MEMBERS } from '../store/keptMembers.ts';
 import type { AnnualReconciliation, SarsAccountEvidence, VatClient, VatPeriod, VatWorkbookStore } from '../store/records.ts';
 import { getAnnualReconciliation, reopenClientAnnualPreparation } from '../engine/annualRecord.ts';
 import { emptySetupValue, type SetupValue } from '../setup/setupValue.ts';
@@ -47,6 +49,8 @@ export function useVatShell() {
   latestStamp.current = store.updatedAt;
   const storeRef = useRef(store);
   storeRef.current = store;
+  /** Stored members the loaded file held in forms the store does not take, owed back to it by each save. */
+  const keptMembers = useRef(NO_KEPT_MEMBERS);
 
   useEffect(() => {
     let live = true;
@@ -55,6 +59,7 @@ export function useVatShell() {
         if (!live) return;
         if (result.store) {
           const loadedStore = result.store;
+          keptMembers.current = result.kept;
           setStore(loadedStore);
           const active = loadedStore.clients.find((client) => client.id === loadedStore.activeClientId);
           if (active) {
@@ -81,7 +86,7 @@ export function useVatShell() {
   const persist = useCallback(
     async (value: VatWorkbookStore) => {
       if (loadFailed) throw new Error(SAVE_OFF_AFTER_FAILED_LOAD);
-      await saveVatWorkbook(value);
+      keptMembers.current = await saveVatWorkbook(value, keptMembers.current);
     },
     [loadFailed],
   );

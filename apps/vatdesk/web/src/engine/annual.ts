@@ -2,8 +2,7 @@
 // the annual items explain, and the status with its reasons and remaining steps in a
 // fixed order. Derived each time; marking the paper prepared never completes it alone.
 import type { Amount, AnnualReconciliation, AnnualReconcilingItem, FinancialStatementInputs, VatClient } from '../store/records.ts';
-import type { StoredMember } from '@tolvar/web/storedJson.ts';
-import { exceedsTolerance, finiteOrNull, isFiniteAmount, listOf, plainAmount, textOf, uniqueTexts } from './amounts.ts';
+import { exceedsTolerance, finiteOrNull, isFiniteAmount, plainAmount, textOf, uniqueTexts } from './amounts.ts';
 import { type AnnualCoverage, computeAnnualCoverage } from './annualCoverage.ts';
 import { getAnnualReconciliation } from './annualRecord.ts';
 import { type AnnualVat201Totals, totalsOfPeriods } from './annualTotals.ts';
@@ -46,20 +45,20 @@ export const FINANCIAL_STATEMENT_INPUT_KEYS: ReadonlyArray<keyof FinancialStatem
   'inputVatControlBalance',
 ];
 
-const blank = (value: StoredMember) => textOf(value).trim() === '';
+const blank = (value: string) => value.trim() === '';
 
 export function annualItemProblems(item: AnnualReconcilingItem): string[] {
   const problems: string[] = [];
-  if (!isFiniteAmount(item?.amount) || item.amount === 0) problems.push('needs a non-zero signed amount');
-  if (blank(item?.description)) problems.push('needs a description');
-  if (blank(item?.reason)) problems.push('needs a reason');
-  if (blank(item?.actionBy)) problems.push('needs a preparer or action owner');
-  if (item?.resolved === true && blank(item.evidenceReference)) problems.push('needs an evidence reference before acceptance');
+  if (!isFiniteAmount(item.amount) || item.amount === 0) problems.push('needs a non-zero signed amount');
+  if (blank(item.description)) problems.push('needs a description');
+  if (blank(item.reason)) problems.push('needs a reason');
+  if (blank(item.actionBy)) problems.push('needs a preparer or action owner');
+  if (item.resolved && blank(item.evidenceReference)) problems.push('needs an evidence reference before acceptance');
   return problems;
 }
 
 export function validateAnnualInputs(annual: AnnualReconciliation): string[] {
-  const inputs: Partial<FinancialStatementInputs> = annual?.financialStatementInputs ?? {};
+  const inputs = annual.financialStatementInputs;
   const messages: string[] = [];
   for (const key of FINANCIAL_STATEMENT_INPUT_KEYS) {
     const value = inputs[key];
@@ -73,8 +72,8 @@ export function validateAnnualInputs(annual: AnnualReconciliation): string[] {
   if (isFiniteAmount(input) && input < 0) {
     messages.push('Annual input VAT per books cannot be negative. Record a signed annual reconciling item with a reason instead.');
   }
-  for (const item of listOf<AnnualReconcilingItem>(annual?.reconcilingItems)) {
-    for (const problem of annualItemProblems(item)) messages.push(`Annual reconciling item ${textOf(item?.id)} ${problem}.`);
+  for (const item of annual.reconcilingItems) {
+    for (const problem of annualItemProblems(item)) messages.push(`Annual reconciling item ${item.id} ${problem}.`);
   }
   return uniqueTexts(messages);
 }
@@ -136,14 +135,14 @@ const UNAVAILABLE_BOXES = [
   ['payableRefundableBeforeDiesel', 'annual VAT payable/refundable (Box 20) is unavailable because an imported return is missing its direct source value.'],
 ] as const;
 
-const isReadableTime = (value: StoredMember) => !blank(value) && !Number.isNaN(Date.parse(value as string));
+const isReadableTime = (value: string | null) => value !== null && !blank(value) && !Number.isNaN(Date.parse(value));
 
 export function computeAnnualReconciliation(client: VatClient): AnnualReconciliationResult {
   const { coverage, effectivePeriods, periodRows } = computeAnnualCoverage(client);
   const totals = totalsOfPeriods(effectivePeriods);
   const annual = getAnnualReconciliation(client);
-  const inputs: Partial<FinancialStatementInputs> = annual.financialStatementInputs ?? {};
-  const items = listOf<AnnualReconcilingItem>(annual.reconcilingItems);
+  const inputs = annual.financialStatementInputs;
+  const items = annual.reconcilingItems;
 
   const comparisons = {} as Record<(typeof COMPARISONS)[number]['key'], AnnualComparison>;
   for (const c of COMPARISONS) comparisons[c.key] = compare(totals[c.total].value, inputs[c.input], items, c.component);
@@ -179,7 +178,7 @@ export function computeAnnualReconciliation(client: VatClient): AnnualReconcilia
   const legacy = client.legacyMigrationEvidence;
   if (legacy?.scopeReviewRequired === true && !scopeExplained) {
     steps.push(
-      `Review the V1 migration scope, including ${listOf(legacy.quarantinedPeriods).length} quarantined legacy period(s), and document the current annual scope.`,
+      `Review the V1 migration scope, including ${legacy.quarantinedPeriods.length} quarantined legacy period(s), and document the current annual scope.`,
     );
   }
   if (coverage.startedIncompletePeriodCodes.length > 0) {

@@ -2,7 +2,7 @@
 // year still lacks. A code held twice counts nowhere until the duplicate is resolved.
 import { biMonthlyPeriodCodes, monthlyPeriodCodes } from '../store/periods.ts';
 import type { VatClient, VatPeriod } from '../store/records.ts';
-import { listOf, textOf } from './amounts.ts';
+import { textOf } from './amounts.ts';
 import { type ComputedPeriod, withComputation } from './monthly.ts';
 
 export interface AnnualCoverage {
@@ -47,7 +47,7 @@ function cycleCodes(client: VatClient): string[] {
 
 export function computeAnnualCoverage(client: VatClient): AnnualCoverageResult {
   const inYear = new Set(inYearPeriodCodes(client));
-  const periods = listOf<VatPeriod>(client.periods);
+  const periods = client.periods;
   const custom = client.periodType === 'custom';
 
   const groups = new Map<string, VatPeriod[]>();

@@ -1,8 +1,7 @@
 // The VAT per books of one period: validation, the adjusted output and input VAT and
 // the net. One bad entry blanks every books amount, so nothing rests on it.
-import { createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, BooksAmount, BooksFigures } from '../store/records.ts';
-import { finiteOrNull, isFiniteAmount, listOf, textOf, uniqueTexts } from './amounts.ts';
+import { finiteOrNull, isFiniteAmount, textOf, uniqueTexts } from './amounts.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
 
 type BooksComponent = 'output' | 'input';
@@ -14,12 +13,11 @@ const NEGATIVE_INPUT =
 
 const givenBase = (value: BooksAmount | undefined) => value !== null && value !== undefined;
 
-export function validateBooksFigures(books: BooksFigures | null | undefined): string[] {
+export function validateBooksFigures(books: BooksFigures): string[] {
   const messages: string[] = [];
-  const b = books ?? createEmptyBooksFigures();
-  if (givenBase(b.booksOutputVat) && !(isFiniteAmount(b.booksOutputVat) && b.booksOutputVat >= 0)) messages.push(NEGATIVE_OUTPUT);
-  if (givenBase(b.booksInputVat) && !(isFiniteAmount(b.booksInputVat) && b.booksInputVat >= 0)) messages.push(NEGATIVE_INPUT);
-  for (const raw of listOf<BooksAdjustment | null>(b.adjustments)) {
+  if (givenBase(books.booksOutputVat) && !(isFiniteAmount(books.booksOutputVat) && books.booksOutputVat >= 0)) messages.push(NEGATIVE_OUTPUT);
+  if (givenBase(books.booksInputVat) && !(isFiniteAmount(books.booksInputVat) && books.booksInputVat >= 0)) messages.push(NEGATIVE_INPUT);
+  for (const raw of books.adjustments) {
     const adjustment: Partial<BooksAdjustment> = raw ?? {};
     if (!isFiniteAmount(adjustment.amount) || adjustment.amount === 0) {
       messages.push('Every books VAT adjustment must have a non-zero numeric amount.');
@@ -33,30 +31,29 @@ export function validateBooksFigures(books: BooksFigures | null | undefined): st
   return uniqueTexts(messages);
 }
 
-export function adjustedBooksVat(books: BooksFigures | null | undefined, component: BooksComponent): number | null {
+export function adjustedBooksVat(books: BooksFigures, component: BooksComponent): number | null {
   if (validateBooksFigures(books).length > 0) return null;
-  const base = finiteOrNull(component === 'output' ? books?.booksOutputVat : books?.booksInputVat);
+  const base = finiteOrNull(component === 'output' ? books.booksOutputVat : books.booksInputVat);
   if (base === null) return null;
   let total = base;
-  for (const adjustment of listOf<BooksAdjustment | null>(books?.adjustments)) {
+  for (const adjustment of books.adjustments) {
     if (adjustment?.component === component) total += adjustment.amount;
   }
   return roundToCents(total);
 }
 
 /** Output less input; a period migrated with only an explicit net keeps that net. */
-export function adjustedBooksNet(books: BooksFigures | null | undefined): number | null {
+export function adjustedBooksNet(books: BooksFigures): number | null {
   if (validateBooksFigures(books).length > 0) return null;
   const output = adjustedBooksVat(books, 'output');
   const input = adjustedBooksVat(books, 'input');
   if (output !== null && input !== null) return roundToCents(output - input);
-  const net = finiteOrNull(books?.booksNetVat);
+  const net = finiteOrNull(books.booksNetVat);
   return net === null ? null : roundToCents(net);
 }
 
 /** Any books figure given (an explicit zero counts) or any adjustment recorded. */
-export function hasBooksEntered(books: BooksFigures | null | undefined): boolean {
-  if (!books) return false;
+export function hasBooksEntered(books: BooksFigures): boolean {
   const fields = [
     books.booksOutputVat,
     books.booksInputVat,
@@ -65,5 +62,5 @@ export function hasBooksEntered(books: BooksFigures | null | undefined): boolean
     books.booksExemptIncome,
     books.booksNetVat,
   ];
-  return fields.some(givenBase) || listOf(books.adjustments).length > 0;
+  return fields.some(givenBase) || books.adjustments.length > 0;
 }

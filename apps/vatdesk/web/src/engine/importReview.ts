@@ -2,11 +2,11 @@
 // override has resolved. A "Could not parse box …" warning is resolved by a value for
 // its box; a warning that a total does not add up, by a correction of one of the boxes
 // of that sum after which it adds up. The rest stay until the source is replaced.
-import type { Vat201ManualOverride, Vat201Source, VatPeriod } from '../store/records.ts';
+import type { Vat201ManualOverride, VatPeriod } from '../store/records.ts';
 import { vat201Member } from '../store/vat201Member.ts';
 import { vat201SumBoxes, vat201SumHolds, vat201SumOfWarning } from '../vat201/arithmetic.ts';
 import { VAT201_BOX_FIELDS, boxCodeFromParseWarning, type Vat201BoxCode } from '../vat201/boxes.ts';
-import { isFiniteAmount, listOf, textsOf } from './amounts.ts';
+import { isFiniteAmount } from './amounts.ts';
 
 export interface ImportReviewItem {
   id: string;
@@ -22,7 +22,7 @@ export interface ImportReviewItem {
 export function activeVat201SourceId(period: VatPeriod): string | null {
   const named = period.vat201ActiveSourceId;
   if (typeof named === 'string' && named !== '') return named;
-  const active = listOf<Vat201Source | null>(period.vat201Sources).find((source) => source?.active === true);
+  const active = period.vat201Sources.find((source) => source?.active === true);
   return active && typeof active.id === 'string' ? active.id : null;
 }
 
@@ -44,7 +44,7 @@ export function findResolvingOverride(
 
 function lastOverride(period: VatPeriod, sourceId: string, fields: readonly string[]): Vat201ManualOverride | null {
   let found: Vat201ManualOverride | null = null;
-  for (const override of listOf<Vat201ManualOverride>(period.vat201ManualOverrides)) {
+  for (const override of period.vat201ManualOverrides) {
     if (override?.sourceId === sourceId && fields.includes(override.field) && isFiniteAmount(override.currentValue)) found = override;
   }
   return found;
@@ -63,7 +63,7 @@ function findSumCorrection(period: VatPeriod, warning: string, sourceId: string)
 
 export function listImportReviewItems(period: VatPeriod): ImportReviewItem[] {
   const sourceId = activeVat201SourceId(period);
-  return textsOf(period.vat201ImportWarnings).map((warning, index) => {
+  return period.vat201ImportWarnings.map((warning, index) => {
     const boxCode = boxCodeFromParseWarning(warning);
     const resolution = findResolvingOverride(period, warning, sourceId);
     return {

@@ -157,19 +157,19 @@ describe('computePeriodReconciliation', () => {
 });
 
 describe('odd stored shapes', () => {
-  it('a period with missing records and non-list fields is blank, never a failure', () => {
-    const odd = { ...period({ vat201: clean }), books: null, reconItems: 'x', vat201ImportWarnings: [3, 'Could not parse box 14 from VAT201.'], vat201ManualOverrides: null } as unknown as VatPeriod;
-    const c = computePeriodReconciliation(odd, CLIENT_VAT);
-    expect(c).toMatchObject({ vat201Net: 550, booksNet: null, reconItemsCount: 0, hasBooksEntered: false, derivedStatus: 'Review required' });
-    expect(c.reviewWarnings).toEqual(['Could not parse box 14 from VAT201.']);
-    const blank = { ...period({ vat201: clean }), vat201: null } as unknown as VatPeriod;
-    expect(computePeriodReconciliation(blank, CLIENT_VAT).vat201Net).toBeNull();
-  });
-
   // The road every stored period takes in the page: read with its client, then computed.
   // A missing list reads as none; a list that is no list at all is refused with where it stands.
   const opened = (stored: object) =>
     migrateVatWorkbookStore(JSON.parse(JSON.stringify({ version: 2, clients: [{ id: 'c', vatNumber: CLIENT_VAT, periods: [stored] }] }))).clients[0]!.periods[0]!;
+
+  it('a period with missing records and non-list fields is blank, never a failure', () => {
+    const odd = opened({ ...period({ vat201: clean }), books: null, reconItems: false, vat201ImportWarnings: [3, 'Could not parse box 14 from VAT201.'], vat201ManualOverrides: null });
+    const c = computePeriodReconciliation(odd, CLIENT_VAT);
+    expect(c).toMatchObject({ vat201Net: 550, booksNet: null, reconItemsCount: 0, hasBooksEntered: false, derivedStatus: 'Review required' });
+    expect(c.reviewWarnings).toEqual(['Could not parse box 14 from VAT201.']);
+    const blank = opened({ ...period({ vat201: clean }), vat201: 'values' });
+    expect(computePeriodReconciliation(blank, CLIENT_VAT).vat201Net).toBeNull();
+  });
 
   it('read from the stored document, the same odd period computes the same', () => {
     const odd = opened({ ...period({ vat201: clean }), books: null, reconItems: null, vat201ImportWarnings: [3, 'Could not parse box 14 from VAT201.'], vat201ManualOverrides: null });

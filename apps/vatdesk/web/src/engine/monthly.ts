@@ -1,8 +1,8 @@
 // One VAT period's VAT201 against its books and reconciling items, and the year's
 // summary over every period. A blank figure keeps everything that depends on it blank.
 import { createEmptyVat201Values } from '../store/factories.ts';
-import type { ReconItem, Vat201BoxValue, VatPeriod } from '../store/records.ts';
-import { difference, exceedsTolerance, finiteOrNull, listOf, plainAmount, textOf, uniqueTexts } from './amounts.ts';
+import type { Vat201BoxValue, VatPeriod } from '../store/records.ts';
+import { difference, exceedsTolerance, finiteOrNull, plainAmount, textOf, uniqueTexts } from './amounts.ts';
 import { adjustedBooksNet, adjustedBooksVat, hasBooksEntered, validateBooksFigures } from './books.ts';
 import { unresolvedImportWarnings } from './importReview.ts';
 import { sumReconItems, validateReconItem } from './reconItems.ts';
@@ -64,7 +64,7 @@ export function computePeriodReconciliation(period: VatPeriod, clientVatNumber: 
   const code = textOf(period.periodCode);
   const imported = period.vat201Imported === true;
   const vat201 = period.vat201 ?? createEmptyVat201Values();
-  const items = listOf<ReconItem>(period.reconItems);
+  const items = period.reconItems;
 
   const vat201OutputVat = imported ? boxAmount(vat201.totalOutputTaxBox13) : null;
   const vat201InputVat = imported ? boxAmount(vat201.totalInputTaxBox19) : null;

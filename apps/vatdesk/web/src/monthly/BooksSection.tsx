@@ -1,7 +1,7 @@
 // Section B: the period's figures per books, classified signed adjustments and notes.
 import { useCallback, useRef, useState } from 'react';
 import { validateBooksFigures } from '../engine/books.ts';
-import { finiteOrNull, listOf } from '../engine/amounts.ts';
+import { finiteOrNull } from '../engine/amounts.ts';
 import { formatRand } from '../lib/format.ts';
 import { readAmountText } from '@tolvar/web/form/numberText.ts';
 import { createBooksAdjustment, createEmptyBooksFigures } from '../store/factories.ts';
@@ -51,19 +51,19 @@ export function BooksSection({ period, update, say }: SectionProps) {
       return;
     }
     const adjustment = createBooksAdjustment({ component, classification, amount: entry.value, reason: reason.trim() });
-    changeBooks((stored) => ({ ...stored, adjustments: [...listOf<BooksAdjustment>(stored.adjustments), adjustment] }));
+    changeBooks((stored) => ({ ...stored, adjustments: [...stored.adjustments, adjustment] }));
     setAmount('');
     setReason('');
     say('Classified books VAT adjustment recorded.');
   }
 
-  const adjustments = listOf<BooksAdjustment>(books.adjustments);
+  const adjustments = books.adjustments;
   // One removal for the table's whole life, so that typing elsewhere on the page does not redraw it.
   const latestChange = useRef(changeBooks);
   latestChange.current = changeBooks;
   const removeAdjustment = useCallback(
     (id: string) =>
-      latestChange.current((stored) => ({ ...stored, adjustments: listOf<BooksAdjustment>(stored.adjustments).filter((entry) => entry.id !== id) })),
+      latestChange.current((stored) => ({ ...stored, adjustments: stored.adjustments.filter((entry) => entry.id !== id) })),
     [],
   );
   const warnings = validateBooksFigures(books);

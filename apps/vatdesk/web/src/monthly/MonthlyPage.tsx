@@ -3,7 +3,7 @@
 // engine's computation of it.
 import { useEffect, useRef, useState } from 'react';
 import { ImportOutcomeBadge, PeriodStatusBadge } from '../components/StatusBadges.tsx';
-import { listOf, textOf } from '../engine/amounts.ts';
+import { textOf } from '../engine/amounts.ts';
 import { listImportReviewItems } from '../engine/importReview.ts';
 import type { ComputedPeriod } from '../engine/monthly.ts';
 import { sumReconItems } from '../engine/reconItems.ts';
@@ -36,7 +36,7 @@ function storedPeriod(period: ComputedPeriod): VatPeriod {
 
 function ComparisonSection({ period }: { period: ComputedPeriod }) {
   const c = period.computed;
-  const items = listOf<ReconItem>(period.reconItems);
+  const items = period.reconItems;
   const areaSum = (area: ReconItem['area']) => sumReconItems(items.filter((item) => item.area === area));
   const rows: Array<[string, string, number | null, number | null, number | null, number | null, number | null]> = [
     ['Output VAT', 'VAT201 Box 13', c.vat201OutputVat, c.booksOutputVat, c.outputDifference, areaSum('output'), c.outputUnexplained],

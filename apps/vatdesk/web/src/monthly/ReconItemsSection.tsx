@@ -1,6 +1,5 @@
 // Section E: reconciling items with their evidence; an accepted item is reopened by any
 // change to its evidence.
-import { listOf } from '../engine/amounts.ts';
 import { validateReconItem } from '../engine/reconItems.ts';
 import { formatLocalDateTime } from '../lib/format.ts';
 import { createReconItem } from '../store/factories.ts';
@@ -11,9 +10,9 @@ import { RECON_ITEM_AREAS, RECON_ITEM_TYPES, reconItemEffectText } from './month
 import type { SectionProps } from './Vat201Section.tsx';
 
 export function ReconItemsSection({ period, update, say }: SectionProps) {
-  const items = listOf<ReconItem>(period.reconItems);
+  const items = period.reconItems;
   const changeItems = (change: (items: ReconItem[]) => ReconItem[]) =>
-    update((stored) => ({ ...stored, reconItems: change(listOf<ReconItem>(stored.reconItems)) }));
+    update((stored) => ({ ...stored, reconItems: change(stored.reconItems) }));
 
   /** Applies an evidence change only when it changes a value; the item is then no longer accepted. */
   function edit(item: ReconItem, change: Partial<ReconItem>) {

@@ -1,6 +1,6 @@
 // Section A: the active VAT201, its source history and reasoned manual corrections.
 import { useState } from 'react';
-import { listOf, textOf } from '../engine/amounts.ts';
+import { textOf, textsOf } from '../engine/amounts.ts';
 import { findResolvingOverride, listImportReviewItems } from '../engine/importReview.ts';
 import type { ComputedPeriod } from '../engine/monthly.ts';
 import { formatLocalDateTime } from '../lib/format.ts';
@@ -8,7 +8,7 @@ import { readAmountText } from '@tolvar/web/form/numberText.ts';
 import { VAT201_BOX_ORDER, boxCodeOfField, formatOverrideValue } from '../review/boxGroups.ts';
 import { Vat201ImportReviewPanel } from '../review/Vat201ImportReviewPanel.tsx';
 import { Vat201ValuesPanel } from '../review/Vat201ValuesPanel.tsx';
-import type { Vat201ManualOverride, Vat201Source, VatPeriod } from '../store/records.ts';
+import type { VatPeriod } from '../store/records.ts';
 import type { StoredMember } from '@tolvar/web/storedJson.ts';
 import { VAT201_BOX_FIELDS, vat201BoxTitle, type Vat201BoxCode } from '../vat201/boxes.ts';
 import { recordManualOverride } from '../vat201/overrides.ts';
@@ -23,7 +23,7 @@ export interface SectionProps {
 const actorOf = (actor: StoredMember) => (textOf(actor) === '' ? 'Local user' : textOf(actor));
 
 function SourceHistory({ period }: { period: ComputedPeriod }) {
-  const sources = listOf<Vat201Source>(period.vat201Sources);
+  const sources = period.vat201Sources;
   return (
     <div className="vat-subpanel">
       <h4>Source history</h4>
@@ -45,7 +45,7 @@ function SourceHistory({ period }: { period: ComputedPeriod }) {
                 {textOf(source.actionBy) !== '' ? ` · ${source.actionBy}` : ''}
               </p>
               {textOf(source.replacementReason) !== '' && <p className="vat-small">Replacement reason: {source.replacementReason}</p>}
-              {listOf<string>(source.parserWarnings).map((warning) => {
+              {textsOf(source.parserWarnings).map((warning) => {
                 const override = findResolvingOverride(period, warning, source.id);
                 return (
                   <p key={warning} className="vat-small">
@@ -134,9 +134,9 @@ function OverrideForm({ period, update, say }: SectionProps) {
 }
 
 function OverrideEvidence({ period }: { period: ComputedPeriod }) {
-  const overrides = listOf<Vat201ManualOverride>(period.vat201ManualOverrides);
+  const overrides = period.vat201ManualOverrides;
   if (overrides.length === 0) return null;
-  const sources = listOf<Vat201Source>(period.vat201Sources);
+  const sources = period.vat201Sources;
   return (
     <div className="vat-subpanel">
       <h4>Manual override evidence</h4>

@@ -1,11 +1,10 @@
 // What stands between a period and completion, as a checklist of exact steps. It is
 // derived from the computed period and never overrides the engine's status.
-import { exceedsTolerance, listOf } from '../engine/amounts.ts';
+import { exceedsTolerance } from '../engine/amounts.ts';
 import { validateBooksFigures } from '../engine/books.ts';
 import { listImportReviewItems } from '../engine/importReview.ts';
 import type { ComputedPeriod, PeriodStatus } from '../engine/monthly.ts';
 import { validateReconItem } from '../engine/reconItems.ts';
-import type { ReconItem } from '../store/records.ts';
 import { formatRand } from '../lib/format.ts';
 
 export interface MonthlyChecklist {
@@ -24,7 +23,7 @@ const plural = (count: number) => (count === 1 ? '' : 's');
 
 export function buildMonthlyChecklist(period: ComputedPeriod, locale?: string): MonthlyChecklist {
   const c = period.computed;
-  const items = listOf<ReconItem>(period.reconItems);
+  const items = period.reconItems;
   const steps: string[] = [];
 
   if (period.vat201Imported !== true) steps.push('Import the VAT201 for this period.');

@@ -1,7 +1,7 @@
 // Plain-language review cards: one per import review item and one per engine warning,
 // each with what is wrong, the values concerned, the area, the corrective action and
 // the related evidence. Engine warnings are matched by keywords, first row wins.
-import { listOf, textOf, textsOf } from '../engine/amounts.ts';
+import { textOf } from '../engine/amounts.ts';
 import type { ImportReviewItem } from '../engine/importReview.ts';
 import type { ComputedPeriod } from '../engine/monthly.ts';
 import type { ReconItem, Vat201Source, VatClient } from '../store/records.ts';
@@ -138,7 +138,7 @@ export interface ReviewCard {
 }
 
 function activeSource(period: ComputedPeriod): Vat201Source | undefined {
-  const sources = listOf<Vat201Source>(period.vat201Sources);
+  const sources = period.vat201Sources;
   return sources.find((s) => s?.active === true) ?? sources.find((s) => s?.id === period.vat201ActiveSourceId);
 }
 
@@ -191,14 +191,14 @@ export function importReviewCard(item: ImportReviewItem, period: ComputedPeriod)
 
 /** The cards of the engine's warnings that are not stored import warnings. */
 export function engineWarningCards(period: ComputedPeriod, client: Pick<VatClient, 'vatNumber'>, locale?: string): ReviewCard[] {
-  const stored = new Set(textsOf(period.vat201ImportWarnings));
+  const stored = new Set(period.vat201ImportWarnings);
   const prefix = new RegExp(`^${textOf(period.periodCode).replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}:\\s*`);
   const notes = textOf(period.notes).trim();
   return period.computed.reviewWarnings
     .filter((warning) => !stored.has(warning))
     .map((warning, index) => {
       const values = reviewWarningValues(warning, period, client, locale);
-      const references = acceptedItemReferences(warning, listOf<ReconItem>(period.reconItems));
+      const references = acceptedItemReferences(warning, period.reconItems);
       return {
         key: `engine:${index}:${warning}`,
         title: reviewWarningTitle(warning),

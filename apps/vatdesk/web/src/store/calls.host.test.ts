@@ -43,7 +43,7 @@ const v2 = (client: Record<string, unknown>, extra: Record<string, unknown> = {}
 describe('loadVatWorkbook', () => {
   it('gives no store on a first start', async () => {
     rmSync(stateFile, { force: true });
-    expect(await loadVatWorkbook()).toEqual({ store: null, recoveryNotice: null, recoveredFromBackup: false });
+    expect(await loadVatWorkbook()).toEqual({ store: null, kept: new Map(), recoveryNotice: null, recoveredFromBackup: false });
   });
 
   it('passes the recovery through and migrates the backup it restored', async () => {
@@ -134,6 +134,32 @@ describe('loadVatWorkbook', () => {
     await saveVatWorkbook(store!);
     expect(JSON.parse(readFileSync(stateFile, 'utf8'))).toEqual(JSON.parse(JSON.stringify(store)));
     expect((await loadVatWorkbook()).store).toEqual(JSON.parse(JSON.stringify(store)));
+  });
+
+  it('writes back the members it narrowed while they are untouched, and the user\'s value once changed', async () => {
+    const period = { id: 'p-1', periodCode: '202502', notes: null, vat201ImportWarnings: ['Box 14 unreadable', 14, null], reconItems: [] };
+    writeFileSync(stateFile, JSON.stringify(v2({ vatNumber: null, periodType: 'monthly', periods: [period] })));
+    const loaded = await loadVatWorkbook();
+    const store = loaded.store!;
+    const typed = store.clients[0]!.periods[0]!;
+    expect([store.clients[0]!.vatNumber, typed.notes, typed.vat201ImportWarnings]).toEqual(['', '', ['Box 14 unreadable']]);
+
+    const owed = await saveVatWorkbook(store, loaded.kept);
+    const untouched = JSON.parse(readFileSync(stateFile, 'utf8'));
+    expect(untouched.clients[0].vatNumber).toBeNull();
+    expect([untouched.clients[0].periods[0].notes, untouched.clients[0].periods[0].vat201ImportWarnings]).toEqual([null, ['Box 14 unreadable', 14, null]]);
+    const again = await loadVatWorkbook();
+    expect(again.store).toEqual(store);
+
+    const changed = { ...store, clients: [{ ...store.clients[0]!, periods: [{ ...typed, notes: 'Agreed to the return' }] }] };
+    const still = await saveVatWorkbook(changed, owed);
+    const saved = JSON.parse(readFileSync(stateFile, 'utf8'));
+    expect([saved.clients[0].vatNumber, saved.clients[0].periods[0].notes, saved.clients[0].periods[0].vat201ImportWarnings]).toEqual([
+      null,
+      'Agreed to the return',
+      ['Box 14 unreadable', 14, null],
+    ]);
+    expect([...owed.keys()].filter((path) => !still.has(path))).toEqual(['clients/c-1/periods/p-1/notes']);
   });
 
   it('migrates a version 1 document into one custom client for the latest period end', async () => {

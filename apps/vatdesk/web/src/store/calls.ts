@@ -3,11 +3,14 @@
 // the export of a client's working paper under its suggested name.
 import { call } from '../commands.ts';
 import { buildWorkingPaperBytes, type WorkingPaperOptions } from '../workingPaper/build.ts';
-import { migrateVatWorkbookStore } from './migrate.ts';
+import { NO_KEPT_MEMBERS, storedDocument, type KeptMembers } from './keptMembers.ts';
+import { readVatWorkbook } from './migrate.ts';
 import type { VatClient, VatWorkbookStore } from './records.ts';
 
 export interface LoadedVatWorkbook {
   store: VatWorkbookStore | null;
+  /** Stored members the reader narrowed, owed back to the file by the next save. */
+  kept: KeptMembers;
   recoveryNotice: string | null;
   recoveredFromBackup: boolean;
 }
@@ -20,15 +23,20 @@ export async function loadVatWorkbook(): Promise<LoadedVatWorkbook> {
   const reply = await invokeCommand('load_vat_workbook');
   const workbook = reply.workbook;
   const held = workbook !== undefined && workbook !== null && workbook !== false && workbook !== 0 && workbook !== '';
+  const read = held ? readVatWorkbook(workbook) : null;
   return {
-    store: held ? migrateVatWorkbookStore(workbook) : null,
+    store: read?.store ?? null,
+    kept: read?.kept ?? NO_KEPT_MEMBERS,
     recoveryNotice: reply.recoveryNotice ?? null,
     recoveredFromBackup: reply.recoveredFromBackup === true,
   };
 }
 
-export async function saveVatWorkbook(store: VatWorkbookStore): Promise<void> {
-  await invokeCommand('save_vat_workbook', { workbook: store });
+/** Writes the store with the kept members it still owes; resolves to those still owed after this save. */
+export async function saveVatWorkbook(store: VatWorkbookStore, kept: KeptMembers = NO_KEPT_MEMBERS): Promise<KeptMembers> {
+  const saved = storedDocument(store, kept);
+  await invokeCommand('save_vat_workbook', { workbook: saved.document });
+  return saved.kept;
 }
 
 /** The path the working paper was saved to, or null when the user cancelled. */

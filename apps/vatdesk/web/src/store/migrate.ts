@@ -9,6 +9,7 @@ import { createEmptyBooksFigures, createEmptyVat201Values, createVatWorkbookStor
 import { nowTimestamp } from './ids.ts';
 import { migrateV1Document } from './migrateV1.ts';
 import type { VatClient, VatPeriod, VatWorkbookStore } from './records.ts';
+import { entrySteps, memberPath, MemberKeeper, type KeptMembers } from './keptMembers.ts';
 import { isNonEmptyText as nonEmptyText, isStoredObject, isStoredRecord, type StoredJson, type StoredMember, type StoredRecord } from '@tolvar/web/storedJson.ts';
 
 export const LEGACY_VAT201_SOURCE_FILE_NAME = 'Legacy VAT201 source';
@@ -36,20 +37,33 @@ function entries(value: StoredMember, list: string, entry: (position: number) =>
   });
 }
 
-export function migrateVatWorkbookStore(document: unknown): VatWorkbookStore {
-  // What the bridge delivers is parsed JSON; from here on it is read as such.
-  const value = document as StoredJson;
-  if (!isStoredObject(value)) return createVatWorkbookStore();
-  if (Array.isArray(value)) return createVatWorkbookStore();
-  if (value.version === 2 && Array.isArray(value.clients)) return normaliseVersion2(value);
-  if (typeof value.clientName === 'string' || typeof value.vatNumber === 'string') {
-    return normaliseVersion2(migrateV1Document(value, nowTimestamp()));
-  }
-  return createVatWorkbookStore();
+/** A read document: the store the page works on and the stored members it narrowed, which a save writes back. */
+export interface ReadVatWorkbook {
+  store: VatWorkbookStore;
+  kept: KeptMembers;
 }
 
-function normaliseVersion2(document: StoredRecord): VatWorkbookStore {
-  const clients = entries(document.clients, 'the stored clients', (n) => `stored client ${n}`).map(normaliseClient);
+export function migrateVatWorkbookStore(document: StoredJson): VatWorkbookStore {
+  return readVatWorkbook(document).store;
+}
+
+/** What the bridge delivers: parsed JSON, read as such from here on. */
+export function readVatWorkbook(value: StoredJson): ReadVatWorkbook {
+  const keeper = new MemberKeeper();
+  const read = (store: VatWorkbookStore) => ({ store, kept: keeper.kept });
+  if (!isStoredObject(value)) return read(createVatWorkbookStore());
+  if (Array.isArray(value)) return read(createVatWorkbookStore());
+  if (value.version === 2 && Array.isArray(value.clients)) return read(normaliseVersion2(value, keeper));
+  if (typeof value.clientName === 'string' || typeof value.vatNumber === 'string') {
+    return read(normaliseVersion2(migrateV1Document(value, nowTimestamp()), keeper));
+  }
+  return read(createVatWorkbookStore());
+}
+
+function normaliseVersion2(document: StoredRecord, keeper: MemberKeeper): VatWorkbookStore {
+  const stored = entries(document.clients, 'the stored clients', (n) => `stored client ${n}`);
+  const steps = entrySteps(stored);
+  const clients = stored.map((client, index) => normaliseClient(client, index, keeper, memberPath('clients', steps[index]!)));
   return {
     version: 2,
     clients,
@@ -58,20 +72,41 @@ function normaliseVersion2(document: StoredRecord): VatWorkbookStore {
   };
 }
 
-function normaliseClient(client: StoredRecord, index: number): VatClient {
+function normaliseClient(client: StoredRecord, index: number, keeper: MemberKeeper, path: string): VatClient {
   const where = `client ${index + 1}`;
   const clientTime = nonEmptyText(client.updatedAt) ? client.updatedAt : null;
+  const periods = entries(client.periods, `the periods of stored ${where}`, (n) => `stored period ${n} of ${where}`);
+  const steps = entrySteps(periods);
+  const at = (member: string) => memberPath(path, member);
   return {
     ...client,
+    vatNumber: keeper.text(at('vatNumber'), client.vatNumber),
+    periodType: keeper.text(at('periodType'), client.periodType),
+    updatedAt: keeper.text(at('updatedAt'), client.updatedAt),
+    ...(client.legacyMigrationEvidence === undefined ? {} : { legacyMigrationEvidence: narrowedLegacyEvidence(client.legacyMigrationEvidence, keeper, at('legacyMigrationEvidence')) }),
     annualReconciliation: normaliseAnnualReconciliation(client),
     sarsAccountEvidence: normaliseSarsAccountEvidence(client.sarsAccountEvidence),
-    periods: entries(client.periods, `the periods of stored ${where}`, (n) => `stored period ${n} of ${where}`).map((period, i) =>
-      normalisePeriod(period, clientTime, `period ${i + 1} of ${where}`),
+    periods: periods.map((period, i) =>
+      normalisePeriod(period, clientTime, `period ${i + 1} of ${where}`, keeper, memberPath(at('periods'), steps[i]!)),
     ),
   } as unknown as VatClient;
 }
 
-function normalisePeriod(period: StoredRecord, clientTime: string | null, where: string): VatPeriod {
+/**
+ * First-version evidence with its quarantined periods as a list. Evidence of null, false,
+ * zero or the empty text is none; another value that is no record is evidence of no periods.
+ */
+function narrowedLegacyEvidence(evidence: StoredJson, keeper: MemberKeeper, path: string): StoredJson | undefined {
+  if (!evidence) return keeper.narrowed(path, evidence, undefined);
+  if (!isStoredRecord(evidence)) {
+    return keeper.narrowed(path, evidence, { sourceVersion: 1, sourceUpdatedAt: null, scopeReviewRequired: true, quarantinedPeriods: [] });
+  }
+  const periods = evidence.quarantinedPeriods;
+  return { ...evidence, quarantinedPeriods: keeper.narrowed(memberPath(path, 'quarantinedPeriods'), periods, Array.isArray(periods) ? periods : []) };
+}
+
+function normalisePeriod(period: StoredRecord, clientTime: string | null, where: string, keeper: MemberKeeper, path: string): VatPeriod {
+  const member = (name: string) => memberPath(path, name);
   const at = () => clientTime ?? nowTimestamp();
   const reconItems = entries(period.reconItems, `the reconciling items of stored ${where}`, (n) => `stored reconciling item ${n} of ${where}`).map((item) => {
     const createdAt = nonEmptyText(item.createdAt) ? item.createdAt : at();
@@ -129,15 +164,29 @@ function normalisePeriod(period: StoredRecord, clientTime: string | null, where:
             },
           ]
         : [];
+  const sourceSteps = entrySteps(sources);
+  const sourcesPath = member('vat201Sources');
   return {
     ...period,
+    periodCode: keeper.text(member('periodCode'), period.periodCode),
+    notes: keeper.text(member('notes'), period.notes),
     vat201ManuallyEdited: Boolean(period.vat201ManuallyEdited),
-    vat201ImportWarnings: warnings,
+    vat201ImportWarnings: keeper.texts(member('vat201ImportWarnings'), warnings),
     reconItems,
     books,
     vat201,
     vat201ActiveSourceId: nonEmptyText(period.vat201ActiveSourceId) ? period.vat201ActiveSourceId : imported ? legacyId : null,
-    vat201Sources: sources,
+    vat201Sources: sources.map((source, index) => narrowedSource(source, keeper, memberPath(sourcesPath, sourceSteps[index]!))),
     vat201ManualOverrides: overrides,
   } as unknown as VatPeriod;
+}
+
+/** An imported source with its warning lists as texts; an entry that is no record stays as it was. */
+function narrowedSource(source: StoredJson, keeper: MemberKeeper, path: string): StoredJson {
+  if (!isStoredRecord(source)) return source;
+  return {
+    ...source,
+    parserWarnings: keeper.texts(memberPath(path, 'parserWarnings'), source.parserWarnings),
+    acceptedWarnings: keeper.texts(memberPath(path, 'acceptedWarnings'), source.acceptedWarnings),
+  };
 }

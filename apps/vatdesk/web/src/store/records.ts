@@ -48,6 +48,9 @@ export type Vat201BoxField = (typeof VAT201_BOX_FIELD_NAMES)[number];
 /** A stored value of a kind no figure takes (a flag, list or record): kept so a save writes it back, read as blank. */
 export type KeptStoredValue = boolean | StoredJson[] | StoredRecord;
 
+/** A text member as read: a text, or a figure or flag a file held there, which the working paper shows as written and the checks read as blank. */
+export type StoredText = string | number | boolean;
+
 /** A VAT201 box as kept: the figure, blank, a text kept as imported, or another stored value kept as it was. */
 export type Vat201BoxValue = Amount | string | KeptStoredValue;
 

@@ -1,6 +1,7 @@
 // Stored workbooks of every shape, opened, computed and exported, give exactly what is
 // recorded in the fixture from an earlier build of the reader, the engines and the
-// working-paper writer: the store the page works on, every period's figures, checklist
+// working-paper writer: the store as a save writes it (with the stored members the
+// reader narrowed put back), every period's figures, checklist
 // and warning cards, the annual result, and each XML part of the working paper (its
 // cells, formats and styles). Set VATDESK_WRITE_STORED_FIXTURE=1 to record the fixture
 // again (only when a change of figures or of the working paper is intended).
@@ -15,7 +16,8 @@ import { buildMonthlyChecklist } from '../review/checklist.ts';
 import { engineWarningCards } from '../review/warningCards.ts';
 import { storedWorkbookSample } from '../testing/storedWorkbookSamples.ts';
 import { buildWorkingPaperBytes } from '../workingPaper/build.ts';
-import { migrateVatWorkbookStore } from './migrate.ts';
+import { storedDocument } from './keptMembers.ts';
+import { readVatWorkbook } from './migrate.ts';
 import type { VatClient } from './records.ts';
 
 const FIXTURE = new URL('./fixtures/stored-workbooks.json', import.meta.url);
@@ -73,11 +75,11 @@ async function clientFigures(client: VatClient): Promise<unknown> {
 async function openedAndComputed(seed: number): Promise<unknown> {
   let ids = 0;
   vi.spyOn(globalThis.crypto, 'randomUUID').mockImplementation(() => `00000000-0000-4000-8000-${String((ids += 1)).padStart(12, '0')}`);
-  const store = outcome(() => migrateVatWorkbookStore(storedWorkbookSample(seed)));
-  if ('threw' in store) return store;
+  const read = outcome(() => readVatWorkbook(storedWorkbookSample(seed)));
+  if ('threw' in read) return read;
   const clients = [];
-  for (const client of store.clients) clients.push(await clientFigures(client));
-  return { store: plain(store), clients };
+  for (const client of read.store.clients) clients.push(await clientFigures(client));
+  return { store: storedDocument(read.store, read.kept).document, clients };
 }
 
 describe('stored workbooks opened, computed and exported', () => {
@@ -100,10 +102,12 @@ describe('stored workbooks opened, computed and exported', () => {
 
   it('read back as saved, give the same store again', () => {
     for (const seed of SEEDS) {
-      const store = outcome(() => migrateVatWorkbookStore(storedWorkbookSample(seed)));
-      if ('threw' in store) continue;
-      const saved = plain(store);
-      expect(plain(migrateVatWorkbookStore(saved)), `seed ${seed}`).toEqual(saved);
+      const read = outcome(() => readVatWorkbook(storedWorkbookSample(seed)));
+      if ('threw' in read) continue;
+      const saved = storedDocument(read.store, read.kept).document;
+      const again = readVatWorkbook(saved);
+      expect(storedDocument(again.store, again.kept).document, `seed ${seed}`).toEqual(saved);
+      expect(plain(again.store), `seed ${seed}`).toEqual(plain(read.store));
     }
   });
 });

@@ -5,7 +5,7 @@ import { createEmptyVat201Values, createVatPeriod } from '../store/factories.ts'
 import { newRecordId, nowTimestamp } from '../store/ids.ts';
 import { parsePeriodCode } from '../store/periods.ts';
 import type { Vat201Confidence, Vat201Source, Vat201Values, VatClient, VatPeriod } from '../store/records.ts';
-import { listOf, textOf } from '../engine/amounts.ts';
+import { textOf } from '../engine/amounts.ts';
 import { findPeriodByCode } from './decision.ts';
 
 export interface Vat201ImportOptions {
@@ -45,14 +45,14 @@ function overlay(values: Partial<Vat201Values>): Vat201Values {
 /** A period that holds a VAT201 is returned as it is unless `replace` is set. */
 export function recordVat201Source(period: VatPeriod, values: Partial<Vat201Values>, options: RecordSourceOptions): VatPeriod {
   if (period.vat201Imported === true && !options.replace) return period;
-  const reason = textOf(options.replacementReason).trim();
+  const reason = (options.replacementReason ?? '').trim();
   if (period.vat201Imported === true && reason === '') {
     throw new Error('A replacement reason is required before replacing an imported VAT201.');
   }
   const now = nowTimestamp();
   const id = newRecordId();
   const warnings = [...options.warnings];
-  const earlier = listOf<Vat201Source>(period.vat201Sources).map((source) =>
+  const earlier = period.vat201Sources.map((source) =>
     source?.active === true
       ? { ...source, active: false, supersededAt: now, supersededBySourceId: id, replacementReason: reason === '' ? null : reason }
       : source,
@@ -67,7 +67,7 @@ export function recordVat201Source(period: VatPeriod, values: Partial<Vat201Valu
     parsedValues,
     parserWarnings: warnings,
     parserConfidence: options.parserConfidence ?? (warnings.length > 0 ? 'low' : 'high'),
-    actionBy: textOf(options.actionBy) === '' ? null : (options.actionBy as string),
+    actionBy: options.actionBy || null,
     acceptedVatNumberMismatch: options.acceptedVatNumberMismatch,
     acceptedPeriodMismatch: options.acceptedPeriodMismatch,
     acceptedWarnings: [...warnings],
@@ -85,7 +85,7 @@ export function recordVat201Source(period: VatPeriod, values: Partial<Vat201Valu
     vat201ManuallyEdited: false,
     vat201ActiveSourceId: id,
     vat201Sources: [...earlier, source],
-    vat201ManualOverrides: listOf(period.vat201ManualOverrides),
+    vat201ManualOverrides: period.vat201ManualOverrides,
     vat201: overlay(values),
     status: warnings.length > 0 ? 'Review required' : 'Incomplete',
   };
@@ -95,8 +95,8 @@ const periodError = (code: string) => parsePeriodCode(code).error;
 
 /** Throws on an invalid period code or a replacement without a reason. */
 export function applyVat201Import(client: VatClient, values: Partial<Vat201Values>, options: Vat201ImportOptions): Vat201ImportResult {
-  const ownPeriod = textOf(values.taxPeriod).trim();
-  const targetCode = (textOf(options.targetPeriodCode).trim() || ownPeriod).trim();
+  const ownPeriod = (values.taxPeriod ?? '').trim();
+  const targetCode = ((options.targetPeriodCode ?? '').trim() || ownPeriod).trim();
   const targetError = periodError(targetCode);
   if (targetError !== null) throw new Error(targetError);
   if (ownPeriod !== '') {
@@ -115,7 +115,7 @@ export function applyVat201Import(client: VatClient, values: Partial<Vat201Value
   const imported: Partial<Vat201Values> = ownPeriod === '' ? { ...values, taxPeriod: targetCode } : values;
   const warnings = [...options.parseWarnings];
   if (options.vatMismatch) {
-    const theirs = textOf(values.vatNumber) || '—';
+    const theirs = values.vatNumber || '—';
     const ours = textOf(client.vatNumber) || '—';
     warnings.push(`The VAT number on this VAT201 (${theirs}) does not match the active client (${ours}).`);
   }

@@ -1,9 +1,8 @@
 // A reasoned manual correction of one VAT201 value. It keeps the source's value beside
 // the new one and belongs to the source active when it was made.
 import { newRecordId, nowTimestamp } from '../store/ids.ts';
-import type { Vat201BoxValue, Vat201ManualOverride, Vat201Source, VatPeriod } from '../store/records.ts';
+import type { Vat201BoxValue, Vat201ManualOverride, VatPeriod } from '../store/records.ts';
 import { vat201Member } from '../store/vat201Member.ts';
-import { listOf, textOf } from '../engine/amounts.ts';
 
 const given = (value: Vat201BoxValue | undefined): value is NonNullable<Vat201BoxValue> => value !== null && value !== undefined;
 
@@ -16,11 +15,11 @@ export function recordManualOverride(
   actionBy: string | null = null,
 ): VatPeriod {
   if (period.vat201Imported !== true) throw new Error('Import a VAT201 before recording a manual override.');
-  const trimmed = textOf(reason).trim();
+  const trimmed = reason.trim();
   if (trimmed === '') throw new Error('A reason is required for every VAT201 manual override.');
-  const sources = listOf<Vat201Source>(period.vat201Sources);
+  const sources = period.vat201Sources;
   const source = sources.find((entry) => entry?.active === true);
-  const sourceId = source?.id ?? (textOf(period.vat201ActiveSourceId) || null);
+  const sourceId = source?.id ?? (period.vat201ActiveSourceId || null);
   const parsed = vat201Member(source?.parsedValues, field);
   const current = vat201Member(period.vat201, field);
   const override: Vat201ManualOverride = {
@@ -37,7 +36,7 @@ export function recordManualOverride(
     ...period,
     vat201: { ...period.vat201, [field]: value },
     vat201ManuallyEdited: true,
-    vat201ManualOverrides: [...listOf<Vat201ManualOverride>(period.vat201ManualOverrides), override],
+    vat201ManualOverrides: [...period.vat201ManualOverrides, override],
     status: 'Review required',
   };
 }

@@ -2,11 +2,11 @@
 // financial statements, with coverage, comparisons, annual items, preparation and the
 // evidence kept from a version 1 migration. One column set serves every section.
 import type ExcelJS from 'exceljs';
-import { exceedsTolerance, listOf, textOf } from '../engine/amounts.ts';
+import { exceedsTolerance, textOf } from '../engine/amounts.ts';
 import { computeAnnualReconciliation, FINANCIAL_STATEMENT_INPUT_KEYS, type AnnualComparison } from '../engine/annual.ts';
 import { getAnnualReconciliation } from '../engine/annualRecord.ts';
 import { ANNUAL_TOTAL_ROWS } from '../engine/annualTotalRows.ts';
-import type { AnnualReconcilingItem, FinancialStatementInputs, VatClient, VatPeriod } from '../store/records.ts';
+import type { FinancialStatementInputs, VatClient } from '../store/records.ts';
 import { amountCell, textOrEmpty, timeCell, yesNo } from './cells.ts';
 import { FORMATS, addTableSheet, applyStatusStyle, applyTableStyle, formatColumn } from './styles.ts';
 
@@ -133,9 +133,9 @@ export function writeAnnualSheet(workbook: ExcelJS.Workbook, client: VatClient):
     );
   }
 
-  const items = listOf<AnnualReconcilingItem>(record.reconcilingItems);
+  const items = record.reconcilingItems;
   for (const item of items) {
-    const evidence = [textOf(item?.evidenceReference), textOf(item?.note)].filter((t) => t !== '').join(' — ');
+    const evidence = [item.evidenceReference, item.note].filter((t) => t !== '').join(' — ');
     add(
       'Annual reconciling items',
       {
@@ -170,7 +170,7 @@ export function writeAnnualSheet(workbook: ExcelJS.Workbook, client: VatClient):
   if (legacy) {
     add('Preparation and notes', {
       2: 'Legacy V1 migration scope review',
-      3: listOf(legacy.quarantinedPeriods).length,
+      3: legacy.quarantinedPeriods.length,
       7: 'Legacy V1 data had no financial-year configuration or PDF provenance',
       8: 'Review required',
       9: 'Amount is the count of quarantined legacy periods',
@@ -178,7 +178,7 @@ export function writeAnnualSheet(workbook: ExcelJS.Workbook, client: VatClient):
     });
   }
 
-  for (const period of listOf<VatPeriod>(client.periods)) {
+  for (const period of client.periods) {
     const evidence = period?.legacyMigrationEvidence;
     if (!evidence) continue;
     const where = `Current period ${textOf(period.periodCode)}`;

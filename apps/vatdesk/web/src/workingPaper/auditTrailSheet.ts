@@ -1,8 +1,8 @@
 // Sheet 7, "Audit Trail": sources, overrides, books adjustments and reconciling items
 // as events, period by period and grouped by kind (not sorted by time).
 import type ExcelJS from 'exceljs';
-import { listOf, textOf, textsOf } from '../engine/amounts.ts';
-import type { BooksAdjustment, ReconItem, Vat201ManualOverride, Vat201Source, VatClient } from '../store/records.ts';
+import { textOf, textsOf } from '../engine/amounts.ts';
+import type { VatClient } from '../store/records.ts';
 import type { StoredMember } from '@tolvar/web/storedJson.ts';
 import { amountCell, textOrEmpty, timeCell, yesNo } from './cells.ts';
 import { FORMATS, addTableSheet, applyTableStyle, formatColumn } from './styles.ts';
@@ -36,7 +36,7 @@ export function writeAuditTrailSheet(workbook: ExcelJS.Workbook, client: VatClie
   const add = (event: Event) => sheet.addRow(COLUMNS.map((column) => event[column.header] ?? null));
   for (const period of client.periods) {
     const code = textOrEmpty(period.periodCode);
-    const sources = listOf<Vat201Source>(period.vat201Sources);
+    const sources = period.vat201Sources;
     for (const source of sources) {
       const warnings = textsOf(source?.parserWarnings);
       add({
@@ -55,7 +55,7 @@ export function writeAuditTrailSheet(workbook: ExcelJS.Workbook, client: VatClie
         'User / action': actor(source?.actionBy),
       });
     }
-    for (const override of listOf<Vat201ManualOverride>(period.vat201ManualOverrides)) {
+    for (const override of period.vat201ManualOverrides) {
       const source = sources.find((s) => override?.sourceId && s?.id === override.sourceId);
       add({
         Period: code,
@@ -70,7 +70,7 @@ export function writeAuditTrailSheet(workbook: ExcelJS.Workbook, client: VatClie
         'User / action': actor(override?.actionBy),
       });
     }
-    for (const adjustment of listOf<BooksAdjustment>(period.books?.adjustments)) {
+    for (const adjustment of period.books?.adjustments) {
       add({
         Period: code,
         Event: 'Books VAT adjustment',
@@ -82,7 +82,7 @@ export function writeAuditTrailSheet(workbook: ExcelJS.Workbook, client: VatClie
         'User / action': 'Local user',
       });
     }
-    for (const item of listOf<ReconItem>(period.reconItems)) {
+    for (const item of period.reconItems) {
       const reason = [textOf(item?.description), textOf(item?.notes)].filter((text) => text !== '').join(' — ');
       add({
         Period: code,

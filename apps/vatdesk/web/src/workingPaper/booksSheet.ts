@@ -1,11 +1,10 @@
 // Sheet 3, "Books Figures": each period's books figures as stored, with the adjusted
 // books net and whether it stands.
 import type ExcelJS from 'exceljs';
-import { isFiniteAmount, listOf, textOf } from '../engine/amounts.ts';
+import { isFiniteAmount, textOf } from '../engine/amounts.ts';
 import { computePeriodReconciliation } from '../engine/monthly.ts';
 import { createEmptyBooksFigures } from '../store/factories.ts';
 import type { BooksAdjustment, VatClient } from '../store/records.ts';
-import type { StoredMember } from '@tolvar/web/storedJson.ts';
 import { amountCell, textOrEmpty } from './cells.ts';
 import { COLOURS, FORMATS, addTableSheet, applyTableStyle, formatColumn, solidFill } from './styles.ts';
 import { roundToCents } from '@tolvar/web/money.ts';
@@ -24,8 +23,7 @@ const COLUMNS = [
 ];
 
 /** The adjustments' sum; empty when there are none, 0 when they cancel out. */
-export function adjustmentsTotal(adjustments: readonly (BooksAdjustment | null)[] | StoredMember): number | null {
-  const list = listOf<BooksAdjustment | null>(adjustments);
+export function adjustmentsTotal(list: readonly (BooksAdjustment | null)[]): number | null {
   if (list.length === 0) return null;
   return roundToCents(list.reduce((sum, adjustment) => sum + (isFiniteAmount(adjustment?.amount) ? adjustment.amount : 0), 0));
 }

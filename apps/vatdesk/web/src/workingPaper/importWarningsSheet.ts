@@ -1,9 +1,9 @@
 // Sheet 6, "Import Warnings": every parser warning of every source, current or
 // superseded, with its review status and the evidence that resolved it.
 import type ExcelJS from 'exceljs';
-import { listOf, textOf, textsOf } from '../engine/amounts.ts';
+import { textOf, textsOf } from '../engine/amounts.ts';
 import { findResolvingOverride } from '../engine/importReview.ts';
-import type { Vat201ManualOverride, Vat201Source, VatClient } from '../store/records.ts';
+import type { Vat201ManualOverride, VatClient } from '../store/records.ts';
 import { textOrEmpty, timeCell } from './cells.ts';
 import { COLOURS, FORMATS, addTableSheet, applyTableStyle, fillRow, formatColumn } from './styles.ts';
 
@@ -32,7 +32,7 @@ export function resolutionEvidence(override: Vat201ManualOverride): string {
 export function writeImportWarningsSheet(workbook: ExcelJS.Workbook, client: VatClient): void {
   const sheet = addTableSheet(workbook, 'Import Warnings', COLUMNS);
   for (const period of client.periods) {
-    for (const source of listOf<Vat201Source>(period.vat201Sources)) {
+    for (const source of period.vat201Sources) {
       const accepted = textsOf(source?.acceptedWarnings);
       for (const warning of textsOf(source?.parserWarnings)) {
         const found = typeof source.id === 'string' ? findResolvingOverride(period, warning, source.id) : null;

@@ -1,10 +1,10 @@
 // Sheet 5, "VAT201 Imported Values": every box and header field of every imported
 // return, with how each value came to be.
 import type ExcelJS from 'exceljs';
-import { listOf, textOf } from '../engine/amounts.ts';
+import { textOf } from '../engine/amounts.ts';
 import { activeVat201SourceId } from '../engine/importReview.ts';
 import { VAT201_BOX_ORDER, vat201BoxValue, vat201ValueSourceLabel } from '../review/boxGroups.ts';
-import type { Vat201ManualOverride, VatClient, VatPeriod } from '../store/records.ts';
+import type { VatClient, VatPeriod } from '../store/records.ts';
 import { VAT201_BOX_FIELDS, vat201BoxLabel } from '../vat201/boxes.ts';
 import { dateCell, textOrEmpty } from './cells.ts';
 import { FORMATS, addTableSheet, applyTableStyle } from './styles.ts';
@@ -21,7 +21,7 @@ const COLUMNS = [
 /** An override of the field for the active source (or for no named source). */
 function manuallyAdjusted(period: VatPeriod, field: string): boolean {
   const activeId = period.vat201ActiveSourceId;
-  return listOf<Vat201ManualOverride>(period.vat201ManualOverrides).some(
+  return period.vat201ManualOverrides.some(
     (override) => override?.field === field && (textOf(override.sourceId) === '' || override.sourceId === activeId),
   );
 }

@@ -1,9 +1,8 @@
 // Sheet 2, "VAT201 Period Recon": each period's VAT201 against its books, as the
 // monthly engine computes it now.
 import type ExcelJS from 'exceljs';
-import { listOf } from '../engine/amounts.ts';
 import { withComputation } from '../engine/monthly.ts';
-import type { Vat201Source, VatClient } from '../store/records.ts';
+import type { VatClient } from '../store/records.ts';
 import { dateCell, textOrEmpty, yesNo } from './cells.ts';
 import { COLOURS, FORMATS, addTableSheet, applyStatusStyle, applyTableStyle, fillRow, formatColumn } from './styles.ts';
 
@@ -36,7 +35,7 @@ export function writePeriodReconSheet(workbook: ExcelJS.Workbook, client: VatCli
   const sheet = addTableSheet(workbook, 'VAT201 Period Recon', COLUMNS);
   for (const period of client.periods) {
     const c = withComputation(period, client.vatNumber).computed;
-    const active = listOf<Vat201Source>(period.vat201Sources).find((source) => source?.active === true);
+    const active = period.vat201Sources.find((source) => source?.active === true);
     const row = sheet.addRow([
       textOrEmpty(period.periodCode),
       dateCell(period.periodStart),

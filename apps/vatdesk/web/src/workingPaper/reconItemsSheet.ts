@@ -1,7 +1,6 @@
 // Sheet 4, "Recon Items": every reconciling item of every period.
 import type ExcelJS from 'exceljs';
-import { listOf } from '../engine/amounts.ts';
-import type { ReconItem, VatClient } from '../store/records.ts';
+import type { VatClient } from '../store/records.ts';
 import { amountCell, textOrEmpty, timeCell } from './cells.ts';
 import { COLOURS, FORMATS, addTableSheet, applyTableStyle, fillRow, formatColumn } from './styles.ts';
 
@@ -21,7 +20,7 @@ const COLUMNS = [
 export function writeReconItemsSheet(workbook: ExcelJS.Workbook, client: VatClient): void {
   const sheet = addTableSheet(workbook, 'Recon Items', COLUMNS);
   for (const period of client.periods) {
-    for (const item of listOf<ReconItem>(period.reconItems)) {
+    for (const item of period.reconItems) {
       const row = sheet.addRow([
         textOrEmpty(item?.periodCode),
         textOrEmpty(item?.area),

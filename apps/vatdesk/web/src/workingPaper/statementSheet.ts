@@ -3,7 +3,6 @@
 // evaluated again now. One column set serves every section; column 19 is styled by
 // its words.
 import type ExcelJS from 'exceljs';
-import { listOf } from '../engine/amounts.ts';
 import type { PrintedAmount, VatsaStatement, VatsaYearEndControl } from '../statement/types.ts';
 import { evaluateYearEndControl, type YearEndControlResult } from '../statement/yearEnd.ts';
 import type { VatClient } from '../store/records.ts';
@@ -97,13 +96,13 @@ export function writeStatementSheet(workbook: ExcelJS.Workbook, client: VatClien
   for (const text of VATSA_DISCLAIMERS) add('Disclaimer', { 19: 'Important limitation', 20: text });
 
   const evidence = client.sarsAccountEvidence;
-  const statements = listOf<VatsaStatement>(evidence?.statements);
+  const statements = evidence?.statements;
   if (statements.length === 0) {
     add('Source history', { 4: 'Not imported', 9: 'VATSA evidence', 19: 'Incomplete', 20: 'No VATSA evidence has been imported for this client.' });
   }
   for (const statement of statements) writeStatement(add, statement);
 
-  for (const control of listOf<VatsaYearEndControl>(evidence?.yearEndControls)) {
+  for (const control of evidence?.yearEndControls) {
     const statement = statements.find((s) => s.id === control.statementId);
     if (!statement) {
       add('Year-end control', {

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import ExcelJS from 'exceljs';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { withComputation } from '../engine/monthly.ts';
+import { migrateVatWorkbookStore } from '../store/migrate.ts';
 import type { VatClient } from '../store/records.ts';
 import { client, period, values } from '../testing/fixtures.ts';
 import { applyVat201Import } from '../vat201/import.ts';
@@ -300,9 +301,11 @@ describe('the working paper of an empty client', () => {
   });
 
   it('odd stored values become empty cells, never a failure', async () => {
-    const odd = period({ code: '202506', vat201: { totalOutputTaxBox13: 'ten' as unknown as number }, books: { booksOutputVat: Number.POSITIVE_INFINITY } });
-    (odd as unknown as Record<string, unknown>).vat201ManualOverrides = 'not a list';
-    (odd as unknown as Record<string, unknown>).periodStart = 'someday';
+    // Read as the page reads a stored workbook, then given a figure no file can hold.
+    const stored = { ...period({ code: '202506', vat201: { totalOutputTaxBox13: 'ten' } }), vat201ImportWarnings: 'not a list', vat201ManualOverrides: null, periodStart: 'someday' };
+    const read = migrateVatWorkbookStore(JSON.parse(JSON.stringify({ version: 2, clients: [{ ...client([]), periods: [stored] }] })));
+    const odd = read.clients[0]!.periods[0]!;
+    odd.books.booksOutputVat = Number.POSITIVE_INFINITY;
     const { workbook } = await writeAndRead(client([odd]), 'odd.xlsx');
     expect(rowValues(workbook.getWorksheet('VAT201 Period Recon')!, 2).slice(1, 6)).toEqual([null, new Date('2025-06-30T00:00:00.000Z'), 'Yes', null, null]);
     expect(rowValues(workbook.getWorksheet('Books Figures')!, 2).slice(4, 5)).toEqual([null]);
