@@ -67,6 +67,21 @@ describe('the road from a third-party register', () => {
     await p.getByTestId('staging-summary').getByText('4 valid · 0 errors · 4 total rows').waitFor();
     // The drop zone has given way to the staged rows; the summary holds the keyboard.
     await expect.poll(() => focused(p)).toBe('staging-summary');
+    // At the window's own width every amount of the staged rows stays on one line ("R12" over "850.00" reads as twelve rand).
+    await p.setViewportSize({ width: 1200, height: 1000 });
+    const amountLines = await p.getByTestId('staging-table').locator('tbody tr').evaluateAll((rows) =>
+      rows.map((row) => {
+        const cells = Array.from(row.querySelectorAll('td'));
+        const lines = (cell: Element) => {
+          const range = document.createRange();
+          range.selectNodeContents(cell);
+          return new Set(Array.from(range.getClientRects()).map((rect) => Math.round(rect.top))).size;
+        };
+        return [cells[5]?.textContent, lines(cells[5]!), lines(cells[7]!)];
+      }),
+    );
+    expect(amountLines.map(([cost, ...lines]) => [cost, lines])).toEqual(amountLines.map(([cost]) => [cost, [1, 1]]));
+    await p.setViewportSize({ width: 1400, height: 1000 });
     await shot(p, 'road-staged.png');
     await press(p.getByRole('button', { name: /^Commit Valid Assets/ }));
     const confirm = p.getByTestId('import-confirm');

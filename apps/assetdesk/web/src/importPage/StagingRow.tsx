@@ -69,9 +69,9 @@ export const StagingRow = memo(function StagingRow({ row, index, measure, issues
       </td>
       <td>{row.parsed.assetClass ?? '—'}</td>
       <td>{shownDate(row.parsed.purchaseDate)}</td>
-      <td className="text-right">{money(row.parsed.cost)}</td>
+      <td className="adk-mono text-right">{money(row.parsed.cost)}</td>
       <td>{typeof row.parsed.usefulLife === 'number' ? `${row.parsed.usefulLife} yrs` : '—'}</td>
-      <td className="text-right">{money(row.parsed.residualValue)}</td>
+      <td className="adk-mono text-right">{money(row.parsed.residualValue)}</td>
       <td>{row.parsed.taxTreatment ?? 'None'}</td>
       <td>
         <Issues row={row} open={issuesOpen} onToggle={() => onToggleIssues(row.id)} />
