@@ -9,10 +9,11 @@
 import { copyFileSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { messyRegisterSheets, writeThirdPartyWorkbook } from '../../apps/assetdesk/web/src/import/thirdPartyRegister';
+import { messyRegisterSheets, PLAIN_REGISTER_ROWS, REGISTER_HEADERS, writeThirdPartyWorkbook } from '../../apps/assetdesk/web/src/import/thirdPartyRegister';
 import { openWorkbookInSmartImport, startSmartImportWindow, type SmartImportWindow } from './smartImportWindow';
 import { patience } from '../lib/patience';
 import { readWithOpenpyxl } from './readWithOpenpyxl';
+import { focusPage } from './windowKeys';
 
 let session: SmartImportWindow | undefined;
 let template: string;
@@ -34,8 +35,10 @@ afterAll(async () => {
   await session?.run.stop();
 });
 
-function snap(name: string): void {
-  const shot = session!.run.screenshot(name);
+const snap = (name: string) => snapOf(session!, name);
+
+function snapOf(window: SmartImportWindow, name: string): void {
+  const shot = window.run.screenshot(name);
   const into = process.env.ASSETDESK_SHOTS;
   if (into) {
     mkdirSync(into, { recursive: true });
@@ -157,4 +160,66 @@ describe('the road from a third-party register in the real window', () => {
     const names = new Set(Object.values(sheets).flat(2).map(String));
     for (const name of ['Dell server', 'Boardroom table', 'Toyota Hilux', 'Laser printer']) expect(names.has(name), name).toBe(true);
   }, patience(400_000));
+});
+
+describe("a client's plain register straight through Historical Import in the real window", () => {
+  let plain: SmartImportWindow | undefined;
+
+  beforeAll(async () => {
+    plain = await startSmartImportWindow(
+      'assetdesk-plain-register-window',
+      (dir) => [join(dir, 'client-register.xlsx')],
+      (dir) => writeThirdPartyWorkbook(join(dir, 'client-register.xlsx'), [{ name: 'Register', rows: [REGISTER_HEADERS, ...PLAIN_REGISTER_ROWS] }]),
+    );
+  }, patience(120_000));
+
+  afterAll(async () => {
+    await plain?.run.stop();
+  });
+
+  it('gives the file one take-on date typed the South African way and commits it by the keyboard', async () => {
+    const { look, key, typeText, tabWhere, tabTo, textShown } = plain!.keys;
+    const shot = (name: string) => snapOf(plain!, name);
+    await focusPage(plain!.keys, plain!.area);
+    await textShown('Acme');
+    await tabWhere((l) => l.focus.startsWith('Acme'), 'the Acme register');
+    await key('Return');
+    await textShown('Last backup:');
+    await tabTo('Import');
+    await key('Return');
+    await tabTo('Choose a file');
+    await key('Return');
+    await textShown('Missing take-on dates — 4 rows');
+    await textShown('0 valid · 4 errors · 4 total rows');
+    shot('plain-01-staged');
+    await tabTo('Take-on date for the file');
+    await typeText('28/02/2025');
+    await key('Return');
+    shot('plain-02-date-typed');
+    expect(await look()).toMatchObject({ focus: 'Take-on date for the file', value: '2025-02-28' });
+    await tabTo('Apply to 4 rows');
+    await key('Return');
+    await textShown('4 valid · 0 errors · 4 total rows');
+    shot('plain-03-applied');
+    // The group and its button have left the page; the summary of the rows holds the keyboard.
+    expect((await look()).focus).toBe('Staging summary');
+    await tabWhere((l) => l.focus.startsWith('Commit Valid Assets'), 'Commit Valid Assets');
+    await key('Return');
+    await tabTo('Confirm & Commit to Ledger');
+    shot('plain-04-confirm');
+    await key('Return');
+    await textShown('Import complete.');
+    shot('plain-05-committed');
+
+    type Stored = { code: string; cost: number; purchaseDate: string; takeOnDate?: string; takeOnAccDepreciation?: number; taxTreatment?: string };
+    const register = JSON.parse(readFileSync(join(plain!.dir, 'data', 'com.tolvar.assetdesk', 'clients', 'acme.json'), 'utf8')) as { assets: Stored[] };
+    // 01/06/2019 read day first, as the column's 15/04/2019 shows; every balance dated by the file's take-on date.
+    expect(register.assets.map((a) => [a.code, a.cost, a.purchaseDate, a.takeOnDate, a.takeOnAccDepreciation])).toEqual([
+      ['COMP0001', 12000, '2024-04-01', undefined, undefined],
+      ['FA001', 12850, '2019-04-15', '2025-02-28', 12850],
+      ['FA002', 24000, '2019-06-01', '2025-02-28', 20000],
+      ['FA003', 450000, '2021-03-03', '2025-02-28', 360000],
+      ['FA004', 8999.99, '2022-11-30', '2025-02-28', 4800],
+    ]);
+  }, patience(300_000));
 });

@@ -81,6 +81,14 @@ describe('the road from a third-party register', () => {
       }),
     );
     expect(amountLines.map(([cost, ...lines]) => [cost, lines])).toEqual(amountLines.map(([cost]) => [cost, [1, 1]]));
+    // …and each row's actions stay in view at the right of the table rather than beyond its scrolled edge.
+    const clipped = await p.getByTestId('staging-table').evaluate((table) => {
+      const view = table.parentElement!.getBoundingClientRect();
+      return Array.from(table.querySelectorAll('tbody button'))
+        .filter((button) => button.getBoundingClientRect().right > view.right + 0.5)
+        .map((button) => button.getAttribute('aria-label'));
+    });
+    expect(clipped).toEqual([]);
     await p.setViewportSize({ width: 1400, height: 1000 });
     await shot(p, 'road-staged.png');
     await press(p.getByRole('button', { name: /^Commit Valid Assets/ }));

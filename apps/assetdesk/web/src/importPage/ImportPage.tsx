@@ -50,7 +50,7 @@ function Warnings({ parseErrors, unmapped, templateError }: { parseErrors: strin
 }
 
 /** One take-on date for every row of the file that brings balances without one. */
-function FileTakeOnDate({ group }: { group: IssueGroup }) {
+function FileTakeOnDate({ group, onApply }: { group: IssueGroup; onApply(): void }) {
   const actions = useImportActions();
   const [date, setDate] = useState('');
   return (
@@ -59,14 +59,23 @@ function FileTakeOnDate({ group }: { group: IssueGroup }) {
         Take-on date for the file
         <LiveDateInput id="file-take-on-date" className="adk-input ml-2" value={date} onValueChange={setDate} />
       </label>
-      <button type="button" className="adk-btn adk-btn-primary" disabled={date === ''} onClick={() => actions.setFileTakeOnDate(group.rowIds, date)}>
+      <button
+        type="button"
+        className="adk-btn adk-btn-primary"
+        disabled={date === ''}
+        onClick={() => {
+          onApply();
+          actions.setFileTakeOnDate(group.rowIds, date);
+        }}
+      >
         Apply to {plural(group.count, 'row', 'rows')}
       </button>
     </div>
   );
 }
 
-function IssueSummary({ groups, onAction }: { groups: IssueGroup[]; onAction(group: IssueGroup, action: string): void }) {
+/** `onResolve` hears of every press that may take its group, and the pressed control, off the page. */
+function IssueSummary({ groups, onAction, onResolve }: { groups: IssueGroup[]; onAction(group: IssueGroup, action: string): void; onResolve(): void }) {
   if (!groups.length) return null;
   return (
     <section className="adk-card space-y-3" aria-label="Issue summary">
@@ -83,10 +92,18 @@ function IssueSummary({ groups, onAction }: { groups: IssueGroup[]; onAction(gro
           <p className="text-sm">
             <strong>Recommended:</strong> {group.recommendedAction}
           </p>
-          {group.id === MISSING_TAKE_ON_DATES && <FileTakeOnDate group={group} />}
+          {group.id === MISSING_TAKE_ON_DATES && <FileTakeOnDate group={group} onApply={onResolve} />}
           <div className="mt-2 flex gap-2">
             {group.actions.map((action) => (
-              <button key={action.id} type="button" className="adk-btn" onClick={() => onAction(group, action.id)}>
+              <button
+                key={action.id}
+                type="button"
+                className="adk-btn"
+                onClick={() => {
+                  onResolve();
+                  onAction(group, action.id);
+                }}
+              >
                 {action.label}
               </button>
             ))}
@@ -328,7 +345,7 @@ export default function ImportPage({ navigate, available }: PageProps) {
               {updates > 0 && ` · ${plural(updates, 'update', 'updates')}`} · {rows.length} total rows
             </p>
           </section>
-          <IssueSummary groups={groups} onAction={onGroupAction} />
+          <IssueSummary groups={groups} onAction={onGroupAction} onResolve={stagedFocus.request} />
           <div className="flex flex-wrap items-center gap-2">
             {errors > 0 && (
               <button type="button" className="adk-btn" onClick={actions.discardErrors}>
@@ -399,7 +416,7 @@ export default function ImportPage({ navigate, available }: PageProps) {
                   {['#', 'Status', 'Name', 'Category', 'Date', 'Cost', 'Useful Life', 'Residual', 'Tax Treatment', 'Issues'].map((h) => (
                     <th key={h}>{h}</th>
                   ))}
-                  <th>
+                  <th className="adk-sticky-actions">
                     <span className="sr-only">Row actions</span>
                   </th>
                 </tr>

@@ -76,7 +76,7 @@ export const StagingRow = memo(function StagingRow({ row, index, measure, issues
       <td>
         <Issues row={row} open={issuesOpen} onToggle={() => onToggleIssues(row.id)} />
       </td>
-      <td className="whitespace-nowrap">
+      <td className="adk-sticky-actions whitespace-nowrap">
         <button type="button" className="adk-btn text-xs" aria-label={`Edit row ${row.rowNumber}`} onClick={() => onEdit(row.id)}>
           Edit row
         </button>{' '}
