@@ -10,10 +10,9 @@ import { copyFileSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { messyRegisterSheets, PLAIN_REGISTER_ROWS, REGISTER_HEADERS, writeThirdPartyWorkbook } from '../../apps/assetdesk/web/src/import/thirdPartyRegister';
-import { openWorkbookInSmartImport, startSmartImportWindow, type SmartImportWindow } from './smartImportWindow';
+import { openImportPage, openWorkbookInSmartImport, startSmartImportWindow, type SmartImportWindow } from './smartImportWindow';
 import { patience } from '../lib/patience';
 import { readWithOpenpyxl } from './readWithOpenpyxl';
-import { focusPage } from './windowKeys';
 
 let session: SmartImportWindow | undefined;
 let template: string;
@@ -44,6 +43,21 @@ function snapOf(window: SmartImportWindow, name: string): void {
     mkdirSync(into, { recursive: true });
     copyFileSync(shot, join(into, `${name}.png`));
   }
+}
+
+/** Commits the staged rows by the keyboard: the confirm panel, then its commit button, each taking the keyboard in turn. */
+async function commitStagedRows(window: SmartImportWindow, shots: string): Promise<void> {
+  const { look, key, tabWhere, tabTo, textShown } = window.keys;
+  await tabWhere((l) => l.focus.startsWith('Commit Valid Assets'), 'Commit Valid Assets');
+  await key('Return');
+  await textShown('Confirm Import');
+  snapOf(window, `${shots}-confirm`);
+  expect((await look()).focus).toBe('Confirm import');
+  await tabTo('Confirm & Commit to Ledger');
+  await key('Return');
+  await textShown('Import complete.');
+  snapOf(window, `${shots}-committed`);
+  expect((await look()).focus).toMatch(/^Import complete\./);
 }
 
 describe('the road from a third-party register in the real window', () => {
@@ -98,16 +112,7 @@ describe('the road from a third-party register in the real window', () => {
     snap('road-08-staged');
     // The drop zone has given way to the staged rows; the summary holds the keyboard.
     expect((await look()).focus).toBe('Staging summary');
-    await tabWhere((l) => l.focus.startsWith('Commit Valid Assets'), 'Commit Valid Assets');
-    await key('Return');
-    await textShown('Confirm Import');
-    snap('road-09-confirm');
-    expect((await look()).focus).toBe('Confirm import');
-    await tabTo('Confirm & Commit to Ledger');
-    await key('Return');
-    await textShown('Import complete.');
-    snap('road-10-committed');
-    expect((await look()).focus).toMatch(/^Import complete\./);
+    await commitStagedRows(session!, 'road');
     await tabTo('Reports');
     await key('Return');
     await textShown('Property, Plant & Equipment');
@@ -178,15 +183,9 @@ describe("a client's plain register straight through Historical Import in the re
   });
 
   it('gives the file one take-on date typed the South African way and commits it by the keyboard', async () => {
-    const { look, key, typeText, tabWhere, tabTo, textShown } = plain!.keys;
+    const { look, key, typeText, tabTo, textShown } = plain!.keys;
     const shot = (name: string) => snapOf(plain!, name);
-    await focusPage(plain!.keys, plain!.area);
-    await textShown('Acme');
-    await tabWhere((l) => l.focus.startsWith('Acme'), 'the Acme register');
-    await key('Return');
-    await textShown('Last backup:');
-    await tabTo('Import');
-    await key('Return');
+    await openImportPage(plain!);
     await tabTo('Choose a file');
     await key('Return');
     await textShown('Missing take-on dates — 4 rows');
@@ -203,13 +202,7 @@ describe("a client's plain register straight through Historical Import in the re
     shot('plain-03-applied');
     // The group and its button have left the page; the summary of the rows holds the keyboard.
     expect((await look()).focus).toBe('Staging summary');
-    await tabWhere((l) => l.focus.startsWith('Commit Valid Assets'), 'Commit Valid Assets');
-    await key('Return');
-    await tabTo('Confirm & Commit to Ledger');
-    shot('plain-04-confirm');
-    await key('Return');
-    await textShown('Import complete.');
-    shot('plain-05-committed');
+    await commitStagedRows(plain!, 'plain');
 
     type Stored = { code: string; cost: number; purchaseDate: string; takeOnDate?: string; takeOnAccDepreciation?: number; taxTreatment?: string };
     const register = JSON.parse(readFileSync(join(plain!.dir, 'data', 'com.tolvar.assetdesk', 'clients', 'acme.json'), 'utf8')) as { assets: Stored[] };
