@@ -43,8 +43,8 @@ export async function startSmartImportWindow(name: string, dialogs: (dir: string
   return { run, dir, area, keys: windowKeys(run, record) };
 }
 
-/** From the picker to Smart Import by the keyboard; the file dialog takes the first queued answer, and the wizard opens on its first step. */
-export async function openWorkbookInSmartImport({ keys, area }: SmartImportWindow): Promise<void> {
+/** From the picker to the register "Acme" and its Import page by the keyboard. */
+export async function openImportPage({ keys, area }: SmartImportWindow): Promise<void> {
   const { key, tabWhere, tabTo, textShown } = keys;
   await focusPage(keys, area);
   await textShown('Acme');
@@ -53,6 +53,12 @@ export async function openWorkbookInSmartImport({ keys, area }: SmartImportWindo
   await textShown('Last backup:');
   await tabTo('Import');
   await key('Return');
+}
+
+/** From the picker to Smart Import by the keyboard; the file dialog takes the first queued answer, and the wizard opens on its first step. */
+export async function openWorkbookInSmartImport(session: SmartImportWindow): Promise<void> {
+  const { key, tabTo, textShown } = session.keys;
+  await openImportPage(session);
   await tabTo('Open Smart Import Assistant');
   await key('Return');
   await textShown('Smart Import is a year-end take-on assistant.');

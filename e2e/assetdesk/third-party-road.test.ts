@@ -19,6 +19,14 @@ const harness = browserSession('assetdesk', { hostPerTest: true });
 
 const shot = (p: Page, name: string) => shoot(p, harness.host.dataDir, name);
 
+/** Where the keyboard is: the focused element's test id, else its accessible label, else its text. */
+const focused = (p: Page) =>
+  p.evaluate(() => {
+    const el = document.activeElement;
+    if (!el || el === document.body) return 'the page body';
+    return el.getAttribute('data-testid') ?? el.getAttribute('aria-label') ?? el.textContent ?? '';
+  });
+
 describe('the road from a third-party register', () => {
   it('takes the messy register to a saved register and an audit pack by the keyboard', async () => {
     const session = await openSmartImport(harness.browser, (started) => harness.adopt(started));
@@ -40,6 +48,8 @@ describe('the road from a third-party register', () => {
     // written once, the disposals sheet stays out of active assets.
     await press(review.getByRole('button', { name: /^Accept all \d+ warnings? — keep as the register states$/ }));
     await expect.poll(() => review.getByTestId('review-notice').first().textContent()).toMatch(/^Accepted \d+ warning groups? — values stay exactly as the register states\./);
+    // The offer has left the page; the notice of what was done holds the keyboard.
+    await expect.poll(() => focused(p)).toBe('review-notice');
     const target = join(harness.host.dataDir, 'exports', 'client-register_tolvar_clean_template.xlsx');
     await harness.host.queueDialogAnswers([target]);
     await press(review.getByRole('button', { name: 'Download Clean Tolvar Import Template' }));
@@ -55,12 +65,39 @@ describe('the road from a third-party register', () => {
     await press(p.getByRole('button', { name: 'Choose a file' }));
     await (await chooser).setFiles(target);
     await p.getByTestId('staging-summary').getByText('4 valid · 0 errors · 4 total rows').waitFor();
+    // The drop zone has given way to the staged rows; the summary holds the keyboard.
+    await expect.poll(() => focused(p)).toBe('staging-summary');
+    // At the window's own width every amount of the staged rows stays on one line ("R12" over "850.00" reads as twelve rand).
+    await p.setViewportSize({ width: 1200, height: 1000 });
+    const amountLines = await p.getByTestId('staging-table').locator('tbody tr').evaluateAll((rows) =>
+      rows.map((row) => {
+        const cells = Array.from(row.querySelectorAll('td'));
+        const lines = (cell: Element) => {
+          const range = document.createRange();
+          range.selectNodeContents(cell);
+          return new Set(Array.from(range.getClientRects()).map((rect) => Math.round(rect.top))).size;
+        };
+        return [cells[5]?.textContent, lines(cells[5]!), lines(cells[7]!)];
+      }),
+    );
+    expect(amountLines.map(([cost, ...lines]) => [cost, lines])).toEqual(amountLines.map(([cost]) => [cost, [1, 1]]));
+    // …and each row's actions stay in view at the right of the table rather than beyond its scrolled edge.
+    const clipped = await p.getByTestId('staging-table').evaluate((table) => {
+      const view = table.parentElement!.getBoundingClientRect();
+      return Array.from(table.querySelectorAll('tbody button'))
+        .filter((button) => button.getBoundingClientRect().right > view.right + 0.5)
+        .map((button) => button.getAttribute('aria-label'));
+    });
+    expect(clipped).toEqual([]);
+    await p.setViewportSize({ width: 1400, height: 1000 });
     await shot(p, 'road-staged.png');
     await press(p.getByRole('button', { name: /^Commit Valid Assets/ }));
     const confirm = p.getByTestId('import-confirm');
     await confirm.getByRole('heading', { name: 'Confirm Import' }).waitFor();
+    await expect.poll(() => focused(p)).toBe('import-confirm');
     await press(confirm.getByRole('button', { name: 'Confirm & Commit to Ledger' }));
     await p.getByTestId('import-banner').getByText('Import complete.').waitFor();
+    await expect.poll(() => focused(p)).toBe('import-banner');
 
     type Stored = { name: string; cost: number; purchaseDate: string; takeOnDate?: string; takeOnAccDepreciation?: number };
     const register = JSON.parse(readFileSync(session.registerPath, 'utf8')) as { assets: Stored[] };
@@ -83,6 +120,8 @@ describe('the road from a third-party register', () => {
     await harness.host.queueDialogAnswers([pack]);
     await press(p.getByRole('button', { name: 'Export the full register to Excel for the auditors' }));
     await p.getByTestId('pack-saved').getByText('Audit pack saved.').waitFor();
+    // The button stayed enabled while the pack was written, so the keyboard is still on it.
+    expect(await focused(p)).toBe('Export the full register to Excel for the auditors');
     await shot(p, 'road-pack-saved.png');
     const workbook = XLSX.read(readFileSync(pack));
     const texts = new Set(workbook.SheetNames.flatMap((name) => XLSX.utils.sheet_to_json<unknown[]>(workbook.Sheets[name]!, { header: 1 }).flat().map(String)));

@@ -5,6 +5,7 @@
 import { copyFileSync, existsSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { patience } from '../lib/patience';
 import { xdotool as xdotoolOn, type WindowRun } from '../lib/window';
 
 export interface Look {
@@ -29,8 +30,10 @@ export interface WindowKeys {
   tabWhere(test: (look: Look) => boolean, what: string): Promise<Look>;
   /** Presses Tab until the focused control is named `name`. */
   tabTo(name: string): Promise<Look>;
-  /** Waits until the page's text holds `text`. */
+  /** Waits until the page's text holds `text` (the ceiling scaled by the machine's slowness). */
   textShown(text: string, ms?: number): Promise<Look>;
+  /** Waits until a report passes `test`, `what` naming it when it never does. */
+  lookUntil(test: (look: Look) => boolean, what: string, ms?: number): Promise<Look>;
 }
 
 export function windowKeys(run: WindowRun, record: string): WindowKeys {
@@ -90,20 +93,22 @@ export function windowKeys(run: WindowRun, record: string): WindowKeys {
     throw new Error(`Tab never reached ${what}; focus is on "${last.focus}" (${last.tag}); the window: ${shot}; the page shows: ${last.text.slice(0, 600)}`);
   }
 
-  async function textShown(text: string, ms = 60_000): Promise<Look> {
-    const until = Date.now() + ms;
+  async function lookUntil(test: (look: Look) => boolean, what: string, ms = 60_000): Promise<Look> {
+    const until = Date.now() + patience(ms);
     for (;;) {
       const now = await look();
-      if (now.text.includes(text)) return now;
+      if (test(now)) return now;
       if (Date.now() > until) {
         const other = readFileSync(record, 'utf8').split('\n').filter((line) => line && !line.includes('"kind":"message"'));
-        throw new Error(`the page never showed ${text}; it shows: ${now.text.slice(0, 4000)}; the window recorded: ${other.join(' ')}`);
+        throw new Error(`the page never showed ${what}; it shows: ${now.text.slice(0, 4000)}; the window recorded: ${other.join(' ')}`);
       }
       await sleep(300);
     }
   }
 
-  return { xdotool, look, key, typeText, tabWhere, tabTo: (name) => tabWhere((l) => l.focus === name, name), textShown };
+  const textShown = (text: string, ms?: number) => lookUntil((now) => now.text.includes(text), text, ms);
+
+  return { xdotool, look, key, typeText, tabWhere, tabTo: (name) => tabWhere((l) => l.focus === name, name), textShown, lookUntil };
 }
 
 /** Clicks the bare paper at the window's foot so the page takes the keys. */

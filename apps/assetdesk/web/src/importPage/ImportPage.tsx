@@ -5,6 +5,7 @@ import { useCallback, useRef, useState, type DragEvent } from 'react';
 import { useWindowedRows } from '@tolvar/web/list/useWindowedRows.ts';
 import { errorText } from '@tolvar/web/bridge';
 import { LeaseholdAttestationDialog } from '../components/LeaseholdAttestationDialog.tsx';
+import { useFocusWhenShown } from '../components/useFocusWhenShown.ts';
 import { currentFinancialYear } from '../engine/fiscalYear.ts';
 import type { PageProps } from '../lib/pages.ts';
 import { useAssetActions, useAssetState } from '../store/AssetProvider.tsx';
@@ -49,7 +50,7 @@ function Warnings({ parseErrors, unmapped, templateError }: { parseErrors: strin
 }
 
 /** One take-on date for every row of the file that brings balances without one. */
-function FileTakeOnDate({ group }: { group: IssueGroup }) {
+function FileTakeOnDate({ group, onApply }: { group: IssueGroup; onApply(): void }) {
   const actions = useImportActions();
   const [date, setDate] = useState('');
   return (
@@ -58,14 +59,23 @@ function FileTakeOnDate({ group }: { group: IssueGroup }) {
         Take-on date for the file
         <LiveDateInput id="file-take-on-date" className="adk-input ml-2" value={date} onValueChange={setDate} />
       </label>
-      <button type="button" className="adk-btn adk-btn-primary" disabled={date === ''} onClick={() => actions.setFileTakeOnDate(group.rowIds, date)}>
+      <button
+        type="button"
+        className="adk-btn adk-btn-primary"
+        disabled={date === ''}
+        onClick={() => {
+          onApply();
+          actions.setFileTakeOnDate(group.rowIds, date);
+        }}
+      >
         Apply to {plural(group.count, 'row', 'rows')}
       </button>
     </div>
   );
 }
 
-function IssueSummary({ groups, onAction }: { groups: IssueGroup[]; onAction(group: IssueGroup, action: string): void }) {
+/** `onResolve` hears of every press that may take its group, and the pressed control, off the page. */
+function IssueSummary({ groups, onAction, onResolve }: { groups: IssueGroup[]; onAction(group: IssueGroup, action: string): void; onResolve(): void }) {
   if (!groups.length) return null;
   return (
     <section className="adk-card space-y-3" aria-label="Issue summary">
@@ -82,10 +92,18 @@ function IssueSummary({ groups, onAction }: { groups: IssueGroup[]; onAction(gro
           <p className="text-sm">
             <strong>Recommended:</strong> {group.recommendedAction}
           </p>
-          {group.id === MISSING_TAKE_ON_DATES && <FileTakeOnDate group={group} />}
+          {group.id === MISSING_TAKE_ON_DATES && <FileTakeOnDate group={group} onApply={onResolve} />}
           <div className="mt-2 flex gap-2">
             {group.actions.map((action) => (
-              <button key={action.id} type="button" className="adk-btn" onClick={() => onAction(group, action.id)}>
+              <button
+                key={action.id}
+                type="button"
+                className="adk-btn"
+                onClick={() => {
+                  onResolve();
+                  onAction(group, action.id);
+                }}
+              >
                 {action.label}
               </button>
             ))}
@@ -112,6 +130,11 @@ export default function ImportPage({ navigate, available }: PageProps) {
   const [editing, setEditing] = useState<string | null>(null);
   const [guide, setGuide] = useState(false);
   const [commitError, setCommitError] = useState<string | null>(null);
+  // Each of these takes the keyboard when the control that led to it has left the page.
+  const stagedFocus = useFocusWhenShown<HTMLElement>();
+  const confirmFocus = useFocusWhenShown<HTMLElement>();
+  const commitFocus = useFocusWhenShown<HTMLButtonElement>();
+  const bannerFocus = useFocusWhenShown<HTMLElement>();
   const assets = register?.assets ?? [];
   const farming = register?.registerSettings.isFarmingEntity === true;
   const fyEndMonth = register?.fyEndMonth ?? null;
@@ -137,7 +160,9 @@ export default function ImportPage({ navigate, available }: PageProps) {
   function choose(files: FileList | null) {
     const file = files?.[0];
     if (chooser.current) chooser.current.value = '';
-    if (file) void read(file);
+    if (!file) return;
+    stagedFocus.request();
+    void read(file);
   }
 
   async function template(kind: TemplateKind) {
@@ -200,11 +225,12 @@ export default function ImportPage({ navigate, available }: PageProps) {
     else actions.removeRows([...done]);
     setAttesting(false);
     setConfirming(false);
+    bannerFocus.request();
     setBanner(completionLines({ added: newRows.length, updated: updateRows.length, review: counts.review, remaining }));
   }
 
   function confirmCommit() {
-    if (!committable) return;
+    if (!committable || isSaving) return;
     if (needsLeaseholdAttestation(newRows, updateRows, assets)) setAttesting(true);
     else void commit(false);
   }
@@ -271,7 +297,7 @@ export default function ImportPage({ navigate, available }: PageProps) {
         </section>
       )}
       {banner && (
-        <section className="adk-card space-y-1" role="status" data-testid="import-banner">
+        <section ref={bannerFocus.ref} tabIndex={-1} className="adk-card space-y-1" role="status" data-testid="import-banner">
           <p className="font-bold">Import complete.</p>
           {banner.map((line) => (
             <p key={line} className="text-sm">
@@ -312,14 +338,14 @@ export default function ImportPage({ navigate, available }: PageProps) {
             </button>
           </div>
           {warnings}
-          <section className="adk-card" aria-label="Staging summary" data-testid="staging-summary">
+          <section ref={stagedFocus.ref} tabIndex={-1} className="adk-card" aria-label="Staging summary" data-testid="staging-summary">
             <h2 className="font-bold">Staging summary</h2>
             <p>
               {count('valid')} valid{reviews > 0 && ` · ${reviews} flagged for review`} · {plural(errors, 'error', 'errors')}
               {updates > 0 && ` · ${plural(updates, 'update', 'updates')}`} · {rows.length} total rows
             </p>
           </section>
-          <IssueSummary groups={groups} onAction={onGroupAction} />
+          <IssueSummary groups={groups} onAction={onGroupAction} onResolve={stagedFocus.request} />
           <div className="flex flex-wrap items-center gap-2">
             {errors > 0 && (
               <button type="button" className="adk-btn" onClick={actions.discardErrors}>
@@ -328,11 +354,13 @@ export default function ImportPage({ navigate, available }: PageProps) {
             )}
             {committable && !confirming && (
               <button
+                ref={commitFocus.ref}
                 type="button"
                 className="adk-btn-primary"
                 disabled={isSaving}
                 onClick={() => {
                   setCommitError(null);
+                  confirmFocus.request();
                   setConfirming(true);
                 }}
               >
@@ -343,7 +371,7 @@ export default function ImportPage({ navigate, available }: PageProps) {
             {!committable && errors > 0 && <p className="adk-muted">Fix or discard all errors before committing.</p>}
           </div>
           {confirming && committable && (
-            <section className="adk-card space-y-2 border-[var(--adk-btn-primary-border)]" aria-label="Confirm import" data-testid="import-confirm">
+            <section ref={confirmFocus.ref} tabIndex={-1} className="adk-card space-y-2 border-[var(--adk-btn-primary-border)]" aria-label="Confirm import" data-testid="import-confirm">
               <h2 className="font-bold">{reviews > 0 ? 'Confirm Legacy Take-on Import' : 'Confirm Import'}</h2>
               {reviews > 0 && <p className="rounded-lg bg-amber-50 p-2 text-sm text-amber-900" data-testid="legacy-confirmation">{LEGACY_IMPORT_CONFIRMATION}</p>}
               <ul className="space-y-0.5 text-sm">
@@ -361,10 +389,19 @@ export default function ImportPage({ navigate, available }: PageProps) {
                 </p>
               )}
               <div className="flex flex-wrap gap-2 pt-1">
-                <button type="button" className="adk-btn" disabled={isSaving} onClick={() => setConfirming(false)}>
+                <button
+                  type="button"
+                  className="adk-btn"
+                  disabled={isSaving}
+                  onClick={() => {
+                    commitFocus.request();
+                    setConfirming(false);
+                  }}
+                >
                   Go back and fix
                 </button>
-                <button type="button" className="adk-btn-primary" disabled={isSaving} onClick={confirmCommit}>
+                {/* Stays enabled while saving (marked busy instead), so a failed save leaves the keyboard here. */}
+                <button type="button" className="adk-btn-primary" aria-disabled={isSaving} onClick={confirmCommit}>
                   {isSaving ? 'Saving…' : reviews > 0 ? 'Import as legacy register and flag issues' : 'Confirm & Commit to Ledger'}
                 </button>
               </div>
@@ -379,7 +416,7 @@ export default function ImportPage({ navigate, available }: PageProps) {
                   {['#', 'Status', 'Name', 'Category', 'Date', 'Cost', 'Useful Life', 'Residual', 'Tax Treatment', 'Issues'].map((h) => (
                     <th key={h}>{h}</th>
                   ))}
-                  <th>
+                  <th className="adk-sticky-actions">
                     <span className="sr-only">Row actions</span>
                   </th>
                 </tr>

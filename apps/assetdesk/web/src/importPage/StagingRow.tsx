@@ -69,14 +69,14 @@ export const StagingRow = memo(function StagingRow({ row, index, measure, issues
       </td>
       <td>{row.parsed.assetClass ?? '—'}</td>
       <td>{shownDate(row.parsed.purchaseDate)}</td>
-      <td className="text-right">{money(row.parsed.cost)}</td>
+      <td className="adk-mono text-right">{money(row.parsed.cost)}</td>
       <td>{typeof row.parsed.usefulLife === 'number' ? `${row.parsed.usefulLife} yrs` : '—'}</td>
-      <td className="text-right">{money(row.parsed.residualValue)}</td>
+      <td className="adk-mono text-right">{money(row.parsed.residualValue)}</td>
       <td>{row.parsed.taxTreatment ?? 'None'}</td>
       <td>
         <Issues row={row} open={issuesOpen} onToggle={() => onToggleIssues(row.id)} />
       </td>
-      <td className="whitespace-nowrap">
+      <td className="adk-sticky-actions whitespace-nowrap">
         <button type="button" className="adk-btn text-xs" aria-label={`Edit row ${row.rowNumber}`} onClick={() => onEdit(row.id)}>
           Edit row
         </button>{' '}

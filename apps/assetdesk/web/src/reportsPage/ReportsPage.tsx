@@ -151,7 +151,14 @@ export default function ReportsPage({ initialTab = 'ppe' }: PageProps & { initia
     <div className="adk-ppe-screen space-y-4">
       <div className="flex flex-wrap items-start justify-between gap-3">
         <YearSelector fyEndMonth={fyEndMonth} />
-        <button type="button" className="adk-btn-primary" aria-label="Export the full register to Excel for the auditors" disabled={packing} onClick={() => void exportFullRegister()}>
+        {/* Stays enabled while the pack is written (marked busy instead): a disabled button drops the keyboard to the page. */}
+        <button
+          type="button"
+          className="adk-btn-primary"
+          aria-label="Export the full register to Excel for the auditors"
+          aria-disabled={packing}
+          onClick={() => (packing ? undefined : void exportFullRegister())}
+        >
           {packing ? 'Preparing…' : 'Export Full Register'}
         </button>
       </div>

@@ -1,10 +1,11 @@
 // The review items in their two bands: what holds rows out of the clean template
 // (Must fix) and what imports as shown (Check), with the bulk offers and item cards.
-import { useRef, type ReactNode } from 'react';
+import { useRef, type ReactNode, type Ref } from 'react';
 import type { IssueGroup, SuggestedFix } from '../issueGroup.ts';
 import { BAND_HEADINGS, type BandLink, bandsView, MODE_DESCRIPTIONS, type ReviewBandsData } from './bandsView.ts';
 import type { ReviewAction } from './decisionActions.ts';
 import { ItemCard } from './ItemCard.tsx';
+import { useFocusWhenShown } from '../../components/useFocusWhenShown.ts';
 import { plural } from './plural.ts';
 import { ProblemRows, StructuralRows } from './ProblemRows.tsx';
 import type { ReviewState } from './reviewState.ts';
@@ -23,9 +24,9 @@ export interface ReviewBandsProps {
 }
 
 /** The notice of the last decision; nothing when there is none. */
-export function Notice({ text }: { text: string }) {
+export function Notice({ text, focusRef }: { text: string; focusRef?: Ref<HTMLParagraphElement> }) {
   if (!text) return null;
-  return <p className="adk-card text-sm font-semibold" role="status" data-testid="review-notice">{text}</p>;
+  return <p ref={focusRef} tabIndex={-1} className="adk-card text-sm font-semibold" role="status" data-testid="review-notice">{text}</p>;
 }
 
 function Band({ label, sentence, count, testId, children }: { label: string; sentence: string; count: number; testId: string; children: ReactNode }) {
@@ -51,6 +52,12 @@ function reveal(element: HTMLElement | null | undefined) {
 export function ReviewBands({ state, items, bands: data, onAction, onFix }: ReviewBandsProps) {
   const problems = useRef<HTMLDetailsElement>(null);
   const mustFixBand = useRef<HTMLDivElement>(null);
+  // A bulk offer leaves the page once taken; the notice saying what was done takes the keyboard.
+  const noticeFocus = useFocusWhenShown<HTMLParagraphElement>();
+  const bulk = (action: ReviewAction) => {
+    noticeFocus.request();
+    onAction(action);
+  };
   const view = bandsView(data, items, state);
   const { bands } = data;
   const mode = state.view.mode;
@@ -117,11 +124,11 @@ export function ReviewBands({ state, items, bands: data, onAction, onFix }: Revi
             <p className="flex-1">
               {plural(view.ignorable.length, 'low/info review group')} can be ignored in bulk. This only marks the groups as reviewed and records the decision — it never changes source rows.
             </p>
-            <button type="button" className="adk-btn" onClick={() => onAction({ kind: 'ignore_all', items: view.ignorable })}>Ignore all</button>
+            <button type="button" className="adk-btn" onClick={() => bulk({ kind: 'ignore_all', items: view.ignorable })}>Ignore all</button>
           </div>
         )}
       </div>
-      <Notice text={state.view.notice} />
+      <Notice focusRef={noticeFocus.ref} text={state.view.notice} />
       {view.nothingToDecide ? (
         <div className="adk-card space-y-1 text-sm" data-testid="bands-clear">
           <p className="font-semibold">Nothing needs your decision in Focused Review.</p>
@@ -140,7 +147,7 @@ export function ReviewBands({ state, items, bands: data, onAction, onFix }: Revi
           <Band label={BAND_HEADINGS.check} sentence={BAND_HEADINGS.checkSentence} count={view.check.length} testId="band-check">
             {view.acceptable.length > 0 && (
               <div className="flex flex-wrap items-center gap-2 text-sm">
-                <button type="button" className="adk-btn-primary" onClick={() => onAction({ kind: 'accept_all', items: view.acceptable })}>
+                <button type="button" className="adk-btn-primary" onClick={() => bulk({ kind: 'accept_all', items: view.acceptable })}>
                   Accept all {plural(view.acceptable.length, 'warning')} — keep as the register states
                 </button>
                 <span className="adk-muted">Nothing here blocks by itself; each acknowledgement is recorded individually.</span>
