@@ -100,4 +100,43 @@ describe('typed figures in assetdesk', () => {
     await expect.poll(() => stored(path).taxRate).toBe(27.5);
     await p.close();
   });
+
+  it('drops a cost error as soon as the cost is corrected, before the next Save', async () => {
+    acceptedConfig(host.dataDir);
+    const path = writeRegister(host.dataDir, 'corrected', 'Corrected Cost (Pty) Ltd', []);
+    const p = await browser.context.newPage();
+    await p.setViewportSize({ width: 1280, height: 860 });
+    await p.goto(host.url + '/');
+    await p.getByRole('button', { name: 'Corrected Cost (Pty) Ltd', exact: true }).click();
+    await p.getByRole('button', { name: 'Assets', exact: true }).click();
+    await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
+    await p.getByLabel('Asset Name').fill('Laptop');
+    const category = p.getByRole('combobox', { name: 'Asset Category' });
+    await category.focus();
+    await p.keyboard.press('ArrowDown');
+    await p.keyboard.type('Com');
+    await p.keyboard.press('Enter');
+    await p.getByRole('button', { name: 'Next: Dates' }).click();
+    await p.getByRole('button', { name: 'Next: Financials' }).click();
+    await p.getByLabel('Useful Life (years)').fill('3');
+    await p.getByRole('button', { name: 'Next: Tax & Compliance' }).click();
+    await p.getByRole('button', { name: 'Next: Leasing' }).click();
+    await p.getByRole('button', { name: 'Save Asset' }).click();
+
+    // Save takes the user back to the cost, which is required.
+    const error = p.getByText('Purchase cost must be a positive number.');
+    await error.waitFor();
+    await retype(p, 'Purchase Cost', '0,00');
+    expect(await error.count()).toBe(1);
+    await retype(p, 'Purchase Cost', '12 850,00');
+    await error.waitFor({ state: 'detached' });
+    expect(stored(path).assets ?? []).toHaveLength(0);
+
+    await p.getByRole('button', { name: 'Next: Tax & Compliance' }).click();
+    await p.getByRole('button', { name: 'Next: Leasing' }).click();
+    await p.getByRole('button', { name: 'Save Asset' }).click();
+    await expect.poll(() => stored(path).assets?.length ?? 0).toBe(1);
+    expect(stored(path).assets[0]).toMatchObject({ name: 'Laptop', cost: 12850 });
+    await p.close();
+  });
 });

@@ -1,7 +1,7 @@
 // The full-screen add and edit wizards. Every save goes through the register store;
 // a change of useful life or residual is a change in estimate and asks its IAS 8
 // reason first, and a leasehold improvement passes the Section 11(g) attestation.
-import { useMemo, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { errorText } from '@tolvar/web/bridge';
 import { LiveDateInput } from '@tolvar/web/LiveDateInput.tsx';
 import { TypedNumberField } from '../components/TypedNumberField.tsx';
@@ -19,6 +19,7 @@ import { DATES_LOCKED, DISPOSED_LOCKED } from '../engine/disposal.ts';
 import { isTakeOnMisaligned, TAKE_ON_MISALIGNMENT_ADVISORY } from '../engine/bookDepreciation.ts';
 import {
   addFormErrors,
+  errorsStillShown,
   amountOf,
   chooseClass,
   chooseTreatmentIn,
@@ -122,6 +123,17 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
   };
 
   const plan = asset ? editPlan(asset, values, farming) : null;
+  // A corrected field loses its error at once, not only at the next Save.
+  const formErrors = () => (asset && plan ? editFormErrors(asset, values, farming, plan) : addFormErrors(values, window, farming));
+  useEffect(() => {
+    setErrors((shown) => {
+      if (Object.keys(shown).length === 0) return shown;
+      const still = errorsStillShown(shown, formErrors());
+      const same = Object.keys(still).length === Object.keys(shown).length && Object.entries(still).every(([key, text]) => shown[key as keyof FormErrors] === text);
+      return same ? shown : still;
+    });
+    // Only a change of the typed values re-checks the errors shown.
+  }, [values]);
   const saveEdit = (confirmedEstimateReason: string | null) => {
     if (!asset || !plan) return;
     const leasehold = asset.assetClass === LEASEHOLD_IMPROVEMENTS;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { addFormErrors, amountOf, chooseClass, editPlan, emptyForm, formFromAsset, newAssetValues, S11E } from './assetForm.ts';
+import { addFormErrors, amountOf, errorsStillShown, chooseClass, editPlan, emptyForm, formFromAsset, newAssetValues, S11E } from './assetForm.ts';
 import { qrLabelText } from '../lib/qrLabel.ts';
 import { shortTaxTerms, statusBadges } from './assetList.ts';
 import { fieldLabel, valueText } from './AuditTrail.tsx';
@@ -38,6 +38,27 @@ describe('add form', () => {
       cost: 'Purchase cost must be a positive number.',
       leaseContractNumber: 'Lease contract number is required for leased assets.',
     });
+  });
+
+  it('keeps a shown error only while its field is still wrong, and flags no new field before Save', () => {
+    const saved = { ...emptyForm('2026-06-15'), purchaseDate: '2026-02-01', isLeased: true };
+    const shown = addFormErrors(saved, WINDOW, false);
+    const cases: [string, Partial<typeof saved>, (keyof typeof shown)[]][] = [
+      ['nothing corrected', {}, ['name', 'assetClass', 'purchaseDate', 'cost', 'leaseContractNumber']],
+      ['the cost corrected', { cost: '12 850,00' }, ['name', 'assetClass', 'purchaseDate', 'leaseContractNumber']],
+      ['the cost still not positive', { cost: '0,00' }, ['name', 'assetClass', 'purchaseDate', 'cost', 'leaseContractNumber']],
+      ['name and date corrected', { name: 'Tractor', purchaseDate: '2026-04-15' }, ['assetClass', 'cost', 'leaseContractNumber']],
+      ['every field corrected', { name: 'Tractor', assetClass: 'Computer', purchaseDate: '2026-04-15', cost: '12 850,00', leaseContractNumber: 'L-7' }, []],
+    ];
+    for (const [what, patch, left] of cases) {
+      const still = errorsStillShown(shown, addFormErrors({ ...saved, ...patch }, WINDOW, false));
+      expect(Object.keys(still).sort(), what).toEqual([...left].sort());
+      for (const key of left) expect(still[key], what).toBe(shown[key]);
+    }
+    // A category chosen now asks for a useful life, but that shows only at the next Save.
+    const withClass = addFormErrors({ ...saved, assetClass: 'Computer' }, WINDOW, false);
+    expect(withClass.usefulLife).toBeDefined();
+    expect(errorsStillShown(shown, withClass).usefulLife).toBeUndefined();
   });
 
   it('marks Other PPE without treatment unconfirmed, and clears that on leaving it', () => {

@@ -201,6 +201,19 @@ export function addFormErrors(values: AssetFormValues, window: CalendarWindow, i
   return errors;
 }
 
+/**
+ * The errors shown once the form has changed since Save: a shown error follows its field,
+ * gone once corrected and reworded while still wrong; a field that had none gets one only
+ * at the next Save, so nothing is flagged while the user is still filling the form in.
+ */
+export function errorsStillShown(shown: FormErrors, found: FormErrors): FormErrors {
+  const still: FormErrors = {};
+  for (const key of Object.keys(shown) as (keyof FormErrors)[]) {
+    if (found[key] !== undefined) still[key] = found[key];
+  }
+  return still;
+}
+
 function termErrors(values: AssetFormValues, cost: number | undefined): FormErrors {
   const errors: FormErrors = {};
   if (!values.assetClass || !classDefinition(values.assetClass) || !depreciates(values.assetClass)) return errors;
