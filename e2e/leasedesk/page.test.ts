@@ -2,7 +2,8 @@
 // the first start, companies created and switched, leases saved through the native
 // commands shown in the register with their badges and totals, the combined
 // disclosure, the audit log and its CSV export, removal through the archive dialog,
-// the theme before the first paint and the rotating ready mark.
+// the theme before the first paint and the rotating ready mark; the landing drawn from
+// the entry script alone, the register once its own script is in.
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -11,6 +12,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { leaseInputFor, readJson, rand } from '../lib/leasedesk';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
+import { holdLaterScripts } from '../lib/laterScripts';
 
 let browser: Browser;
 let host: Testhost;
@@ -40,6 +42,25 @@ async function enterRegister(page: Page, entity: string): Promise<void> {
   await page.getByRole('heading', { name: 'Lease Register', level: 1 }).waitFor();
 }
 
+
+describe('leasedesk page: the landing before the later screens', () => {
+  it('draws the entity landing from its entry script, and the register once its script is in', async () => {
+    const page = await browser.context.newPage();
+    const held = await holdLaterScripts(page, 'leasedesk');
+    await page.goto(host.url + '/');
+    const entity = page.getByRole('button', { name: 'Default Entity', exact: true });
+    await entity.waitFor();
+    await expect.poll(() => held.asked.some((path) => /\/LeaseRegisterHome-/.test(path))).toBe(true);
+    await entity.click();
+    await page.getByText('Loading…', { exact: true }).waitFor();
+    await expect(page.getByRole('heading', { name: 'Lease Register', level: 1 }).count()).resolves.toBe(0);
+    await held.release();
+    await page.getByRole('heading', { name: 'Lease Register', level: 1 }).waitFor({ timeout: patience(20_000) });
+    await page.getByText('No leases in the register yet.').waitFor();
+    await expect(page.getByText('Loading…', { exact: true }).count()).resolves.toBe(0);
+    await page.close();
+  });
+});
 
 describe('leasedesk page: one user session', () => {
   let page: Page;

@@ -213,7 +213,8 @@ describe('removal and export', () => {
       const status = page.locator('.vat-header__status');
       await host.queueDialogAnswers([null]);
       await page.getByRole('button', { name: 'Export Excel' }).first().click();
-      await expect.poll(() => status.textContent()).toContain('Export cancelled.');
+      // The first export also loads the working-paper builder.
+      await expect.poll(() => status.textContent(), { timeout: patience(20_000) }).toContain('Export cancelled.');
       const target = join(freshDir('vatdesk-export'), 'paper.xlsx');
       await host.queueDialogAnswers([target]);
       await page.getByRole('button', { name: 'Export Excel' }).first().click();

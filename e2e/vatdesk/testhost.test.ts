@@ -1,9 +1,9 @@
 // vatdesk in Chromium against its test host: the page draws in the embedded faces,
 // unknown paths answer the page, the policy refuses an inline script, the record ids'
 // UUID source exists, the page is granted only its three commands, the workbook file
-// round trip and the export, and a VAT201 PDF read in the page with pdf.js and its
-// worker loaded from the embedded files.
-import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+// round trip and the export, the working-paper builder loaded on the first export, and a
+// VAT201 PDF read in the page with pdf.js and its worker loaded from the embedded files.
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { PDFDocument, StandardFonts } from 'pdf-lib';
 import type { Page } from 'playwright-core';
@@ -12,6 +12,7 @@ import { freshDir } from '../lib/paths';
 import { browserSession } from '../lib/session';
 import { setUpClient } from '../lib/vatdesk';
 import { patience } from '../lib/patience';
+import { holdLaterScripts } from '../lib/laterScripts';
 
 const dist = resolve(__dirname, '../../apps/vatdesk/web/dist');
 
@@ -166,6 +167,30 @@ describe('reading a VAT201 in the page', () => {
       '/assets/pdf.worker.min-*.mjs',
     ]);
     expect(refused).toEqual([]);
+    await page.close();
+  });
+});
+
+describe('the working paper in the page', () => {
+  it('draws the start page and a client from the entry script, and loads the builder on the first export', async () => {
+    // A store without clients, whatever the tests before this one left.
+    expect(await session.host.invoke('save_vat_workbook', { workbook: { version: 2, clients: [] } })).toEqual({ ok: true, value: null });
+    const page = await session.browser.context.newPage();
+    const held = await holdLaterScripts(page, 'vatdesk');
+    await page.goto(session.host.url + '/');
+    await page.getByText('No saved clients yet').waitFor();
+    await setUpClient(page, { name: 'Builder check', year: 2025 });
+    expect(held.asked.some((path) => /\/build-/.test(path))).toBe(false);
+
+    const target = join(freshDir('vatdesk-export'), 'paper.xlsx');
+    await session.host.queueDialogAnswers([target]);
+    await page.getByRole('button', { name: 'Export Excel' }).first().click();
+    await expect.poll(() => held.asked.filter((path) => /\/build-[\w-]+\.js$/.test(path)).length).toBe(1);
+    expect(existsSync(target)).toBe(false);
+    await held.release();
+    const status = page.locator('.vat-header__status');
+    await expect.poll(() => status.textContent(), { timeout: patience(20_000) }).toContain(`Exported to ${target}`);
+    expect([...readFileSync(target).subarray(0, 2)]).toEqual([0x50, 0x4b]);
     await page.close();
   });
 });

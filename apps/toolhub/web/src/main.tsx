@@ -1,9 +1,13 @@
-// toolhub's page entry: the launcher drawn inside the shared crash boundary with
-// toolName "Tolvar Tools Launcher" and no other properties.
+// toolhub's page entry: the availability check sent, then the launcher drawn inside the
+// shared crash boundary with toolName "Tolvar Tools Launcher" and no other properties.
 import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
 import './styles.css';
+import { loadToolAvailability } from './availability.ts';
 import { Launcher } from './Launcher.tsx';
 import { CRASH_MOUNT } from './crashMount.ts';
 
+// The availability check leaves before the first render, not after it; the launcher takes
+// the same reply (a failure is the launcher's to show).
+loadToolAvailability().catch(() => undefined);
 mountProgram(CRASH_MOUNT, <Launcher />);

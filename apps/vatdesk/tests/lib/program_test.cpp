@@ -60,8 +60,9 @@ TEST(VatdeskProgram, ServesThisBuildsFilesAndHashesItsScripts) {
     }
   }
   EXPECT_EQ(files, program.files()->file_count());
-  // The page script, the PDF library module and its worker module.
-  ASSERT_EQ(scripts.size(), 3u);
+  // The page script, the PDF library module and its worker module, and the scripts the
+  // page loads on first use (the later pages, the ready ornament, the working-paper builder).
+  ASSERT_GE(scripts.size(), 4u);
   std::vector<std::string> extra = program.extra_script_hashes();
   std::sort(extra.begin(), extra.end());
   std::sort(scripts.begin(), scripts.end());
@@ -72,6 +73,12 @@ TEST(VatdeskProgram, ServesThisBuildsFilesAndHashesItsScripts) {
     worker = worker || std::regex_match(entry.path().filename().string(), std::regex(R"(pdf\.worker.*\.mjs)"));
   }
   EXPECT_TRUE(worker);
+  // The working-paper builder, with the spreadsheet library, is a script of its own.
+  bool builder = false;
+  for (const auto& entry : fs::directory_iterator(dist / "assets")) {
+    builder = builder || std::regex_match(entry.path().filename().string(), std::regex(R"(build-[\w-]+\.js)"));
+  }
+  EXPECT_TRUE(builder);
 }
 
 TEST(VatdeskProgram, UnknownPathsAnswerThePage) {

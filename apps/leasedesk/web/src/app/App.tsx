@@ -1,22 +1,27 @@
 // The page root: which page fills the window, and the page state several screens share.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { GuideProgress, GuideSlide } from '@tolvar/web/guide/guideContent.ts';
-import { SystemAuditLogPage } from '../features/audit/SystemAuditLogPage.tsx';
 import type { LeaseViewPreference } from '../components/LeaseViewSelector.tsx';
-import { WorkspaceHeader } from './WorkspaceHeader.tsx';
 import type { Page } from '../lib/pages.ts';
 import { EntityLanding } from '../features/companies/EntityLanding.tsx';
-import { EntitySwitcher } from '../features/companies/EntitySwitcher.tsx';
-import { ConsolidatedDisclosuresPage } from '../features/disclosures/ConsolidatedDisclosuresPage.tsx';
 import { useAppConfig } from '../providers/AppConfigProvider.tsx';
 import { CompanyProvider, useCompany } from '../providers/CompanyProvider.tsx';
 import { useLeaseRegister } from '../providers/LeaseRegisterProvider.tsx';
-import { LeaseRegisterHome, type RegisterTab } from '../features/register/LeaseRegisterHome.tsx';
+import type { RegisterTab } from '../features/register/LeaseRegisterHome.tsx';
 import { effectiveLeaseView, pageStorage, readLeaseViewPreference, writeLeaseViewPreference } from './layoutPreference.ts';
-import { LeaseEditorSlot } from './LeaseEditorSlot.tsx';
 import { GuideLayer, ParkedGuideBar, type GuideOverlay } from '../features/guide/GuideLayer.tsx';
 import { canOpenGuidePage, resolveGuideLeaseId } from '../features/guide/guideNavigation.ts';
 import { readGuideState, writeGuideState } from '../features/guide/guideState.ts';
+import {
+  ConsolidatedDisclosuresPage,
+  EntitySwitcher,
+  LaterScreen,
+  LeaseEditorSlot,
+  LeaseRegisterHome,
+  loadWorkspaceScreens,
+  SystemAuditLogPage,
+  WorkspaceHeader,
+} from './laterScreens.tsx';
 
 export function App() {
   const { isLoading: configLoading } = useAppConfig();
@@ -33,6 +38,12 @@ export function App() {
   const [guide, setGuide] = useState<GuideOverlay | null>(null);
   const guideOpener = useRef<HTMLElement | null>(null);
   const [restoreFocus, setRestoreFocus] = useState(0);
+
+  // Once the landing is on screen, the workspace's screens load in the background, so
+  // opening the register does not wait for its script.
+  useEffect(() => {
+    if (!configLoading && !companiesLoading) loadWorkspaceScreens();
+  }, [configLoading, companiesLoading]);
 
   useEffect(() => {
     const onResize = () => setWidth(window.innerWidth);
@@ -120,6 +131,7 @@ export function App() {
     <RestoreGuideFocus trigger={restoreFocus} opener={guideOpener} />
     <div className="flex h-full flex-col" hidden={guideOpen} aria-hidden={guideOpen || undefined}>
       {page !== 'entities' && (
+        <LaterScreen fallback={null}>
         <WorkspaceHeader
           currentView={page}
           editingLeaseId={leaseId}
@@ -135,12 +147,15 @@ export function App() {
           onOpenGuide={openGuide}
           onOpenGuideLanding={openGuide}
         />
+        </LaterScreen>
       )}
       {guide?.status === 'parked' && <ParkedGuideBar onReturn={() => setGuide({ ...guide, status: 'open' })} />}
       <main className={`flex-1 overflow-y-auto ${page === 'entities' ? '' : 'p-6'}`}>
         {page === 'entities' ? (
           <EntityLanding onEnteredRegister={toRegister} />
-        ) : page === 'dashboard' ? (
+        ) : (
+          <LaterScreen>
+        {page === 'dashboard' ? (
           <LeaseRegisterHome
             entitySwitcher={<EntitySwitcher />}
             disclosures={<ConsolidatedDisclosuresPage />}
@@ -163,6 +178,8 @@ export function App() {
               onLeaseIdentityChange={setLeaseId}
             />
           </div>
+        )}
+          </LaterScreen>
         )}
       </main>
     </div>

@@ -1,7 +1,11 @@
 // The header on every page: mark, title, the ready indicator and, in a client's
 // workspace, Switch client, Save and Export Excel above the status lines.
-import { LoadingIndicator } from '@tolvar/web/LoadingIndicator.tsx';
+import { lazy, Suspense } from 'react';
 import { formatLocalDateTime } from '../lib/format.ts';
+
+// The ornament's animation library loads when a client's workspace first opens, not with
+// the page.
+const LoadingIndicator = lazy(() => import('@tolvar/web/LoadingIndicator.tsx').then((m) => ({ default: m.LoadingIndicator })));
 
 function AppMark() {
   return (
@@ -34,7 +38,11 @@ export function AppHeader({ inWorkspace, loaderVariant, lastSavedAt, lines, noti
           <p className="vat-eyebrow">Tolvar Tools</p>
           <div className="vat-header__title">
             <h1>Vatdesk</h1>
-            {inWorkspace && <LoadingIndicator variant={loaderVariant} size={11} speed={1.1} label="Vatdesk ready" />}
+            {inWorkspace && (
+              <Suspense fallback={null}>
+                <LoadingIndicator variant={loaderVariant} size={11} speed={1.1} label="Vatdesk ready" />
+              </Suspense>
+            )}
           </div>
           <p className="vat-header__lede">
             Keep VAT201 submissions, books figures, reconciling items and supporting evidence together throughout the year.

@@ -1,6 +1,6 @@
 // vatdesk's root: the header on every page and the page the view and location ask for.
 // The store lives in useVatShell; pages change it only through the shell's operations.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { pickLoaderVariant } from '@tolvar/web/loaderVariant.ts';
 import { computeAnnualReconciliation } from '../engine/annual.ts';
 import { reopenClientAnnualPreparation } from '../engine/annualRecord.ts';
@@ -13,13 +13,11 @@ import { ClientOverview } from '../overview/ClientOverview.tsx';
 import { useVat201Upload } from '../overview/useVat201Upload.ts';
 import { ClientSetupForm } from '../setup/ClientSetupForm.tsx';
 import { StartPage } from '../start/StartPage.tsx';
-import { MonthlyPage } from '../monthly/MonthlyPage.tsx';
-import { AnnualPage } from '../annual/AnnualPage.tsx';
-import { SarsAccountPage } from '../sarsAccount/SarsAccountPage.tsx';
 import { AppHeader } from './AppHeader.tsx';
 import { goBack, openMonthly, openOverview, resolveNavigation } from '../lib/navigation.ts';
 import { emptySetupValue } from '../setup/setupValue.ts';
 import { useVatShell } from './useVatShell.ts';
+import { AnnualPage, loadLaterPages, MonthlyPage, SarsAccountPage } from './laterPages.ts';
 
 const LOADER_KEY = 'vatdesk-loader-variant';
 
@@ -45,6 +43,12 @@ export function VatApp() {
   const resolved = resolvedAny && activeClient && resolvedAny.client.id === activeClient.id ? resolvedAny : null;
   const inWorkspace = view === 'workspace' && activeClient !== null;
   const onOverview = inWorkspace && (location === null || resolved?.kind === 'overview');
+
+  // After the first screen is drawn, the period, annual and statement pages load in the
+  // background, so opening one does not wait for its script.
+  useEffect(() => {
+    if (shell.loaded) loadLaterPages();
+  }, [shell.loaded]);
 
   useEffect(() => {
     if (onOverview) headingRef.current?.focus();
@@ -215,7 +219,9 @@ export function VatApp() {
             ))}
         </div>
       )}
-      {fullWidth ? page : page && <main className="vat-main">{page}</main>}
+      <Suspense fallback={<p className="vat-muted" role="status">Loading…</p>}>
+        {fullWidth ? page : page && <main className="vat-main">{page}</main>}
+      </Suspense>
     </div>
   );
 }

@@ -2,7 +2,7 @@
 // that turns the stored document into a current store, the save of the whole store and
 // the export of a client's working paper under its suggested name.
 import { call } from '../commands.ts';
-import { buildWorkingPaperBytes, type WorkingPaperOptions } from '../workingPaper/build.ts';
+import type { WorkingPaperOptions } from '../workingPaper/build.ts';
 import { NO_KEPT_MEMBERS, storedDocument, type KeptMembers } from './keptMembers.ts';
 import { readVatWorkbook } from './migrate.ts';
 import type { VatClient, VatWorkbookStore } from './records.ts';
@@ -39,8 +39,12 @@ export async function saveVatWorkbook(store: VatWorkbookStore, kept: KeptMembers
   return saved.kept;
 }
 
-/** The path the working paper was saved to, or null when the user cancelled. */
+/**
+ * The path the working paper was saved to, or null when the user cancelled. The builder,
+ * and the spreadsheet library with it, loads on the first export, not with the page.
+ */
 export async function exportVatWorkbook(client: VatClient, options: WorkingPaperOptions = {}): Promise<string | null> {
+  const { buildWorkingPaperBytes } = await import('../workingPaper/build.ts');
   const bytes = await buildWorkingPaperBytes(client, options);
   return invokeCommand('export_vat_workbook', {
     bytes: Array.from(bytes),
