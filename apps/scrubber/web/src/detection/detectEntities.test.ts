@@ -123,6 +123,12 @@ describe('labelType', () => {
     [':', null],
     ['Client ' + 'x'.repeat(40), null],
     ['Amount', null],
+    ['Name', 'Person'],
+    ['Full name:', 'Person'],
+    ['Naam en van', 'Person'],
+    ['Name of supplier', null],
+    ['Account name', null],
+    ['Filename', null],
   ])('%j gives %s', (text, type) => {
     expect(labelType(text)).toBe(type);
   });

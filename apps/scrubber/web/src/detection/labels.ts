@@ -16,6 +16,9 @@ const LABELS: ReadonlyArray<[RegExp, EntityType]> = [
     /^(contact person|contact|prepared by|reviewed by|compiled by|manager|partner|shareholder|trustee|member|owner|beneficiary)\b/i,
     'Person',
   ],
+  // A bare "Name" heading (a contact list, a table's first column) holds people; a
+  // company written there carries its suffix and is found as a company too.
+  [/^(?:name|names|full name|name and surname|name & surname|naam|naam en van)$/i, 'Person'],
   [/^(physical address|postal address|street address|registered address|address|posbus)\b/i, 'Address'],
   [/^(bank|bank name)$/i, 'BankAccount'],
   [/^(?:(?:id|identity)\s*(?:no\.?|number|nr)|identity|identiteitsnommer|id\/passport(?:\s*(?:no\.?|number))?)$/i, 'IDNumber'],
