@@ -129,13 +129,15 @@ async function prepareWorkbook(
   options: ExportOptions,
   proceed: () => boolean,
 ): Promise<{ blockers: ExportFinding[]; sanitized?: Promise<PreparedOutputs> }> {
-  const source = await timed('read', () => readFileBytes(path));
-  const workbook = await timed('load', () => loadWorkbook(source));
-  const blockers = splitFindings(timed('inspect', () => inspectWorkbook(workbook, fileName, replacer))).hardBlockers;
+  let source: Uint8Array | undefined = await timed('read', () => readFileBytes(path));
+  let workbook: Awaited<ReturnType<typeof loadWorkbook>> | undefined = await timed('load', () => loadWorkbook(source!));
+  const blockers = splitFindings(timed('inspect', () => inspectWorkbook(workbook!, fileName, replacer))).hardBlockers;
   if (blockers.length > 0 || !proceed()) return { blockers };
   const sanitize = async (): Promise<PreparedOutputs> => {
-    const copy = await timed('sanitize and write', () => sanitizedCopy(workbook, fileName, replacer, options.csv || options.markdown));
-    const dropped = await timed('dropped content', () => droppedContent(source));
+    const dropped = await timed('dropped content', () => droppedContent(source!));
+    source = undefined;
+    const copy = await timed('sanitize and write', () => sanitizedCopy(workbook!, fileName, replacer, options.csv || options.markdown));
+    workbook = undefined;
     const bytes = options.xlsx ? await timed('bind to project', () => bindToProject(copy.data, projectId)) : undefined;
     return { bytes, replaced: copy.replaced, warnings: copy.warnings, values: copy.values, dropped };
   };
