@@ -111,6 +111,8 @@ describe('export and restore', () => {
       new RegExp(`^\\d+ exact restoration\\(s\\) written to ${restoredPath.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}\\. 2 item\\(s\\) require review; formulas and unknown placeholders were not changed\\.$`),
     );
     expect(existsSync(restoredPath)).toBe(true);
+    // The keyboard stays where it was, ready for another restore.
+    expect(await focusedText()).toBe('Restore original names');
     await shot(page, '04-restored');
     await page.close();
   }, patience(300_000));
