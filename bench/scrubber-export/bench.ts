@@ -21,7 +21,7 @@ import { serializeVault } from '../../apps/scrubber/web/src/vault/mappingVault.t
 import { replacementRules } from '../../apps/scrubber/web/src/vault/vaultStats.ts';
 import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
-import { gib, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
+import { gib, peaksBySpan, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
 import { LEDGER_HEADINGS, ledgerRow, vaultOf500 } from './ledger.ts';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -93,7 +93,7 @@ try {
     await page.getByText('Additional export formats').click();
     for (const label of ['Per-sheet CSV files', 'AI-oriented Markdown export', 'JSON sanitization report']) await page.getByLabel(label).check();
     const started = performance.now();
-    const { peakBytes: peak } = await withPeakMemory(async () => {
+    const { peakBytes: peak, samples } = await withPeakMemory(async () => {
       await page.getByRole('button', { name: 'Create and verify safe copies' }).click();
       // The Summary, or the banner of a failed export (named, not waited out).
       await page.locator('[data-testid="summary-screen"], [data-testid="error-banner"]').first().waitFor({ timeout: 1_800_000 });
@@ -105,15 +105,22 @@ try {
     peakBytes = Math.max(peakBytes, peak);
     if (i === 0) console.log((await page.getByTestId('summary-verified').textContent())?.trim());
     // Where the run went, by the page's own measures of its stages.
-    const stages = await page.evaluate(() => {
+    const { stages, spans } = await page.evaluate(() => {
       const sums = new Map<string, number>();
+      const spans: Array<{ name: string; start: number; end: number }> = [];
       for (const entry of performance.getEntriesByType('measure')) {
-        if (entry.name.startsWith('scrubber:')) sums.set(entry.name.slice(9), (sums.get(entry.name.slice(9)) ?? 0) + entry.duration);
+        if (!entry.name.startsWith('scrubber:')) continue;
+        const name = entry.name.slice(9);
+        sums.set(name, (sums.get(name) ?? 0) + entry.duration);
+        const start = performance.timeOrigin + entry.startTime;
+        spans.push({ name, start, end: start + entry.duration });
       }
       performance.clearMeasures();
-      return [...sums];
+      return { stages: [...sums], spans };
     });
     console.log(`  run ${i + 1}: ${stages.map(([stage, ms]) => `${stage} ${(ms / 1000).toFixed(1)} s`).join(', ')}`);
+    // Where the memory went: the renderers' highest reading during each stage.
+    console.log(`  run ${i + 1} memory: ${peaksBySpan(samples, spans).map(([stage, bytes]) => `${stage} ${gib(bytes)}`).join(', ')}`);
   }
   figure(`four outputs of ${cellsLabel} cells, 500 approved values`, times);
   console.log(`machine: ${execFileSync('uptime').toString().trim()}`);

@@ -34,16 +34,40 @@ function renderersResident(): number {
   return bytes;
 }
 
-/** Runs `step` and answers its result with the highest renderer memory seen meanwhile. */
-export async function withPeakMemory<T>(step: () => Promise<T>): Promise<{ result: T; peakBytes: number }> {
-  let peakBytes = renderersResident();
-  const timer = setInterval(() => (peakBytes = Math.max(peakBytes, renderersResident())), 250);
+/** One reading of the renderers' resident memory, at a wall-clock time in ms. */
+export interface MemorySample {
+  at: number;
+  bytes: number;
+}
+
+/**
+ * Runs `step` and answers its result with the highest renderer memory seen meanwhile
+ * and every reading taken (four a second), to set beside the page's own stage times.
+ */
+export async function withPeakMemory<T>(step: () => Promise<T>): Promise<{ result: T; peakBytes: number; samples: MemorySample[] }> {
+  const samples: MemorySample[] = [];
+  const sample = () => samples.push({ at: Date.now(), bytes: renderersResident() });
+  sample();
+  const timer = setInterval(sample, 250);
   try {
     const result = await step();
-    return { result, peakBytes: Math.max(peakBytes, renderersResident()) };
+    sample();
+    return { result, peakBytes: Math.max(...samples.map((s) => s.bytes)), samples };
   } finally {
     clearInterval(timer);
   }
+}
+
+/** The highest reading within each span (a page's stage on the wall clock), largest first. */
+export function peaksBySpan(samples: readonly MemorySample[], spans: ReadonlyArray<{ name: string; start: number; end: number }>): Array<[string, number]> {
+  const peaks = new Map<string, number>();
+  for (const span of spans) {
+    // A stage shorter than the sampling step still gets the reading nearest its end.
+    let best = 0;
+    for (const s of samples) if (s.at >= span.start && s.at <= span.end + 250) best = Math.max(best, s.bytes);
+    peaks.set(span.name, Math.max(peaks.get(span.name) ?? 0, best));
+  }
+  return [...peaks].sort((a, b) => b[1] - a[1]);
 }
 
 export const gib = (bytes: number) => `${(bytes / 1024 ** 3).toFixed(2)} GiB`;

@@ -42,6 +42,7 @@ describe('export and restore', () => {
   it('exports all four outputs from a reviewed project and restores an edited returned copy', async () => {
     const page = await browser.context.newPage();
     page.on('dialog', (dialog) => void dialog.accept());
+    const focusedText = () => page.evaluate(() => document.activeElement?.textContent?.trim() ?? '');
     const root = join(work, 'Clients', 'GOEDGELOOF');
     mkdirSync(root, { recursive: true });
     await createProjectInPage(page, host, root, 'Karoo review', PASSPHRASE, [corpus.paths[1]!]);
@@ -52,6 +53,8 @@ describe('export and restore', () => {
     await page.keyboard.press('Enter');
     await eventually(() => page.getByTestId('export-screen').isVisible()).toBe(true);
     await eventually(() => page.getByTestId('readiness').textContent()).toMatch(/Ready (to export|after review)/);
+    // The pressed button went with the old screen: the keyboard is at the new screen's heading.
+    await eventually(focusedText).toBe('Create safe copies');
     await shot(page, '01-export');
 
     // The keyboard alone: open the other formats, tick each, start the export.
@@ -65,6 +68,7 @@ describe('export and restore', () => {
     await tabTo(page, 'Create and verify safe copies');
     await page.keyboard.press('Enter');
     await eventually(() => page.getByTestId('summary-screen').isVisible()).toBe(true);
+    await eventually(focusedText).toBe('Your safe copies are ready');
     await shot(page, '03-summary');
 
     const out = join(root, 'sanitized-output');
@@ -98,6 +102,7 @@ describe('export and restore', () => {
     await tabTo(page, 'Back to project');
     await page.keyboard.press('Enter');
     await eventually(() => page.getByTestId('project-screen').isVisible()).toBe(true);
+    await eventually(focusedText).toBe('Karoo review');
     await host.queueDialogAnswers([[returnedPath]]);
     await tabTo(page, 'Restore original names');
     await page.keyboard.press('Enter');
@@ -106,6 +111,8 @@ describe('export and restore', () => {
       new RegExp(`^\\d+ exact restoration\\(s\\) written to ${restoredPath.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}\\. 2 item\\(s\\) require review; formulas and unknown placeholders were not changed\\.$`),
     );
     expect(existsSync(restoredPath)).toBe(true);
+    // The keyboard stays where it was, ready for another restore.
+    expect(await focusedText()).toBe('Restore original names');
     await shot(page, '04-restored');
     await page.close();
   }, patience(300_000));

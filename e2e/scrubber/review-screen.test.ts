@@ -156,14 +156,18 @@ describe('the kitchen-sink workbook by keyboard', () => {
     expect(stops).toBeLessThan(200);
     expect(hidden).toEqual([]);
 
-    // A value the scan missed, typed and added from the keyboard; the field is ready for the next one.
+    // A value the scan missed (a name the reviewer knows, not written in any cell), typed
+    // and added from the keyboard; the field is ready for the next one.
+    expect(await page.locator('td', { hasText: /^Naledi Khumalo/ }).count()).toBe(0);
     await page.getByLabel('Missed value', { exact: true }).focus();
-    await page.keyboard.type('Sipho Nkosi');
+    await page.keyboard.type('Naledi Khumalo');
     await page.keyboard.press('Tab');
     await page.getByLabel('Missed value type').selectOption('Person');
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
-    await eventually(() => page.locator('td', { hasText: /^Sipho Nkosi/ }).count()).toBe(1);
+    await eventually(() => page.locator('td', { hasText: /^Naledi Khumalo/ }).count()).toBe(1);
+    // The Name column of the workbook's table is found by the scan itself.
+    expect(await page.locator('td', { hasText: /^Sipho Nkosi/ }).count()).toBeGreaterThan(0);
     expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Missed value');
     await shot(page, '05-kitchen-sink-added');
     await page.close();

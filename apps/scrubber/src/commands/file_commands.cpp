@@ -7,6 +7,7 @@
 #include "store/guarded_write.h"
 #include "store/project_guard.h"
 #include "store/recovery.h"
+#include "vault/vault_cipher.h"
 
 #include <system_error>
 
@@ -68,6 +69,14 @@ Status write_file_b64(Context&, const std::string& path, std::string_view data_b
 Status write_text_file(Context&, const std::string& path, std::string_view contents, bool overwrite) {
   if (auto checked = tolvar::check_path_text(path); !checked) return checked;
   return guarded_write(path, contents, overwrite);
+}
+
+Status seal_to_file(Context&, const std::string& path, std::string_view passphrase, std::string_view plaintext,
+                    bool overwrite) {
+  if (auto checked = tolvar::check_path_text(path); !checked) return checked;
+  auto sealed = vault_seal(passphrase, plaintext);
+  if (!sealed) return fail(sealed.error());
+  return guarded_write(path, *sealed, overwrite);
 }
 
 Result<tolvar::OrderedJson> read_text_file_recoverable_command(Context&, const std::string& path) {

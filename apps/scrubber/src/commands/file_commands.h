@@ -22,6 +22,12 @@ tolvar::Status write_file_b64(tolvar::shell::Context& ctx, const std::string& pa
                               bool overwrite);
 tolvar::Status write_text_file(tolvar::shell::Context& ctx, const std::string& path, std::string_view contents,
                                bool overwrite);
+
+// Seals `plaintext` under `passphrase` (the vault file's form) and writes the sealed text
+// to `path` as write_text_file does; the sealed text never travels back to the page.
+// On the task pool: the key derivation holds its thread for a while.
+tolvar::Status seal_to_file(tolvar::shell::Context& ctx, const std::string& path, std::string_view passphrase,
+                            std::string_view plaintext, bool overwrite);
 tolvar::Result<tolvar::OrderedJson> read_text_file_recoverable_command(tolvar::shell::Context& ctx,
                                                                         const std::string& path);
 tolvar::Result<tolvar::OrderedJson> restore_text_file_from_backup_command(tolvar::shell::Context& ctx,

@@ -49,12 +49,14 @@ tolvar::shell::Program describe_scrubber() {
       // costly vault: on the task pool, so the window keeps answering meanwhile.
       .async_command("vault_seal", vault_seal_command, "passphrase", "plaintext")
       .async_command("vault_open", vault_open_command, "passphrase", "vaultJson")
+      .async_command("seal_to_file", seal_to_file, "path", "passphrase", "plaintext", "overwrite")
       .command("show_in_folder", show_in_folder, "path")
       .command("app_version", [](tolvar::shell::Context&) { return std::string(kVersion); })
       // The vault and detailed report of a ledger of a million cells, and their sealed
       // text, pass 64 MiB (the vault of 300,000 places is about 67 MB).
       .max_argument_bytes("vault_seal", kLargeTextLimit)
       .max_argument_bytes("vault_open", kLargeTextLimit)
+      .max_argument_bytes("seal_to_file", kLargeTextLimit)
       .max_argument_bytes("write_text_file", kLargeTextLimit)
       .max_argument_bytes("write_file_b64", kLargeTextLimit);
   return program;

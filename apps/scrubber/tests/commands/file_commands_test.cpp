@@ -157,6 +157,36 @@ TEST_F(CommandsTest, SealsAndOpensThroughTheTaskPool) {
   EXPECT_EQ(error_of("vault_seal", {{"passphrase", ""}, {"plaintext", "x"}}), "Passphrase must not be empty.");
 }
 
+// Sealed and written in one command: the file opens to the plaintext, an existing file
+// is kept unless replacing is asked for (its last valid text then kept as ".bak"), and
+// the write guard and the cipher refuse as the separate commands do.
+TEST_F(CommandsTest, SealsStraightIntoAGuardedFile) {
+  const fs::path report = root() / ".tolvar-sanitizer" / "runs" / "r-detailed-report.enc.json";
+  const std::string plaintext = "{\"warnings\":[\"Mokoena \u00e9\"]}";
+  ASSERT_TRUE(call("seal_to_file", {{"path", report.string()}, {"passphrase", "p"}, {"plaintext", plaintext}, {"overwrite", false}}).ok());
+  const std::string sealed = read_file(report);
+  EXPECT_EQ(sealed.find("Mokoena"), std::string::npos);
+  auto opened = call("vault_open", {{"passphrase", "p"}, {"vaultJson", sealed}});
+  ASSERT_TRUE(opened.ok());
+  EXPECT_EQ(opened.value(), plaintext);
+
+  EXPECT_EQ(error_of("seal_to_file", {{"path", report.string()}, {"passphrase", "p"}, {"plaintext", "{}"}, {"overwrite", false}}),
+            "Could not write file: File already exists: " + report.string());
+  EXPECT_EQ(read_file(report), sealed);
+  ASSERT_TRUE(call("seal_to_file", {{"path", report.string()}, {"passphrase", "p"}, {"plaintext", "{}"}, {"overwrite", true}}).ok());
+  EXPECT_EQ(call("vault_open", {{"passphrase", "p"}, {"vaultJson", read_file(report)}}).value(), "{}");
+  EXPECT_EQ(read_file(report.string() + ".bak"), sealed);
+
+  const fs::path outside = root() / "plain" / "r.enc.json";
+  EXPECT_EQ(error_of("seal_to_file", {{"path", outside.string()}, {"passphrase", "p"}, {"plaintext", "{}"}, {"overwrite", true}}),
+            "Refusing to write a file outside the project/sanitized-output folders.");
+  EXPECT_FALSE(fs::exists(root() / "plain"));
+  const fs::path fresh = root() / ".tolvar-sanitizer" / "runs" / "other.enc.json";
+  EXPECT_EQ(error_of("seal_to_file", {{"path", fresh.string()}, {"passphrase", ""}, {"plaintext", "{}"}, {"overwrite", false}}),
+            "Passphrase must not be empty.");
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
 TEST_F(CommandsTest, AMissingOrMistypedArgumentIsRefusedBeforeAnyWork) {
   const fs::path inside = root() / "sanitized-output" / "a.txt";
   auto refused = call("write_text_file", {{"path", inside.string()}, {"contents", "x"}, {"overwrite", "yes"}});

@@ -58,6 +58,7 @@ TEST(ScrubberProgram, DeclaresTheThirteenCommandsWithTheVaultOnTheTaskPool) {
       {"list_dir", RunOn::MainLoop, {"path"}},
       {"vault_seal", RunOn::TaskPool, {"passphrase", "plaintext"}},
       {"vault_open", RunOn::TaskPool, {"passphrase", "vaultJson"}},
+      {"seal_to_file", RunOn::TaskPool, {"path", "passphrase", "plaintext", "overwrite"}},
       {"show_in_folder", RunOn::MainLoop, {"path"}},
       {"app_version", RunOn::MainLoop, {}},
   };

@@ -16,6 +16,7 @@ export const COMMANDS = {
   list_dir: { run: 'sync', keys: ['path'] },
   vault_seal: { run: 'async', keys: ['passphrase', 'plaintext'] },
   vault_open: { run: 'async', keys: ['passphrase', 'vaultJson'] },
+  seal_to_file: { run: 'async', keys: ['path', 'passphrase', 'plaintext', 'overwrite'] },
   show_in_folder: { run: 'sync', keys: ['path'] },
   app_version: { run: 'sync', keys: [] },
 } as const satisfies CommandTable;
@@ -49,6 +50,7 @@ export interface ScrubberCommands {
   list_dir: { args: { path: string }; reply: ListedEntry[] };
   vault_seal: { args: { passphrase: string; plaintext: string }; reply: string };
   vault_open: { args: { passphrase: string; vaultJson: string }; reply: string };
+  seal_to_file: { args: { path: string; passphrase: string; plaintext: string; overwrite: boolean }; reply: null };
   show_in_folder: { args: { path: string }; reply: null };
   app_version: { args: NoArgs; reply: string };
 }

@@ -2,6 +2,7 @@
 // banner, the footer and the busy overlay. It holds the open project in memory and
 // runs every long operation under one busy guard; a failure ends in the banner.
 import { lazy, Suspense, useCallback, useEffect, useReducer, useRef, useState, type ReactNode } from 'react';
+import { FocusOnOpen } from '../components/FocusOnOpen.tsx';
 import { ProductMark } from '../components/ProductMark.tsx';
 import { ScanCue } from '../components/ScanCue.tsx';
 import type { ExportOptions, ExportSummary } from '../export/runExport.ts';
@@ -211,7 +212,10 @@ export function ScrubberApp() {
             </button>
           </div>
         )}
-        <Suspense fallback={null}>{screen}</Suspense>
+        <Suspense fallback={null}>
+          {step !== 'welcome' && <FocusOnOpen key={step} within=".sc-main" />}
+          {screen}
+        </Suspense>
       </main>
 
       <footer className="sc-footer">{FOOTER}</footer>

@@ -56,6 +56,10 @@ describe('detectEntities', () => {
     ['header Prepared by', row('Pieter Voorbeeld', { header: 'Prepared by' }, ['Person', 'high', 'Pieter Voorbeeld', 'neighbouring label "Prepared by"'])],
     ['lower-case name under Prepared by', row('pieter voorbeeld', { header: 'Prepared by' })],
     ['a label is never a value', row('Prepared by:', { header: 'Prepared by' })],
+    ['a full name under a bare "Name"', row('Sipho Nkosi', { header: 'Name' }, ['Person', 'high', 'Sipho Nkosi', 'neighbouring label "Name"'])],
+    ['one word under "Name" is no one', row('Office', { header: 'Name' })],
+    ['the heading beside "Name" is no one', row('Details', { left: 'Name' })],
+    ['"Name:" and a full name in one cell', row('Name: Thandiwe Mokoena', {}, ['Person', 'high', 'Thandiwe Mokoena', 'context label "Name"'])],
     ['stop-listed beside Client', row('Total', { left: 'Client' })],
     ['not stop-listed beside Client', row('Total Holdings', { left: 'Client' }, ['Client', 'medium', 'Total Holdings', 'neighbouring label "Client"'])],
     ['company beside Client', row('Acme Trading (Pty) Ltd', { left: 'Client:' }, ['Client', 'high', 'Acme Trading (Pty) Ltd', 'neighbouring label "Client:"'])],
@@ -123,6 +127,12 @@ describe('labelType', () => {
     [':', null],
     ['Client ' + 'x'.repeat(40), null],
     ['Amount', null],
+    ['Name', 'Person'],
+    ['Full name:', 'Person'],
+    ['Naam en van', 'Person'],
+    ['Name of supplier', null],
+    ['Account name', null],
+    ['Filename', null],
   ])('%j gives %s', (text, type) => {
     expect(labelType(text)).toBe(type);
   });

@@ -8,7 +8,7 @@ import { CONFIDENCE_RANK, type Confidence, type Detection } from '../vault/mappi
 import { overlaps, type Candidate } from './candidate.ts';
 import { groupedNumberCandidates, groupedPhoneCandidates } from './groupedNumbers.ts';
 import { legalSuffixCandidates, tokensOf, tradingNameCandidates } from './companyNames.ts';
-import { ACCOUNT_LABEL, BANK_NAME, ID_LABEL, labelType, PHONE_LABEL, TAX_LABEL, VAT_LABEL } from './labels.ts';
+import { ACCOUNT_LABEL, BANK_NAME, fitsNameLabel, ID_LABEL, labelType, PHONE_LABEL, TAX_LABEL, VAT_LABEL } from './labels.ts';
 import { isPersonName } from './names.ts';
 import { checkSaId } from './saId.ts';
 import { isStopListed } from './stopList.ts';
@@ -124,6 +124,7 @@ function labelAndValue(text: string, found: readonly Candidate[]): Candidate | n
   if (!type) return null;
   const value = match[2]!.trim();
   if (value.length < 3 || isStopListed(value) || ONLY_NUMBER_SIGNS.test(value) || !HAS_CAPITAL.test(value)) return null;
+  if (!fitsNameLabel(label, value)) return null;
   const start = text.indexOf(value);
   const span = { start, end: start + value.length };
   const confidence = labelledConfidence(type, value, span, found);
@@ -160,6 +161,7 @@ function neighbouringLabel(text: string, context: DetectionContext, found: reado
   const confidence = labelledConfidence(type, value, span, found);
   if (!confidence) return null;
   const neighbour = (fromLeft ? context.left! : context.header!).trim();
+  if (!fitsNameLabel(neighbour, value)) return null;
   return { rawValue: value, entityType: type, confidence, reason: `neighbouring label "${neighbour}"`, ...span };
 }
 

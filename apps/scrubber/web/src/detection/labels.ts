@@ -3,6 +3,17 @@
 // the text before a match or of the neighbouring cells.
 import type { EntityType } from '../vault/entityTypes.ts';
 
+/**
+ * A heading that says only "name": what stands under it is a person's name when it has
+ * at least two words ("Office" or "Switchboard" in a contact list is no one).
+ */
+export const GENERIC_NAME_LABEL = /^(?:name|names|full name|name and surname|name & surname|naam|naam en van)$/i;
+
+/** Whether `value` may be a person's name under the label `label` (a generic one asks for two words). */
+export function fitsNameLabel(label: string, value: string): boolean {
+  return !GENERIC_NAME_LABEL.test(label.trim().replace(/[:\-–]\s*$/, '').trim()) || value.trim().split(/\s+/).length >= 2;
+}
+
 // First match wins: "director of …" is a company before any other "director …" label
 // is a person.
 const LABELS: ReadonlyArray<[RegExp, EntityType]> = [
@@ -16,6 +27,9 @@ const LABELS: ReadonlyArray<[RegExp, EntityType]> = [
     /^(contact person|contact|prepared by|reviewed by|compiled by|manager|partner|shareholder|trustee|member|owner|beneficiary)\b/i,
     'Person',
   ],
+  // A bare "Name" heading (a contact list, a table's first column) holds people; a
+  // company written there carries its suffix and is found as a company too.
+  [GENERIC_NAME_LABEL, 'Person'],
   [/^(physical address|postal address|street address|registered address|address|posbus)\b/i, 'Address'],
   [/^(bank|bank name)$/i, 'BankAccount'],
   [/^(?:(?:id|identity)\s*(?:no\.?|number|nr)|identity|identiteitsnommer|id\/passport(?:\s*(?:no\.?|number))?)$/i, 'IDNumber'],

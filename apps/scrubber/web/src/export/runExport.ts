@@ -3,22 +3,22 @@
 // the canary search in memory; after writing, every output is read back and searched
 // again, and the detailed report is sealed into the private folder.
 import { makeRunId } from '../lib/ids.ts';
-import { readFileBytes, readTextFile, vaultSeal, writeFileBytes, writeTextFile } from '../lib/nativeCommands.ts';
+import { readFileBytes, readTextFile, sealToFile, writeFileBytes, writeTextFile } from '../lib/nativeCommands.ts';
 import { baseName, joinPath } from '../project/paths.ts';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { saveProject, type ProjectSession } from '../project/projectOperations.ts';
 import { nowIso } from '../vault/mappingVault.ts';
-import { droppedContent, droppedContentWarning } from '../workbook/droppedContent.ts';
+import { droppedContent, droppedContentWarning, type DroppedContent } from '../workbook/droppedContent.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
 import { replacementRules, requireExportAllowed } from '../vault/vaultStats.ts';
 import { resolveCollision, type CollisionPolicy } from './collisions.ts';
 import { inspectWorkbook, splitFindings, type ExportFinding } from './inspect.ts';
 import { outputFileName, SANITIZED_SUFFIX } from './outputNames.ts';
-import { buildReplacer } from './replacer.ts';
+import { buildReplacer, type Replacer } from './replacer.ts';
 import { buildDetailedReport, buildSafeReport, DISCLAIMERS, type ReportFile } from './reports.ts';
 import { bindToProject } from './projectBinding.ts';
 import { sanitizedCopy } from './sanitizedCopy.ts';
-import { buildCsvFiles, buildMarkdown } from './textExports.ts';
+import { buildCsvFiles, buildMarkdown, type WorkbookValues } from './textExports.ts';
 import {
   combineResults,
   exportCanaries,
@@ -66,24 +66,85 @@ interface Output {
 
 const MARKDOWN_CODES: ReadonlySet<string> = new Set(['hidden-sheet', 'notes-present', 'invalid-date']);
 
-async function verifyOutputs(
-  outputs: readonly Output[],
-  canaries: readonly string[],
-  forms: readonly SearchForm[],
-  read?: (o: Output) => Promise<Output>,
-): Promise<VerificationResult> {
-  const results = await Promise.all(
-    outputs.map(async (original) => {
-      const output = read ? await read(original) : original;
-      const name = baseName(output.finalPath);
-      return output.format === 'xlsx'
-        ? verifyXlsx(name, output.bytes!, canaries, forms)
-        : verifyText(output.format, name, output.text!, canaries, forms);
-    }),
-  );
+async function verifyOutputs(outputs: readonly Output[], canaries: readonly string[], forms: readonly SearchForm[]): Promise<VerificationResult> {
+  // One output at a time: each workbook's parts are opened for its search alone.
+  const results: VerificationResult[] = [];
+  for (const output of outputs) {
+    const name = baseName(output.finalPath);
+    results.push(
+      output.format === 'xlsx'
+        ? await verifyXlsx(name, output.bytes!, canaries, forms)
+        : verifyText(output.format, name, output.text!, canaries, forms),
+    );
+  }
   const combined = combineResults(results);
   requireVerified(combined);
   return combined;
+}
+
+const sameBytes = (a: Uint8Array, b: Uint8Array) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+
+/**
+ * Reads every written output back and holds it to what was searched: the same bytes
+ * (the same text) as the verified output, so what the search found holds for the file
+ * on disk. Each output's content is let go once it is confirmed.
+ */
+async function confirmWritten(outputs: Output[]): Promise<void> {
+  for (const output of outputs) {
+    const same =
+      output.format === 'xlsx'
+        ? sameBytes(await readFileBytes(output.finalPath), output.bytes!)
+        : (await readTextFile(output.finalPath)) === output.text;
+    if (!same) {
+      throw new Error(
+        `Independent export verification failed: ${baseName(output.finalPath)} as read back from disk is not the output that was verified. No sanitized-success status was recorded.`,
+      );
+    }
+    delete output.bytes;
+    delete output.text;
+  }
+}
+
+/** One workbook's share of the run, with nothing of the loaded workbook or its source left in it. */
+interface PreparedOutputs {
+  /** The sanitized copy bound to its project, when the workbook output is wanted. */
+  bytes?: Uint8Array;
+  replaced: number;
+  warnings: ScanWarning[];
+  values?: WorkbookValues;
+  dropped: DroppedContent;
+}
+
+/**
+ * Reads, loads and inspects one workbook; when `proceed()` still holds after the
+ * inspection, sanitizes it and binds the copy (its failure is the rejection of
+ * `sanitized`, awaited by the caller). The loaded workbook (its largest form in memory)
+ * and the source bytes are let go on return, before the text exports are built.
+ */
+async function prepareWorkbook(
+  path: string,
+  fileName: string,
+  replacer: Replacer,
+  projectId: string,
+  options: ExportOptions,
+  proceed: () => boolean,
+): Promise<{ blockers: ExportFinding[]; sanitized?: Promise<PreparedOutputs> }> {
+  let source: Uint8Array | undefined = await timed('read', () => readFileBytes(path));
+  let workbook: Awaited<ReturnType<typeof loadWorkbook>> | undefined = await timed('load', () => loadWorkbook(source!));
+  const blockers = splitFindings(timed('inspect', () => inspectWorkbook(workbook!, fileName, replacer))).hardBlockers;
+  if (blockers.length > 0 || !proceed()) return { blockers };
+  const sanitize = async (): Promise<PreparedOutputs> => {
+    const dropped = await timed('dropped content', () => droppedContent(source!));
+    source = undefined;
+    const copy = await timed('sanitize and write', () => sanitizedCopy(workbook!, fileName, replacer, options.csv || options.markdown));
+    workbook = undefined;
+    const bytes = options.xlsx ? await timed('bind to project', () => bindToProject(copy.data, projectId)) : undefined;
+    return { bytes, replaced: copy.replaced, warnings: copy.warnings, values: copy.values, dropped };
+  };
+  const sanitized = sanitize();
+  // Settled here, so the workbook is spent before the caller goes on; a failure stays in the promise.
+  await sanitized.catch(() => undefined);
+  return { blockers, sanitized };
 }
 
 export async function runExport(project: ProjectSession, options: ExportOptions): Promise<ExportSummary> {
@@ -120,22 +181,19 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   const add = (output: Omit<Output, 'finalPath'>) => outputs.push({ ...output, finalPath: output.desiredPath });
   const files: ReportFile[] = [];
   for (const [position, file] of readable.entries()) {
-    const source = await timed('read', () => readFileBytes(file.path));
-    const workbook = await timed('load', () => loadWorkbook(source));
-    for (const blocker of splitFindings(timed('inspect', () => inspectWorkbook(workbook, file.fileName, replacer))).hardBlockers) hardBlockers.push(blocker);
-    if (hardBlockers.length > 0 || failure !== undefined) continue;
+    const proceed = () => hardBlockers.length === 0 && failure === undefined;
+    const prepared = await prepareWorkbook(file.path, file.fileName, replacer, project.meta.projectId, options, proceed);
+    for (const blocker of prepared.blockers) hardBlockers.push(blocker);
+    if (!proceed()) continue;
     try {
-      const sanitized = await timed('sanitize and write', () => sanitizedCopy(workbook, file.fileName, replacer, options.csv || options.markdown));
+      const sanitized = await prepared.sanitized!;
       const name = outputFileName(file.fileName, replacer, position);
       const warnings: ScanWarning[] = [...sanitized.warnings];
       if (name.warning) warnings.push(name.warning);
-      const dropped = droppedContentWarning(await timed('dropped content', () => droppedContent(source)), file.fileName, name.fileName);
+      const dropped = droppedContentWarning(sanitized.dropped, file.fileName, name.fileName);
       if (dropped) warnings.push(dropped);
       const stem = name.fileName.slice(0, -SANITIZED_SUFFIX.length);
-      if (options.xlsx) {
-        const bytes = await timed('bind to project', () => bindToProject(sanitized.data, project.meta.projectId));
-        add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes });
-      }
+      if (sanitized.bytes) add({ format: 'xlsx', group: 'xlsx', desiredPath: joinPath(paths.outputXlsx, name.fileName), bytes: sanitized.bytes });
       if (sanitized.values) {
         const values = sanitized.values;
         for (const warning of values.warnings) warnings.push({ ...warning, fileName: file.fileName });
@@ -206,7 +264,7 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
     outputs.push(report);
   }
 
-  await timed('verify', () => verifyOutputs(outputs, canaries, forms));
+  const verified = await timed('verify', () => verifyOutputs(outputs, canaries, forms));
   const overwrite = options.collisionPolicy === 'replace';
   await timed('write', async () => {
     for (const output of outputs) {
@@ -214,17 +272,13 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
       else await writeTextFile(output.finalPath, output.text!, overwrite);
     }
   });
-  const readBack = await timed('read back and verify', () => verifyOutputs(outputs, canaries, forms, async (output) =>
-    output.format === 'xlsx'
-      ? { ...output, bytes: await readFileBytes(output.finalPath) }
-      : { ...output, text: await readTextFile(output.finalPath) },
-  ));
-  summary.verification = { outputsChecked: readBack.outputsChecked, canariesChecked: readBack.canariesChecked };
+  await timed('read back and verify', () => confirmWritten(outputs));
+  summary.verification = { outputsChecked: verified.outputsChecked, canariesChecked: verified.canariesChecked };
 
-  const detailed = timed('detailed report', () => JSON.stringify(buildDetailedReport(run), null, 2));
-  const sealed = await timed('seal detailed report', () => vaultSeal(project.passphrase, detailed));
   const detailedPath = await resolveCollision(joinPath(paths.runsDir, `${runId}-detailed-report.enc.json`), 'version');
-  await timed('write detailed report', () => writeTextFile(detailedPath, sealed, false));
+  await timed('seal and write detailed report', () =>
+    sealToFile(detailedPath, project.passphrase, JSON.stringify(buildDetailedReport(run), null, 2), false),
+  );
 
   // One at a time: a ledger's warnings can outnumber the arguments a call takes.
   for (const file of files) for (const warning of file.warnings) summary.warnings.push(replacer.apply(warning.message).text);

@@ -92,8 +92,12 @@ export function searchableText(name: string, text: string): string {
 
 /** The text of a part's elements with the separators between digits taken out ("920105 5123 082" as 9201055123082). */
 function digitRuns(text: string): string {
-  const contents = [...text.matchAll(/>([^<]+)</g)].map((match) => xmlUnescape(match[1]!)).join('\n');
-  return contents.replace(/(?<=\d)[\s\-./()]{1,3}(?=\d)/g, '');
+  // One element's text at a time: a sheet of a million cells has as many, and a match
+  // object kept for each would hold several times the part's size.
+  const element = />([^<]+)</g;
+  const contents: string[] = [];
+  for (let match = element.exec(text); match !== null; match = element.exec(text)) contents.push(xmlUnescape(match[1]!));
+  return contents.join('\n').replace(/(?<=\d)[\s\-./()]{1,3}(?=\d)/g, '');
 }
 
 const PART_FEATURES: ReadonlyArray<[RegExp, string]> = [
@@ -218,6 +222,7 @@ export async function verifyXlsx(
       throw new Error(`${file}: independent verification could not read XLSX part ${entry.name}.`);
     }
     const text = searchableText(entry.name, raw).toLocaleLowerCase();
+    raw = '';
     if (text === '') continue;
     let found = withEscaped.found(text);
     if (found.length === 0) {

@@ -62,8 +62,9 @@ export async function createDirAll(path: string): Promise<void> {
   await invokeCommand('create_dir_all', { path });
 }
 
-export function vaultSeal(passphrase: string, plaintext: string): Promise<string> {
-  return invokeCommand('vault_seal', { passphrase, plaintext });
+/** Seals `plaintext` and writes the sealed text to `path` natively: the sealed text never comes back to the page. */
+export async function sealToFile(path: string, passphrase: string, plaintext: string, overwrite: boolean): Promise<void> {
+  await invokeCommand('seal_to_file', { path, passphrase, plaintext, overwrite });
 }
 
 export function vaultOpen(passphrase: string, vaultJson: string): Promise<string> {

@@ -12,7 +12,7 @@ import {
   readTextFileRecoverable,
   restoreTextFileFromBackup,
   vaultOpen,
-  vaultSeal,
+  sealToFile,
   writeTextFile,
 } from '../lib/nativeCommands.ts';
 import { newMappingVault, parseVault, serializeVault, type MappingVault } from '../vault/mappingVault.ts';
@@ -69,7 +69,7 @@ export async function createProject(root: string, name: string, passphrase: stri
   await createDirAll(paths.projectDir);
   await createDirAll(paths.runsDir);
   await writeTextFile(paths.metaFile, serializeProjectMeta(meta), true);
-  await writeTextFile(paths.vaultFile, await vaultSeal(passphrase, serializeVault(vault)), true);
+  await sealToFile(paths.vaultFile, passphrase, serializeVault(vault), true);
   return { root, paths, meta, vault, passphrase, appVersion, files: [], dirty: false, recoveryNotices: [] };
 }
 
@@ -153,8 +153,7 @@ export async function saveProject(project: ProjectSession): Promise<void> {
   project.meta.updatedAt = new Date().toISOString();
   project.vault.sourceFiles = project.files.map((file) => file.fileName);
   project.meta.sourceFiles = [];
-  const sealed = await vaultSeal(project.passphrase, serializeVault(project.vault));
-  await writeTextFile(project.paths.vaultFile, sealed, true);
+  await sealToFile(project.paths.vaultFile, project.passphrase, serializeVault(project.vault), true);
   await writeTextFile(project.paths.metaFile, serializeProjectMeta(project.meta), true);
   project.dirty = false;
 }

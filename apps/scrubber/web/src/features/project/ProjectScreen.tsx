@@ -62,7 +62,15 @@ export function ProjectScreen(props: ProjectScreenProps) {
             Sanitize more files
           </button>
           {props.onRestore && (
-            <button type="button" className="sc-button" disabled={busy || entries === 0} onClick={props.onRestore}>
+            // Kept enabled while its own restore runs (marked, and a press then does
+            // nothing): a focused button that turns disabled drops the keyboard to the page.
+            <button
+              type="button"
+              className="sc-button"
+              disabled={entries === 0}
+              aria-disabled={busy || undefined}
+              onClick={busy ? undefined : props.onRestore}
+            >
               Restore original names
             </button>
           )}

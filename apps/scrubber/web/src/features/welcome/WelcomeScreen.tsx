@@ -29,9 +29,14 @@ export function WelcomeScreen({ busy, desktop, onCreate, onOpen, onError }: Welc
   const [helpOpen, setHelpOpen] = useState(false);
   const [cloudAcknowledged, setCloudAcknowledged] = useState(false);
   const form = useRef<HTMLElement>(null);
+  const browseButton = useRef<HTMLButtonElement>(null);
 
+  // The opened form takes the keyboard at its first control, so a keyboard user goes on
+  // from where the form begins rather than from the button that opened it.
   useEffect(() => {
-    if (mode !== 'none') form.current?.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
+    if (mode === 'none') return;
+    form.current?.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
+    browseButton.current?.focus({ preventScroll: true });
   }, [mode]);
 
   const creating = mode === 'create';
@@ -162,7 +167,7 @@ export function WelcomeScreen({ busy, desktop, onCreate, onOpen, onError }: Welc
             <span>Project folder</span>
             <span className="sc-row">
               <input className="sc-input sc-grow" readOnly placeholder="No folder selected" value={folder} aria-label="Project folder" />
-              <button type="button" className="sc-button" disabled={busy} onClick={browse}>
+              <button ref={browseButton} type="button" className="sc-button" disabled={busy} onClick={browse}>
                 Browse…
               </button>
             </span>
