@@ -3,6 +3,7 @@
 // the command's sentence exactly as it came.
 import { commandCaller, type AssertTrue, type CommandTable, type MapMatchesTable, type NoArgs } from '@tolvar/web/commandContract';
 import type { StoredJson } from '@tolvar/web/storedJson.ts';
+import type { VatWorkbookStore } from './store/records.ts';
 
 export const COMMANDS = {
   load_vat_workbook: { run: 'sync', keys: [] },
@@ -19,7 +20,7 @@ export interface LoadVatWorkbookResult {
 
 export interface VatdeskCommands {
   load_vat_workbook: { args: NoArgs; reply: LoadVatWorkbookResult };
-  save_vat_workbook: { args: { workbook: StoredJson }; reply: null };
+  save_vat_workbook: { args: { workbook: VatWorkbookStore | StoredJson }; reply: null };
   export_vat_workbook: { args: { bytes: number[]; suggestedName: string }; reply: string | null };
 }
 

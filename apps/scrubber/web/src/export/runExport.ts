@@ -1,7 +1,8 @@
 // The export run: all or nothing up to the first write. The gate must be open, no
 // workbook may hold a location the writer cannot sanitise, and every output must pass
-// the canary search in memory; after writing, every output is read back and searched
-// again, and the detailed report is sealed into the private folder.
+// the canary search in memory; after writing, every output is read back and must be
+// byte for byte the output searched, and the detailed report is sealed into the private
+// folder.
 import { makeRunId } from '../lib/ids.ts';
 import { readFileBytes, readTextFile, sealToFile, writeFileBytes, writeTextFile } from '../lib/nativeCommands.ts';
 import { baseName, joinPath } from '../project/paths.ts';

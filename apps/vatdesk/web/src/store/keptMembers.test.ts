@@ -8,6 +8,7 @@ import type { StoredJson, StoredRecord } from '@tolvar/web/storedJson.ts';
 import { storedWorkbookSample } from '../testing/storedWorkbookSamples.ts';
 import { memberAt, storedDocument, type KeptMember } from './keptMembers.ts';
 import { readVatWorkbook } from './migrate.ts';
+import { asSent } from '../testing/sentJson.ts';
 
 const FIXTURE = new URL('./fixtures/stored-workbooks.json', import.meta.url);
 const SEEDS = Array.from({ length: 160 }, (_, index) => index + 1);
@@ -99,7 +100,7 @@ describe('a stored workbook saved after it was read', () => {
     const first = storedDocument(store, kept);
     const second = storedDocument(store, first.kept);
     expect(second.document).toEqual(first.document);
-    const savedPeriod = memberAt(second.document, 'clients/c-1/periods/p-1/notes').holder!;
+    const savedPeriod = memberAt(asSent(second.document), 'clients/c-1/periods/p-1/notes').holder!;
     expect([savedPeriod.notes, savedPeriod.vat201ImportWarnings]).toEqual([null, ['Box 14 unreadable', 7]]);
 
     const withoutPeriod = { ...store, clients: [{ ...store.clients[0]!, periods: [] }] };

@@ -70,8 +70,9 @@ function sameJson(a: StoredMember, b: StoredMember): boolean {
  * its member while the member still holds the reader's narrowed form, and the kept
  * members still owed (those of members the user changed, or that are gone, are dropped).
  */
-export function storedDocument<T extends object>(store: T, kept: KeptMembers): { document: StoredJson; kept: KeptMembers } {
-  if (kept.size === 0) return { document: JSON.parse(JSON.stringify(store)) as StoredJson, kept };
+export function storedDocument<T extends object>(store: T, kept: KeptMembers): { document: T | StoredJson; kept: KeptMembers } {
+  // Nothing kept: the store is the document, without a copy (a busy client's store is megabytes).
+  if (kept.size === 0) return { document: store, kept };
   const document = JSON.parse(JSON.stringify(store)) as StoredJson;
   const still = new Map<string, KeptMember>();
   for (const [path, member] of kept) {

@@ -18,6 +18,7 @@ import { storedWorkbookSample } from '../testing/storedWorkbookSamples.ts';
 import { buildWorkingPaperBytes } from '../workingPaper/build.ts';
 import { storedDocument } from './keptMembers.ts';
 import { readVatWorkbook } from './migrate.ts';
+import { asSent } from '../testing/sentJson.ts';
 import type { VatClient } from './records.ts';
 
 const FIXTURE = new URL('./fixtures/stored-workbooks.json', import.meta.url);
@@ -104,7 +105,7 @@ describe('stored workbooks opened, computed and exported', () => {
     for (const seed of SEEDS) {
       const read = outcome(() => readVatWorkbook(storedWorkbookSample(seed)));
       if ('threw' in read) continue;
-      const saved = storedDocument(read.store, read.kept).document;
+      const saved = asSent(storedDocument(read.store, read.kept).document);
       const again = readVatWorkbook(saved);
       expect(storedDocument(again.store, again.kept).document, `seed ${seed}`).toEqual(saved);
       expect(plain(again.store), `seed ${seed}`).toEqual(plain(read.store));
