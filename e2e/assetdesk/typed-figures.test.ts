@@ -41,23 +41,28 @@ function purchaseDay(): string {
   return april <= now ? april : now;
 }
 
+// A new register's Add Asset wizard, the asset named and filed under Computer, on its Dates step.
+async function addComputer(file: string, company: string, name: string): Promise<{ p: Page; path: string }> {
+  acceptedConfig(host.dataDir);
+  const path = writeRegister(host.dataDir, file, company, []);
+  const p = await browser.context.newPage();
+  await p.setViewportSize({ width: 1280, height: 860 });
+  await p.goto(host.url + '/');
+  await p.getByRole('button', { name: company, exact: true }).click();
+  await p.getByRole('button', { name: 'Assets', exact: true }).click();
+  await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
+  await p.getByLabel('Asset Name').fill(name);
+  await p.getByRole('combobox', { name: 'Asset Category' }).focus();
+  await p.keyboard.press('ArrowDown');
+  await p.keyboard.type('Com');
+  await p.keyboard.press('Enter');
+  await p.getByRole('button', { name: 'Next: Dates' }).click();
+  return { p, path };
+}
+
 describe('typed figures in assetdesk', () => {
   it('saves "485 000,00" as the cost and a day-first purchase date as YYYY-MM-DD; refuses what it cannot read', async () => {
-    acceptedConfig(host.dataDir);
-    const path = writeRegister(host.dataDir, 'typed', 'Typed Figures (Pty) Ltd', []);
-    const p = await browser.context.newPage();
-    await p.setViewportSize({ width: 1280, height: 860 });
-    await p.goto(host.url + '/');
-    await p.getByRole('button', { name: 'Typed Figures (Pty) Ltd', exact: true }).click();
-    await p.getByRole('button', { name: 'Assets', exact: true }).click();
-    await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
-    await p.getByLabel('Asset Name').fill('Tractor');
-    const category = p.getByRole('combobox', { name: 'Asset Category' });
-    await category.focus();
-    await p.keyboard.press('ArrowDown');
-    await p.keyboard.type('Com');
-    await p.keyboard.press('Enter');
-    await p.getByRole('button', { name: 'Next: Dates' }).click();
+    const { p, path } = await addComputer('typed', 'Typed Figures (Pty) Ltd', 'Tractor');
 
     const day = purchaseDay();
     const [y, m, d] = day.split('-');
@@ -102,21 +107,7 @@ describe('typed figures in assetdesk', () => {
   });
 
   it('drops a cost error as soon as the cost is corrected, before the next Save', async () => {
-    acceptedConfig(host.dataDir);
-    const path = writeRegister(host.dataDir, 'corrected', 'Corrected Cost (Pty) Ltd', []);
-    const p = await browser.context.newPage();
-    await p.setViewportSize({ width: 1280, height: 860 });
-    await p.goto(host.url + '/');
-    await p.getByRole('button', { name: 'Corrected Cost (Pty) Ltd', exact: true }).click();
-    await p.getByRole('button', { name: 'Assets', exact: true }).click();
-    await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
-    await p.getByLabel('Asset Name').fill('Laptop');
-    const category = p.getByRole('combobox', { name: 'Asset Category' });
-    await category.focus();
-    await p.keyboard.press('ArrowDown');
-    await p.keyboard.type('Com');
-    await p.keyboard.press('Enter');
-    await p.getByRole('button', { name: 'Next: Dates' }).click();
+    const { p, path } = await addComputer('corrected', 'Corrected Cost (Pty) Ltd', 'Laptop');
     await p.getByRole('button', { name: 'Next: Financials' }).click();
     await p.getByLabel('Useful Life (years)').fill('3');
     await p.getByRole('button', { name: 'Next: Tax & Compliance' }).click();
