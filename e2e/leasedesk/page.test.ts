@@ -168,16 +168,19 @@ describe('leasedesk page: one user session', () => {
     early.on('request', (request) => {
       if (request.url().endsWith('/invoke/get_leases')) release();
     });
+    // Released by the register's request, or, when the page never sends it early, by the
+    // ceiling, which the test then reports.
+    let releasedBy = '';
     await early.route(/\/assets\/index-[^/]*\.js$/, async (route) => {
-      await Promise.race([registerAsked, new Promise((r) => setTimeout(r, 20_000))]);
+      const ceiling = new Promise<string>((r) => setTimeout(() => r('the ceiling'), patience(20_000)));
+      releasedBy = await Promise.race([registerAsked.then(() => 'the register request'), ceiling]);
       await route.continue();
     });
     try {
-      const started = Date.now();
       await early.goto(host.url + '/');
       await enterRegister(early, 'Default Entity');
       await early.locator('[data-guide-target="register-table"] tbody tr').first().waitFor();
-      expect(Date.now() - started).toBeLessThan(15_000);
+      expect(releasedBy).toBe('the register request');
       expect(asked.slice(0, 4)).toEqual(['get_companies', 'get_store_recovery', 'get_app_config', 'get_leases']);
       expect(asked.filter((c) => c === 'get_leases')).toHaveLength(1);
     } finally {
