@@ -68,7 +68,8 @@ describe('vault commands', () => {
       ok: false,
       error: 'KDF params: Memory cost is too large (4294967295 KiB; at most 1048576 KiB)',
     });
-    expect(took).toBeLessThan(1000);
+    // Refused from the parameters alone, before any key derivation starts.
+    expect(took).toBeLessThan(patience(1000));
   });
 
   it('seals a vault text past 64 MiB and writes the sealed text (the places of a million-cell ledger)', async () => {
