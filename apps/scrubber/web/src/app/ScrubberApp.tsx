@@ -1,7 +1,9 @@
 // scrubber's page: the header, the bar of five steps, the current screen, the error
 // banner, the footer and the busy overlay. It holds the open project in memory and
 // runs every long operation under one busy guard; a failure ends in the banner.
-import { lazy, Suspense, useCallback, useEffect, useReducer, useRef, useState, type ReactNode } from 'react';
+import { Suspense, useCallback, useEffect, useReducer, useRef, useState, type ReactNode } from 'react';
+import { errorText } from '@tolvar/web/bridge';
+import { laterComponent } from '@tolvar/web/laterComponent';
 import { FocusOnOpen } from '../components/FocusOnOpen.tsx';
 import { ProductMark } from '../components/ProductMark.tsx';
 import { ScanCue } from '../components/ScanCue.tsx';
@@ -21,12 +23,21 @@ import {
 import { addFilesMessage, BUSY, scanFailureMessage, STEPS, type StepId } from './steps.ts';
 
 // The screens after the welcome and the workbook work behind them load on first use,
-// so the welcome screen starts without the spreadsheet library.
-const ProjectScreen = lazy(() => import('../features/project/ProjectScreen.tsx').then((m) => ({ default: m.ProjectScreen })));
-const ReviewScreen = lazy(() => import('../features/review/ReviewScreen.tsx').then((m) => ({ default: m.ReviewScreen })));
-const ExportScreen = lazy(() => import('../features/export/ExportScreen.tsx').then((m) => ({ default: m.ExportScreen })));
-const SummaryScreen = lazy(() => import('../features/export/SummaryScreen.tsx').then((m) => ({ default: m.SummaryScreen })));
-import { errorText } from '@tolvar/web/bridge';
+// so the welcome screen starts without the spreadsheet library. A step is shown once its
+// screen's script is in, so the page never stands empty between the overlay and the screen.
+const later = {
+  project: laterComponent(() => import('../features/project/ProjectScreen.tsx').then((m) => m.ProjectScreen)),
+  review: laterComponent(() => import('../features/review/ReviewScreen.tsx').then((m) => m.ReviewScreen)),
+  export: laterComponent(() => import('../features/export/ExportScreen.tsx').then((m) => m.ExportScreen)),
+  summary: laterComponent(() => import('../features/export/SummaryScreen.tsx').then((m) => m.SummaryScreen)),
+};
+const ProjectScreen = later.project.Component;
+const ReviewScreen = later.review.Component;
+const ExportScreen = later.export.Component;
+const SummaryScreen = later.summary.Component;
+
+/** Fetches a step's screen; a failed fetch is left for the screen's own load to show. */
+const screenReady = (step: StepId) => (step === 'welcome' ? Promise.resolve() : later[step].load().catch(() => undefined));
 
 export const FOOTER =
   'Local-only tool: no cloud calls, no telemetry. Reduces confidentiality risk but does not guarantee POPIA or legal compliance - review all output before uploading anywhere. The mapping vault (.tolvar-sanitizer\\vault.enc.json) can re-identify data: protect it.';
@@ -67,13 +78,15 @@ export function ScrubberApp() {
 
   const create = (folder: string, name: string, passphrase: string) =>
     guarded(BUSY.create, async () => {
-      setProject(await createProject(folder, name, passphrase));
+      const [created] = await Promise.all([createProject(folder, name, passphrase), screenReady('project')]);
+      setProject(created);
       setStep('project');
     });
 
   const open = (folder: string, passphrase: string) =>
     guarded(BUSY.open, async () => {
-      setProject(await openProject(folder, passphrase));
+      const [opened] = await Promise.all([openProject(folder, passphrase), screenReady('project')]);
+      setProject(opened);
       setStep('project');
     });
 
@@ -92,7 +105,10 @@ export function ScrubberApp() {
       const { scanAllWorkbooks } = await import('../scan/scanAllWorkbooks.ts');
       const outcome = await scanAllWorkbooks(current);
       if (outcome.filesFailed > 0) setError(scanFailureMessage(outcome.filesFailed));
-      if (outcome.filesScanned > 0) setStep('review');
+      if (outcome.filesScanned > 0) {
+        await screenReady('review');
+        setStep('review');
+      }
     });
 
   const save = (current: ProjectSession) =>
@@ -103,7 +119,8 @@ export function ScrubberApp() {
   const runExport = (current: ProjectSession, options: ExportOptions) =>
     guarded(BUSY.export, async () => {
       const { exportWithHistory } = await import('../export/runExport.ts');
-      setSummary(await exportWithHistory(current, options));
+      const [exported] = await Promise.all([exportWithHistory(current, options), screenReady('summary')]);
+      setSummary(exported);
       setStep('summary');
     });
 
@@ -116,10 +133,10 @@ export function ScrubberApp() {
       setRestored(restoreMessage(await restoreOriginalNames(current, paths[0]!)));
     });
 
-  /** Moves at once; a dirty project is saved alongside the new screen. */
+  /** Moves as soon as the next screen's script is in; a dirty project is saved alongside. */
   const goTo = (current: ProjectSession, next: StepId) => {
     if (current.dirty) void save(current);
-    setStep(next);
+    void screenReady(next).then(() => setStep(next));
   };
 
   const markChanged = (current: ProjectSession) => {
