@@ -55,6 +55,34 @@ describe('vatdesk page', () => {
     await page.close();
   });
 
+  it('asks for the stored workbook while its script still loads, once, and draws from that reply', async () => {
+    // A store without clients, whatever the tests before this one left.
+    await session.host.invoke('save_vat_workbook', { workbook: { version: 2, clients: [] } });
+    const page = await session.browser.context.newPage();
+    const asked: string[] = [];
+    page.on('request', (request) => {
+      const command = new URL(request.url()).pathname.match(/^\/invoke\/(.+)$/)?.[1];
+      if (command) asked.push(command);
+    });
+    // The entry script is held until the workbook has been asked for, or the ceiling passes.
+    let release = () => {};
+    const workbookAsked = new Promise<void>((resolve) => (release = resolve));
+    page.on('request', (request) => {
+      if (request.url().endsWith('/invoke/load_vat_workbook')) release();
+    });
+    let releasedBy = '';
+    await page.route(/\/assets\/index-[^/]*\.js$/, async (route) => {
+      const ceiling = new Promise<string>((r) => setTimeout(() => r('the ceiling'), patience(20_000)));
+      releasedBy = await Promise.race([workbookAsked.then(() => 'the workbook request'), ceiling]);
+      await route.continue();
+    });
+    await page.goto(session.host.url + '/');
+    await page.getByText('No saved clients yet').waitFor();
+    expect(releasedBy).toBe('the workbook request');
+    expect(asked.filter((command) => command === 'load_vat_workbook')).toHaveLength(1);
+    await page.close();
+  });
+
   it('refuses an inline script and offers crypto.randomUUID', async () => {
     const { page, refused } = await openPage();
     const ran = await page.evaluate(async () => {

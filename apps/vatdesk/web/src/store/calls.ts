@@ -5,6 +5,7 @@ import { call } from '../commands.ts';
 import type { WorkingPaperOptions } from '../workingPaper/build.ts';
 import { NO_KEPT_MEMBERS, storedDocument, type KeptMembers } from './keptMembers.ts';
 import { readVatWorkbook } from './migrate.ts';
+import { startupWorkbook } from './startupCalls.ts';
 import type { VatClient, VatWorkbookStore } from './records.ts';
 
 export interface LoadedVatWorkbook {
@@ -18,9 +19,9 @@ export interface LoadedVatWorkbook {
 /** A native command, typed by the page's command map, through the bridge's `invoke`; rejects with the command's own error text. */
 export const invokeCommand = call;
 
-/** Never writes the file: a migrated store lives in memory until it is saved. */
+/** Never writes the file: a migrated store lives in memory until it is saved. The first load takes the reply of the call sent at start-up. */
 export async function loadVatWorkbook(): Promise<LoadedVatWorkbook> {
-  const reply = await invokeCommand('load_vat_workbook');
+  const reply = await startupWorkbook();
   const workbook = reply.workbook;
   const held = workbook !== undefined && workbook !== null && workbook !== false && workbook !== 0 && workbook !== '';
   const read = held ? readVatWorkbook(workbook) : null;
