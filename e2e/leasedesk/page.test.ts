@@ -12,7 +12,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { leaseInputFor, readJson, rand } from '../lib/leasedesk';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
-import { holdLaterScripts } from '../lib/laterScripts';
+import { holdEntryUntilAsked, holdLaterScripts } from '../lib/laterScripts';
 
 let browser: Browser;
 let host: Testhost;
@@ -158,31 +158,14 @@ describe('leasedesk page: one user session', () => {
     // The page's script is held back until the register has been asked for: only calls
     // sent by the page itself before its script runs can get it going.
     const early = await browser.context.newPage();
-    const asked: string[] = [];
-    early.on('request', (request) => {
-      const command = new URL(request.url()).pathname.match(/^\/invoke\/(.+)$/)?.[1];
-      if (command) asked.push(command);
-    });
-    let release = () => {};
-    const registerAsked = new Promise<void>((resolve) => (release = resolve));
-    early.on('request', (request) => {
-      if (request.url().endsWith('/invoke/get_leases')) release();
-    });
-    // Released by the register's request, or, when the page never sends it early, by the
-    // ceiling, which the test then reports.
-    let releasedBy = '';
-    await early.route(/\/assets\/index-[^/]*\.js$/, async (route) => {
-      const ceiling = new Promise<string>((r) => setTimeout(() => r('the ceiling'), patience(20_000)));
-      releasedBy = await Promise.race([registerAsked.then(() => 'the register request'), ceiling]);
-      await route.continue();
-    });
+    const held = await holdEntryUntilAsked(early, 'get_leases', patience(20_000));
     try {
       await early.goto(host.url + '/');
       await enterRegister(early, 'Default Entity');
       await early.locator('[data-guide-target="register-table"] tbody tr').first().waitFor();
-      expect(releasedBy).toBe('the register request');
-      expect(asked.slice(0, 4)).toEqual(['get_companies', 'get_store_recovery', 'get_app_config', 'get_leases']);
-      expect(asked.filter((c) => c === 'get_leases')).toHaveLength(1);
+      expect(held.releasedBy()).toBe('the get_leases request');
+      expect(held.asked.slice(0, 4)).toEqual(['get_companies', 'get_store_recovery', 'get_app_config', 'get_leases']);
+      expect(held.asked.filter((c) => c === 'get_leases')).toHaveLength(1);
     } finally {
       await early.close();
     }

@@ -41,3 +41,32 @@ export async function holdLaterScripts(page: Page, program: string): Promise<Hel
     },
   };
 }
+
+export interface HeldEntry {
+  /** The commands the page has sent, in order. */
+  asked: string[];
+  /** What let the entry script through: "the <command> request", or "the ceiling" when the page never sent it first. */
+  releasedBy(): string;
+}
+
+// Holds the page's entry script back until the page has sent `command`, or until `ceilingMs`
+// passes; a page that sends it before its script runs is released by the request. Call
+// before the page navigates.
+export async function holdEntryUntilAsked(page: Page, command: string, ceilingMs: number): Promise<HeldEntry> {
+  const asked: string[] = [];
+  let release = () => {};
+  const sent = new Promise<void>((resolve) => (release = resolve));
+  page.on('request', (request) => {
+    const name = new URL(request.url()).pathname.match(/^\/invoke\/(.+)$/)?.[1];
+    if (!name) return;
+    asked.push(name);
+    if (name === command) release();
+  });
+  let releasedBy = '';
+  await page.route(/\/assets\/index-[^/]*\.js$/, async (route) => {
+    const ceiling = new Promise<string>((r) => setTimeout(() => r('the ceiling'), ceilingMs));
+    releasedBy = await Promise.race([sent.then(() => `the ${command} request`), ceiling]);
+    await route.continue();
+  });
+  return { asked, releasedBy: () => releasedBy };
+}

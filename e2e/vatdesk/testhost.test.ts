@@ -12,7 +12,7 @@ import { freshDir } from '../lib/paths';
 import { browserSession } from '../lib/session';
 import { setUpClient } from '../lib/vatdesk';
 import { patience } from '../lib/patience';
-import { holdLaterScripts } from '../lib/laterScripts';
+import { holdEntryUntilAsked, holdLaterScripts } from '../lib/laterScripts';
 
 const dist = resolve(__dirname, '../../apps/vatdesk/web/dist');
 
@@ -59,27 +59,12 @@ describe('vatdesk page', () => {
     // A store without clients, whatever the tests before this one left.
     await session.host.invoke('save_vat_workbook', { workbook: { version: 2, clients: [] } });
     const page = await session.browser.context.newPage();
-    const asked: string[] = [];
-    page.on('request', (request) => {
-      const command = new URL(request.url()).pathname.match(/^\/invoke\/(.+)$/)?.[1];
-      if (command) asked.push(command);
-    });
     // The entry script is held until the workbook has been asked for, or the ceiling passes.
-    let release = () => {};
-    const workbookAsked = new Promise<void>((resolve) => (release = resolve));
-    page.on('request', (request) => {
-      if (request.url().endsWith('/invoke/load_vat_workbook')) release();
-    });
-    let releasedBy = '';
-    await page.route(/\/assets\/index-[^/]*\.js$/, async (route) => {
-      const ceiling = new Promise<string>((r) => setTimeout(() => r('the ceiling'), patience(20_000)));
-      releasedBy = await Promise.race([workbookAsked.then(() => 'the workbook request'), ceiling]);
-      await route.continue();
-    });
+    const held = await holdEntryUntilAsked(page, 'load_vat_workbook', patience(20_000));
     await page.goto(session.host.url + '/');
     await page.getByText('No saved clients yet').waitFor();
-    expect(releasedBy).toBe('the workbook request');
-    expect(asked.filter((command) => command === 'load_vat_workbook')).toHaveLength(1);
+    expect(held.releasedBy()).toBe('the load_vat_workbook request');
+    expect(held.asked.filter((command) => command === 'load_vat_workbook')).toHaveLength(1);
     await page.close();
   });
 
