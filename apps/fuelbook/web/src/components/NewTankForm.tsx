@@ -4,8 +4,7 @@
 import { useState, type FormEvent } from 'react';
 import type { Tank } from '../lib/model/document.ts';
 import { nextTankCode, type TankDraft } from '../lib/model/setup.ts';
-
-export const LITRE_FIELD_LIMIT = 10_000_000;
+import { clampLitreText, litresOfText } from './litreText.ts';
 
 export interface NewTankFormProps {
   existingTanks: readonly Tank[];
@@ -14,16 +13,6 @@ export interface NewTankFormProps {
   onCancel?: () => void;
 }
 
-// A litre field's text as the user types: emptied stays empty, anything else becomes a
-// number from 0 to 10 000 000 (an unreadable entry 0).
-export function clampLitreText(text: string): string {
-  if (text === '') return '';
-  const value = Number(text);
-  if (!Number.isFinite(value)) return '0';
-  return String(Math.min(LITRE_FIELD_LIMIT, Math.max(0, value)));
-}
-
-const litresOf = (text: string) => (text === '' ? 0 : Number(text));
 
 export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank', onCancel }: NewTankFormProps) {
   const [name, setName] = useState('');
@@ -34,7 +23,7 @@ export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank',
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    const result = onSubmit({ name, location, capacityLitres: litresOf(capacity), currentDipLitres: litresOf(dip) }) ?? [];
+    const result = onSubmit({ name, location, capacityLitres: litresOfText(capacity), currentDipLitres: litresOfText(dip) }) ?? [];
     setErrors(result);
     if (result.length === 0) {
       setName('');
@@ -78,10 +67,8 @@ export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank',
           <input
             id="new-tank-capacity"
             className="input"
-            type="number"
-            min={1}
-            max={LITRE_FIELD_LIMIT}
-            step="any"
+            inputMode="decimal"
+            autoComplete="off"
             required
             placeholder="5000"
             value={capacity}
@@ -95,10 +82,8 @@ export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank',
           <input
             id="new-tank-dip"
             className="input"
-            type="number"
-            min={0}
-            max={LITRE_FIELD_LIMIT}
-            step="any"
+            inputMode="decimal"
+            autoComplete="off"
             placeholder="Physical dip now"
             aria-describedby="new-tank-dip-hint"
             value={dip}

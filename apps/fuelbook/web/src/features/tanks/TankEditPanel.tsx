@@ -1,7 +1,8 @@
 // Editing a tank's name, location and capacity. Code and opening dip stay fixed.
 import { useState, type FormEvent } from 'react';
 import type { LitreMovement, Tank } from '../../lib/model/document.ts';
-import { LITRES_LIMIT, tankEditErrors, type TankEditDraft } from './tankEdits.ts';
+import { litresOfText } from '../../components/litreText.ts';
+import { tankEditErrors, type TankEditDraft } from './tankEdits.ts';
 
 export interface TankEditPanelProps {
   tank: Tank;
@@ -18,7 +19,7 @@ export function TankEditPanel({ tank, movements, onSave, onCancel }: TankEditPan
 
   const save = (event: FormEvent) => {
     event.preventDefault();
-    const draft = { name, location, capacityLitres: capacity.trim() === '' ? Number.NaN : Number(capacity) };
+    const draft = { name, location, capacityLitres: capacity.trim() === '' ? Number.NaN : litresOfText(capacity) };
     const problems = tankEditErrors(tank, movements, draft);
     setErrors(problems);
     if (problems.length === 0) onSave(draft);
@@ -47,10 +48,8 @@ export function TankEditPanel({ tank, movements, onSave, onCancel }: TankEditPan
           <input
             id="edit-tank-capacity"
             className="input"
-            type="number"
-            min={1}
-            max={LITRES_LIMIT}
-            step="any"
+            inputMode="decimal"
+            autoComplete="off"
             value={capacity}
             onChange={(e) => setCapacity(e.target.value)}
           />

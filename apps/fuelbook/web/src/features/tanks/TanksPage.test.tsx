@@ -71,23 +71,25 @@ describe('tank register', () => {
     expect(field('Capacity (L)').value).toBe('');
   });
 
+  const opening = (litresMl: number) => ({ litresMl, memo: 'Opening dip for TA11', sourceAccountId: 'acc-unexplained', status: 'posted', type: 'opening' });
   it.each([
-    { dip: '0', opening: null, shown: '0 L' },
-    { dip: '1200', opening: { litresMl: 1_200_000, memo: 'Opening dip for TA11', sourceAccountId: 'acc-unexplained', status: 'posted', type: 'opening' }, shown: '1 200 L' },
-  ])('adds a tank with a dip of $dip L', async ({ dip, opening, shown }) => {
+    { capacity: '5000', dip: '0', opening: null, shown: '0 L', litres: 5000 },
+    { capacity: '5000', dip: '1200', opening: opening(1_200_000), shown: '1 200 L', litres: 5000 },
+    { capacity: '12 850,00', dip: '1 200,5', opening: opening(1_200_500), shown: '1 200,5 L', litres: 12850 },
+  ])('adds a tank of $capacity L with a dip of $dip L', async ({ capacity, dip, opening, shown, litres }) => {
     await openCompany(tankFixture());
     const before = stored().movements.length;
     fireEvent.click(screen.getByRole('button', { name: 'Add tank' }));
     expect(document.activeElement).toBe(field('Tank name'));
     type('Tank name', '  Dam tank ');
     type('Location', 'Dam wall');
-    type('Capacity (L)', '5000');
+    type('Capacity (L)', capacity);
     type('Current dip (L)', dip);
     fireEvent.click(screen.getByRole('button', { name: 'Add tank' }));
     await waitFor(() => expect(stored().tanks.map((t) => t.code)).toContain('TA11'));
     const doc = stored();
     const tank = doc.tanks.find((t) => t.code === 'TA11')!;
-    expect(tank).toMatchObject({ name: 'Dam tank', location: 'Dam wall', capacityLitres: 5000, active: true, accountId: `acc-${tank.id}` });
+    expect(tank).toMatchObject({ name: 'Dam tank', location: 'Dam wall', capacityLitres: litres, active: true, accountId: `acc-${tank.id}` });
     expect(doc.accounts.find((a) => a.id === tank.accountId)).toMatchObject({ kind: 'tank', label: 'Dam tank', entityId: tank.id });
     const openings = doc.movements.filter((m) => m.destinationAccountId === tank.accountId);
     if (opening) expect(openings).toEqual([expect.objectContaining({ ...opening, id: `m-open-${tank.id}` })]);
