@@ -5,6 +5,7 @@ import { useState, type FormEvent } from 'react';
 import type { Tank } from '../lib/model/document.ts';
 import { nextTankCode, type TankDraft } from '../lib/model/setup.ts';
 import { clampLitreText, litresOfText } from './litreText.ts';
+import { FormButtons, FormErrors } from './FormParts.tsx';
 
 export interface NewTankFormProps {
   existingTanks: readonly Tank[];
@@ -94,23 +95,8 @@ export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank',
           </p>
         </div>
       </div>
-      {errors.length > 0 ? (
-        <ul role="alert" className="list-disc pl-5 text-sm text-red-700">
-          {errors.map((error, index) => (
-            <li key={index}>{error}</li>
-          ))}
-        </ul>
-      ) : null}
-      <div className="flex gap-2">
-        <button type="submit" className="btn-primary">
-          {submitLabel}
-        </button>
-        {onCancel ? (
-          <button type="button" className="btn-secondary" onClick={onCancel}>
-            Cancel
-          </button>
-        ) : null}
-      </div>
+      <FormErrors errors={errors} />
+      <FormButtons submitLabel={submitLabel} onCancel={onCancel} />
     </form>
   );
 }

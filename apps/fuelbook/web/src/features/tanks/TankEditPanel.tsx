@@ -2,6 +2,7 @@
 import { useState, type FormEvent } from 'react';
 import type { LitreMovement, Tank } from '../../lib/model/document.ts';
 import { litresOfText } from '../../components/litreText.ts';
+import { FormButtons, FormErrors } from '../../components/FormParts.tsx';
 import { tankEditErrors, type TankEditDraft } from './tankEdits.ts';
 
 export interface TankEditPanelProps {
@@ -58,21 +59,8 @@ export function TankEditPanel({ tank, movements, onSave, onCancel }: TankEditPan
       <p className="text-xs text-muted">
         Opening dip is fixed from setup and is not edited here. Short codes stay assigned once the tank has been used.
       </p>
-      {errors.length > 0 ? (
-        <ul role="alert" className="list-disc pl-5 text-sm text-red-700">
-          {errors.map((error, index) => (
-            <li key={index}>{error}</li>
-          ))}
-        </ul>
-      ) : null}
-      <div className="flex gap-2">
-        <button type="submit" className="btn-primary">
-          Save changes
-        </button>
-        <button type="button" className="btn-secondary" onClick={onCancel}>
-          Cancel
-        </button>
-      </div>
+      <FormErrors errors={errors} />
+      <FormButtons submitLabel="Save changes" onCancel={onCancel} />
     </form>
   );
 }

@@ -3,6 +3,7 @@
 import { useState } from 'react';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
 import { formatLitres, formatLongDate } from '../../lib/model/units.ts';
+import { HeadingRow } from '../../components/FormParts.tsx';
 import { SelectField } from '../../components/SelectField.tsx';
 import { StatTile, StatTileGrid } from '../../components/StatTile.tsx';
 import { buildTankReconciliation, type TankMovementLine, type TankWeekReconciliation, type TankWeekStatus } from './tankReconciliation.ts';
@@ -193,13 +194,7 @@ function MovementHistory({ lines }: { lines: readonly TankMovementLine[] }) {
         <div className="overflow-x-auto">
           <table className="w-full border-collapse text-left" aria-label="Movement history">
             <thead>
-              <tr className="border-0 border-b border-solid border-line">
-                {['Date', 'Movement', 'Counterparty', 'In', 'Out', 'Running balance', 'Reference', 'Audit'].map((heading) => (
-                  <th key={heading} className="th">
-                    {heading}
-                  </th>
-                ))}
-              </tr>
+              <HeadingRow headings={['Date', 'Movement', 'Counterparty', 'In', 'Out', 'Running balance', 'Reference', 'Audit']} />
             </thead>
             <tbody>
               {lines.map((line) => {

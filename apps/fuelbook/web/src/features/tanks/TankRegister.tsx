@@ -1,6 +1,7 @@
 // The register of the company's tanks, in natural code order, with their actions.
 import type { LitreMovement, Tank } from '../../lib/model/document.ts';
 import { openingDipLitres } from '../../lib/model/setup.ts';
+import { HeadingRow } from '../../components/FormParts.tsx';
 import { formatLitres } from '../../lib/model/units.ts';
 import { tankHasActivity, tanksByCode } from './tankEdits.ts';
 
@@ -24,13 +25,7 @@ export function TankRegister({ tanks, movements, onReconcile, onEdit, onSetActiv
     <div className="card overflow-x-auto p-0" data-guide-target="tank-register">
       <table className="w-full border-collapse text-left">
         <thead>
-          <tr className="border-0 border-b border-solid border-line">
-            {['Code', 'Name', 'Location', 'Capacity', 'Opening dip', 'Status', 'Actions'].map((heading) => (
-              <th key={heading} className="th">
-                {heading}
-              </th>
-            ))}
-          </tr>
+          <HeadingRow headings={['Code', 'Name', 'Location', 'Capacity', 'Opening dip', 'Status', 'Actions']} />
         </thead>
         <tbody>
           {tanksByCode(tanks).map((tank) => (

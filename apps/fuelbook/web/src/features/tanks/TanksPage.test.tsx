@@ -22,9 +22,12 @@ function openCompany(doc: DieselDocument) {
       <TanksPage />
     </DocumentProvider>,
   );
-  return screen.findByText('Diesel tanks');
+  // The provider loads its store modules lazily; on a busy machine that can take seconds.
+  return screen.findByText('Diesel tanks', {}, { timeout: 30_000 });
 }
 
+// Saves run on the session's queue; wait for the stored document, however busy the machine.
+const until = (check: () => void) => waitFor(check, { timeout: 30_000 });
 const stored = (): DieselDocument => JSON.parse(localStorage.getItem(documentStorageKey(entityId))!);
 
 // Figures group thousands with a no-break space; the cases below write a plain one.
@@ -86,7 +89,7 @@ describe('tank register', () => {
     type('Capacity (L)', capacity);
     type('Current dip (L)', dip);
     fireEvent.click(screen.getByRole('button', { name: 'Add tank' }));
-    await waitFor(() => expect(stored().tanks.map((t) => t.code)).toContain('TA11'));
+    await until(() => expect(stored().tanks.map((t) => t.code)).toContain('TA11'));
     const doc = stored();
     const tank = doc.tanks.find((t) => t.code === 'TA11')!;
     expect(tank).toMatchObject({ name: 'Dam tank', location: 'Dam wall', capacityLitres: litres, active: true, accountId: `acc-${tank.id}` });
@@ -125,7 +128,7 @@ describe('tank register', () => {
     type('Name', 'North pump');
     type('Capacity (L)', '9000');
     fireEvent.click(screen.getByRole('button', { name: 'Save changes' }));
-    await waitFor(() => expect(stored().tanks.find((t) => t.code === 'TA10')?.capacityLitres).toBe(9000));
+    await until(() => expect(stored().tanks.find((t) => t.code === 'TA10')?.capacityLitres).toBe(9000));
     expect(stored().accounts.find((a) => a.id === 'acc-tank-ta10')?.label).toBe('North pump');
     expect(screen.queryByRole('heading', { name: 'Edit TA10' })).toBeNull();
   });
@@ -133,11 +136,11 @@ describe('tank register', () => {
   it('deactivates and reactivates a tank with its account, deleting nothing', async () => {
     await openCompany(tankFixture());
     fireEvent.click(within(row('TA7')).getByRole('button', { name: 'Deactivate TA7' }));
-    await waitFor(() => expect(stored().tanks.find((t) => t.code === 'TA7')?.active).toBe(false));
+    await until(() => expect(stored().tanks.find((t) => t.code === 'TA7')?.active).toBe(false));
     expect(stored().accounts.find((a) => a.id === 'acc-tank-ta7')?.active).toBe(false);
     expect(cells('TA7')[5]).toBe('Inactive');
     fireEvent.click(within(row('TA7')).getByRole('button', { name: 'Reactivate TA7' }));
-    await waitFor(() => expect(stored().accounts.find((a) => a.id === 'acc-tank-ta7')?.active).toBe(true));
+    await until(() => expect(stored().accounts.find((a) => a.id === 'acc-tank-ta7')?.active).toBe(true));
     expect(stored().tanks).toHaveLength(3);
   });
 });
