@@ -163,15 +163,28 @@ function eligibilityOf(rows: readonly RegisterIssueRow[], lines: ReadonlyMap<str
   return totals;
 }
 
-function breakdown(rows: readonly RegisterIssueRow[], pick: (row: RegisterIssueRow) => { id: string | null; code: string; label: string }): BreakdownRow[] {
+type Part = 'activity' | 'asset' | 'location' | 'operator';
+
+function partOf(row: RegisterIssueRow, part: Part): { id: string | null; code: string; label: string } {
+  if (part === 'activity') return { id: row.activityId, code: row.activityCode, label: row.activityName };
+  if (part === 'asset') return { id: row.assetId, code: row.assetCode, label: row.assetName };
+  if (part === 'location') return { id: null, code: row.locationCode, label: row.locationLabel };
+  return { id: null, code: row.operatorCode, label: row.operatorLabel };
+}
+
+/** Rows grouped by register id, else by code and label; the largest first. */
+function breakdown(rows: readonly RegisterIssueRow[], part: Part): BreakdownRow[] {
   const groups = new Map<string, BreakdownRow>();
   for (const row of rows) {
-    const part = pick(row);
-    const k = part.id ? `id:${part.id}` : `code:${JSON.stringify([part.code, part.label])}`;
-    const group = groups.get(k) ?? { ...part, issueCount: 0, litresMl: 0 };
+    const { id, code, label } = partOf(row, part);
+    const k = id ? `id\u0000${id}` : `code\u0000${code}\u0000${label}`;
+    let group = groups.get(k);
+    if (!group) {
+      group = { id, code, label, issueCount: 0, litresMl: 0 };
+      groups.set(k, group);
+    }
     group.issueCount += 1;
     group.litresMl += row.litresMl;
-    groups.set(k, group);
   }
   return [...groups.values()].sort((a, b) => b.litresMl - a.litresMl || order(a.code, b.code) || order(a.label, b.label));
 }
@@ -195,8 +208,8 @@ function groupSummary(rows: RegisterIssueRow[], scope: ReportingScope, lines: Re
     firstIssueDate: rows[0]?.date ?? null,
     lastIssueDate: rows.at(-1)?.date ?? null,
     selectedPeriodEligibility: eligibilityOf(rows, lines),
-    locationBreakdown: breakdown(rows, (r) => ({ id: null, code: r.locationCode, label: r.locationLabel })),
-    operatorBreakdown: breakdown(rows, (r) => ({ id: null, code: r.operatorCode, label: r.operatorLabel })),
+    locationBreakdown: breakdown(rows, 'location'),
+    operatorBreakdown: breakdown(rows, 'operator'),
     issueHistory: rows,
     trend: trendOf(rows, scope),
   };
@@ -348,7 +361,7 @@ export function buildRegisterAnalytics(doc: DieselDocument, scope: ReportingScop
       controlledTankIssueMl: rows.filter((r) => r.sourceKind === 'controlled_tank').reduce((s, r) => s + r.litresMl, 0),
       directGarageFillMl: rows.filter((r) => r.sourceKind === 'direct_garage').reduce((s, r) => s + r.litresMl, 0),
       averageIssueMl: rows.length > 0 ? Math.round(total / rows.length) : 0,
-      activityBreakdown: breakdown(rows, (r) => ({ id: r.activityId, code: r.activityCode, label: r.activityName })),
+      activityBreakdown: breakdown(rows, 'activity'),
       meterPoints: rows
         .filter((r) => r.meterReading !== null)
         .map((r) => ({
@@ -375,7 +388,7 @@ export function buildRegisterAnalytics(doc: DieselDocument, scope: ReportingScop
       displayCode: group.activity?.code || group.rows[0]?.activityCode || 'UNKNOWN',
       displayName: group.activity?.name || group.rows[0]?.activityName || 'Unknown activity',
       ...groupSummary(group.rows, scope, lines),
-      assetBreakdown: breakdown(group.rows, (r) => ({ id: r.assetId, code: r.assetCode, label: r.assetName })),
+      assetBreakdown: breakdown(group.rows, 'asset'),
     }))
     .sort((a, b) => order(a.displayCode, b.displayCode) || order(a.key, b.key));
 
