@@ -27,11 +27,11 @@ export async function renderWithDocument(page: ReactNode, doc: DieselDocument): 
       // Seeds once, on mount.
       // eslint-disable-next-line react-hooks/exhaustive-deps
     }, []);
-    return seeded ? <>{children}</> : null;
+    return seeded ? <div data-page-harness="">{children}</div> : null;
   }
   render(<DocumentProvider><Seed>{page}</Seed></DocumentProvider>);
   await waitFor(() => {
-    if (!current || seededDoc !== doc || current.doc.business.name !== doc.business.name) throw new Error('document not open yet');
+    if (!current || seededDoc !== doc || !document.querySelector('[data-page-harness]')) throw new Error('document not open yet');
   });
   return {
     store: () => current!,
