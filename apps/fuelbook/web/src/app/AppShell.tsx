@@ -13,7 +13,6 @@ import { PageHeader } from './PageHeader.tsx';
 import { PageView } from './pageTable.tsx';
 import { readGuideState, readSidebarCollapsed, windowStorage, writeGuideState, writeSidebarCollapsed, type PreferenceStorage } from './preferences.ts';
 import { OnboardingWizard } from '../features/onboarding/OnboardingWizard.tsx';
-import { TankFormSlot } from './pageTable.tsx';
 
 const FuelGuideCentre = lazy(() => import('../features/guide/FuelGuideCentre.tsx'));
 
@@ -110,7 +109,7 @@ export function AppShell(props: AppShellProps) {
             <CompanySwitcher entities={store.entities} activeEntityId={store.activeEntityId} onSwitch={(id) => void store.switchCompany(id)} disabled={store.busy} />
           </div>
         )}
-        <OnboardingWizard onFinished={() => setPage('dashboard')} TankForm={TankFormSlot} />
+        <OnboardingWizard onFinished={() => setPage('dashboard')} />
       </div>
     );
   }

@@ -1,7 +1,7 @@
 // Which screen each page id shows, with the inputs the shell hands it.
 import type { Navigate, PageId, Selections } from '../lib/pages.ts';
-import type { TankFormProps } from '../lib/tankForm.ts';
 import { Dashboard } from '../features/dashboard/Dashboard.tsx';
+import { TanksPage } from '../features/tanks/index.ts';
 import { WelcomePage } from '../features/welcome/WelcomePage.tsx';
 
 export interface PageViewProps {
@@ -18,12 +18,9 @@ export function PageView({ page, onNavigate, onOpenGuide }: PageViewProps) {
       return <WelcomePage onNavigate={onNavigate} onOpenGuide={onOpenGuide} />;
     case 'dashboard':
       return <Dashboard onNavigate={onNavigate} />;
+    case 'tanks':
+      return <TanksPage />;
     default:
       return <p className="fuel-placeholder" data-testid="page-not-built">This page is not built yet.</p>;
   }
-}
-
-/** The new-tank form the onboarding wizard shows. */
-export function TankFormSlot(_props: TankFormProps) {
-  return <p className="fuel-placeholder">The tank form is not built yet.</p>;
 }

@@ -7,10 +7,12 @@ import { ActionButton } from '../../components/ActionButton.tsx';
 import { SetupChecklist } from '../../components/SetupChecklist.tsx';
 import { StatTile, StatTileGrid } from '../../components/StatTile.tsx';
 import { ReadinessBadge } from '../../components/StatusBadges.tsx';
+import { WorkflowBlockerPanel } from '../../components/WorkflowBlockerPanel.tsx';
 import type { StageStatus } from '../../lib/claim/nextAction.ts';
 import { periodLongLabel } from '../../lib/model/periods.ts';
 import { formatLitres, formatLitresPrecise, formatRand } from '../../lib/model/units.ts';
 import type { Navigate } from '../../lib/pages.ts';
+import type { BlockerTarget, WorkflowBlocker } from '../../lib/workflow/blocker.ts';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
 import { useWorkflow } from '../../providers/useWorkflow.ts';
 import { buildClientRequest } from './clientRequest.ts';
@@ -46,6 +48,16 @@ export function activityTime(timestamp: string): string {
 
 type CopyState = 'idle' | 'copied' | 'failed';
 
+export const SELECT_PERIOD_FIRST: WorkflowBlocker = {
+  id: 'dashboard:no-period',
+  severity: 'warning',
+  title: 'Select a claim period first',
+  summary: 'Claim figures remain intentionally empty until one exact period is selected. Nothing on this Dashboard is aggregated from all history.',
+  detail: [],
+  primaryAction: { label: 'Manage periods', target: { kind: 'select-period' } },
+  helpTopic: 'claim_period',
+};
+
 export function Dashboard({ onNavigate }: DashboardProps) {
   const { doc, isSampleDemo } = useDocument();
   const model = useWorkflow();
@@ -64,6 +76,11 @@ export function Dashboard({ onNavigate }: DashboardProps) {
     action.count !== undefined ? `${action.count} item(s)` : null,
     action.litres !== undefined ? `${litres3(action.litres)} affected` : null,
   ].filter(Boolean);
+
+  const follow = (target: BlockerTarget) => {
+    if (target.kind === 'navigate') onNavigate(target.page, target.options);
+    else if (target.kind === 'select-period') onNavigate('client');
+  };
 
   const copyMessage = async () => {
     if (timer.current) clearTimeout(timer.current);
@@ -126,14 +143,7 @@ export function Dashboard({ onNavigate }: DashboardProps) {
 
       {showChecklist && <SetupChecklist doc={doc} workflow={model} onNavigate={onNavigate} />}
 
-      {!period && (
-        <section className="border border-amber-300 bg-amber-50 p-5" data-testid="select-period-first">
-          <h2 className="font-semibold">Select a claim period first</h2>
-          <p className="mt-1 text-sm">
-            Claim figures remain intentionally empty until one exact period is selected. Nothing on this Dashboard is aggregated from all history.
-          </p>
-        </section>
-      )}
+      {!period && <WorkflowBlockerPanel blocker={SELECT_PERIOD_FIRST} onAction={follow} id="select-period-first" />}
 
       {period && model.hasPeriodActivity && (
         <section className="card" data-guide-target="dashboard-claim-position" data-testid="dashboard-claim-position">

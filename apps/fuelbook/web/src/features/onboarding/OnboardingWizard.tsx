@@ -4,20 +4,18 @@
 // entered.
 import { useEffect, useRef, useState } from 'react';
 import { errorText } from '@tolvar/web/bridge.ts';
+import { NewTankForm, type NewTankFormProps } from '../../components/NewTankForm.tsx';
 import { SelectField } from '../../components/SelectField.tsx';
 import type { AssetType, Sector } from '../../lib/model/document.ts';
 import {
   addAsset, addTankToDocument, canFinishSetup, createAsset, createTank, nextAssetCode, openingDipLitres, openingSourceAccountId,
 } from '../../lib/model/setup.ts';
 import { formatLitres } from '../../lib/model/units.ts';
-import type { TankFormComponent, TankFormProps } from '../../lib/tankForm.ts';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
 import { aboutYouErrors, BUSINESS_SECTORS, firstName, MACHINE_TYPES, vatDigits } from './aboutYou.ts';
 
 export interface OnboardingWizardProps {
   onFinished(): void;
-  /** The new-tank form of the tanks page. */
-  TankForm: TankFormComponent;
 }
 
 type Step = 'hello' | 'tanks' | 'assets' | 'done';
@@ -28,7 +26,7 @@ const STEPS: { id: Step; name: string }[] = [
   { id: 'done', name: 'Ready' },
 ];
 
-export function OnboardingWizard({ onFinished, TankForm }: OnboardingWizardProps) {
+export function OnboardingWizard({ onFinished }: OnboardingWizardProps) {
   const store = useDocument();
   const { doc, updateDoc } = store;
   const business = doc.business;
@@ -85,7 +83,7 @@ export function OnboardingWizard({ onFinished, TankForm }: OnboardingWizardProps
     }
   };
 
-  const saveTank: TankFormProps['onSubmit'] = (draft) => {
+  const saveTank: NewTankFormProps['onSubmit'] = (draft) => {
     const built = createTank({
       existingTanks: doc.tanks, accounts: doc.accounts, movements: doc.movements,
       openingSourceAccountId: openingSourceAccountId(doc.accounts), draft,
@@ -206,7 +204,7 @@ export function OnboardingWizard({ onFinished, TankForm }: OnboardingWizardProps
               </ul>
             )}
             {tankFormShown ? (
-              <TankForm existingTanks={doc.tanks} submitLabel="Save this tank" onSubmit={saveTank}
+              <NewTankForm existingTanks={doc.tanks} submitLabel="Save this tank" onSubmit={saveTank}
                 onCancel={doc.tanks.length > 0 ? () => setTankFormShown(false) : undefined} />
             ) : (
               <button type="button" className="btn-secondary" onClick={() => setTankFormShown(true)}>Add another tank</button>
