@@ -3,12 +3,11 @@ import tolvarPreset, { programContent } from '../../../shared/web/src/tailwind-p
 import { SHARED_COLOURS, strongLine } from '../../../shared/web/src/tokens.ts';
 
 // fuelbook's palette under the names its screens use (bg-surface, text-signal-deep,
-// border-line-strong, …); the named classes of its style sheet sit in the components
-// layer, and its own base rules replace Tailwind's.
+// border-line-strong, …) over Tailwind's base; the named classes of its style sheet sit
+// in the components layer.
 export default {
   presets: [tolvarPreset],
   content: programContent(),
-  corePlugins: { preflight: false },
   theme: {
     extend: {
       colors: {

@@ -47,10 +47,12 @@ export function OnboardingWizard({ onFinished }: OnboardingWizardProps) {
   const first = firstName(contactName);
   const heading = useRef<HTMLHeadingElement>(null);
 
-  // On a move between steps the new step's heading takes the focus (step one's name field asks for it itself).
+  // On a move between steps the focus, left on nothing by the button that went, goes to the
+  // new step's heading, unless a field of the step asked for it (step one's name, a new tank's name).
   const moved = useRef(false);
   useEffect(() => {
-    if (moved.current && step !== 'hello') heading.current?.focus();
+    const lost = !document.activeElement || document.activeElement === document.body;
+    if (moved.current && lost) heading.current?.focus();
     moved.current = true;
   }, [step]);
 
@@ -154,7 +156,7 @@ export function OnboardingWizard({ onFinished }: OnboardingWizardProps) {
                   setVatNumber(vatDigits(typed));
                 }} />
             </div>
-            <fieldset className="wizard-field border-0 p-0">
+            <fieldset className="wizard-field m-0 border-0 p-0">
               <legend className="label">Where does the diesel work happen?</legend>
               <p className="wizard-note">SARS diesel refunds for on-land users cover farming, mining, and forestry (Schedule 6, Part 3).</p>
               <div className="wizard-choices wizard-choices--two" role="radiogroup" aria-label="Where does the diesel work happen?">
@@ -167,7 +169,7 @@ export function OnboardingWizard({ onFinished }: OnboardingWizardProps) {
                 ))}
               </div>
             </fieldset>
-            <fieldset className="wizard-field border-0 p-0">
+            <fieldset className="wizard-field m-0 border-0 p-0">
               <legend className="label">SARS diesel refund registration</legend>
               <p className="wizard-note">Required for a claim. Choose No if you are still applying. You can update this later under Company.</p>
               <div className="wizard-choices wizard-choices--two" role="radiogroup" aria-label="SARS diesel refund registration">
