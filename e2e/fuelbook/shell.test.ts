@@ -64,13 +64,19 @@ async function openCompany(doc: DieselDocument): Promise<Page> {
 
 const texts = (page: Page, selector: string) => page.locator(selector).allInnerTexts();
 
+// A screenshot to look at, where TOLVAR_SCREENSHOTS names a folder.
+async function shot(page: Page, name: string) {
+  const folder = process.env.TOLVAR_SCREENSHOTS;
+  if (folder) await page.screenshot({ path: `${folder}/fuelbook-${name}.png` });
+}
+
 describe('the dashboard of a claim period', () => {
   it("shows the claim engine's position, stages, attention and recent records, and copies the client note", async () => {
     const doc = fixture();
     const page = await openCompany(doc);
     const model = computeNextAction(doc);
     const s = model.summary;
-    if (process.env.TOLVAR_SCREENSHOTS) await page.screenshot({ path: `${process.env.TOLVAR_SCREENSHOTS}/fuelbook-dashboard-period.png`, fullPage: true });
+    await shot(page, 'dashboard-period');
     expect(s.unexplainedShortageLitres).toBeGreaterThan(0);
 
     const tiles = await page.getByTestId('dashboard-claim-position').locator('.stat-tile').evaluateAll((nodes) =>
@@ -123,13 +129,34 @@ describe('the dashboard of a claim period', () => {
     await page.getByRole('button', { name: 'Copy message' }).waitFor({ timeout: patience(10_000) });
   });
 
-  it('has no audit count on a company without open audit issues', async () => {
-    const doc = { ...fixture(), periods: [], selectedPeriodId: '' };
+  it('has no audit count once every audit issue of the period is resolved or accepted', async () => {
+    const base = fixture();
+    const period = { periodStart: '2026-03-01', periodEnd: '2026-03-31', periodLabel: '2026-03', periodId: 'period-2026-03' };
+    const issues = buildAuditIssues(base, { ...period, summary: computeNextAction(base).summary });
+    expect(issues.length).toBeGreaterThan(1);
+    const doc: DieselDocument = {
+      ...base,
+      auditOverrides: issues.map((issue, i) => ({
+        issueId: issue.id, status: i % 2 === 0 ? 'Resolved' : 'AcceptedRisk', reviewerNote: 'Checked with the client.', updatedAt: '2026-04-01T08:00:00.000Z',
+      })),
+    };
+    expect(countOpenAuditIssues(buildAuditIssues(doc, { ...period, overrides: doc.auditOverrides }))).toBe(0);
     const page = await openCompany(doc);
-    const open = countOpenAuditIssues(buildAuditIssues(doc, { overrides: doc.auditOverrides }));
-    expect(await page.locator('[data-page="audit"] [data-mark="audit-count"]').count()).toBe(open > 0 ? 1 : 0);
+    await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'Audit log' }).waitFor();
+    expect(await page.locator('[data-page="audit"] [data-mark="audit-count"]').count()).toBe(0);
+  });
+
+  it('shows a company without a period the blocker panel and no client note', async () => {
+    const page = await openCompany({ ...fixture(), periods: [], selectedPeriodId: '' });
+    expect(await page.getByTestId('dashboard-period').textContent()).toBe('No claim period selected');
     expect(await page.getByTestId('ask-the-client').count()).toBe(0);
-    expect(await page.locator('[data-blocker-id="dashboard:no-period"]').count()).toBe(1);
+    expect(await page.getByTestId('dashboard-claim-position').count()).toBe(0);
+    const blocker = page.locator('[data-blocker-id="dashboard:no-period"]');
+    await blocker.getByRole('button', { name: 'Manage periods' }).click();
+    await page.getByRole('heading', { name: 'Claim periods', level: 1 }).waitFor();
+    await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'Dashboard' }).click();
+    await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor();
+    await shot(page, 'dashboard-no-period');
   });
 });
 
@@ -145,11 +172,13 @@ describe("the guide's visit", () => {
     await page.getByRole('heading', { name: 'The next action' }).waitFor();
     await page.getByRole('button', { name: 'Next', exact: true }).click();
     await page.getByRole('heading', { name: 'Your tanks' }).waitFor();
+    await shot(page, 'guide-slide');
     await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
 
     await page.getByRole('heading', { name: 'Diesel tanks', level: 1 }).waitFor();
     const bar = page.locator('[data-guide-target="guide-return"]');
     expect(await bar.getByText('Guide paused while you inspect this working page.').count()).toBe(1);
+    await shot(page, 'guide-parked');
     await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'Purchases' }).click();
     await page.getByRole('heading', { name: 'Purchases', level: 1 }).waitFor();
     await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'Tanks' }).click();
