@@ -40,8 +40,8 @@ const LAYOUTS: Record<string, PageLayout> = {
   },
   fuelbook: {
     app: ['app', 'main.tsx'],
-    features: [],
-    shared: ['lib', 'providers', 'crashMount.ts', 'commands.ts', 'records.ts'],
+    features: ['features/*'],
+    shared: ['components', 'lib', 'providers', 'crashMount.ts', 'commands.ts', 'records.ts'],
     engines: [],
   },
   toolhub: {

@@ -1,0 +1,1 @@
+export { TanksPage } from './TanksPage.tsx';
