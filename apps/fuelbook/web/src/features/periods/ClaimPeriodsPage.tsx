@@ -8,6 +8,7 @@ import { SelectField } from '../../components/SelectField.tsx';
 import type { ClaimPeriod, DieselDocument, PeriodStatus, PeriodType } from '../../lib/model/document.ts';
 import { periodFromDate, periodIssues, selectedPeriod } from '../../lib/model/periods.ts';
 import { now } from '../../lib/model/units.ts';
+import type { Navigate } from '../../lib/pages.ts';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
 import { startNextPeriod } from './nextPeriod.ts';
 import { shortDay, shortDayRange, shortMonthRange } from './periodDates.ts';
@@ -18,7 +19,7 @@ import {
 import { PeriodHelpDialog } from './PeriodHelpDialog.tsx';
 
 export interface ClaimPeriodsPageProps {
-  onNavigate?: (page: string) => void;
+  onNavigate?: Navigate;
 }
 
 /** The local calendar date, "YYYY-MM-DD". */
@@ -143,7 +144,7 @@ interface TableProps {
   doc: DieselDocument;
   apply: (edit: (d: DieselDocument) => PeriodEdit) => boolean;
   updateDoc: (change: (d: DieselDocument) => DieselDocument) => void;
-  onNavigate?: (page: string) => void;
+  onNavigate?: Navigate;
 }
 
 function PeriodTable({ doc, apply, updateDoc, onNavigate }: TableProps) {
@@ -203,7 +204,7 @@ function PeriodTable({ doc, apply, updateDoc, onNavigate }: TableProps) {
   );
 }
 
-function PeriodEditor({ period, apply, onNavigate }: { period: ClaimPeriod; apply: TableProps['apply']; onNavigate?: (page: string) => void }) {
+function PeriodEditor({ period, apply, onNavigate }: { period: ClaimPeriod; apply: TableProps['apply']; onNavigate?: Navigate }) {
   const locked = period.status === 'Locked';
   const change = (c: PeriodChange) => apply((d) => editSelectedPeriod(d, c));
   return (

@@ -1,17 +1,13 @@
 // The purchases page: the sample-demo controls, the company summary, the purchase form
 // and the purchase history with reversal by ledger voids.
 import { useState } from 'react';
+import { WorkflowHelpButton } from '../../components/WorkflowBlockerPanel.tsx';
 import { formatLitres, formatRand, mlToLitres, newId, now } from '../../lib/model/units.ts';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
 import { DESTINATION_LABEL, purchaseHistory, purchaseLedgerState, reversePurchase } from './purchaseEntry.ts';
 import { PurchaseForm } from './PurchaseForm.tsx';
 
-export interface PurchasesPageProps {
-  /** Opens a workflow help topic ("demo_safety"), where the shell offers it. */
-  onHelpTopic?: (topic: string) => void;
-}
-
-export function PurchasesPage({ onHelpTopic }: PurchasesPageProps) {
+export function PurchasesPage() {
   const { doc } = useDocument();
   return (
     <div className="space-y-5">
@@ -22,7 +18,7 @@ export function PurchasesPage({ onHelpTopic }: PurchasesPageProps) {
           their own setup page. The sample farm demo opens separately and never replaces this client.
         </p>
       </div>
-      <SampleDemoControls onHelpTopic={onHelpTopic} />
+      <SampleDemoControls />
       <div className="border border-line bg-surface p-3 text-sm">
         <p className="font-semibold text-ink">{doc.business.name.trim() || 'Unnamed business'}</p>
         <p className="text-muted">VAT {doc.business.vatNumber.trim() || 'n/a'}</p>
@@ -35,7 +31,7 @@ export function PurchasesPage({ onHelpTopic }: PurchasesPageProps) {
   );
 }
 
-function SampleDemoControls({ onHelpTopic }: PurchasesPageProps) {
+function SampleDemoControls() {
   const store = useDocument();
   const [running, setRunning] = useState(false);
   const [status, setStatus] = useState<string | null>(null);
@@ -62,7 +58,7 @@ function SampleDemoControls({ onHelpTopic }: PurchasesPageProps) {
       ) : (
         <>
           <button type="button" className="btn-secondary" disabled={busy} onClick={() => void run(store.openSampleDemo)}>Open sample farm demo</button>
-          {onHelpTopic ? <button type="button" className="text-sm text-signal-deep underline" onClick={() => onHelpTopic('demo_safety')}>Why?</button> : null}
+          <WorkflowHelpButton topicId="demo_safety" className="text-sm text-signal-deep underline" />
         </>
       )}
       {status ? <p role="status" className="text-sm text-muted">{status}</p> : null}

@@ -7,8 +7,9 @@ import { formatLitresPrecise, mlToLitres } from '../../lib/model/units.ts';
 import './modeSwitch.css';
 import type { BreakdownRow, MeterPoint, RegisterEligibilityTotals, RegisterIssueRow, ReportingScope, TrendBucket } from './registerAnalytics.ts';
 
-export type NavigateOptions = { assetId?: string; activityId?: string; movementId?: string; sheetId?: string };
-export type Navigate = (page: string, options?: NavigateOptions) => void;
+import type { Navigate } from '../../lib/pages.ts';
+
+export type { Navigate, NavigateOptions } from '../../lib/pages.ts';
 
 /** Litres with up to three decimals and " L". */
 export const shortLitres = (ml: number): string => formatLitresPrecise(mlToLitres(ml));
