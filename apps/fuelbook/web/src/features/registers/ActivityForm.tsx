@@ -2,6 +2,7 @@
 // cannot be changed.
 import { useEffect, useRef, useState } from 'react';
 import { SelectField } from '../../components/SelectField.tsx';
+import { FormMessages } from './registerPage.tsx';
 import type { ActivityEligibility } from '../../lib/model/document.ts';
 import { ACTIVITY_CLASSIFICATION_OPTIONS } from '../../lib/model/setup.ts';
 import type { ActivityValues } from './activityRegister.ts';
@@ -21,7 +22,7 @@ export function ActivityForm({ initial, codeImmutable, submitLabel, onCancel, on
       e.preventDefault();
       setMessages(onSubmit(values));
     }}>
-      {messages.length > 0 ? <ul role="alert" className="list-disc pl-5 text-sm text-red-700">{messages.map((m) => <li key={m}>{m}</li>)}</ul> : null}
+      <FormMessages messages={messages} />
       <div className="grid gap-3 md:grid-cols-3">
         <div className="space-y-1">
           <label className="label" htmlFor="activity-form-code">Code</label>

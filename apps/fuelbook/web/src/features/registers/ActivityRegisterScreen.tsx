@@ -4,9 +4,8 @@
 import { useEffect, useMemo, useState } from 'react';
 import { ActionButton } from '../../components/ActionButton.tsx';
 import { PeriodScopeNotice } from '../../components/PeriodScopeNotice.tsx';
-import { SelectField } from '../../components/SelectField.tsx';
 import { StatTile, StatTileGrid } from '../../components/StatTile.tsx';
-import type { Activity, DieselDocument } from '../../lib/model/document.ts';
+import type { Activity } from '../../lib/model/document.ts';
 import { selectedPeriod } from '../../lib/model/periods.ts';
 import { ACTIVITY_CLASSIFICATION_OPTIONS, activityClassification } from '../../lib/model/setup.ts';
 import { formatLongDate, newId } from '../../lib/model/units.ts';
@@ -22,6 +21,7 @@ import { reviewedIssues } from './registerGuards.ts';
 import {
   BreakdownTable, IssueHistoryTable, IssueTrendChart, RegisterEligibilityTiles, ReportingScopeToggle, shortLitres, type Navigate,
 } from './RegisterDisplay.tsx';
+import { FilterField, Notices, openOnKey, type RegisterViewProps } from './registerPage.tsx';
 import { useRegisterScope } from './useRegisterScope.ts';
 
 export interface ActivityRegisterScreenProps {
@@ -32,7 +32,6 @@ export interface ActivityRegisterScreenProps {
 
 const classificationLabel = (activity: Activity | null) =>
   activity ? (ACTIVITY_CLASSIFICATION_OPTIONS.find((o) => o.value === activityClassification(activity))?.label ?? activityClassification(activity)) : 'Unknown — not in register';
-const filterId = (label: string) => `activity-filter-${label.toLowerCase().replace(/ /g, '-')}`;
 
 export function ActivityRegisterScreen({ selectedActivityId, onSelectedActivityIdChange, navigate }: ActivityRegisterScreenProps) {
   const { doc, updateDoc } = useDocument();
@@ -51,30 +50,11 @@ export function ActivityRegisterScreen({ selectedActivityId, onSelectedActivityI
   return <ActivityList {...shared} onOpen={onSelectedActivityIdChange} />;
 }
 
-interface Shared {
-  register: ReturnType<typeof useRegisterScope>;
-  error: string | null;
-  setError: (e: string | null) => void;
-  message: string | null;
-  setMessage: (m: string | null) => void;
-  doc: DieselDocument;
-  updateDoc: (change: (d: DieselDocument) => DieselDocument) => void;
-  navigate: Navigate;
-}
-
-function Notices({ error, message }: Pick<Shared, 'error' | 'message'>) {
-  return (
-    <>
-      {error ? <p role="alert" className="text-sm text-red-700">{error}</p> : null}
-      {message ? <p role="status" className="text-sm text-muted">{message}</p> : null}
-    </>
-  );
-}
 
 type Sort = 'Code' | 'Name' | 'Litres' | 'Last use' | 'Issue count';
 const CONFIGURED: Record<string, string> = { 'Normally qualifying': 'qualifying', 'Normally non-qualifying': 'non_qualifying', 'Depends / review': 'review' };
 
-function ActivityList({ register, doc, updateDoc, error, setError, message, setMessage, onOpen }: Shared & { onOpen: (id: string) => void }) {
+function ActivityList({ register, doc, updateDoc, error, setError, message, setMessage, onOpen }: RegisterViewProps & { onOpen: (id: string) => void }) {
   const [adding, setAdding] = useState(false);
   const [search, setSearch] = useState('');
   const [status, setStatus] = useState('All');
@@ -119,12 +99,6 @@ function ActivityList({ register, doc, updateDoc, error, setError, message, setM
 
   const reviewedEligible = analytics.activities.reduce((s, g) => s + g.selectedPeriodEligibility.reviewedEligibleMl + g.selectedPeriodEligibility.reviewedMixedEligibleMl, 0);
   const unresolved = analytics.activities.reduce((s, g) => s + g.selectedPeriodEligibility.unresolvedMl, 0);
-  const filter = (label: string, value: string, set: (v: string) => void, options: string[]) => (
-    <div className="space-y-1">
-      <label className="label" htmlFor={filterId(label)}>{label}</label>
-      <SelectField id={filterId(label)} ariaLabel={label} value={value} onChange={set} options={options.map((o) => ({ value: o, label: o }))} />
-    </div>
-  );
   return (
     <div className="space-y-4">
       <div>
@@ -169,10 +143,10 @@ function ActivityList({ register, doc, updateDoc, error, setError, message, setM
             <label className="label" htmlFor="activity-filter-search">Search code or name</label>
             <input id="activity-filter-search" className="input" value={search} onChange={(e) => setSearch(e.target.value)} />
           </div>
-          {filter('Status', status, setStatus, ['All', 'Active', 'Inactive'])}
-          {filter('Configured', configured, setConfigured, ['All', 'Normally qualifying', 'Normally non-qualifying', 'Depends / review'])}
-          {filter('Usage', usage, setUsage, ['All', 'With use', 'Without use'])}
-          {filter('Sort', sort, (v) => setSort(v as Sort), ['Code', 'Name', 'Litres', 'Last use', 'Issue count'])}
+          <FilterField prefix="activity-filter" label="Status" value={status} onChange={setStatus} options={['All', 'Active', 'Inactive']} />
+          <FilterField prefix="activity-filter" label="Configured" value={configured} onChange={setConfigured} options={['All', 'Normally qualifying', 'Normally non-qualifying', 'Depends / review']} />
+          <FilterField prefix="activity-filter" label="Usage" value={usage} onChange={setUsage} options={['All', 'With use', 'Without use']} />
+          <FilterField prefix="activity-filter" label="Sort" value={sort} onChange={(v) => setSort(v as Sort)} options={['Code', 'Name', 'Litres', 'Last use', 'Issue count']} />
         </div>
         {rows.length === 0 ? (
           <p className="text-sm text-muted">{doc.activities.length === 0 ? 'No activities yet. Add common farming activities or create the first code.' : 'No activities match these filters.'}</p>
@@ -189,12 +163,7 @@ function ActivityList({ register, doc, updateDoc, error, setError, message, setM
                 };
                 return (
                   <tr key={g.key} tabIndex={a ? 0 : undefined} className={a ? 'cursor-pointer hover:bg-hover' : 'text-muted'} data-activity-key={g.key}
-                    onClick={open} onKeyDown={(e) => {
-                      if (a && (e.key === 'Enter' || e.key === ' ')) {
-                        e.preventDefault();
-                        open();
-                      }
-                    }}>
+                    onClick={open} onKeyDown={a ? openOnKey(open) : undefined}>
                     <td className="td font-semibold">{g.displayCode}</td>
                     <td className="td">{g.displayName}</td>
                     <td className="td" data-guide-target="activity-treatment" data-guide-record-id={a?.id}>{classificationLabel(a)}</td>
@@ -219,7 +188,7 @@ function ActivityList({ register, doc, updateDoc, error, setError, message, setM
   );
 }
 
-function ActivityDetail({ register, doc, updateDoc, error, setError, message, setMessage, navigate, activity, summary, onBack }: Shared & {
+function ActivityDetail({ register, doc, updateDoc, error, setError, message, setMessage, navigate, activity, summary, onBack }: RegisterViewProps & {
   activity: Activity; summary: ActivityRegisterSummary; onBack: () => void;
 }) {
   const [editing, setEditing] = useState(false);

@@ -2,6 +2,7 @@
 // last submit and stays open while there are any.
 import { useEffect, useRef, useState } from 'react';
 import { SelectField } from '../../components/SelectField.tsx';
+import { FormMessages } from './registerPage.tsx';
 import type { AssetType, DefaultUsage } from '../../lib/model/document.ts';
 import { defaultUsageForType } from '../../lib/model/setup.ts';
 import { ASSET_TYPES, ASSET_USAGE_OPTIONS, type AssetValues } from './assetRegister.ts';
@@ -19,7 +20,7 @@ export function AssetForm({ initial, submitLabel, onCancel, onSubmit }: {
       e.preventDefault();
       setMessages(onSubmit(values));
     }}>
-      {messages.length > 0 ? <ul role="alert" className="list-disc pl-5 text-sm text-red-700">{messages.map((m) => <li key={m}>{m}</li>)}</ul> : null}
+      <FormMessages messages={messages} />
       <div className="grid gap-3 md:grid-cols-2">
         <div className="space-y-1">
           <label className="label" htmlFor="asset-form-name">Name</label>

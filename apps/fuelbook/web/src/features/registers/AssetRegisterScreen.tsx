@@ -4,9 +4,8 @@
 import { useEffect, useMemo, useState } from 'react';
 import { ActionButton } from '../../components/ActionButton.tsx';
 import { PeriodScopeNotice } from '../../components/PeriodScopeNotice.tsx';
-import { SelectField } from '../../components/SelectField.tsx';
 import { StatTile, StatTileGrid } from '../../components/StatTile.tsx';
-import type { DieselDocument, Machine } from '../../lib/model/document.ts';
+import type { Machine } from '../../lib/model/document.ts';
 import { selectedPeriod } from '../../lib/model/periods.ts';
 import { addAsset, createAsset, defaultUsageForType } from '../../lib/model/setup.ts';
 import { formatLongDate } from '../../lib/model/units.ts';
@@ -22,6 +21,7 @@ import { reviewedIssues } from './registerGuards.ts';
 import {
   BreakdownTable, IssueHistoryTable, IssueTrendChart, MeterTrendChart, RegisterEligibilityTiles, ReportingScopeToggle, shortLitres, type Navigate,
 } from './RegisterDisplay.tsx';
+import { FilterField, Notices, openOnKey, type RegisterViewProps } from './registerPage.tsx';
 import { useRegisterScope } from './useRegisterScope.ts';
 
 export interface AssetRegisterScreenProps {
@@ -30,7 +30,6 @@ export interface AssetRegisterScreenProps {
   navigate: Navigate;
 }
 
-const filterId = (label: string) => `asset-filter-${label.toLowerCase().replace(/ /g, '-')}`;
 
 export function AssetRegisterScreen({ selectedAssetId, onSelectedAssetIdChange, navigate }: AssetRegisterScreenProps) {
   const { doc, updateDoc } = useDocument();
@@ -49,29 +48,10 @@ export function AssetRegisterScreen({ selectedAssetId, onSelectedAssetIdChange, 
   return <AssetList {...shared} onOpen={onSelectedAssetIdChange} />;
 }
 
-interface Shared {
-  register: ReturnType<typeof useRegisterScope>;
-  error: string | null;
-  setError: (e: string | null) => void;
-  message: string | null;
-  setMessage: (m: string | null) => void;
-  doc: DieselDocument;
-  updateDoc: (change: (d: DieselDocument) => DieselDocument) => void;
-  navigate: Navigate;
-}
-
-function Notices({ error, message }: Pick<Shared, 'error' | 'message'>) {
-  return (
-    <>
-      {error ? <p role="alert" className="text-sm text-red-700">{error}</p> : null}
-      {message ? <p role="status" className="text-sm text-muted">{message}</p> : null}
-    </>
-  );
-}
 
 type Sort = 'Code' | 'Name' | 'Litres' | 'Last issue' | 'Issue count';
 
-function AssetList({ register, doc, updateDoc, error, setError, message, setMessage, onOpen }: Shared & { onOpen: (id: string) => void }) {
+function AssetList({ register, doc, updateDoc, error, setError, message, setMessage, onOpen }: RegisterViewProps & { onOpen: (id: string) => void }) {
   const [adding, setAdding] = useState(false);
   const [search, setSearch] = useState('');
   const [type, setType] = useState('All types');
@@ -118,12 +98,6 @@ function AssetList({ register, doc, updateDoc, error, setError, message, setMess
 
   const eligible = analytics.issueRows.reduce((sum, r) => sum + r.eligibleMl, 0);
   const unresolved = analytics.issueRows.reduce((sum, r) => sum + r.unresolvedMl, 0);
-  const filter = (label: string, value: string, set: (v: string) => void, options: string[]) => (
-    <div className="space-y-1">
-      <label className="label" htmlFor={filterId(label)}>{label}</label>
-      <SelectField id={filterId(label)} ariaLabel={label} value={value} onChange={set} options={options.map((o) => ({ value: o, label: o }))} />
-    </div>
-  );
   return (
     <div className="space-y-4">
       <div>
@@ -160,11 +134,11 @@ function AssetList({ register, doc, updateDoc, error, setError, message, setMess
             <label className="label" htmlFor="asset-filter-search">Search code or name</label>
             <input id="asset-filter-search" className="input" value={search} onChange={(ev) => setSearch(ev.target.value)} />
           </div>
-          {filter('Type', type, setType, ['All types', ...ASSET_TYPES])}
-          {filter('Status', status, setStatus, ['All', 'Active', 'Inactive'])}
-          {filter('Usual use', usage, setUsage, ['All defaults', ...ASSET_USAGE_OPTIONS.map((o) => o.label)])}
-          {filter('Issue history', history, setHistory, ['All', 'With issues', 'Without issues'])}
-          {filter('Sort', sort, (v) => setSort(v as Sort), ['Code', 'Name', 'Litres', 'Last issue', 'Issue count'])}
+          <FilterField prefix="asset-filter" label="Type" value={type} onChange={setType} options={['All types', ...ASSET_TYPES]} />
+          <FilterField prefix="asset-filter" label="Status" value={status} onChange={setStatus} options={['All', 'Active', 'Inactive']} />
+          <FilterField prefix="asset-filter" label="Usual use" value={usage} onChange={setUsage} options={['All defaults', ...ASSET_USAGE_OPTIONS.map((o) => o.label)]} />
+          <FilterField prefix="asset-filter" label="Issue history" value={history} onChange={setHistory} options={['All', 'With issues', 'Without issues']} />
+          <FilterField prefix="asset-filter" label="Sort" value={sort} onChange={(v) => setSort(v as Sort)} options={['Code', 'Name', 'Litres', 'Last issue', 'Issue count']} />
         </div>
         {rows.length === 0 ? (
           <p className="text-sm text-muted">{doc.assets.length === 0 ? 'No assets yet. Add the first machine to continue setup.' : 'No assets match these filters.'}</p>
@@ -176,12 +150,7 @@ function AssetList({ register, doc, updateDoc, error, setError, message, setMess
             <tbody>
               {rows.map((s) => (
                 <tr key={s.asset.id} tabIndex={0} className="cursor-pointer hover:bg-hover" data-asset-id={s.asset.id}
-                  onClick={() => onOpen(s.asset.id)} onKeyDown={(ev) => {
-                    if (ev.key === 'Enter' || ev.key === ' ') {
-                      ev.preventDefault();
-                      onOpen(s.asset.id);
-                    }
-                  }}>
+                  onClick={() => onOpen(s.asset.id)} onKeyDown={openOnKey(() => onOpen(s.asset.id))}>
                   <td className="td font-semibold">{s.asset.code}</td>
                   <td className="td">{s.asset.name}</td>
                   <td className="td" data-guide-target="asset-treatment" data-guide-record-id={s.asset.id}>{s.asset.assetType}<div className="text-xs text-muted">{usageLabel(s.asset.defaultUsage)}</div></td>
@@ -205,7 +174,7 @@ function AssetList({ register, doc, updateDoc, error, setError, message, setMess
   );
 }
 
-function AssetDetail({ register, doc, updateDoc, error, setError, message, setMessage, navigate, asset, summary, onBack }: Shared & {
+function AssetDetail({ register, doc, updateDoc, error, setError, message, setMessage, navigate, asset, summary, onBack }: RegisterViewProps & {
   asset: Machine; summary: AssetRegisterSummary; onBack: () => void;
 }) {
   const [editing, setEditing] = useState(false);

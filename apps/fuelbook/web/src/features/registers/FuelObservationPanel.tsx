@@ -4,6 +4,7 @@ import { useState } from 'react';
 import type { AssetFuelObservation, Machine } from '../../lib/model/document.ts';
 import { newId } from '../../lib/model/units.ts';
 import { observationFromDraft, validateFuelObservation, type ObservationDraft } from './assetRegister.ts';
+import { FormMessages } from './registerPage.tsx';
 import { shortLitres } from './RegisterDisplay.tsx';
 
 function localMinute(): string {
@@ -76,7 +77,7 @@ export function FuelObservationPanel({ asset, observations, latest, issuedSinceM
           <input id="observation-note" className="input" value={draft.note} onChange={(e) => set({ note: e.target.value })} />
         </div>
       </div>
-      {messages.length > 0 ? <ul role="alert" className="list-disc pl-5 text-sm text-red-700">{messages.map((m) => <li key={m}>{m}</li>)}</ul> : null}
+      <FormMessages messages={messages} />
       <button type="button" className="btn-primary" onClick={submit}>{estimate ? 'Record manual estimate' : 'Mark asset empty'}</button>
       <table className="w-full text-sm">
         <caption className="text-left font-semibold text-ink">Append-only observation history</caption>
