@@ -2,7 +2,7 @@
 // through the X server: from the picker to Import to Smart Import, the workbook chosen
 // through the window's file dialog seam (TOLVAR_TEST_DIALOGS), the wizard answered with
 // Enter, Tab and typed text, and the shared column mapping on screen. The watcher in
-// the page (probe/windowWatch.js) only reports the focused control and the page's text.
+// the page (e2e/lib/windowWatch.js) only reports the focused control and the page's text.
 import { copyFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';

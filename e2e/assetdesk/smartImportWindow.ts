@@ -7,7 +7,7 @@ import { join, resolve } from 'node:path';
 import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, type WindowArea, type WindowRun } from '../lib/window';
 import { computer, writeRegister } from './fixtures';
-import { focusPage, windowKeys, type WindowKeys } from './windowKeys';
+import { focusPage, windowKeys, type WindowKeys } from '../lib/windowKeys';
 
 export interface SmartImportWindow {
   run: WindowRun;
@@ -36,7 +36,7 @@ export async function startSmartImportWindow(name: string, dialogs: (dir: string
   const run = await startWindow('assetdesk', {
     dir,
     screen: { width: 1280, height: 800 },
-    env: { TOLVAR_TEST_PAGE_SCRIPT: resolve(__dirname, 'probe/windowWatch.js'), TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify(dialogs(dir)) },
+    env: { TOLVAR_TEST_PAGE_SCRIPT: resolve(__dirname, '../lib/windowWatch.js'), TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify(dialogs(dir)) },
   });
   await run.waitForFile(run.readyFile, 60_000);
   const area = await windowArea(run.display, 'Tolvar Assetdesk');

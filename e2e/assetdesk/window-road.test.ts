@@ -2,7 +2,7 @@
 // person at the keyboard would: from the picker to a new register, an asset added
 // through the wizard and disposed of, the Import page with a template saved and its
 // guide, the Reports page with the disposal on its tab, and back to the picker. A watcher in the page
-// (probe/windowWatch.js) drives nothing: on F9 it reports the focused control and the
+// (e2e/lib/windowWatch.js) drives nothing: on F9 it reports the focused control and the
 // page's text, so the test knows where its Tab presses have landed. The register file is
 // checked on disk and the picker, the asset list and the Import page are photographed and
 // checked.
@@ -14,7 +14,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, type WindowArea, type WindowRun } from '../lib/window';
 import { today } from './fixtures';
-import { focusPage, sleep, windowKeys, type WindowKeys } from './windowKeys';
+import { focusPage, sleep, windowKeys, type WindowKeys } from '../lib/windowKeys';
 import { patience } from '../lib/patience';
 
 let run: WindowRun | undefined;
@@ -55,7 +55,7 @@ beforeAll(async () => {
   run = await startWindow('assetdesk', {
     dir,
     screen: { width: 1280, height: 800 },
-    env: { TOLVAR_TEST_PAGE_SCRIPT: resolve(__dirname, 'probe/windowWatch.js'), TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify([sample]) },
+    env: { TOLVAR_TEST_PAGE_SCRIPT: resolve(__dirname, '../lib/windowWatch.js'), TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify([sample]) },
   });
   await run.waitForFile(run.readyFile, 60_000);
   area = await windowArea(run.display, 'Tolvar Assetdesk');

@@ -1,7 +1,7 @@
 // A new user types a cost and a purchase date the South African way into assetdesk's
 // real window under Xvfb, by key presses through the X server: "485 000,00" and the
 // purchase date day first ("15/04/2026"). The register file on disk holds 485000 and
-// the date as YYYY-MM-DD. The watcher in the page (probe/windowWatch.js) only reports
+// the date as YYYY-MM-DD. The watcher in the page (e2e/lib/windowWatch.js) only reports
 // the focused control on F9.
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -9,7 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, type WindowArea, type WindowRun } from '../lib/window';
 import { today, writeRegister } from './fixtures';
-import { focusPage, windowKeys, type WindowKeys } from './windowKeys';
+import { focusPage, windowKeys, type WindowKeys } from '../lib/windowKeys';
 import { patience } from '../lib/patience';
 
 let run: WindowRun | undefined;
@@ -39,7 +39,7 @@ beforeAll(async () => {
     dir,
     screen: { width: 1280, height: 800 },
     // The recorded (not shown) message dialogs carry the watcher's reports.
-    env: { TOLVAR_TEST_PAGE_SCRIPT: resolve(__dirname, 'probe/windowWatch.js'), TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
+    env: { TOLVAR_TEST_PAGE_SCRIPT: resolve(__dirname, '../lib/windowWatch.js'), TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
   });
   await run.waitForFile(run.readyFile, 60_000);
   area = await windowArea(run.display, 'Tolvar Assetdesk');

@@ -7,6 +7,7 @@
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { build } from 'esbuild';
+import { serveStoreFrame } from './support/storeFramePage';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { canonicalGoldens } from '../../apps/fuelbook/web/src/lib/claim/testing/canonicalGoldens';
 import { claimDigest } from '../../apps/fuelbook/web/src/lib/claim/testing/claimProbe';
@@ -39,6 +40,7 @@ describe('claim engine in Chromium', () => {
     const host = await startTesthost('fuelbook');
     const page = await browser.context.newPage();
     try {
+      await serveStoreFrame(page);
       await page.goto(host.url);
       await page.getByLabel('Business name').waitFor();
       const workspace = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };

@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
+import { serveStoreFrame } from './support/storeFramePage';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -35,6 +36,7 @@ interface Opened {
 
 async function openPage(url: string, options: { plain?: boolean; holdLoad?: Promise<void> } = {}): Promise<Opened> {
   const page = await browser.context.newPage();
+  await serveStoreFrame(page);
   const saves: Opened['saves'] = [];
   const dialogs: string[] = [];
   page.on('requestfinished', (request) => {

@@ -3,6 +3,7 @@
 // application again (the saved workspace loads afresh).
 import { mountProgram } from '@tolvar/web/mount.tsx';
 import '@tolvar/web/fonts.css';
+import '@tolvar/web/fonts-outfit.css';
 import './styles.css';
 import { FuelbookApp } from './app/FuelbookApp.tsx';
 import { CRASH_MOUNT } from './crashMount.ts';

@@ -1,5 +1,6 @@
 // The page root: which page fills the window, and the page state several screens share.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
+import { GuideVisitFrame, useGuideVisit } from '@tolvar/web/guide/guideVisit.tsx';
 import type { GuideProgress, GuideSlide } from '@tolvar/web/guide/guideContent.ts';
 import type { LeaseViewPreference } from '../components/LeaseViewSelector.tsx';
 import type { Page } from '../lib/pages.ts';
@@ -9,8 +10,8 @@ import { CompanyProvider, useCompany } from '../providers/CompanyProvider.tsx';
 import { useLeaseRegister } from '../providers/LeaseRegisterProvider.tsx';
 import type { RegisterTab } from '../features/register/LeaseRegisterHome.tsx';
 import { effectiveLeaseView, pageStorage, readLeaseViewPreference, writeLeaseViewPreference } from './layoutPreference.ts';
-import { GuideLayer, ParkedGuideBar, type GuideOverlay } from '../features/guide/GuideLayer.tsx';
-import { canOpenGuidePage, resolveGuideLeaseId } from '../features/guide/guideNavigation.ts';
+import { GUIDE_OVERLAY_CLASS, guideLoading, LeaseGuide, ParkedGuideBar } from '../features/guide/GuideLayer.tsx';
+import { canOpenGuidePage, resolveGuideLeaseId, type GuideOrigin } from '../features/guide/guideNavigation.ts';
 import { readGuideState, writeGuideState } from '../features/guide/guideState.ts';
 import {
   ConsolidatedDisclosuresPage,
@@ -35,9 +36,9 @@ export function App() {
   const [width, setWidth] = useState<number | null>(() => (typeof window === 'undefined' ? null : window.innerWidth));
 
   const [guideState, setGuideState] = useState(() => readGuideState(pageStorage()));
-  const [guide, setGuide] = useState<GuideOverlay | null>(null);
-  const guideOpener = useRef<HTMLElement | null>(null);
-  const [restoreFocus, setRestoreFocus] = useState(0);
+  // After the guide closes, focus returns to the control that opened it, or to the header's Guide button.
+  const visit = useGuideVisit<GuideOrigin>('[data-guide-target="header-guide"]');
+  const guide = visit.visit;
 
   // Once the landing is on screen, the workspace's screens load in the background, so
   // opening the register does not wait for its script.
@@ -70,18 +71,16 @@ export function App() {
   }, []);
 
   const openGuide = () => {
-    const focused = document.activeElement;
-    guideOpener.current = focused instanceof HTMLElement ? focused : null;
-    setGuide({
+    visit.open(() => ({
       status: 'open',
       origin: { page, leaseId, companyId: activeCompany?.id ?? null, tab: page === 'dashboard' ? registerTab : null },
       progress: { view: 'landing', slideId: guideState.lastSlideId },
-    });
+    }));
   };
   const guideProgress = (progress: GuideProgress) => {
     setGuideState({ view: progress.view, lastSlideId: progress.slideId });
     writeGuideState(pageStorage(), progress);
-    setGuide((g) => g && { ...g, progress });
+    visit.setProgress(progress);
   };
   const guideOpenPage = (target: GuideSlide) => {
     if (!guide) return;
@@ -96,17 +95,15 @@ export function App() {
     }
     setPage(target.page as Page);
     if (tab === 'disclosures' || tab === 'portfolio') setRegisterTab(tab);
-    setGuide({ ...guide, status: 'parked' });
+    visit.park();
   };
   const closeGuide = () => {
-    if (!guide) return;
-    const { origin } = guide;
+    const origin = visit.close();
+    if (!origin) return;
     if (origin.page === 'detail' && (page !== 'detail' || leaseId !== origin.leaseId)) setEditorKey((k) => k + 1);
     setPage(origin.page);
     setLeaseId(origin.leaseId);
     if (origin.tab === 'disclosures' || origin.tab === 'portfolio') setRegisterTab(origin.tab);
-    setGuide(null);
-    setRestoreFocus((n) => n + 1);
   };
 
   // The entity landing needs only the configuration and the companies; the register
@@ -116,20 +113,24 @@ export function App() {
   }
 
   const effective = effectiveLeaseView(preference, width);
-  const guideOpen = guide?.status === 'open';
   return (
     <div className="relative h-full">
-    {guide && guideOpen && (
-      <GuideLayer
-        overlay={guide}
-        onProgressChange={guideProgress}
-        onClose={closeGuide}
-        canOpenPage={(slide) => canOpenGuidePage(guide.origin, slide.page)}
-        onOpenPage={guideOpenPage}
-      />
-    )}
-    <RestoreGuideFocus trigger={restoreFocus} opener={guideOpener} />
-    <div className="flex h-full flex-col" hidden={guideOpen} aria-hidden={guideOpen || undefined}>
+    <GuideVisitFrame
+      visit={guide}
+      loading={guideLoading}
+      overlayClassName={GUIDE_OVERLAY_CLASS}
+      pagesClassName="flex h-full flex-col"
+      guide={(open) => (
+        <LeaseGuide
+          overlay={open}
+          onProgressChange={guideProgress}
+          onClose={closeGuide}
+          canOpenPage={(slide) => canOpenGuidePage(open.origin, slide.page)}
+          onOpenPage={guideOpenPage}
+        />
+      )}
+    >
+
       {page !== 'entities' && (
         <LaterScreen fallback={null}>
         <WorkspaceHeader
@@ -149,7 +150,7 @@ export function App() {
         />
         </LaterScreen>
       )}
-      {guide?.status === 'parked' && <ParkedGuideBar onReturn={() => setGuide({ ...guide, status: 'open' })} />}
+      {guide?.status === 'parked' && <ParkedGuideBar onReturn={visit.resume} />}
       <main className={`flex-1 overflow-y-auto ${page === 'entities' ? '' : 'p-6'}`}>
         {page === 'entities' ? (
           <EntityLanding onEnteredRegister={toRegister} />
@@ -182,21 +183,9 @@ export function App() {
           </LaterScreen>
         )}
       </main>
-    </div>
+    </GuideVisitFrame>
     </div>
   );
-}
-
-// After the guide closes and the page is back, focus returns to the control that opened it,
-// or to the header's Guide button when that control is gone.
-function RestoreGuideFocus({ trigger, opener }: { trigger: number; opener: { current: HTMLElement | null } }) {
-  useLayoutEffect(() => {
-    if (trigger === 0) return;
-    const target = opener.current;
-    if (target && target.isConnected) target.focus();
-    else document.querySelector<HTMLElement>('[data-guide-target="header-guide"]')?.focus();
-  }, [trigger, opener]);
-  return null;
 }
 
 // Between the register and the company providers: every change of companies or of

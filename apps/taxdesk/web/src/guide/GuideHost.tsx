@@ -1,6 +1,7 @@
 // The page root's side of the guide: opening it over the pages from where the user stands,
 // loading its chunk on first use, parking it while a live page is shown, and returning.
-import { lazy, Suspense, useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { lazy, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { GuideLoading, GuideVisitFrame, ParkedGuideBar, useGuideVisit, type GuideVisit } from '@tolvar/web/guide/guideVisit.tsx';
 import { registerGuideOpener, type GuideOpenRequest } from '../guideEntry.ts';
 import './guideHost.css';
 import { GuidePageRequestsContext, type GuidePageRequests } from './guidePageRequests.ts';
@@ -8,11 +9,7 @@ import { DEFAULT_GUIDE_PROGRESS, type GuideHelper, type GuidePage, type GuidePla
 
 const GuideCentre = lazy(() => import('./GuideCentre.tsx'));
 
-export interface GuideOverlay {
-  status: 'open' | 'parked';
-  origin: GuidePlace;
-  progress: GuideProgress;
-}
+export type GuideOverlay = GuideVisit<GuidePlace, GuideProgress>;
 
 export interface GuideShell {
   /** The page on screen and the page the page rule would show without the guide. */
@@ -27,14 +24,14 @@ export interface GuideShell {
 const WORKSHEETS: GuideHelper[] = ['assessed-loss', 'cgt', 'farming'];
 
 export function useGuideHost(shell: GuideShell) {
-  const [overlay, setOverlay] = useState<GuideOverlay | null>(null);
+  // Focus goes back to the control that opened the guide once the pages are shown again.
+  const visit = useGuideVisit<GuidePlace, GuideProgress>('[data-guide-target^="tax-guide-entry-"]');
+  const overlay = visit.visit;
   const [openHelper, setOpenHelper] = useState<GuideHelper | null>(null);
   const [workspaceOpen, setWorkspaceOpen] = useState(false);
   const [helperRequest, setHelperRequest] = useState<GuidePageRequests['helperRequest']>(null);
   const [workspaceRequest, setWorkspaceRequest] = useState<GuidePageRequests['workspaceRequest']>(null);
   const [suppressOnce, setSuppressOnce] = useState(false);
-  const focusBefore = useRef<Element | null>(null);
-  const refocus = useRef(false);
   const requestKey = useRef(0);
   const shellRef = useRef(shell);
   shellRef.current = shell;
@@ -42,16 +39,16 @@ export function useGuideHost(shell: GuideShell) {
   const openGuide = useCallback(
     (request: GuideOpenRequest) => {
       const { page, tab } = shellRef.current;
-      focusBefore.current = document.activeElement;
       let origin: GuidePlace = { page };
       if (page === 'workbook') {
         const helper = request.helperWorksheet ?? (tab === 'current' ? openHelper ?? undefined : undefined) ?? (tab === 'deferred' && workspaceOpen ? 'deferred-workspace' : undefined);
         origin = { page, tab, helperWorksheet: helper };
         if (tab === 'deferred' && workspaceOpen && request.deferredRowId) origin.deferredRowId = request.deferredRowId;
       }
-      setOverlay({ status: 'open', origin, progress: request.complete ? { ...DEFAULT_GUIDE_PROGRESS, view: 'complete' } : { ...DEFAULT_GUIDE_PROGRESS } });
+      const progress: GuideProgress = request.complete ? { ...DEFAULT_GUIDE_PROGRESS, view: 'complete' } : { ...DEFAULT_GUIDE_PROGRESS };
+      visit.open(() => ({ status: 'open', origin, progress }));
     },
-    [openHelper, workspaceOpen],
+    [openHelper, workspaceOpen, visit.open],
   );
 
   useEffect(() => registerGuideOpener(openGuide), [openGuide]);
@@ -85,37 +82,20 @@ export function useGuideHost(shell: GuideShell) {
   };
 
   const close = () => {
-    if (!overlay) return;
-    goTo(overlay.origin, false);
-    const tab = overlay.origin.tab;
-    if (overlay.origin.page === 'workbook' && (tab === 'current' || tab === 'deferred')) setSuppressOnce(true);
-    setOverlay(null);
-    refocus.current = true;
+    const origin = visit.close();
+    if (!origin) return;
+    goTo(origin, false);
+    const tab = origin.tab;
+    if (origin.page === 'workbook' && (tab === 'current' || tab === 'deferred')) setSuppressOnce(true);
   };
-
-  // Focus goes back once the pages are shown again.
-  useLayoutEffect(() => {
-    if (!refocus.current || overlay) return;
-    refocus.current = false;
-    const before = focusBefore.current;
-    const target =
-      before instanceof HTMLElement && before.isConnected && before !== document.body
-        ? before
-        : document.querySelector<HTMLElement>('[data-guide-target^="tax-guide-entry-"]');
-    target?.focus();
-  });
 
   useEffect(() => {
     if (suppressOnce) setSuppressOnce(false);
   }, [suppressOnce]);
 
   const park = (destination: GuidePlace) => {
-    setOverlay((o) => (o ? { ...o, status: 'parked' } : o));
+    visit.park();
     goTo(destination, true);
-  };
-
-  const resume = () => {
-    setOverlay((o) => (o ? { ...o, status: 'open' } : o));
   };
 
   const requests: GuidePageRequests = {
@@ -128,7 +108,7 @@ export function useGuideHost(shell: GuideShell) {
 
   // The worksheet and workspace the pages last reported open: the page root shows them
   // again on a return to their tab.
-  return { overlay, openGuide, close, park, resume, requests, setOverlay, openHelper, workspaceOpen };
+  return { overlay, openGuide, close, park, resume: visit.resume, requests, setProgress: visit.setProgress, openHelper, workspaceOpen };
 }
 
 export type GuideHost = ReturnType<typeof useGuideHost>;
@@ -136,42 +116,33 @@ export type GuideHost = ReturnType<typeof useGuideHost>;
 /** The pages with the guide over them, or with the parked guide's banner above them. */
 export function GuideFrame({ host, children }: { host: GuideHost; children: ReactNode }) {
   const { overlay } = host;
-  const pagesRef = useRef<HTMLDivElement>(null);
-  const open = overlay?.status === 'open';
-  // Before the host's layout effect gives the focus back, which an inert page would refuse.
-  useLayoutEffect(() => {
-    pagesRef.current?.toggleAttribute('inert', open);
-  }, [open]);
   return (
     <GuidePageRequestsContext.Provider value={host.requests}>
       {overlay?.status === 'parked' && (
-        <div className="tax-guide-return no-print" role="region" aria-label="Guide parked" data-guide-target="tax-guide-return">
-          <p>Guide parked — review this live page, then return to the walkthrough.</p>
-          <button type="button" className="tax-button tax-button-small" onClick={host.resume}>
-            Back to guide
-          </button>
-        </div>
+        <ParkedGuideBar
+          text="Guide parked — review this live page, then return to the walkthrough."
+          onReturn={host.resume}
+          className="tax-guide-return no-print"
+          buttonClassName="tax-button tax-button-small"
+          guideTarget="tax-guide-return"
+        />
       )}
-      <div ref={pagesRef} hidden={open} aria-hidden={open || undefined} className="tax-guide-pages">
-        {children}
-      </div>
-      {overlay && open && (
-        <Suspense
-          fallback={
-            <div className="tax-guide-loading" role="status" data-guide-target="tax-guide-loading">
-              Loading Guide Centre…
-            </div>
-          }
-        >
+      <GuideVisitFrame
+        visit={overlay}
+        pagesClassName="tax-guide-pages"
+        loading={<GuideLoading text="Loading Guide Centre…" className="tax-guide-loading" guideTarget="tax-guide-loading" />}
+        guide={(open) => (
           <GuideCentre
-            origin={overlay.origin}
-            initialProgress={overlay.progress}
-            onProgressChange={(progress) => host.setOverlay((o) => (o ? { ...o, progress } : o))}
+            origin={open.origin}
+            initialProgress={open.progress}
+            onProgressChange={host.setProgress}
             onClose={host.close}
             onOpenDestination={(_slide, destination) => host.park(destination)}
           />
-        </Suspense>
-      )}
+        )}
+      >
+        {children}
+      </GuideVisitFrame>
     </GuidePageRequestsContext.Provider>
   );
 }

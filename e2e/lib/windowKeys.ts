@@ -1,12 +1,12 @@
-// Working assetdesk's real window by key presses through the X server, as a person at
-// the keyboard would. The watcher in the page (probe/windowWatch.js) drives nothing: on
+// Working a program's real window by key presses through the X server, as a person at
+// the keyboard would. The watcher in the page (windowWatch.js) drives nothing: on
 // F9 it reports the focused control and the page's text through the message dialog,
 // which the window records in `record`, so a test knows where its presses have landed.
 import { copyFileSync, existsSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { patience } from '../lib/patience';
-import { xdotool as xdotoolOn, type WindowRun } from '../lib/window';
+import { patience } from './patience';
+import { xdotool as xdotoolOn, type WindowRun } from './window';
 
 export interface Look {
   n: number;
@@ -88,7 +88,7 @@ export function windowKeys(run: WindowRun, record: string): WindowKeys {
     }
     const last = await look();
     // Kept outside the window's folder, which goes when the window stops.
-    const shot = join(tmpdir(), `assetdesk-tab-never-reached-${process.pid}-${Date.now()}.png`);
+    const shot = join(tmpdir(), `window-tab-never-reached-${process.pid}-${Date.now()}.png`);
     copyFileSync(run.screenshot('tab-never-reached'), shot);
     throw new Error(`Tab never reached ${what}; focus is on "${last.focus}" (${last.tag}); the window: ${shot}; the page shows: ${last.text.slice(0, 600)}`);
   }

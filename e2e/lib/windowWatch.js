@@ -1,4 +1,4 @@
-// Runs inside assetdesk's real page and drives nothing: on F9 it reports the focused
+// Runs inside a program's real page and drives nothing: on F9 it reports the focused
 // control's name and the page's text through the message dialog, which the window
 // records, so a test working the window by key presses can see where it is.
 (() => {
