@@ -4,8 +4,8 @@
 import { useState, type FormEvent } from 'react';
 import type { Tank } from '../lib/model/document.ts';
 import { nextTankCode, type TankDraft } from '../lib/model/setup.ts';
-
-export const LITRE_FIELD_LIMIT = 10_000_000;
+import { clampLitreText, litresOfText } from './litreText.ts';
+import { FormButtons, FormErrors } from './FormParts.tsx';
 
 export interface NewTankFormProps {
   existingTanks: readonly Tank[];
@@ -14,16 +14,6 @@ export interface NewTankFormProps {
   onCancel?: () => void;
 }
 
-// A litre field's text as the user types: emptied stays empty, anything else becomes a
-// number from 0 to 10 000 000 (an unreadable entry 0).
-export function clampLitreText(text: string): string {
-  if (text === '') return '';
-  const value = Number(text);
-  if (!Number.isFinite(value)) return '0';
-  return String(Math.min(LITRE_FIELD_LIMIT, Math.max(0, value)));
-}
-
-const litresOf = (text: string) => (text === '' ? 0 : Number(text));
 
 export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank', onCancel }: NewTankFormProps) {
   const [name, setName] = useState('');
@@ -34,7 +24,7 @@ export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank',
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    const result = onSubmit({ name, location, capacityLitres: litresOf(capacity), currentDipLitres: litresOf(dip) }) ?? [];
+    const result = onSubmit({ name, location, capacityLitres: litresOfText(capacity), currentDipLitres: litresOfText(dip) }) ?? [];
     setErrors(result);
     if (result.length === 0) {
       setName('');
@@ -78,10 +68,8 @@ export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank',
           <input
             id="new-tank-capacity"
             className="input"
-            type="number"
-            min={1}
-            max={LITRE_FIELD_LIMIT}
-            step="any"
+            inputMode="decimal"
+            autoComplete="off"
             required
             placeholder="5000"
             value={capacity}
@@ -95,10 +83,8 @@ export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank',
           <input
             id="new-tank-dip"
             className="input"
-            type="number"
-            min={0}
-            max={LITRE_FIELD_LIMIT}
-            step="any"
+            inputMode="decimal"
+            autoComplete="off"
             placeholder="Physical dip now"
             aria-describedby="new-tank-dip-hint"
             value={dip}
@@ -109,23 +95,8 @@ export function NewTankForm({ existingTanks, onSubmit, submitLabel = 'Add tank',
           </p>
         </div>
       </div>
-      {errors.length > 0 ? (
-        <ul role="alert" className="list-disc pl-5 text-sm text-red-700">
-          {errors.map((error, index) => (
-            <li key={index}>{error}</li>
-          ))}
-        </ul>
-      ) : null}
-      <div className="flex gap-2">
-        <button type="submit" className="btn-primary">
-          {submitLabel}
-        </button>
-        {onCancel ? (
-          <button type="button" className="btn-secondary" onClick={onCancel}>
-            Cancel
-          </button>
-        ) : null}
-      </div>
+      <FormErrors errors={errors} />
+      <FormButtons submitLabel={submitLabel} onCancel={onCancel} />
     </form>
   );
 }

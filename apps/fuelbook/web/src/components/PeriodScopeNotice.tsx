@@ -12,7 +12,7 @@ export const NO_PERIOD_NOTICE =
   'No VAT claim period selected. Create one via Manage periods. The support pack is prepared per period, not as a lifetime total.';
 
 export function PeriodScopeNotice({ period, scope = 'period' }: PeriodScopeNoticeProps) {
-  const box = 'border px-3 py-2 text-sm';
+  const box = 'border border-solid px-3 py-2 text-sm';
   if (scope === 'all') {
     return (
       <p className={`${box} border-line bg-surface text-muted`} data-period-scope="all">

@@ -238,7 +238,7 @@ export function SelectField({
           <span className={`min-w-0 flex-1 truncate ${selected ? 'text-ink' : 'text-muted'}`}>
             {selected ? selected.label : placeholder}
           </span>
-          <ChevronDownIcon className={`shrink-0 text-muted transition-transform duration-200 ${open ? 'rotate-180' : ''}`} />
+          <ChevronDownIcon className="shrink-0 text-muted transition-transform duration-200" style={{ transform: open ? 'rotate(180deg)' : 'none' }} />
         </button>
         <AnimatePresence>
           {open ? (
@@ -247,7 +247,7 @@ export function SelectField({
               id={listId}
               role="listbox"
               aria-labelledby={id}
-              className="absolute left-0 right-0 top-full z-50 max-h-[18rem] origin-top overflow-y-auto border border-line-strong bg-surface py-1 shadow-lg"
+              className="absolute left-0 right-0 top-full z-50 max-h-[18rem] origin-top overflow-y-auto border border-solid border-line-strong bg-surface py-1 shadow-lg"
               initial={{ opacity: 0, scaleY: 0.9 }}
               animate={{ opacity: 1, scaleY: 1 }}
               exit={{ opacity: 0, scaleY: 0.9 }}
@@ -269,7 +269,7 @@ export function SelectField({
                   const isHighlighted = index === highlighted;
                   return (
                     <div key={`${index}:${option.value}`}>
-                      {option.dividerAbove && index > 0 ? <div className="my-1 border-t border-line" aria-hidden="true" /> : null}
+                      {option.dividerAbove && index > 0 ? <div className="my-1 border-0 border-t border-solid border-line" aria-hidden="true" /> : null}
                       {startsGroup(options, index) ? (
                         <div className="px-3 pb-1 pt-2 text-[0.6875rem] font-semibold uppercase tracking-wide text-muted" aria-hidden="true" data-group-heading="">
                           {option.groupLabel}
@@ -297,7 +297,8 @@ export function SelectField({
                         {option.icon ? (
                           <span
                             aria-hidden="true"
-                            className={`shrink-0 transition-transform duration-200 ${isHighlighted ? 'scale-[1.15]' : ''} ${isSelected ? 'text-signal' : ''}`}
+                            className={`shrink-0 transition-transform duration-200 ${isSelected ? 'text-signal' : ''}`}
+                            style={{ transform: isHighlighted ? 'scale(1.15)' : 'none' }}
                           >
                             {option.icon}
                           </span>

@@ -28,7 +28,7 @@ export function WorkflowBlockerPanel({ blocker, onAction, compact = false, id, g
       data-guide-target={guideTarget}
       data-blocker-id={blocker.id}
       className={[
-        'flex flex-col gap-3 border sm:flex-row sm:items-start sm:justify-between',
+        'flex flex-col gap-3 border border-solid sm:flex-row sm:items-start sm:justify-between',
         error ? 'border-red-300 bg-red-50 text-red-950' : 'border-amber-300 bg-amber-50 text-amber-950',
         compact ? 'p-3 text-sm' : 'p-4',
       ].join(' ')}

@@ -43,14 +43,14 @@ function ProgressAndSteps({ topic }: { topic: HelpTopic }) {
   );
 }
 
-const riskBox = 'border border-amber-300 bg-amber-50 p-3 text-amber-900';
+const riskBox = 'border border-solid border-amber-300 bg-amber-50 p-3 text-amber-900';
 
 export function BlockerHelpBody({ blocker, topic }: { blocker: WorkflowBlocker; topic: HelpTopic }) {
   return (
     <>
       <Section heading="Why this is blocked">
         <p>{topic.why}</p>
-        <p className="mt-2 border-l-4 border-red-700 pl-3 font-medium">{blocker.summary}</p>
+        <p className="mt-2 border-0 border-l-4 border-solid border-red-700 pl-3 font-medium">{blocker.summary}</p>
         {blocker.detail.length > 0 ? (
           <div className="mt-2">
             <Bullets items={blocker.detail} />

@@ -80,9 +80,9 @@ function DialogBox({ title, onClose, body }: Pick<WorkflowHelpDialogProps, 'titl
       aria-labelledby={titleId}
       aria-describedby={bodyId}
       tabIndex={-1}
-      className="max-h-[calc(100vh-2rem)] w-full max-w-2xl overflow-y-auto border border-line-strong bg-surface text-ink shadow-xl"
+      className="max-h-[calc(100vh-2rem)] w-full max-w-2xl overflow-y-auto border border-solid border-line-strong bg-surface text-ink shadow-xl"
     >
-      <header className="sticky top-0 flex items-start justify-between gap-4 border-b border-line bg-surface px-5 py-4">
+      <header className="sticky top-0 flex items-start justify-between gap-4 border-0 border-b border-solid border-line bg-surface px-5 py-4">
         <div>
           <p className="text-xs font-semibold uppercase tracking-wide text-muted">Workflow help</p>
           <h2 id={titleId} className="text-lg font-semibold">

@@ -1,9 +1,10 @@
 // Small line icons of the shared controls; all are decorative (hidden from assistive
 // technology) and drawn in the current text colour.
+import type { CSSProperties } from 'react';
 
-export function ChevronDownIcon({ size = 16, className }: { size?: number; className?: string }) {
+export function ChevronDownIcon({ size = 16, className, style }: { size?: number; className?: string; style?: CSSProperties }) {
   return (
-    <svg width={size} height={size} viewBox="0 0 16 16" aria-hidden="true" focusable="false" className={className}>
+    <svg width={size} height={size} viewBox="0 0 16 16" aria-hidden="true" focusable="false" className={className} style={style}>
       <path d="M4 6l4 4 4-4" fill="none" stroke="currentColor" strokeWidth="1.75" strokeLinecap="round" strokeLinejoin="round" />
     </svg>
   );

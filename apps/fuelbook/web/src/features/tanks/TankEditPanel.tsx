@@ -1,7 +1,9 @@
 // Editing a tank's name, location and capacity. Code and opening dip stay fixed.
 import { useState, type FormEvent } from 'react';
 import type { LitreMovement, Tank } from '../../lib/model/document.ts';
-import { LITRES_LIMIT, tankEditErrors, type TankEditDraft } from './tankEdits.ts';
+import { litresOfText } from '../../components/litreText.ts';
+import { FormButtons, FormErrors } from '../../components/FormParts.tsx';
+import { tankEditErrors, type TankEditDraft } from './tankEdits.ts';
 
 export interface TankEditPanelProps {
   tank: Tank;
@@ -18,7 +20,7 @@ export function TankEditPanel({ tank, movements, onSave, onCancel }: TankEditPan
 
   const save = (event: FormEvent) => {
     event.preventDefault();
-    const draft = { name, location, capacityLitres: capacity.trim() === '' ? Number.NaN : Number(capacity) };
+    const draft = { name, location, capacityLitres: capacity.trim() === '' ? Number.NaN : litresOfText(capacity) };
     const problems = tankEditErrors(tank, movements, draft);
     setErrors(problems);
     if (problems.length === 0) onSave(draft);
@@ -47,10 +49,8 @@ export function TankEditPanel({ tank, movements, onSave, onCancel }: TankEditPan
           <input
             id="edit-tank-capacity"
             className="input"
-            type="number"
-            min={1}
-            max={LITRES_LIMIT}
-            step="any"
+            inputMode="decimal"
+            autoComplete="off"
             value={capacity}
             onChange={(e) => setCapacity(e.target.value)}
           />
@@ -59,21 +59,8 @@ export function TankEditPanel({ tank, movements, onSave, onCancel }: TankEditPan
       <p className="text-xs text-muted">
         Opening dip is fixed from setup and is not edited here. Short codes stay assigned once the tank has been used.
       </p>
-      {errors.length > 0 ? (
-        <ul role="alert" className="list-disc pl-5 text-sm text-red-700">
-          {errors.map((error, index) => (
-            <li key={index}>{error}</li>
-          ))}
-        </ul>
-      ) : null}
-      <div className="flex gap-2">
-        <button type="submit" className="btn-primary">
-          Save changes
-        </button>
-        <button type="button" className="btn-secondary" onClick={onCancel}>
-          Cancel
-        </button>
-      </div>
+      <FormErrors errors={errors} />
+      <FormButtons submitLabel="Save changes" onCancel={onCancel} />
     </form>
   );
 }

@@ -3,6 +3,7 @@
 import { useState } from 'react';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
 import { formatLitres, formatLongDate } from '../../lib/model/units.ts';
+import { HeadingRow } from '../../components/FormParts.tsx';
 import { SelectField } from '../../components/SelectField.tsx';
 import { StatTile, StatTileGrid } from '../../components/StatTile.tsx';
 import { buildTankReconciliation, type TankMovementLine, type TankWeekReconciliation, type TankWeekStatus } from './tankReconciliation.ts';
@@ -78,7 +79,7 @@ export function TankReconciliationView({ tankId, onBack }: { tankId: string; onB
           <StatTile label="Total effective outflows" value={formatLitres(recon.totalOutLitres)} hint="Voided originals and reversals excluded" />
         </StatTileGrid>
         {recon.currentWarning ? (
-          <p className="border border-amber-300 bg-amber-50 p-3 text-sm text-amber-900" data-tank-warning="">
+          <p className="border border-solid border-amber-300 bg-amber-50 p-3 text-sm text-amber-900" data-tank-warning="">
             {recon.currentWarning}
           </p>
         ) : (
@@ -156,7 +157,7 @@ function WeekFigures({ week }: { week: TankWeekReconciliation }) {
       <table className="w-full max-w-2xl border-collapse text-sm" aria-label={`Reconciliation of ${week.isoWeek}`}>
         <tbody>
           {rows.map((row) => (
-            <tr key={row.label} className="border-b border-line last:border-b-0" data-guide-target={row.guide}>
+            <tr key={row.label} className="border-0 border-b border-solid border-line last:border-b-0" data-guide-target={row.guide}>
               <th scope="row" className={`py-1.5 pr-4 text-left ${row.strong ? 'font-semibold text-ink' : 'font-normal text-muted'}`}>
                 {row.label}
               </th>
@@ -193,13 +194,7 @@ function MovementHistory({ lines }: { lines: readonly TankMovementLine[] }) {
         <div className="overflow-x-auto">
           <table className="w-full border-collapse text-left" aria-label="Movement history">
             <thead>
-              <tr className="border-b border-line">
-                {['Date', 'Movement', 'Counterparty', 'In', 'Out', 'Running balance', 'Reference', 'Audit'].map((heading) => (
-                  <th key={heading} className="th">
-                    {heading}
-                  </th>
-                ))}
-              </tr>
+              <HeadingRow headings={['Date', 'Movement', 'Counterparty', 'In', 'Out', 'Running balance', 'Reference', 'Audit']} />
             </thead>
             <tbody>
               {lines.map((line) => {
@@ -207,7 +202,7 @@ function MovementHistory({ lines }: { lines: readonly TankMovementLine[] }) {
                 return (
                   <tr
                     key={line.movementId}
-                    className={`border-b border-line last:border-b-0 ${voided ? 'bg-hover text-muted' : ''}`}
+                    className={`border-0 border-b border-solid border-line last:border-b-0 ${voided ? 'bg-hover text-muted' : ''}`}
                     data-movement-id={line.movementId}
                     data-status={line.status}
                   >
@@ -217,9 +212,9 @@ function MovementHistory({ lines }: { lines: readonly TankMovementLine[] }) {
                       {line.memo ? <span className="block text-xs text-muted">{line.memo}</span> : null}
                     </td>
                     <td className="td">{line.counterparty}</td>
-                    <td className="td tabular-nums">{line.direction === 'in' ? formatLitres(line.litres) : '—'}</td>
-                    <td className="td tabular-nums">{line.direction === 'out' ? formatLitres(line.litres) : '—'}</td>
-                    <td className="td tabular-nums">{formatLitres(line.balanceAfterLitres)}</td>
+                    <td className="td whitespace-nowrap tabular-nums">{line.direction === 'in' ? formatLitres(line.litres) : '—'}</td>
+                    <td className="td whitespace-nowrap tabular-nums">{line.direction === 'out' ? formatLitres(line.litres) : '—'}</td>
+                    <td className="td whitespace-nowrap tabular-nums">{formatLitres(line.balanceAfterLitres)}</td>
                     <td className="td">{line.reference || '—'}</td>
                     <td className="td">{line.auditLabel}</td>
                   </tr>

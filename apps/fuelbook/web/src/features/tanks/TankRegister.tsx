@@ -1,6 +1,7 @@
 // The register of the company's tanks, in natural code order, with their actions.
 import type { LitreMovement, Tank } from '../../lib/model/document.ts';
 import { openingDipLitres } from '../../lib/model/setup.ts';
+import { HeadingRow } from '../../components/FormParts.tsx';
 import { formatLitres } from '../../lib/model/units.ts';
 import { tankHasActivity, tanksByCode } from './tankEdits.ts';
 
@@ -24,22 +25,16 @@ export function TankRegister({ tanks, movements, onReconcile, onEdit, onSetActiv
     <div className="card overflow-x-auto p-0" data-guide-target="tank-register">
       <table className="w-full border-collapse text-left">
         <thead>
-          <tr className="border-b border-line">
-            {['Code', 'Name', 'Location', 'Capacity', 'Opening dip', 'Status', 'Actions'].map((heading) => (
-              <th key={heading} className="th">
-                {heading}
-              </th>
-            ))}
-          </tr>
+          <HeadingRow headings={['Code', 'Name', 'Location', 'Capacity', 'Opening dip', 'Status', 'Actions']} />
         </thead>
         <tbody>
           {tanksByCode(tanks).map((tank) => (
-            <tr key={tank.id} className="border-b border-line last:border-b-0" data-guide-target="tank-current-position" data-guide-record-id={tank.id}>
+            <tr key={tank.id} className="border-0 border-b border-solid border-line last:border-b-0" data-guide-target="tank-current-position" data-guide-record-id={tank.id}>
               <td className="td font-semibold">{tank.code}</td>
               <td className="td">{tank.name}</td>
               <td className="td">{tank.location?.trim() ? tank.location : 'n/a'}</td>
-              <td className="td tabular-nums">{formatLitres(tank.capacityLitres)}</td>
-              <td className="td tabular-nums">{formatLitres(openingDipLitres(tank, movements))}</td>
+              <td className="td whitespace-nowrap tabular-nums">{formatLitres(tank.capacityLitres)}</td>
+              <td className="td whitespace-nowrap tabular-nums">{formatLitres(openingDipLitres(tank, movements))}</td>
               <td className="td">
                 <span className={`status ${tank.active ? 'status-ok' : 'status-muted'}`}>{tank.active ? 'Active' : 'Inactive'}</span>
               </td>
