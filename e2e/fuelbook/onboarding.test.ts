@@ -67,9 +67,9 @@ export async function onboardNewCompany(page: Page, shots?: (name: string) => Pr
   await page.keyboard.press('Tab');
   await page.keyboard.type('Homestead');
   await page.keyboard.press('Tab');
-  await page.keyboard.type('5000');
+  await page.keyboard.type('5 000');
   await page.keyboard.press('Tab');
-  await page.keyboard.type('1200');
+  await page.keyboard.type('1 200,0');
   await shots?.('wizard-tank');
   await page.keyboard.press('Enter');
   const tanks = page.getByTestId('wizard-tanks');
