@@ -216,4 +216,21 @@ describe("the guide's visit", () => {
     await page.getByRole('heading', { name: 'Guide Centre' }).waitFor();
     expect(await page.getByRole('heading', { name: 'Your tanks' }).count()).toBe(0);
   });
+
+  it("opens the welcome page from the walkthrough, whose Guide Centre button comes back to the guide's home", async () => {
+    const page = await openCompany(fixture());
+    await page.locator('[data-guide-target="header-guide"]').click();
+    await page.getByRole('button', { name: /Complete Walkthrough/ }).click();
+    await page.getByRole('heading', { name: 'The eight-step workflow' }).first().waitFor();
+    await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
+    await page.getByRole('heading', { name: 'How the diesel refund claim works', level: 1 }).waitFor();
+    const welcome = page.getByTestId('welcome-page');
+    expect(await welcome.getByRole('heading', { name: 'How diesel refunds work' }).count()).toBe(1);
+    expect(await welcome.getByText('Selected claim period: 2026-03-01 to 2026-03-31.', { exact: false }).count()).toBe(1);
+    await shot(page, 'welcome');
+    await welcome.getByRole('button', { name: 'Open Guide Centre' }).click();
+    await page.getByRole('heading', { name: 'Guide Centre' }).waitFor();
+    await page.getByRole('button', { name: 'Return to your work' }).click();
+    await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor();
+  });
 });
