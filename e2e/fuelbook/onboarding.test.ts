@@ -187,4 +187,18 @@ describe('a new user', () => {
     await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor({ timeout: patience(30_000) });
     expect(await page.getByTestId('header-company').getByRole('combobox', { name: 'Switch company' }).textContent()).toContain('Karoo Boerdery (Pty) Ltd');
   });
+
+  it('opens the sample farm demo from the first step and returns to the unfinished client', async () => {
+    const host = await session.startHost();
+    const page = await session.newPage();
+    await page.goto(host.url);
+    await page.getByRole('heading', { name: 'Hello. We would love to know more about you.' }).waitFor({ timeout: patience(30_000) });
+    await page.getByRole('button', { name: 'Prefer a sample farm? Open the separate demo' }).click();
+    await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor({ timeout: patience(30_000) });
+    const header = page.getByTestId('page-header');
+    expect(await header.locator('[data-guide-target="sample-demo-indicator"]').textContent()).toBe('Sample farm demo');
+    expect(await header.getByTestId('header-company').textContent()).toMatch(/^Sample farm demo · \S/);
+    await header.getByRole('button', { name: 'Return to client data' }).click();
+    await page.getByRole('heading', { name: 'Hello. We would love to know more about you.' }).waitFor({ timeout: patience(30_000) });
+  });
 });
