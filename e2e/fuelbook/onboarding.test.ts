@@ -10,6 +10,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
+import { claimFixture } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
 
@@ -66,9 +67,9 @@ export async function onboardNewCompany(page: Page, shots?: (name: string) => Pr
   await page.keyboard.press('Tab');
   await page.keyboard.type('Homestead');
   await page.keyboard.press('Tab');
-  await page.keyboard.type('5000');
+  await page.keyboard.type('5 000');
   await page.keyboard.press('Tab');
-  await page.keyboard.type('1200');
+  await page.keyboard.type('1 200,0');
   await shots?.('wizard-tank');
   await page.keyboard.press('Enter');
   const tanks = page.getByTestId('wizard-tanks');
@@ -150,5 +151,54 @@ describe('a new user', () => {
     await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor({ timeout: patience(30_000) });
     expect(await page.getByTestId('fuel-sidebar').count()).toBe(0);
     expect(await page.getByRole('checkbox', { name: 'Menu, show side menu' }).isChecked()).toBe(false);
+  });
+
+  it('switches back to a set-up company from the strip above an unfinished wizard', async () => {
+    const host = await session.startHost();
+    const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number; entities: { id: string; name: string }[] } };
+    const first = loaded.workspace.activeEntityId;
+    const saved = await host.invoke('save_diesel_document', {
+      entityId: first, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document: claimFixture(),
+    });
+    expect(saved.ok).toBe(true);
+    const now = new Date().toISOString();
+    const workspace = {
+      ...loaded.workspace,
+      entities: [
+        ...loaded.workspace.entities.map((e) => (e.id === first ? { ...e, name: 'Karoo Boerdery (Pty) Ltd' } : e)),
+        { id: 'second-company', name: '', createdAt: now, updatedAt: now, kind: 'client' },
+      ],
+      activeEntityId: 'second-company',
+    };
+    expect((await host.invoke('save_diesel_workspace', { expectedRevision: loaded.workspace.revision, workspace })).ok).toBe(true);
+
+    const page = await session.newPage();
+    await page.goto(host.url);
+    await page.getByRole('heading', { name: 'Hello. We would love to know more about you.' }).waitFor({ timeout: patience(30_000) });
+    const strip = page.getByTestId('setup-switch-strip');
+    expect(await strip.getByText('Setting up a new company. Switch back to another company any time.').count()).toBe(1);
+    // Neither registration answer is chosen for a company without a name.
+    expect(await page.getByRole('radio', { checked: true, name: /registered|not yet/ }).count()).toBe(0);
+    const switcher = strip.getByRole('combobox', { name: 'Switch company' });
+    await switcher.focus();
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('Enter');
+    await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor({ timeout: patience(30_000) });
+    expect(await page.getByTestId('header-company').getByRole('combobox', { name: 'Switch company' }).textContent()).toContain('Karoo Boerdery (Pty) Ltd');
+  });
+
+  it('opens the sample farm demo from the first step and returns to the unfinished client', async () => {
+    const host = await session.startHost();
+    const page = await session.newPage();
+    await page.goto(host.url);
+    await page.getByRole('heading', { name: 'Hello. We would love to know more about you.' }).waitFor({ timeout: patience(30_000) });
+    await page.getByRole('button', { name: 'Prefer a sample farm? Open the separate demo' }).click();
+    await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor({ timeout: patience(30_000) });
+    const header = page.getByTestId('page-header');
+    expect(await header.locator('[data-guide-target="sample-demo-indicator"]').textContent()).toBe('Sample farm demo');
+    expect(await header.getByTestId('header-company').textContent()).toMatch(/^Sample farm demo · \S/);
+    await header.getByRole('button', { name: 'Return to client data' }).click();
+    await page.getByRole('heading', { name: 'Hello. We would love to know more about you.' }).waitFor({ timeout: patience(30_000) });
   });
 });

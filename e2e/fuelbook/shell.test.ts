@@ -190,11 +190,47 @@ describe("the guide's visit", () => {
     await page.getByRole('button', { name: 'Close guide' }).click();
     await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor();
     await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-guide-target'))).toBe('header-guide');
+
+    // Parked again, the header's Guide opens the guide's home view, and closing from there
+    // still returns to the page the visit began on.
+    await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'Purchases' }).click();
+    await page.getByRole('heading', { name: 'Purchases', level: 1 }).waitFor();
+    await guideButton.click();
+    await page.getByRole('button', { name: /Quick Tour/ }).click();
+    await page.getByRole('heading', { name: 'The next action' }).waitFor();
+    await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
+    await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor();
+    await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'Tanks' }).click();
+    await page.getByRole('heading', { name: 'Diesel tanks', level: 1 }).waitFor();
+    await guideButton.focus();
+    await page.keyboard.press('Enter');
+    await page.getByRole('heading', { name: 'Guide Centre' }).waitFor();
+    expect(await page.getByRole('heading', { name: 'The next action' }).count()).toBe(0);
+    await page.getByRole('button', { name: 'Return to your work' }).click();
+    await page.getByRole('heading', { name: 'Purchases', level: 1 }).waitFor();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-guide-target'))).toBe('header-guide');
     expect(await bar.count()).toBe(0);
 
     // A fresh open starts on the guide's home view, still holding the remembered slide.
     await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'How it works' }).click();
     await page.getByRole('heading', { name: 'Guide Centre' }).waitFor();
     expect(await page.getByRole('heading', { name: 'Your tanks' }).count()).toBe(0);
+  });
+
+  it("opens the welcome page from the walkthrough, whose Guide Centre button comes back to the guide's home", async () => {
+    const page = await openCompany(fixture());
+    await page.locator('[data-guide-target="header-guide"]').click();
+    await page.getByRole('button', { name: /Complete Walkthrough/ }).click();
+    await page.getByRole('heading', { name: 'The eight-step workflow' }).first().waitFor();
+    await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
+    await page.getByRole('heading', { name: 'How the diesel refund claim works', level: 1 }).waitFor();
+    const welcome = page.getByTestId('welcome-page');
+    expect(await welcome.getByRole('heading', { name: 'How diesel refunds work' }).count()).toBe(1);
+    expect(await welcome.getByText('Selected claim period: 2026-03-01 to 2026-03-31.', { exact: false }).count()).toBe(1);
+    await shot(page, 'welcome');
+    await welcome.getByRole('button', { name: 'Open Guide Centre' }).click();
+    await page.getByRole('heading', { name: 'Guide Centre' }).waitFor();
+    await page.getByRole('button', { name: 'Return to your work' }).click();
+    await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor();
   });
 });

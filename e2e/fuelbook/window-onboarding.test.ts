@@ -85,9 +85,9 @@ describe('onboarding in the fuelbook window', () => {
     await tabTo('Tank name');
     await typeText('Main farm tank');
     await tabTo('Capacity (L)');
-    await typeText('5000');
+    await typeText('5 000');
     await key('Tab');
-    await typeText('1200');
+    await typeText('1 200,0');
     await key('Return');
     await textShown('TA1: Main farm tank');
     await tabTo('Next');

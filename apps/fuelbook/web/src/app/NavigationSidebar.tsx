@@ -1,6 +1,6 @@
 // The side menu: the pages in their groups with each page's done or next mark, the open
 // audit issues of the selected period on the audit row, and the local-only footer.
-import { useMemo } from 'react';
+import { useDeferredValue, useMemo } from 'react';
 import { buildAuditIssues, countOpenAuditIssues } from '../lib/claim/auditIssues.ts';
 import { selectedPeriod } from '../lib/model/periods.ts';
 import type { Navigate, PageId } from '../lib/pages.ts';
@@ -18,7 +18,8 @@ export interface NavigationSidebarProps {
 }
 
 export function NavigationSidebar({ currentPage, onNavigate, onOpenGuide }: NavigationSidebarProps) {
-  const { doc } = useDocument();
+  // The marks follow the document a moment behind typing, with the workflow they are read from.
+  const doc = useDeferredValue(useDocument().doc);
   const workflow = useWorkflow();
   const nav = useMemo(() => computeNavigationState(doc, workflow), [doc, workflow]);
   const openAudit = useMemo(() => {

@@ -1,6 +1,8 @@
 // The claim workflow of the open company's selected period (next action, stages,
 // attention, recent activity and the claim summary), computed once per document value
-// and shared by every screen that shows it.
+// and shared by every screen that shows it. Screens read it for a deferred document value,
+// so typing into a field never waits for the claim to be computed again.
+import { useDeferredValue } from 'react';
 import { computeNextAction, type NextActionState } from '../lib/claim/nextAction.ts';
 import type { DieselDocument } from '../lib/model/document.ts';
 import { useDocument } from './DocumentProvider.tsx';
@@ -17,5 +19,5 @@ export function workflowOf(doc: DieselDocument): NextActionState {
 }
 
 export function useWorkflow(): NextActionState {
-  return workflowOf(useDocument().doc);
+  return workflowOf(useDeferredValue(useDocument().doc));
 }

@@ -1,6 +1,6 @@
 // fuelbook's guide: a starter walkthrough of the first screens (the welcome page, the
 // dashboard and the tanks), read from the folder of its offline screenshots.
-import { createGuideContent } from '@tolvar/web/guide/guideContent.ts';
+import { createGuideContent, type GuideSlide } from '@tolvar/web/guide/guideContent.ts';
 import type { GuideStageTexts } from '@tolvar/web/guide/stageTexts.ts';
 
 export const GUIDE_FOLDER = './guide/diesel/';
@@ -74,3 +74,9 @@ export const fuelGuideContent = createGuideContent({
   ],
   beforeYouBegin: ['The company\'s VAT number', 'The current dip of each bulk tank'],
 });
+
+/** Where the guide starts for a page: its own entry slide, or the dashboard's for a page without one. */
+export function fuelGuideEntrySlide(page: string): GuideSlide {
+  const own = fuelGuideContent.slides.some((slide) => slide.page === page);
+  return fuelGuideContent.pageEntrySlide(own ? page : 'dashboard');
+}
