@@ -50,7 +50,7 @@ async function typeInto(page: Page, label: string, text: string) {
 }
 
 describe("a company's records", () => {
-  it('saves the company, generates a period, posts a split invoice and reverses it', async (context) => {
+  it('saves the company, generates a period, posts a split invoice and reverses it', async () => {
     const host = await session.startHost();
     const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };
     const entityId = loaded.workspace.activeEntityId;
@@ -68,10 +68,6 @@ describe("a company's records", () => {
 
     // The company: digits only, at most ten; initials in capitals.
     await page.locator('[data-page="company"]').click();
-    // These pages are wired into the shell's page table when the branches meet; until
-    // then the shell shows its placeholder and there is nothing to walk.
-    await page.getByTestId('page-not-built').or(page.getByLabel('VAT number')).first().waitFor();
-    if (await page.getByTestId('page-not-built').count()) context.skip();
     await typeInto(page, 'VAT number', '412-345 6789 1');
     expect(await page.getByLabel('VAT number').inputValue()).toBe('4123456789');
     await typeInto(page, 'Reviewer initials', 'hg');
