@@ -17,9 +17,9 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { freshDir } from '../../e2e/lib/paths';
 import { startWindow } from '../../e2e/lib/window';
-import { longestGap, uptime } from './loopGaps';
+import { longestGap, TIMED_WITH_ANSWERS, uptime } from './probeParts';
 
-const PROBE = (pdfPath: string) => `
+const PROBE = (pdfPath: string) => `${TIMED_WITH_ANSWERS}
 (async () => {
   const invoke = (name, args) => window.__TOLVAR__.invoke(name, args);
   const out = { saves: [], toNative: [], fromNative: [] };
@@ -40,22 +40,9 @@ const PROBE = (pdfPath: string) => `
   for (const megabytes of [1, 10, 25]) {
     const document = documentOf(megabytes);
     for (let round = 0; round < 3; round++) {
-      let longest = 0;
-      let saving = true;
-      const pings = (async () => {
-        while (saving) {
-          const t = performance.now();
-          await invoke('get_diesel_data_dir', {});
-          longest = Math.max(longest, performance.now() - t);
-        }
-      })();
-      const t0 = performance.now();
-      await invoke('save_diesel_document', { entityId: id, expectedWorkspaceRevision: revision, allowUnregisteredEntity: false, document });
-      const ms = performance.now() - t0;
-      saving = false;
-      await pings;
-      out.saves.push({ megabytes, ms: Math.round(ms), longestStallMs: Math.round(longest),
-        from: performance.timeOrigin + t0, to: performance.timeOrigin + t0 + ms });
+      const save = await timed(() => invoke('save_diesel_document',
+        { entityId: id, expectedWorkspaceRevision: revision, allowUnregisteredEntity: false, document }));
+      out.saves.push({ megabytes, ms: Math.round(save.ms), longestStallMs: Math.round(save.longest), from: save.from, to: save.to });
     }
   }
   const ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';

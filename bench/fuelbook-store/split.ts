@@ -19,11 +19,11 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { freshDir } from '../../e2e/lib/paths';
 import { startWindow } from '../../e2e/lib/window';
-import { longestGap, uptime } from './loopGaps';
+import { longestGap, TIMED_WITH_ANSWERS, uptime } from './probeParts';
 
 const megabytes = Number(process.argv[2] ?? 10);
 
-const PROBE = `
+const PROBE = `${TIMED_WITH_ANSWERS}
 (async () => {
   const invoke = (name, args) => window.__TOLVAR__.invoke(name, args);
   const channel = window.webkit.messageHandlers.tolvar;
@@ -54,28 +54,14 @@ const PROBE = `
   }
   // One save, the page's thread answering the window's main loop meanwhile; 'whole' posts
   // the text in one message, as the bridge did before long texts went in pieces.
-  async function save(whole, run) {
-    let longest = 0;
-    let saving = true;
-    const pings = (async () => {
-      while (saving) {
-        const p = performance.now();
-        await invoke('get_diesel_data_dir', {});
-        longest = Math.max(longest, performance.now() - p);
-      }
-    })();
-    const t = performance.now();
-    const pending = whole
+  async function save(whole) {
+    const saved = await timed(() => whole
       ? channel.postMessage(['save_diesel_document', JSON.stringify(args)]).then((text) => { if (!JSON.parse(text).ok) throw new Error(text); })
-      : invoke('save_diesel_document', args);
-    steps[whole ? 'pageSideWhole' : 'pageSide'].push(performance.now() - t);
-    await pending;
-    const ms = performance.now() - t;
-    steps[whole ? 'saveWhole' : 'save'].push(ms);
-    windows[whole ? 'saveWhole' : 'save'].push([performance.timeOrigin + t, performance.timeOrigin + t + ms]);
-    saving = false;
-    await pings;
-    steps[whole ? 'stallWhole' : 'stall'].push(longest);
+      : invoke('save_diesel_document', args));
+    steps[whole ? 'pageSideWhole' : 'pageSide'].push(saved.pageMs);
+    steps[whole ? 'saveWhole' : 'save'].push(saved.ms);
+    steps[whole ? 'stallWhole' : 'stall'].push(saved.longest);
+    windows[whole ? 'saveWhole' : 'save'].push([saved.from, saved.to]);
   }
   for (let run = 0; run < 5; run++) {
     let t = performance.now();
@@ -96,8 +82,8 @@ const PROBE = `
     t = performance.now();
     for (let at = 0; at < text.length; at += 1e6) await channel.postMessage(['bench_unknown_command', text.slice(at, at + 1e6)]);
     steps.handOverIn1MB.push(performance.now() - t);
-    await save(true, run);
-    await save(false, run);
+    await save(true);
+    await save(false);
   }
   alert(JSON.stringify({ bytes: JSON.stringify(args).length, steps, windows }));
 })().catch((error) => alert(JSON.stringify({ error: String(error) })));
