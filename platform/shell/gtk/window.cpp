@@ -102,6 +102,8 @@ ArgumentText argument_text(JSCValue* value) {
           std::shared_ptr<const void>(bytes, [](const void* b) { g_bytes_unref(static_cast<GBytes*>(const_cast<void*>(b))); })};
 }
 
+// A member of a piece message: a number (-2 for anything else, which the pieces refuse),
+// or a text ("" for anything else).
 double number_at(JSCValue* message, unsigned index) {
   JSCValue* value = jsc_value_object_get_property_at_index(message, index);
   const double n = jsc_value_is_number(value) ? jsc_value_to_double(value) : -2;
