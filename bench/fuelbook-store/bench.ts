@@ -1,8 +1,10 @@
 // fuelbook's store and byte transfers in the real window (Xvfb), measured from a probe
 // script inside the page:
-// - save_diesel_document of 1, 10 and 25 MB documents: the save's time, and the longest
-//   main-loop stall while it runs (the longest round trip of get_diesel_data_dir, a
-//   main-loop command, sent one after another during the save);
+// - save_diesel_document of 1, 10 and 25 MB documents, three times each: the save's time,
+//   the longest round trip of get_diesel_data_dir (a main-loop command, sent one after
+//   another during the save; it also waits for the page's own thread, so it cannot be
+//   shorter than the page's serialisation), and the longest stall of the window's main
+//   loop itself during the save (TOLVAR_TEST_LOOP_GAPS);
 // - page to native: export_diesel_json_backup of 25, 60 and 100 MiB (Base64 encoding in
 //   the page, the call, the strict decoding natively; the dialog is cancelled);
 // - native to page: read_returned_weekly_sheet_pdf of a 25 MiB PDF (the import limit),
@@ -12,12 +14,12 @@
 // read, which is not built yet).
 // Usage: npx vite-node bench/fuelbook-store/bench.ts   (after ./tolvar build)
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { freshDir } from '../../e2e/lib/paths';
 import { startWindow } from '../../e2e/lib/window';
+import { longestGap, TIMED_WITH_ANSWERS, uptime } from './probeParts';
 
-const PROBE = (pdfPath: string) => `
+const PROBE = (pdfPath: string) => `${TIMED_WITH_ANSWERS}
 (async () => {
   const invoke = (name, args) => window.__TOLVAR__.invoke(name, args);
   const out = { saves: [], toNative: [], fromNative: [] };
@@ -37,21 +39,11 @@ const PROBE = (pdfPath: string) => `
   }
   for (const megabytes of [1, 10, 25]) {
     const document = documentOf(megabytes);
-    let longest = 0;
-    let saving = true;
-    const pings = (async () => {
-      while (saving) {
-        const t = performance.now();
-        await invoke('get_diesel_data_dir', {});
-        longest = Math.max(longest, performance.now() - t);
-      }
-    })();
-    const t0 = performance.now();
-    await invoke('save_diesel_document', { entityId: id, expectedWorkspaceRevision: revision, allowUnregisteredEntity: false, document });
-    const ms = performance.now() - t0;
-    saving = false;
-    await pings;
-    out.saves.push({ megabytes, ms: Math.round(ms), longestStallMs: Math.round(longest) });
+    for (let round = 0; round < 3; round++) {
+      const save = await timed(() => invoke('save_diesel_document',
+        { entityId: id, expectedWorkspaceRevision: revision, allowUnregisteredEntity: false, document }));
+      out.saves.push({ megabytes, ms: Math.round(save.ms), longestStallMs: Math.round(save.longest), from: save.from, to: save.to });
+    }
   }
   const ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
   function encode(bytes) {
@@ -109,9 +101,11 @@ mkdirSync(join(dir, 'data'), { recursive: true });
 const probe = join(dir, 'probe.js');
 writeFileSync(probe, PROBE(pdf));
 const record = join(dir, 'record.jsonl');
+const gaps = join(dir, 'loop-gaps.txt');
+console.log(`uptime at the start: ${uptime()}`);
 const run = await startWindow('fuelbook', {
   dir,
-  env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[null, null, null]' },
+  env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[null, null, null]', TOLVAR_TEST_LOOP_GAPS: gaps },
 });
 try {
   await run.waitForFile(run.readyFile, 90_000);
@@ -124,17 +118,19 @@ try {
       .find((e) => e.kind === 'message');
     if (message) report = JSON.parse(message.message);
   }
-  console.log(`load average ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+  console.log(`uptime at the end: ${uptime()}`);
   if (!report || report.error) throw new Error(`the probe failed: ${String(report?.error ?? 'no report')}`);
-  type Save = { megabytes: number; ms: number; longestStallMs: number };
+  type Save = { megabytes: number; ms: number; longestStallMs: number; from: number; to: number };
   type Sent = { mib: number; encodeMs: number; totalMs: number };
   type Read = { mib: number; callMs: number; totalMs: number };
   const met = (ok: boolean) => (ok ? 'met' : 'NOT met');
   for (const s of report.saves as Save[]) {
+    const stall = longestGap(gaps, s.from, s.to);
     const against = s.megabytes === 10
-      ? ` (budget: under 1 s, ${met(s.ms < 1000)}; no stall over 100 ms, ${met(s.longestStallMs <= 100)})`
+      ? ` (budget: under 1 s, ${met(s.ms < 1000)}; no main-loop stall over 100 ms, ${met(stall <= 100)})`
       : '';
-    console.log(`window save ${s.megabytes} MB: ${s.ms} ms; longest main-loop answer ${s.longestStallMs} ms${against}`);
+    console.log(`window save ${s.megabytes} MB: ${s.ms} ms; longest main-loop stall ${stall.toFixed(0)} ms; ` +
+      `longest answer to the page ${s.longestStallMs} ms${against}`);
   }
   for (const t of report.toNative as Sent[]) console.log(`window export ${t.mib} MiB: ${t.totalMs} ms (Base64 encoding ${t.encodeMs} ms)`);
   for (const t of report.fromNative as Read[]) {

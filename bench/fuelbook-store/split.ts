@@ -7,18 +7,23 @@
 //   reply, without any command work;
 // - hand-over in 1 MB: the same text in 1 MB pieces, each posted once the one before
 //   it is answered (what a call split into pieces would cost);
-// - save: the whole save_diesel_document call, as the page's bridge makes it;
-// - the longest main-loop answer (get_diesel_data_dir, one after another) during the save.
+// - clone to a worker: the page thread's part of handing the argument object to a worker
+//   (what serialising on another thread would cost the page before anything else);
+// - the whole save_diesel_document call posted in one message as before (…Whole), and as
+//   the page's bridge makes it now, in pieces: the page's part until the call returns its
+//   promise, the whole call, the longest answer of a main-loop command sent one after
+//   another meanwhile (it waits for the page's thread too), and the longest stall of the
+//   window's main loop itself (TOLVAR_TEST_LOOP_GAPS).
 // Usage: npx vite-node bench/fuelbook-store/split.ts [megabytes]   (after ./tolvar build)
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { freshDir } from '../../e2e/lib/paths';
 import { startWindow } from '../../e2e/lib/window';
+import { longestGap, TIMED_WITH_ANSWERS, uptime } from './probeParts';
 
 const megabytes = Number(process.argv[2] ?? 10);
 
-const PROBE = `
+const PROBE = `${TIMED_WITH_ANSWERS}
 (async () => {
   const invoke = (name, args) => window.__TOLVAR__.invoke(name, args);
   const channel = window.webkit.messageHandlers.tolvar;
@@ -36,11 +41,39 @@ const PROBE = `
   }
   const document = { schemaVersion: 5, business: { name: 'Bench Farming' }, movements };
   const args = { entityId: id, expectedWorkspaceRevision: revision, allowUnregisteredEntity: false, document };
-  const steps = { serialise: [], post: [], handOver: [], handOverIn1MB: [], save: [], stall: [] };
+  const steps = { serialise: [], cloneToWorker: [], post: [], handOver: [], handOverIn1MB: [], pageSideWhole: [], saveWhole: [],
+    stallWhole: [], pageSide: [], save: [], stall: [] };
+  const windows = { saveWhole: [], save: [] };
+  // A worker only to measure what handing the argument object to another thread costs
+  // the page's thread (the structured clone is made in the sender's postMessage).
+  let worker = null;
+  try {
+    worker = new Worker(URL.createObjectURL(new Blob(['onmessage = (e) => postMessage(0)'], { type: 'text/javascript' })));
+  } catch (error) {
+    steps.cloneToWorker = null;
+  }
+  // One save, the page's thread answering the window's main loop meanwhile; 'whole' posts
+  // the text in one message, as the bridge did before long texts went in pieces.
+  async function save(whole) {
+    const saved = await timed(() => whole
+      ? channel.postMessage(['save_diesel_document', JSON.stringify(args)]).then((text) => { if (!JSON.parse(text).ok) throw new Error(text); })
+      : invoke('save_diesel_document', args));
+    steps[whole ? 'pageSideWhole' : 'pageSide'].push(saved.pageMs);
+    steps[whole ? 'saveWhole' : 'save'].push(saved.ms);
+    steps[whole ? 'stallWhole' : 'stall'].push(saved.longest);
+    windows[whole ? 'saveWhole' : 'save'].push([saved.from, saved.to]);
+  }
   for (let run = 0; run < 5; run++) {
     let t = performance.now();
     const text = JSON.stringify(args);
     steps.serialise.push(performance.now() - t);
+    if (worker) {
+      const back = new Promise((resolve) => { worker.onmessage = resolve; });
+      t = performance.now();
+      worker.postMessage(args);
+      steps.cloneToWorker.push(performance.now() - t);
+      await back;
+    }
     t = performance.now();
     const pending = channel.postMessage(['bench_unknown_command', text]);
     steps.post.push(performance.now() - t);
@@ -49,23 +82,10 @@ const PROBE = `
     t = performance.now();
     for (let at = 0; at < text.length; at += 1e6) await channel.postMessage(['bench_unknown_command', text.slice(at, at + 1e6)]);
     steps.handOverIn1MB.push(performance.now() - t);
-    let longest = 0;
-    let saving = true;
-    const pings = (async () => {
-      while (saving) {
-        const p = performance.now();
-        await invoke('get_diesel_data_dir', {});
-        longest = Math.max(longest, performance.now() - p);
-      }
-    })();
-    t = performance.now();
-    await invoke('save_diesel_document', args);
-    steps.save.push(performance.now() - t);
-    saving = false;
-    await pings;
-    steps.stall.push(longest);
+    await save(true);
+    await save(false);
   }
-  alert(JSON.stringify({ bytes: JSON.stringify(args).length, steps }));
+  alert(JSON.stringify({ bytes: JSON.stringify(args).length, steps, windows }));
 })().catch((error) => alert(JSON.stringify({ error: String(error) })));
 `;
 
@@ -74,12 +94,17 @@ mkdirSync(join(dir, 'data'), { recursive: true });
 const probe = join(dir, 'probe.js');
 writeFileSync(probe, PROBE);
 const record = join(dir, 'record.jsonl');
-console.log(`load average at the start ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
-const run = await startWindow('fuelbook', { dir, env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' } });
+const gaps = join(dir, 'loop-gaps.txt');
+console.log(`uptime at the start: ${uptime()}`);
+const run = await startWindow('fuelbook', {
+  dir,
+  env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]', TOLVAR_TEST_LOOP_GAPS: gaps },
+});
 try {
   await run.waitForFile(run.readyFile, 90_000);
-  const until = Date.now() + 600_000;
-  let report: { bytes: number; steps: Record<string, number[]>; error?: string } | undefined;
+  const until = Date.now() + 900_000;
+  type Report = { bytes: number; steps: Record<string, number[] | null>; windows: Record<string, Array<[number, number]>>; error?: string };
+  let report: Report | undefined;
   while (!report && Date.now() < until) {
     await new Promise((r) => setTimeout(r, 500));
     if (!existsSync(record)) continue;
@@ -88,12 +113,19 @@ try {
     if (message) report = JSON.parse(message.message);
   }
   if (!report || report.error) throw new Error(`the probe failed: ${String(report?.error ?? 'no report')}`);
+  // The window's own main-loop stalls during each save, from its watch.
+  report.steps.loopStallWhole = report.windows.saveWhole!.map(([from, to]) => longestGap(gaps, from, to));
+  report.steps.loopStall = report.windows.save!.map(([from, to]) => longestGap(gaps, from, to));
   console.log(`${megabytes} MB document, ${(report.bytes / 1e6).toFixed(1)} MB of argument text, five runs:`);
   for (const [step, times] of Object.entries(report.steps)) {
+    if (!times) {
+      console.log(`  ${step.padEnd(14)} (not measured: no worker could start)`);
+      continue;
+    }
     const sorted = times.slice().sort((a, b) => a - b);
-    console.log(`  ${step.padEnd(10)} median ${sorted[2]!.toFixed(0)} ms, worst ${sorted[4]!.toFixed(0)} ms`);
+    console.log(`  ${step.padEnd(14)} median ${sorted[2]!.toFixed(0)} ms, worst ${sorted[4]!.toFixed(0)} ms`);
   }
-  console.log(`load average at the end ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+  console.log(`uptime at the end: ${uptime()}`);
 } finally {
   await run.stop();
 }

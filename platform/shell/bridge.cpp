@@ -123,6 +123,56 @@ void Bridge::invoke_text(std::string name, std::string_view args_json, Deliver d
   queue_main_loop(*spec, args_json, std::move(deliver));
 }
 
+std::optional<Bridge::Ticket> Bridge::open(const std::string& name, const Deliver& refuse) {
+  const CommandSpec* spec = admit(name, 0, refuse);
+  if (spec == nullptr) return std::nullopt;
+  const Ticket ticket = next_ticket_++;
+  opened_.emplace(ticket, spec);
+  if (spec->run_on == RunOn::MainLoop) sync_queue_.push_back(Call{spec, OrderedJson(), Deliver(), ticket});
+  return ticket;
+}
+
+void Bridge::complete(Ticket ticket, ArgumentText args_json, Deliver deliver) {
+  const auto found = opened_.find(ticket);
+  if (found == opened_.end()) return;
+  const CommandSpec& spec = *found->second;
+  opened_.erase(found);
+  const std::size_t bytes = args_json.view().size();
+  std::optional<OrderedJson> args;
+  std::string refusal;
+  if (bytes > spec.max_argument_bytes) {
+    refusal = reply_envelope(fail_with(OrderedJson(too_large_arguments(spec.name, bytes, spec.max_argument_bytes))));
+  } else if (spec.run_on == RunOn::TaskPool) {
+    return run_on_pool(spec, std::move(args_json), std::move(deliver));
+  } else if (args = read_arguments(args_json.view()); !args) {
+    refusal = not_an_object(spec.name);
+  }
+  for (auto it = sync_queue_.begin(); it != sync_queue_.end(); ++it) {
+    if (it->waiting != ticket) continue;
+    if (args) {
+      it->args = std::move(*args);
+      it->deliver = std::move(deliver);
+      it->waiting = 0;
+    } else {
+      sync_queue_.erase(it);
+    }
+    break;
+  }
+  if (!refusal.empty()) deliver(std::move(refusal));
+  run_sync_queue();
+}
+
+void Bridge::drop(Ticket ticket) {
+  if (opened_.erase(ticket) == 0) return;
+  for (auto it = sync_queue_.begin(); it != sync_queue_.end(); ++it) {
+    if (it->waiting == ticket) {
+      sync_queue_.erase(it);
+      break;
+    }
+  }
+  run_sync_queue();
+}
+
 void Bridge::queue_main_loop(const CommandSpec& spec, std::string_view args_json, Deliver deliver) {
   auto args = read_arguments(args_json);
   if (!args) return deliver(not_an_object(spec.name));
@@ -150,6 +200,8 @@ void Bridge::run_sync_queue() {
   if (running_sync_) return;
   running_sync_ = true;
   while (!sync_queue_.empty()) {
+    // A call whose text is still coming holds its place and every call after it.
+    if (sync_queue_.front().waiting != 0) break;
     if (sync_queue_.front().spec->reads_only) {
       Call call = std::move(sync_queue_.front());
       sync_queue_.pop_front();

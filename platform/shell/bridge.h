@@ -14,11 +14,14 @@
 #include "shell/program.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tolvar::shell {
 
@@ -83,11 +86,27 @@ class Bridge {
   // The same, with the reply read back from its envelope.
   void invoke(std::string name, std::string_view args_json, Respond respond);
 
+  // A call whose argument text arrives later (the window's long texts come in pieces).
+  // open() takes the call's place in arrival order now: a main-loop command later calls
+  // wait for runs after it, once its text is complete. A call that may not run (unknown
+  // name, outside the permission set) is refused into `refuse` and the answer is null.
+  // Every opened call ends with exactly one complete() or drop().
+  using Ticket = std::uint64_t;
+  std::optional<Ticket> open(const std::string& name, const Deliver& refuse);
+  // The call's whole argument text: from here on as invoke_owned (the same limit, the
+  // same refusals), in the place open() took.
+  void complete(Ticket ticket, ArgumentText args_json, Deliver deliver);
+  // The call never runs and gives up its place (its page went away mid-call).
+  void drop(Ticket ticket);
+
  private:
   struct Call {
     const CommandSpec* spec;
     OrderedJson args;
     Deliver deliver;
+    // Set on a call opened before its text came: it holds its place, and every later
+    // main-loop call, until complete() or drop().
+    Ticket waiting = 0;
   };
   // The command of `name` when the call may run (known, permitted, not too long);
   // otherwise the refusal is delivered and the answer is null.
@@ -106,6 +125,9 @@ class Bridge {
   std::vector<CommandSpec> service_commands_;
   std::deque<Call> sync_queue_;
   bool running_sync_ = false;
+  // The command of each opened call not yet completed or dropped.
+  std::unordered_map<Ticket, const CommandSpec*> opened_;
+  Ticket next_ticket_ = 1;
   int reads_running_ = 0;
   // Deliberately never destroyed: a worker may still wait on a dialog when the
   // window closes, and the process ends without joining it.

@@ -3,16 +3,42 @@
 namespace tolvar::shell {
 
 std::string window_bridge_script() {
+  // A text longer than a piece (about a megabyte) goes in pieces, each posted once the
+  // one before it is answered (argument_pieces.h), never cut inside a surrogate pair;
+  // its first piece is posted before invoke returns, so the call keeps its place among
+  // the page's calls. A shorter text goes whole.
   return R"JS((() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tolvar;
   if (!channel) return;
-  const invoke = (command, args) =>
-    channel.postMessage([String(command), JSON.stringify(args === undefined ? {} : args)])
-      .then((text) => {
-        const reply = JSON.parse(text);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      });
+  const PIECE = 1048576;
+  let calls = 0;
+  const inPieces = async (command, text) => {
+    const call = String(++calls);
+    for (let at = 0; ; ) {
+      let end = Math.min(at + PIECE, text.length);
+      const unit = text.charCodeAt(end - 1);
+      if (end < text.length && unit >= 0xd800 && unit <= 0xdbff) end -= 1;
+      let answer;
+      try {
+        answer = await channel.postMessage([command, text.slice(at, end), call, at, text.length]);
+      } catch (error) {
+        channel.postMessage([command, '', call, -1, text.length]).catch(() => {});
+        throw error;
+      }
+      if (answer !== '') return answer;
+      at = end;
+    }
+  };
+  const invoke = (command, args) => {
+    const name = String(command);
+    const text = JSON.stringify(args === undefined ? {} : args);
+    const sent = typeof text === 'string' && text.length > PIECE ? inPieces(name, text) : channel.postMessage([name, text]);
+    return sent.then((answer) => {
+      const reply = JSON.parse(answer);
+      if (reply.ok) return reply.value;
+      throw reply.error;
+    });
+  };
   Object.defineProperty(window, '__TOLVAR__', { value: Object.freeze({ invoke, kind: 'window' }) });
 })();)JS";
 }

@@ -4,6 +4,7 @@
 #include "shell/window.h"
 
 #include "native/json_reader.h"
+#include "shell/argument_pieces.h"
 #include "shell/backend.h"
 #include "shell/bridge.h"
 #include "shell/context.h"
@@ -52,6 +53,9 @@ struct WindowApp {
   std::unique_ptr<Context> context;
   GlibMainLoop loop;
   std::unique_ptr<Bridge> bridge;
+  // Long argument texts waiting for their remaining pieces, given up when the page
+  // that sent them goes (a reload, a navigation, an ended web process).
+  std::unique_ptr<ArgumentPieces> pieces;
   bool loaded_once = false;
   bool replied_once = false;
   // Set while a close the user asked for waits for the page to say whether it holds
@@ -98,15 +102,67 @@ ArgumentText argument_text(JSCValue* value) {
           std::shared_ptr<const void>(bytes, [](const void* b) { g_bytes_unref(static_cast<GBytes*>(const_cast<void*>(b))); })};
 }
 
-// Page -> native: postMessage([command, argsJson]) answered with one envelope text.
+// A member of a piece message: a number (-2 for anything else, which the pieces refuse),
+// or a text ("" for anything else).
+double number_at(JSCValue* message, unsigned index) {
+  JSCValue* value = jsc_value_object_get_property_at_index(message, index);
+  const double n = jsc_value_is_number(value) ? jsc_value_to_double(value) : -2;
+  g_object_unref(value);
+  return n;
+}
+
+std::string text_at(JSCValue* message, unsigned index) {
+  JSCValue* value = jsc_value_object_get_property_at_index(message, index);
+  gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+  std::string out = text != nullptr ? text : "";
+  g_free(text);
+  g_object_unref(value);
+  return out;
+}
+
+// Sends an envelope (or "" for a piece taken) back to the page's postMessage.
+void answer_with(JSCContext* js, WebKitScriptMessageReply* reply, const std::string& envelope) {
+  JSCValue* value = jsc_value_new_string(js, envelope.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+}
+
+// An answer given later, on the main loop: the reply and its script context are kept
+// alive until then.
+Bridge::Deliver later_answer(WindowApp* app, JSCContext* js, WebKitScriptMessageReply* reply) {
+  g_object_ref(js);
+  webkit_script_message_reply_ref(reply);
+  return [app, js, reply](std::string envelope) {
+    JSCValue* value = jsc_value_new_string(js, envelope.c_str());
+    const bool ok = !envelope.empty();
+    envelope = std::string();
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(js);
+    if (ok && !app->replied_once) {
+      app->replied_once = true;
+      if (const char* file = env("TOLVAR_FIRST_COMMAND_FILE")) write_now_ns(file);
+    }
+  };
+}
+
+// One piece of a long argument text: [command, piece, call, offset, total].
+void take_piece(WindowApp* app, JSCValue* message, Bridge::Deliver deliver) {
+  JSCValue* piece_value = jsc_value_object_get_property_at_index(message, 1);
+  ArgumentPiece piece{text_at(message, 0), text_at(message, 2), number_at(message, 3), number_at(message, 4),
+                      argument_length(piece_value)};
+  if (!jsc_value_is_string(piece_value)) piece.total = -1;  // refused as an invalid call
+  app->pieces->take(piece, [piece_value] { return argument_text(piece_value); }, std::move(deliver));
+  g_object_unref(piece_value);
+}
+
+// Page -> native: postMessage([command, argsJson]) answered with one envelope text, or
+// a long argument text in pieces (argument_pieces.h).
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto* app = static_cast<WindowApp*>(data);
   JSCContext* js = jsc_value_get_context(message);
-  auto answer = [js, reply](const std::string& envelope) {
-    JSCValue* value = jsc_value_new_string(js, envelope.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
-  };
+  auto answer = [js, reply](const std::string& envelope) { answer_with(js, reply, envelope); };
   // Only the program's own page may call commands.
   const char* page = webkit_web_view_get_uri(app->view);
   if (page == nullptr || !starts_with(page, std::string(kAppOrigin) + "/")) {
@@ -115,6 +171,14 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   }
   if (!jsc_value_is_array(message)) {
     answer(reply_envelope(fail_with(OrderedJson("Invalid call: expected a command and its arguments."))));
+    return TRUE;
+  }
+  // Five members: a piece of a long argument text; any other array is a call as before.
+  JSCValue* length = jsc_value_object_get_property(message, "length");
+  const bool piece = jsc_value_is_number(length) && jsc_value_to_double(length) == 5;
+  g_object_unref(length);
+  if (piece) {
+    take_piece(app, message, later_answer(app, js, reply));
     return TRUE;
   }
   JSCValue* name_value = jsc_value_object_get_property_at_index(message, 0);
@@ -135,21 +199,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   }
   ArgumentText args_text = argument_text(args_value);
   g_object_unref(args_value);
-
-  g_object_ref(js);
-  webkit_script_message_reply_ref(reply);
-  app->bridge->invoke_owned(std::move(command), std::move(args_text), [app, js, reply](std::string envelope) {
-    JSCValue* value = jsc_value_new_string(js, envelope.c_str());
-    envelope = std::string();
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(js);
-    if (!app->replied_once) {
-      app->replied_once = true;
-      if (const char* file = env("TOLVAR_FIRST_COMMAND_FILE")) write_now_ns(file);
-    }
-  });
+  app->bridge->invoke_owned(std::move(command), std::move(args_text), later_answer(app, js, reply));
   return TRUE;
 }
 
@@ -186,9 +236,36 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* app = static_cast<WindowApp*>(data);
+  // The document that sent any waiting pieces is gone once another is committed. Its
+  // messages come over the same connection as the commit, so none of them arrives after.
+  if (event == WEBKIT_LOAD_COMMITTED) app->pieces->clear();
   if (event != WEBKIT_LOAD_FINISHED || app->loaded_once) return;
   app->loaded_once = true;
   if (const char* file = env("TOLVAR_READY_FILE")) std::ofstream(file) << "ready\n";
+}
+
+// Test seam: with TOLVAR_TEST_LOOP_GAPS naming a file, a 10 ms tick watches the main
+// loop, and every gap between ticks over 30 ms is appended there as one line,
+// "<its end, nanoseconds since the epoch> <its length in milliseconds>": benchmarks
+// find the loop's longest stall while a call runs.
+void watch_loop_gaps(const char* file) {
+  struct Watch {
+    std::string file;
+    gint64 last_us = g_get_monotonic_time();
+  };
+  auto* watch = new Watch{file};  // lives as long as the process
+  g_timeout_add(10, +[](gpointer data) -> gboolean {
+    auto* w = static_cast<Watch*>(data);
+    const gint64 now = g_get_monotonic_time();
+    const double gap_ms = static_cast<double>(now - w->last_us) / 1000.0;
+    w->last_us = now;
+    if (gap_ms > 30) {
+      timespec ts{};
+      clock_gettime(CLOCK_REALTIME, &ts);
+      std::ofstream(w->file, std::ios::app) << static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec << ' ' << gap_ms << '\n';
+    }
+    return G_SOURCE_CONTINUE;
+  }, watch);
 }
 
 void on_first_paint(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
@@ -429,6 +506,9 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   }
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+    static_cast<WindowApp*>(data)->pieces->clear();
+  }), &app);
   g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), &app);
   g_signal_connect(view, "print", G_CALLBACK(on_print), &app);
   // WebKit's "close" (a script's window.close()) is left unconnected: only the user
@@ -473,6 +553,7 @@ int run_window(int argc, char** argv) {
   app->context = std::make_unique<Context>(
       app->program, Platform{app->dialogs.get(), app->opener.get(), app->processes.get(), {}});
   app->bridge = std::make_unique<Bridge>(app->program, *app->context, app->loop);
+  app->pieces = std::make_unique<ArgumentPieces>(app->program, *app->bridge);
 
   app->window = create_window(app->program.window());
   app->view = create_view(*app, *data_dir);
@@ -495,6 +576,7 @@ int run_window(int argc, char** argv) {
       return G_SOURCE_REMOVE;
     }, app->window);
   }
+  if (const char* gaps = env("TOLVAR_TEST_LOOP_GAPS")) watch_loop_gaps(gaps);
   gtk_main();
   exit_now(0);
 }
