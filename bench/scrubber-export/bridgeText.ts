@@ -6,7 +6,7 @@
 // /proc, beside the reading before the step and the machine's load.
 // Usage: npx vite-node bench/scrubber-export/bridgeText.ts   (after ./tolvar build)
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from '../../e2e/lib/chromium.ts';
@@ -16,6 +16,9 @@ import { gib, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
 const PIECE = 8_000_000;
 const host = await startTesthost('scrubber');
 const root = mkdtempSync(join(tmpdir(), 'scrubber-bridge-text-'));
+// Inside a project's private folder: the only place the write command takes such a file.
+const folder = join(root, '.tolvar-sanitizer', 'runs');
+mkdirSync(folder, { recursive: true });
 try {
   for (const mode of ['none', 'whole', 'pieces'] as const) {
     const browser = await launchChromium();
@@ -43,7 +46,7 @@ try {
             }
             return { chars: text.length, seconds: (performance.now() - started) / 1000 };
           },
-          { path: join(root, `${mode}.json`), mode, piece: PIECE },
+          { path: join(folder, `${mode}.json`), mode, piece: PIECE },
         ),
       );
       const { chars, seconds } = measured.result;
