@@ -7,8 +7,12 @@
 //     (read, inspected, sanitized, text exports built, verified in memory, written, read
 //     back and verified again, the detailed report sealed and the project saved).
 // Each Chromium figure is min / median / max over the runs, with the peak memory of the
-// page's renderer during the exports, the time of each stage of each run (the page's
-// own "scrubber:" measures) and the machine's load. Budget: 30 s; 120 s and 1.5 GiB for a ledger of
+// browser's renderers during the exports (resident, with every renderer's shared pages
+// counted in full, and proportional, with shared pages divided among the processes
+// that map them), the time of each stage of each run (the page's own "scrubber:"
+// measures) with the highest readings in each, the page's heap as the DevTools protocol
+// reports it between tasks (a long task's own peak is not seen), what the heap still
+// holds after the run, and the machine's load. Budget: 30 s; 120 s and 1.5 GiB for a ledger of
 // 1,000,000 cells (BENCH_ROWS=100000).
 // Usage: [BENCH_ROWS=n] npx vite-node bench/scrubber-export/bench.ts [runs]   (after ./tolvar build)
 import { execFileSync } from 'node:child_process';
@@ -21,7 +25,7 @@ import { serializeVault } from '../../apps/scrubber/web/src/vault/mappingVault.t
 import { replacementRules } from '../../apps/scrubber/web/src/vault/vaultStats.ts';
 import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
-import { gib, peaksBySpan, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
+import { gib, peaksBySpan, withHeapSamples, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
 import { LEDGER_HEADINGS, ledgerRow, vaultOf500 } from './ledger.ts';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -66,8 +70,10 @@ try {
   writeFileSync(big, new Uint8Array(await workbook.xlsx.writeBuffer()));
 
   const page = await browser.context.newPage();
+  const devtools = await browser.context.newCDPSession(page);
   const times: number[] = [];
   let peakBytes = 0;
+  let peakProportional = 0;
   for (let i = 0; i < runs; i++) {
     const root = join(work, `export-${i}`);
     mkdirSync(join(root, '.tolvar-sanitizer', 'runs'), { recursive: true });
@@ -93,14 +99,19 @@ try {
     await page.getByText('Additional export formats').click();
     for (const label of ['Per-sheet CSV files', 'AI-oriented Markdown export', 'JSON sanitization report']) await page.getByLabel(label).check();
     const started = performance.now();
-    const { peakBytes: peak, samples } = await withPeakMemory(async () => {
+    const heap = await withHeapSamples(devtools, () => withPeakMemory(async () => {
       await page.getByRole('button', { name: 'Create and verify safe copies' }).click();
       // The Summary, or the banner of a failed export (named, not waited out).
       await page.locator('[data-testid="summary-screen"], [data-testid="error-banner"]').first().waitFor({ timeout: 1_800_000 });
       const banner = page.getByTestId('error-banner');
       if (await banner.isVisible()) throw new Error(`the export failed: ${await banner.textContent()}`);
       await page.getByTestId('busy-overlay').waitFor({ state: 'detached', timeout: 600_000 });
-    });
+    }));
+    const { peakBytes: peak, samples, proportional } = heap.result;
+    // What the run leaves behind: the heap in use once garbage is collected.
+    await devtools.send('HeapProfiler.collectGarbage');
+    console.log(`  run ${i + 1} heap in use after the run, collected: ${gib((await devtools.send('Runtime.getHeapUsage')).usedSize)}`);
+    peakProportional = Math.max(peakProportional, ...proportional.map((s) => s.bytes));
     times.push(performance.now() - started);
     peakBytes = Math.max(peakBytes, peak);
     if (i === 0) console.log((await page.getByTestId('summary-verified').textContent())?.trim());
@@ -121,10 +132,14 @@ try {
     console.log(`  run ${i + 1}: ${stages.map(([stage, ms]) => `${stage} ${(ms / 1000).toFixed(1)} s`).join(', ')}`);
     // Where the memory went: the renderers' highest reading during each stage.
     console.log(`  run ${i + 1} memory: ${peaksBySpan(samples, spans).map(([stage, bytes]) => `${stage} ${gib(bytes)}`).join(', ')}`);
+    console.log(`  run ${i + 1} proportional: ${peaksBySpan(proportional, spans).map(([stage, bytes]) => `${stage} ${gib(bytes)}`).join(', ')}`);
+    // The heap's share: its size taken from the system and the size in use, highest in each stage.
+    const inUse = new Map(peaksBySpan(heap.used, spans));
+    console.log(`  run ${i + 1} heap (taken / in use): ${peaksBySpan(heap.total, spans).map(([stage, bytes]) => `${stage} ${gib(bytes)} / ${gib(inUse.get(stage) ?? 0)}`).join(', ')}`);
   }
   figure(`four outputs of ${cellsLabel} cells, 500 approved values`, times);
   console.log(`machine: ${execFileSync('uptime').toString().trim()}`);
-  console.log(`peak renderer memory during the exports: ${gib(peakBytes)}`);
+  console.log(`peak renderer memory during the exports: ${gib(peakBytes)} resident (every renderer's shared pages counted in full), ${gib(peakProportional)} proportional`);
 } finally {
   await browser.close();
   await host.stop();

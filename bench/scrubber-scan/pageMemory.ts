@@ -11,8 +11,8 @@ function read(path: string): string {
   }
 }
 
-/** Resident bytes of every renderer below this process. */
-function renderersResident(): number {
+/** Resident bytes of every renderer below this process, and their proportional share (shared pages divided among their users). */
+function renderersResident(): { resident: number; proportional: number } {
   const parents = new Map<number, number>();
   const renderers: number[] = [];
   for (const name of readdirSync('/proc')) {
@@ -23,15 +23,17 @@ function renderersResident(): number {
     parents.set(pid, Number(fields[1]));
     if (read(`/proc/${pid}/cmdline`).includes('--type=renderer')) renderers.push(pid);
   }
-  let bytes = 0;
+  let resident = 0;
+  let proportional = 0;
   for (const pid of renderers) {
     let up = parents.get(pid);
     while (up !== undefined && up > 1 && up !== process.pid) up = parents.get(up);
     if (up !== process.pid) continue;
     const kib = /VmRSS:\s+(\d+) kB/.exec(read(`/proc/${pid}/status`))?.[1];
-    bytes += Number(kib ?? 0) * 1024;
+    resident += Number(kib ?? 0) * 1024;
+    proportional += Number(/^Pss:\s+(\d+) kB/m.exec(read(`/proc/${pid}/smaps_rollup`))?.[1] ?? 0) * 1024;
   }
-  return bytes;
+  return { resident, proportional };
 }
 
 /** One reading of the renderers' resident memory, at a wall-clock time in ms. */
@@ -42,17 +44,26 @@ export interface MemorySample {
 
 /**
  * Runs `step` and answers its result with the highest renderer memory seen meanwhile
- * and every reading taken (four a second), to set beside the page's own stage times.
+ * and every reading taken (four a second), resident and proportional, to set beside
+ * the page's own stage times.
  */
-export async function withPeakMemory<T>(step: () => Promise<T>): Promise<{ result: T; peakBytes: number; samples: MemorySample[] }> {
+export async function withPeakMemory<T>(
+  step: () => Promise<T>,
+): Promise<{ result: T; peakBytes: number; samples: MemorySample[]; proportional: MemorySample[] }> {
   const samples: MemorySample[] = [];
-  const sample = () => samples.push({ at: Date.now(), bytes: renderersResident() });
+  const proportional: MemorySample[] = [];
+  const sample = () => {
+    const at = Date.now();
+    const reading = renderersResident();
+    samples.push({ at, bytes: reading.resident });
+    proportional.push({ at, bytes: reading.proportional });
+  };
   sample();
   const timer = setInterval(sample, 250);
   try {
     const result = await step();
     sample();
-    return { result, peakBytes: Math.max(...samples.map((s) => s.bytes)), samples };
+    return { result, peakBytes: Math.max(...samples.map((s) => s.bytes)), samples, proportional };
   } finally {
     clearInterval(timer);
   }
@@ -68,6 +79,39 @@ export function peaksBySpan(samples: readonly MemorySample[], spans: ReadonlyArr
     peaks.set(span.name, Math.max(peaks.get(span.name) ?? 0, best));
   }
   return [...peaks].sort((a, b) => b[1] - a[1]);
+}
+
+/**
+ * Samples the page's JavaScript heap (size in use and size taken from the system)
+ * through the DevTools protocol while `step` runs: the part of the renderer's memory
+ * that is the heap, set beside the resident figure. Readings go into `used` and `total`
+ * as MemorySamples.
+ */
+export async function withHeapSamples<T>(
+  session: { send(method: 'Runtime.getHeapUsage'): Promise<{ usedSize: number; totalSize: number }> },
+  step: () => Promise<T>,
+): Promise<{ result: T; used: MemorySample[]; total: MemorySample[] }> {
+  const used: MemorySample[] = [];
+  const total: MemorySample[] = [];
+  let pending = false;
+  const sample = () => {
+    if (pending) return;
+    pending = true;
+    session.send('Runtime.getHeapUsage').then(
+      (heap) => {
+        used.push({ at: Date.now(), bytes: heap.usedSize });
+        total.push({ at: Date.now(), bytes: heap.totalSize });
+        pending = false;
+      },
+      () => (pending = false),
+    );
+  };
+  const timer = setInterval(sample, 250);
+  try {
+    return { result: await step(), used, total };
+  } finally {
+    clearInterval(timer);
+  }
 }
 
 export const gib = (bytes: number) => `${(bytes / 1024 ** 3).toFixed(2)} GiB`;

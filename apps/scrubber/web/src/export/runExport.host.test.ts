@@ -2,8 +2,9 @@
 // The export run against a running scrubber-testhost on real folders: blockers stop
 // before any file, verification before and after writing, the collision policies, the
 // history record and the sealed detailed report.
-import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
-import { join } from 'node:path';
+import { appendFileSync, existsSync, readdirSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { basename, join } from 'node:path';
+import type { ShellBridge } from '@tolvar/web/bridge';
 import ExcelJS from 'exceljs';
 import JSZip from 'jszip';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -154,6 +155,41 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
     );
     expect(existsSync(out())).toBe(false);
     expect(session.vault.exports.at(-1)).toMatchObject({ status: 'failed', message: expect.stringContaining('Independent export verification failed') });
+  });
+
+  it('reads each output back before writing the next, and stops at one changed on disk after its write', async () => {
+    const session = await project(['in', 'Book.xlsx', plainBook]);
+    const page = globalThis as unknown as { window: { __TOLVAR__: ShellBridge } };
+    const bridge = page.window.__TOLVAR__;
+    const calls: string[] = [];
+    page.window = {
+      __TOLVAR__: {
+        kind: 'testhost',
+        async invoke(command, args = {}) {
+          const reply = await bridge.invoke(command, args);
+          const path = String(args.path ?? '');
+          if (path.includes('sanitized-output') && /^(write|read)_/.test(command)) calls.push(`${command} ${basename(path)}`);
+          // Another program changes the CSV between its write and its read-back.
+          if (command === 'write_text_file' && path.endsWith('.csv')) appendFileSync(path, 'x');
+          return reply;
+        },
+      },
+    };
+    try {
+      await expect(exportWithHistory(session, options({ csv: true, markdown: true }))).rejects.toThrow(
+        'Independent export verification failed: Book - Ledger.csv as read back from disk is not the output that was verified. No sanitized-success status was recorded.',
+      );
+    } finally {
+      page.window.__TOLVAR__ = bridge;
+    }
+    expect(calls).toEqual([
+      'write_file_b64 Book.sanitized.xlsx',
+      'read_file_b64 Book.sanitized.xlsx',
+      'write_text_file Book - Ledger.csv',
+      'read_text_file Book - Ledger.csv',
+    ]);
+    expect(list(out('ai-export'))).toEqual([]);
+    expect(session.vault.exports.at(-1)).toMatchObject({ status: 'failed' });
   });
 
   it('versions, cancels or replaces an existing output, and keeps two same-named sources apart', async () => {

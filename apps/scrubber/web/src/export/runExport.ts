@@ -1,8 +1,8 @@
 // The export run: all or nothing up to the first write. The gate must be open, no
 // workbook may hold a location the writer cannot sanitise, and every output must pass
-// the canary search in memory; after writing, every output is read back and must be
-// byte for byte the output searched, and the detailed report is sealed into the private
-// folder.
+// the canary search in memory. Then each output is written, read back (it must be byte
+// for byte the output searched) and let go before the next, and the detailed report is
+// sealed into the private folder.
 import { makeRunId } from '../lib/ids.ts';
 import { readFileBytes, readTextFile, sealToFile, writeFileBytes, writeTextFile } from '../lib/nativeCommands.ts';
 import { baseName, joinPath } from '../project/paths.ts';
@@ -85,25 +85,28 @@ async function verifyOutputs(outputs: readonly Output[], canaries: readonly stri
 
 const sameBytes = (a: Uint8Array, b: Uint8Array) => a.length === b.length && a.every((byte, i) => byte === b[i]);
 
+async function writeOutput(output: Output, overwrite: boolean): Promise<void> {
+  if (output.format === 'xlsx') await writeFileBytes(output.finalPath, output.bytes!, overwrite);
+  else await writeTextFile(output.finalPath, output.text!, overwrite);
+}
+
 /**
- * Reads every written output back and holds it to what was searched: the same bytes
- * (the same text) as the verified output, so what the search found holds for the file
- * on disk. Each output's content is let go once it is confirmed.
+ * Reads a written output back and holds it to what was searched: the same bytes (the
+ * same text) as the verified output, so what the search found holds for the file on
+ * disk. The output's content is let go once it is confirmed.
  */
-async function confirmWritten(outputs: Output[]): Promise<void> {
-  for (const output of outputs) {
-    const same =
-      output.format === 'xlsx'
-        ? sameBytes(await readFileBytes(output.finalPath), output.bytes!)
-        : (await readTextFile(output.finalPath)) === output.text;
-    if (!same) {
-      throw new Error(
-        `Independent export verification failed: ${baseName(output.finalPath)} as read back from disk is not the output that was verified. No sanitized-success status was recorded.`,
-      );
-    }
-    delete output.bytes;
-    delete output.text;
+async function confirmWritten(output: Output): Promise<void> {
+  const same =
+    output.format === 'xlsx'
+      ? sameBytes(await readFileBytes(output.finalPath), output.bytes!)
+      : (await readTextFile(output.finalPath)) === output.text;
+  if (!same) {
+    throw new Error(
+      `Independent export verification failed: ${baseName(output.finalPath)} as read back from disk is not the output that was verified. No sanitized-success status was recorded.`,
+    );
   }
+  delete output.bytes;
+  delete output.text;
 }
 
 /** One workbook's share of the run, with nothing of the loaded workbook or its source left in it. */
@@ -267,13 +270,11 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
 
   const verified = await timed('verify', () => verifyOutputs(outputs, canaries, forms));
   const overwrite = options.collisionPolicy === 'replace';
-  await timed('write', async () => {
-    for (const output of outputs) {
-      if (output.format === 'xlsx') await writeFileBytes(output.finalPath, output.bytes!, overwrite);
-      else await writeTextFile(output.finalPath, output.text!, overwrite);
-    }
-  });
-  await timed('read back and verify', () => confirmWritten(outputs));
+  // One output at a time, each confirmed and let go before the next is written.
+  for (const output of outputs) {
+    await timed('write', () => writeOutput(output, overwrite));
+    await timed('read back and verify', () => confirmWritten(output));
+  }
   summary.verification = { outputsChecked: verified.outputsChecked, canariesChecked: verified.canariesChecked };
 
   const detailedPath = await resolveCollision(joinPath(paths.runsDir, `${runId}-detailed-report.enc.json`), 'version');

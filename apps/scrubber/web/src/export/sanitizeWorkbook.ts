@@ -6,6 +6,7 @@ import type ExcelJS from 'exceljs';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { formulaLiterals, percentDecoded, plainNumber, qualifiesLiteral } from '../scan/cellText.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
+import { writeWorkbook } from '../workbook/writeWorkbook.ts';
 import { rewriteFeatureTexts, type FeatureKind } from '../workbook/sheetFeatures.ts';
 import { keepUnstyledTables } from '../workbook/unstyledTables.ts';
 import { sanitizePackageFormats } from './numberFormats.ts';
@@ -213,8 +214,8 @@ export interface WrittenCopy {
  * of its number formats as written. Writing leaves the workbook as it was.
  */
 export async function writeSanitized(workbook: ExcelJS.Workbook, fileName: string, replacer: Replacer): Promise<WrittenCopy> {
-  const written = await workbook.xlsx.writeBuffer(WRITE_OPTIONS as Partial<ExcelJS.XlsxWriteOptions>);
-  const formats = await sanitizePackageFormats(new Uint8Array(written as ArrayBuffer), (text) => replacer.apply(text));
+  const written = await writeWorkbook(workbook, WRITE_OPTIONS as Partial<ExcelJS.XlsxWriteOptions>);
+  const formats = await sanitizePackageFormats(written, (text) => replacer.apply(text));
   const warnings: ScanWarning[] =
     formats.count === 0
       ? []

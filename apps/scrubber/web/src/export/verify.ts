@@ -221,8 +221,10 @@ export async function verifyXlsx(
     } catch {
       throw new Error(`${file}: independent verification could not read XLSX part ${entry.name}.`);
     }
-    const text = searchableText(entry.name, raw).toLocaleLowerCase();
+    // The part's text let go before its lower-case copy is made: a sheet's text is the size of the sheet.
+    let text = searchableText(entry.name, raw);
     raw = '';
+    text = text.toLocaleLowerCase();
     if (text === '') continue;
     let found = withEscaped.found(text);
     if (found.length === 0) {

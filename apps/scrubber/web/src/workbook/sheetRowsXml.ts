@@ -1,0 +1,233 @@
+// A worksheet's rows as ExcelJS 4.4 writes them (its row and cell writers), rendered
+// from the sheet model its writer has prepared (style ids, shared-string ids and
+// shared-formula ids assigned). Rendered a block of rows at a time and encoded as it
+// goes, so a sheet of a million cells is never held as the millions of small strings
+// the library's own XML stream gathers before joining them. A cell of a kind the
+// library would write otherwise, or refuse, throws UnsupportedCell: the caller then
+// writes with the library alone.
+
+/** The library's value types (its Enums.ValueType; a merged follower, 1, is written bare). */
+const NULL = 0;
+const NUMBER = 2;
+const STRING = 3;
+const DATE = 4;
+const HYPERLINK = 5;
+const FORMULA = 6;
+const RICH_TEXT = 8;
+const BOOLEAN = 9;
+const ERROR = 10;
+
+/** A cell of the prepared model, as the library's cell writer reads it. */
+export interface CellModel {
+  address: string;
+  type: number;
+  styleId?: number;
+  ssId?: number;
+  value?: unknown;
+  text?: unknown;
+  date1904?: boolean;
+  formula?: unknown;
+  result?: unknown;
+  shareType?: string;
+  ref?: string;
+  range?: { range: string };
+  si?: number;
+}
+
+/** A row of the prepared model, as the library's row writer reads it. */
+export interface RowModel {
+  number: number;
+  cells: CellModel[];
+  min?: number;
+  max?: number;
+  height?: number;
+  hidden?: boolean;
+  styleId?: number;
+  outlineLevel?: number;
+  collapsed?: boolean;
+}
+
+export class UnsupportedCell extends Error {}
+
+// The characters the library escapes or drops in text and attribute values.
+// eslint-disable-next-line no-control-regex
+const NEEDS_ESCAPE = /[<>&'"\x7F\x00-\x08\x0B-\x0C\x0E-\x1F]/;
+
+/** The library's XML encoding: five entities, DEL and the control characters but tab, LF and CR dropped. */
+export function xmlEncode(text: string): string {
+  const first = NEEDS_ESCAPE.exec(text);
+  if (!first) return text;
+  let result = '';
+  let lastIndex = 0;
+  let i = first.index;
+  for (; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    let escape: string;
+    switch (code) {
+      case 34:
+        escape = '&quot;';
+        break;
+      case 38:
+        escape = '&amp;';
+        break;
+      case 39:
+        escape = '&apos;';
+        break;
+      case 60:
+        escape = '&lt;';
+        break;
+      case 62:
+        escape = '&gt;';
+        break;
+      case 127:
+        escape = '';
+        break;
+      default:
+        if (code <= 31 && (code <= 8 || (code >= 11 && code !== 13))) {
+          escape = '';
+          break;
+        }
+        continue;
+    }
+    if (lastIndex !== i) result += text.substring(lastIndex, i);
+    lastIndex = i + 1;
+    result += escape;
+  }
+  if (lastIndex !== i) return result + text.substring(lastIndex, i);
+  return result;
+}
+
+/** The text of a value as the library writes it (its `toString()`); null has none. */
+function textOf(value: unknown): string {
+  if (value === null) throw new UnsupportedCell('a value of null');
+  return xmlEncode(String(value));
+}
+
+const attribute = (name: string, value: unknown) => ` ${name}="${textOf(value)}"`;
+
+/** An element with its text, or empty when the text is undefined. */
+const leaf = (tag: string, attributes: string, text: unknown) =>
+  text === undefined ? `<${tag}${attributes}/>` : `<${tag}${attributes}>${textOf(text)}</${tag}>`;
+
+const dateToExcel = (date: Date, date1904: boolean | undefined) => 25569 + date.getTime() / (24 * 3600 * 1000) - (date1904 ? 1462 : 0);
+
+/** What the library takes a formula's result for. */
+function resultType(result: unknown): number {
+  if (result === null || result === undefined) return NULL;
+  if (result instanceof String || typeof result === 'string') return STRING;
+  if (typeof result === 'number') return NUMBER;
+  if (typeof result === 'boolean') return BOOLEAN;
+  if (result instanceof Date) return DATE;
+  const other = result as { text?: unknown; hyperlink?: unknown; formula?: unknown; error?: unknown };
+  if (!(other.text && other.hyperlink) && !other.formula && other.error) return ERROR;
+  throw new UnsupportedCell('a formula result of another kind');
+}
+
+function formulaAttributes(cell: CellModel): string {
+  const attributes = (entries: Array<[string, unknown]>) =>
+    entries.filter(([, value]) => value !== undefined).map(([name, value]) => attribute(name, value)).join('');
+  switch (cell.shareType) {
+    case 'shared':
+      return attributes([['t', 'shared'], ['ref', cell.ref || cell.range?.range], ['si', cell.si]]);
+    case 'array':
+      return attributes([['t', 'array'], ['ref', cell.ref]]);
+    default:
+      return cell.si !== undefined ? attributes([['t', 'shared'], ['si', cell.si]]) : '';
+  }
+}
+
+/** The type attribute and content of a formula cell. */
+function formulaCell(cell: CellModel): string {
+  if (cell.shareType === 'shared' && !cell.ref && !cell.range) throw new UnsupportedCell('a shared formula without its range');
+  const f = leaf('f', formulaAttributes(cell), cell.formula);
+  const result = cell.result;
+  switch (resultType(result)) {
+    case NULL:
+      return `>${f}`;
+    case STRING:
+      return ` t="str">${f}${leaf('v', '', result)}`;
+    case NUMBER:
+      return `>${f}${leaf('v', '', result)}`;
+    case BOOLEAN:
+      return ` t="b">${f}${leaf('v', '', result ? 1 : 0)}`;
+    case ERROR:
+      return ` t="e">${f}${leaf('v', '', (result as { error: unknown }).error)}`;
+    default:
+      return `>${f}${leaf('v', '', dateToExcel(result as Date, cell.date1904))}`;
+  }
+}
+
+/** One cell's element, or empty for a cell the library leaves out (no value, no style). */
+export function cellXml(cell: CellModel): string {
+  if (cell.type === NULL && !cell.styleId) return '';
+  const open = `<c${attribute('r', cell.address)}${cell.styleId ? attribute('s', cell.styleId) : ''}`;
+  switch (cell.type) {
+    case NUMBER:
+      return `${open}>${leaf('v', '', cell.value)}</c>`;
+    case BOOLEAN:
+      return `${open} t="b">${leaf('v', '', cell.value ? '1' : '0')}</c>`;
+    case ERROR:
+      return `${open} t="e">${leaf('v', '', (cell.value as { error?: unknown }).error)}</c>`;
+    case STRING:
+    case RICH_TEXT:
+      if (cell.ssId !== undefined) return `${open} t="s">${leaf('v', '', cell.ssId)}</c>`;
+      if ((cell.value as { richText?: unknown } | undefined)?.richText) throw new UnsupportedCell('an inline rich text');
+      return `${open} t="str">${leaf('v', '', cell.value)}</c>`;
+    case DATE:
+      return `${open}>${leaf('v', '', dateToExcel(cell.value as Date, cell.date1904))}</c>`;
+    case HYPERLINK:
+      if (cell.ssId !== undefined) return `${open} t="s">${leaf('v', '', cell.ssId)}</c>`;
+      return `${open} t="str">${leaf('v', '', cell.text)}</c>`;
+    case FORMULA:
+      return `${open}${formulaCell(cell)}</c>`;
+    default:
+      // Null with a style, a merged cell's follower, and any other kind: the bare element.
+      return `${open}/>`;
+  }
+}
+
+export function rowXml(row: RowModel): string {
+  let open = `<row${attribute('r', row.number)}`;
+  if (row.height) open += `${attribute('ht', row.height)} customHeight="1"`;
+  if (row.hidden) open += ' hidden="1"';
+  if (row.min !== undefined && row.max !== undefined && row.min > 0 && row.max > 0 && row.min <= row.max) open += ` spans="${row.min}:${row.max}"`;
+  if (row.styleId) open += `${attribute('s', row.styleId)} customFormat="1"`;
+  open += ' x14ac:dyDescent="0.25"';
+  if (row.outlineLevel) open += attribute('outlineLevel', row.outlineLevel);
+  if (row.collapsed) open += ' collapsed="1"';
+  let cells = '';
+  for (const cell of row.cells) cells += cellXml(cell);
+  return cells === '' ? `${open}/>` : `${open}>${cells}</row>`;
+}
+
+/** Characters of rows gathered before they are encoded. */
+const BLOCK_CHARS = 1 << 20;
+
+/**
+ * The sheet part's bytes: the library's rendering of the sheet without its rows
+ * (`<sheetData/>` in place) with the rows put where they belong.
+ */
+export function sheetWithRows(sheetWithoutRows: string, rows: readonly RowModel[]): Uint8Array {
+  const encoder = new TextEncoder();
+  const empty = '<sheetData/>';
+  const at = sheetWithoutRows.indexOf(empty);
+  if (rows.length === 0) return encoder.encode(sheetWithoutRows);
+  if (at < 0) throw new UnsupportedCell('a sheet without its rows element');
+  const blocks: Uint8Array[] = [encoder.encode(`${sheetWithoutRows.slice(0, at)}<sheetData>`)];
+  let block = '';
+  for (const row of rows) {
+    block += rowXml(row);
+    if (block.length >= BLOCK_CHARS) {
+      blocks.push(encoder.encode(block));
+      block = '';
+    }
+  }
+  blocks.push(encoder.encode(`${block}</sheetData>${sheetWithoutRows.slice(at + empty.length)}`));
+  const bytes = new Uint8Array(blocks.reduce((sum, b) => sum + b.length, 0));
+  let offset = 0;
+  for (const b of blocks) {
+    bytes.set(b, offset);
+    offset += b.length;
+  }
+  return bytes;
+}
