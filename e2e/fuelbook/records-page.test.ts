@@ -97,7 +97,7 @@ describe("a company's records", () => {
     await typeInto(page, 'Litres', '1000');
     await typeInto(page, 'Amount incl. VAT (R)', '23 000,00');
     await page.keyboard.press('Tab');
-    expect(await page.getByLabel('Amount excl. VAT (R)').inputValue()).toBe('23 000,00');
+    await expect.poll(() => page.getByLabel('Amount excl. VAT (R)').inputValue(), { timeout: patience(10_000) }).toBe('23 000,00');
     await page.getByLabel('Split across destinations').check();
     await page.getByRole('button', { name: 'Add split line' }).click();
     await choose(page, 'Destination', 'Tanks: TA1: Main tank', 0);
