@@ -234,3 +234,26 @@ describe("the guide's visit", () => {
     await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor();
   });
 });
+
+describe('moving between pages by keyboard', () => {
+  it("puts the keyboard on the opened page's title, so the next Tab goes into that page", async () => {
+    const page = await openCompany({ ...fixture(), periods: [], selectedPeriodId: '' });
+    const focused = () => page.evaluate(() => {
+      const el = document.activeElement as HTMLElement | null;
+      return { tag: el?.tagName ?? '', text: (el?.textContent ?? '').trim(), inMain: el?.closest('main') !== null, inMenu: el?.closest('[data-testid="fuel-sidebar"]') !== null };
+    });
+    // From the menu, by Enter: the title of Claim periods, then on past the header into the page.
+    const menuEntry = page.getByTestId('fuel-sidebar').getByRole('button', { name: /^Claim periods/ });
+    await menuEntry.focus();
+    await page.keyboard.press('Enter');
+    await expect.poll(focused, { timeout: patience(10_000) }).toMatchObject({ tag: 'H1', text: 'Claim periods' });
+    for (let n = 0; n < 10 && !(await focused()).inMain; n++) await page.keyboard.press('Tab');
+    expect(await focused()).toMatchObject({ inMain: true, inMenu: false });
+
+    // From a page's own action: the blocker's "Manage periods" on the dashboard.
+    await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'Dashboard' }).press('Enter');
+    await expect.poll(focused, { timeout: patience(10_000) }).toMatchObject({ tag: 'H1', text: 'Dashboard' });
+    await page.locator('[data-blocker-id="dashboard:no-period"]').getByRole('button', { name: 'Manage periods' }).press('Enter');
+    await expect.poll(focused, { timeout: patience(10_000) }).toMatchObject({ tag: 'H1', text: 'Claim periods' });
+  });
+});

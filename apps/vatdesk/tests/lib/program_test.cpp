@@ -90,7 +90,10 @@ TEST(VatdeskProgram, UnknownPathsAnswerThePage) {
   const std::string html = program.files()->read(*page).value();
   EXPECT_NE(html.find("<title>Tolvar Vatdesk</title>"), std::string::npos);
   EXPECT_NE(html.find("<div id=\"root\"></div>"), std::string::npos);
-  EXPECT_TRUE(program.files()->inline_script_hashes(*page).empty()) << "the page carries no inline script";
+  // One inline script, allowed by its hash where the page is served: the start-up call
+  // for the stored workbook, sent while the page's own script still loads.
+  EXPECT_EQ(program.files()->inline_script_hashes(*page).size(), 1u);
+  EXPECT_NE(html.find("['load_vat_workbook']"), std::string::npos);
 }
 
 class BridgeTest : public ProgramFixture {

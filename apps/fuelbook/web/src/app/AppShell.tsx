@@ -1,7 +1,7 @@
 // fuelbook's one top-level screen: the onboarding wizard until the company's setup is
 // complete, then the working layout (side menu, notices, page header, the page, footer),
 // with the record selections pages pass to one another and the guide's visit over it.
-import { lazy, useCallback, useEffect, useMemo, useState } from 'react';
+import { lazy, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { GuideProgress, GuideSlide, GuideTroubleshootingEntry } from '@tolvar/web/guide/guideContent.ts';
 import { GuideLoading, GuideVisitFrame, ParkedGuideBar, useGuideVisit } from '@tolvar/web/guide/guideVisit.tsx';
 import { CompanySwitcher } from '../components/CompanySwitcher.tsx';
@@ -9,7 +9,7 @@ import { type NavigateOptions, NO_SELECTIONS, type PageId, isPageId, type Select
 import { useDocument } from '../providers/DocumentProvider.tsx';
 import { applyNavigateOptions } from './navigation.ts';
 import { NavigationSidebar } from './NavigationSidebar.tsx';
-import { PageHeader } from './PageHeader.tsx';
+import { PAGE_TITLE_ID, PageHeader } from './PageHeader.tsx';
 import { PageView } from './pageTable.tsx';
 import { readGuideState, readSidebarCollapsed, windowStorage, writeGuideState, writeSidebarCollapsed, type PreferenceStorage } from './preferences.ts';
 import { OnboardingWizard } from '../features/onboarding/OnboardingWizard.tsx';
@@ -47,14 +47,25 @@ export function AppShell(props: AppShellProps) {
     // Once, at start.
   }, []);
 
+  // A page opened from the menu or a page's action takes the keyboard at its title, so the
+  // next Tab goes on into that page rather than down the menu; a page that put the
+  // keyboard inside itself keeps it.
+  const titleTakesFocus = useRef(false);
   const navigate = useCallback(
     (target: string, options?: NavigateOptions) => {
       if (!isPageId(target)) return;
       if (options) setSelections((current) => applyNavigateOptions(doc, current, options));
+      titleTakesFocus.current = true;
       setPage(target);
     },
     [doc],
   );
+  useEffect(() => {
+    if (!titleTakesFocus.current) return;
+    titleTakesFocus.current = false;
+    if (document.activeElement?.closest('main')) return;
+    document.getElementById(PAGE_TITLE_ID)?.focus();
+  }, [page, selections]);
 
   const openGuide = () => {
     guide.open((visit) => {
@@ -76,6 +87,8 @@ export function AppShell(props: AppShellProps) {
   const closeGuide = () => {
     const origin = guide.close();
     if (!origin) return;
+    // The guide gives the keyboard back to where it was opened from.
+    titleTakesFocus.current = false;
     setPage(origin.page);
     setSelections(origin.selections);
   };

@@ -13,6 +13,8 @@ import { useDocument } from '../providers/DocumentProvider.tsx';
 import { useWorkflow } from '../providers/useWorkflow.ts';
 
 export const LOADER_VARIANT_KEY = 'fuelbook-loader-variant';
+/** The id of the page's title, which takes the keyboard when a page is opened. */
+export const PAGE_TITLE_ID = 'fuel-page-title';
 
 export interface PageHeaderProps {
   currentPage: PageId;
@@ -70,7 +72,9 @@ export function PageHeader({ currentPage, onNavigate, onOpenGuide, sidebarCollap
                 <span>Menu</span>
               </label>
             )}
-            <h1 className="text-xl font-semibold" style={{ fontFamily: 'var(--serif)' }}>{PAGE_TITLES[currentPage]}</h1>
+            <h1 id={PAGE_TITLE_ID} tabIndex={-1} className="text-xl font-semibold focus:outline-none" style={{ fontFamily: 'var(--serif)' }}>
+              {PAGE_TITLES[currentPage]}
+            </h1>
             {store.isSampleDemo && (
               <span className="border border-amber-300 bg-amber-50 px-2 py-0.5 text-xs font-semibold text-amber-800" data-guide-target="sample-demo-indicator">
                 Sample farm demo
