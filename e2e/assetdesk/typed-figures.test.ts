@@ -51,7 +51,11 @@ async function addComputer(file: string, company: string, name: string): Promise
   await p.getByRole('button', { name: company, exact: true }).click();
   await p.getByRole('button', { name: 'Assets', exact: true }).click();
   await p.getByRole('button', { name: 'Add Asset', exact: true }).click();
-  await p.getByLabel('Asset Name').fill(name);
+  // The wizard opens with the keyboard on the name: typing at once fills it.
+  const nameId = await p.getByLabel('Asset Name').getAttribute('id');
+  await expect.poll(() => p.evaluate(() => document.activeElement?.id)).toBe(nameId);
+  await p.keyboard.type(name);
+  expect(await p.getByLabel('Asset Name').inputValue()).toBe(name);
   await p.getByRole('combobox', { name: 'Asset Category' }).focus();
   await p.keyboard.press('ArrowDown');
   await p.keyboard.type('Com');

@@ -72,10 +72,12 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
   const [reverseComplete, setReverseComplete] = useState(false);
   const [reclassifying, setReclassifying] = useState(false);
   const sheet = useRef<HTMLDivElement>(null);
+  // The wizard opens with the keyboard on the asset's name, where typing starts.
+  const nameInput = useRef<HTMLInputElement>(null);
   const [initialValues] = useState(values);
   const [confirmingDiscard, setConfirmingDiscard] = useState(false);
   const typed = JSON.stringify(values) !== JSON.stringify(initialValues);
-  useDialogFocus(!askReason && attest === null && !reclassifying && !confirmingDiscard, sheet);
+  useDialogFocus(!askReason && attest === null && !reclassifying && !confirmingDiscard, sheet, nameInput);
   // Escape asks before it drops details the user typed.
   useEscape(!busy && !askReason && attest === null && !reclassifying && !confirmingDiscard, () => (typed ? setConfirmingDiscard(true) : onClose()));
 
@@ -171,7 +173,7 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
   const id = (key: string) => `adk-asset-${key}`;
   const textField = (key: 'name' | 'location' | 'supplier' | 'serial', label: string, placeholder: string, required = false) => (
     <Field id={id(key)} label={label} required={required} error={errors[key]} advisory={checkText(values[key]).advisory === LENGTHY_TEXT_ADVISORY ? LENGTHY_TEXT_ADVISORY : undefined}>
-      <input id={id(key)} className="adk-input" maxLength={TEXT_LIMIT} placeholder={placeholder} value={values[key]} disabled={busy} onChange={(e) => update({ [key]: e.target.value })} />
+      <input id={id(key)} ref={key === 'name' ? nameInput : undefined} className="adk-input" maxLength={TEXT_LIMIT} placeholder={placeholder} value={values[key]} disabled={busy} onChange={(e) => update({ [key]: e.target.value })} />
     </Field>
   );
   const amountField = (key: 'cost' | 'residualValue' | 'taxCost' | 'takeOnAccDepreciation' | 'takeOnCarryingAmount' | 'takeOnAccTaxAllowances', label: string, extra: { required?: boolean; help?: ReactNode; placeholder?: string; hint?: string } = {}) => (
