@@ -118,9 +118,10 @@ describe('typed figures in assetdesk', () => {
     await p.getByRole('button', { name: 'Next: Leasing' }).click();
     await p.getByRole('button', { name: 'Save Asset' }).click();
 
-    // Save takes the user back to the cost, which is required.
+    // Save takes the user back to the cost, which is required, with the keyboard on it.
     const error = p.getByText('Purchase cost must be a positive number.');
     await error.waitFor();
+    await expect.poll(() => p.evaluate(() => document.activeElement?.id)).toBe(await p.getByLabel('Purchase Cost').getAttribute('id'));
     await retype(p, 'Purchase Cost', '0,00');
     expect(await error.count()).toBe(1);
     await retype(p, 'Purchase Cost', '12 850,00');

@@ -95,10 +95,19 @@ export function AssetWizard({ asset, onClose }: { asset?: Asset; onClose(): void
   const update = (patch: Partial<AssetFormValues>) => setValues((v) => ({ ...v, ...patch }));
   const prefix = editing ? 'Could not save changes:' : 'Error saving asset:';
 
+  // Save with errors opens the step of the first one, with the keyboard on that field.
+  const [errorField, setErrorField] = useState<string | null>(null);
   const jumpToFirstError = (found: FormErrors) => {
     const index = steps.findIndex((name) => (STEP_FIELDS[name] ?? []).some((key) => found[key]));
-    if (index >= 0) setStep(index);
+    if (index < 0) return;
+    setStep(index);
+    setErrorField((STEP_FIELDS[steps[index]!] ?? []).find((key) => found[key]) ?? null);
   };
+  useEffect(() => {
+    if (errorField === null) return;
+    document.getElementById(id(errorField))?.focus();
+    setErrorField(null);
+  }, [errorField, step]);
 
   const run = async (work: () => Promise<void>) => {
     setBusy(true);
