@@ -4,7 +4,6 @@
 // is typed 5 L below the books and accepted by the keyboard; the shortage's review is
 // recorded on the Exceptions page; the clean week 11 is closed; the period is locked and
 // unlocked with a reason. Each step is checked in the company's document on disk.
-import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -12,6 +11,7 @@ import { TANK_ACCOUNT, claimFixture, weekSheet, withIssue } from '../../apps/fue
 import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
+import { saveCompanyOnDisk } from './support/companyOnDisk';
 import { serveFrame } from './support/storeFramePage';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
@@ -41,13 +41,7 @@ async function shot(page: Page, name: string) {
 describe("a week's close", () => {
   it('accepts a short dip, records its review, closes the clean week and locks the period', async () => {
     const host = await session.startHost();
-    const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };
-    const entityId = loaded.workspace.activeEntityId;
-    const saved = await host.invoke('save_diesel_document', {
-      entityId, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document: company(),
-    });
-    expect(saved.ok).toBe(true);
-    const onDisk = () => JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8')) as DieselDocument;
+    const { onDisk } = await saveCompanyOnDisk(host, company());
 
     const page = await session.newPage();
     await page.setViewportSize({ width: 1280, height: 900 });
