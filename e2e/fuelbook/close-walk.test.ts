@@ -1,9 +1,10 @@
 // The week's close worked as a new user would, in Chromium against the test host, from a
-// company document prepared on disk: week 10 of tank TA1 posted and signed (2 000 L
-// bought, 300 L issued), week 11 posted with its dip recorded. The closing dip of week 10
-// is typed 5 L below the books and accepted by the keyboard; the shortage's review is
-// recorded on the Exceptions page; the clean week 11 is closed; the period is locked and
-// unlocked with a reason. Each step is checked in the company's document on disk.
+// company document prepared on disk: week 10 of tank TA1 posted but not yet ticked as
+// signed (2 000 L bought, 300 L issued), week 11 posted with its dip recorded. By the
+// keyboard, week 10's signature is ticked and its closing dip typed 5 L below the books
+// and accepted; the shortage's review is recorded on the Exceptions page; the clean week
+// 11 is closed; the period is locked and unlocked with a reason. Each step is checked in
+// the company's document on disk.
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -16,10 +17,11 @@ import { serveFrame } from './support/storeFramePage';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
 
-/** Week 10 posted and signed without a dip; week 11 posted and signed, 100 L issued, dipped at 1 595 L. */
+/** Week 10 posted, not yet ticked as signed, without a dip; week 11 posted and signed, 100 L issued, dipped at 1 595 L. */
 function company(): DieselDocument {
   let doc = withIssue(claimFixture(), { id: 'mv-issue-w10', litresMl: 300_000 });
-  doc = { ...doc, sheets: [...doc.sheets, weekSheet('sheet-w11', '2026-W11', '2026-03-09', '2026-03-15')] };
+  const unsigned = { ...doc.sheets[0], closeBlock: { ...doc.sheets[0].closeBlock, foremanSignaturePresent: false } };
+  doc = { ...doc, sheets: [unsigned, weekSheet('sheet-w11', '2026-W11', '2026-03-09', '2026-03-15')] };
   doc = withIssue(doc, { id: 'mv-issue-w11', litresMl: 100_000, date: '2026-03-10', sheetId: 'sheet-w11' });
   return {
     ...doc,
@@ -49,7 +51,10 @@ describe("a week's close", () => {
     await page.goto(`${host.url}/?sheet=sheet-w10`);
     await page.getByRole('heading', { name: 'Week check-in' }).waitFor({ timeout: patience(30_000) });
 
-    // The dip typed as the office types it, the tick and the acceptance by the keyboard.
+    // The signature, the dip typed as the office types it, the tick and the acceptance, by the keyboard.
+    await page.getByLabel('Was the sheet signed by the foreman?').focus();
+    await page.keyboard.press('Space');
+    await expect.poll(() => onDisk().sheets[0].closeBlock.foremanSignaturePresent, { timeout: patience(20_000) }).toBe(true);
     await page.getByLabel('Physical closing dip (L)').focus();
     await page.keyboard.type('1 695');
     await page.locator('[data-check-in-status]').getByText('Awaiting dip').waitFor();
