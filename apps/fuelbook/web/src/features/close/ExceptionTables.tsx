@@ -1,11 +1,13 @@
 // The period's open exceptions with the reviewer's decisions, and the resolved ones
 // with their last stamp.
-import { useEffect, useRef } from 'react';
+import { useEffect, useRef, type Ref } from 'react';
 import type { ExceptionRecord } from '../../lib/model/document.ts';
 import { resolutionChoices, shownExceptionStatus, type ResolutionChoice } from '../../lib/weekClose/index.ts';
 
 export interface OpenExceptionsProps {
   exceptions: readonly ExceptionRecord[];
+  /** Takes the keyboard after a decision removed the row that held it. */
+  headingRef?: Ref<HTMLHeadingElement>;
   selectedId: string | null;
   canResolve: boolean;
   onResolve(exception: ExceptionRecord, choice: ResolutionChoice): void;
@@ -20,7 +22,7 @@ function TitleCell({ exception }: { exception: ExceptionRecord }) {
   );
 }
 
-export function OpenExceptions({ exceptions, selectedId, canResolve, onResolve }: OpenExceptionsProps) {
+export function OpenExceptions({ exceptions, headingRef, selectedId, canResolve, onResolve }: OpenExceptionsProps) {
   const selectedRow = useRef<HTMLTableRowElement | null>(null);
   useEffect(() => {
     selectedRow.current?.scrollIntoView?.({ block: 'nearest' });
@@ -28,7 +30,7 @@ export function OpenExceptions({ exceptions, selectedId, canResolve, onResolve }
   return (
     <section className="card space-y-3" aria-labelledby="exceptions-open-heading" data-guide-target="exceptions-open">
       <div>
-        <h3 id="exceptions-open-heading" className="text-base font-semibold">Open exceptions</h3>
+        <h3 id="exceptions-open-heading" ref={headingRef} tabIndex={-1} className="text-base font-semibold">Open exceptions</h3>
         <p className="text-sm text-muted">
           Review these first. They block period close until reviewed or approved. Closing a tank variance note changes workflow status only; it
           does not change the adjustment or claim eligibility.

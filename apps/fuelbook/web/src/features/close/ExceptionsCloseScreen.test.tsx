@@ -38,6 +38,7 @@ describe('the Exceptions / close page', () => {
     expect(page.store().doc.exceptions[0].resolutions).toEqual([expect.objectContaining({ by: 'AB', action: 'Record tank variance review', reason: 'Reviewed', toStatus: 'Explained' })]);
     expect(page.store().doc.movements.filter((m) => m.type === 'variance' && m.status === 'posted')).toHaveLength(1);
     expect(screen.getByText('Nothing open. Dip differences from week check-in will show up here.')).toBeTruthy();
+    expect(document.activeElement).toBe(screen.getByRole('heading', { name: 'Open exceptions' }));
     const resolved = document.querySelector('[data-resolved-exception-id="ex-tv-tw-sheet-w10"]') as HTMLElement;
     expect(resolved.textContent).toContain('Reviewed');
     expect(resolved.textContent).toContain('AB, Record tank variance review');

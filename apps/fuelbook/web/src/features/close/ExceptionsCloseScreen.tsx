@@ -1,6 +1,6 @@
 // The Exceptions / close page: what is still open before the selected claim period is
 // locked, the reviewer's decisions on exceptions, closing clean weeks, and the lock.
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { HelperPanel } from '../../components/HelperPanel.tsx';
 import { PeriodScopeNotice } from '../../components/PeriodScopeNotice.tsx';
 import { reviewerStamp } from '../../lib/checkIn/index.ts';
@@ -27,6 +27,7 @@ export function ExceptionsCloseScreen({ selectedExceptionId = null, onSelectedEx
   const [closeOutcome, setCloseOutcome] = useState<CloseOutcome | null>(null);
   const [highlight, setHighlight] = useState<string | null>(selectedExceptionId);
   const [trackedSelection, setTrackedSelection] = useState(selectedExceptionId);
+  const openHeading = useRef<HTMLHeadingElement>(null);
   if (trackedSelection !== selectedExceptionId) {
     setTrackedSelection(selectedExceptionId);
     setHighlight(selectedExceptionId);
@@ -48,6 +49,7 @@ export function ExceptionsCloseScreen({ selectedExceptionId = null, onSelectedEx
     });
     setHighlight(null);
     onSelectedExceptionIdChange?.(null);
+    openHeading.current?.focus();
   };
 
   const closeWeeks = () => {
@@ -104,7 +106,7 @@ export function ExceptionsCloseScreen({ selectedExceptionId = null, onSelectedEx
         onLock={lock}
         onUnlock={unlock}
       />
-      <OpenExceptions exceptions={control.openExceptions} selectedId={highlight} canResolve={stamp !== ''} onResolve={resolve} />
+      <OpenExceptions exceptions={control.openExceptions} headingRef={openHeading} selectedId={highlight} canResolve={stamp !== ''} onResolve={resolve} />
       <ResolvedExceptions exceptions={control.resolvedExceptions} />
     </div>
   );
