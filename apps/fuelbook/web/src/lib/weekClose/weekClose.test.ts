@@ -179,6 +179,17 @@ describe('the period control', () => {
     expect(relocked.periods[0].lockMetadata).toEqual({ lockedAt: '2026-04-07T09:00:00.000Z', lockedBy: 'AB' });
   });
 
+  it('without any claim period checks every record and locks the document itself', () => {
+    const doc = { ...company(), periods: [], selectedPeriodId: '' };
+    const control = periodControl(doc);
+    expect(control).toMatchObject({ ready: true, locked: false, postedTankIssueMl: 300_000 });
+    const locked = lockPeriod(doc, 'AB', T);
+    expect(locked.period.lock).toEqual({ locked: true, lockedAt: T, lockedBy: 'AB' });
+    expect(periodControl(locked)).toMatchObject({ locked: true, lock: { lockedAt: T, lockedBy: 'AB' } });
+    const unlocked = unlockPeriod(locked, 'CD', '2026-04-06T09:00:00.000Z', 'Wrong company');
+    expect(unlocked.period.lock).toMatchObject({ locked: false, lockedAt: T, lockedBy: 'CD', unlockReason: '2026-04-06T09:00:00.000Z by CD: Wrong company' });
+  });
+
   it('names each purchase whose destinations do not balance', () => {
     const doc = { ...company(), movements: company().movements.filter((m) => m.id !== 'mv-purchase-1') };
     expect(periodControl(doc).checks[0]).toEqual({ code: 'purchase_destination', ok: false, message: 'Purchase INV-100 destinations do not balance.' });
