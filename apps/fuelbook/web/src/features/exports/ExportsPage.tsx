@@ -107,7 +107,7 @@ export function ExportsPage({ onNavigate }: { onNavigate: Navigate }) {
             </p>
           </>
         ) : (
-          <div role="status" className="border border-solid border-green-300 bg-green-50 p-3 text-sm text-green-950">
+          <div role="status" className="border border-solid border-emerald-300 bg-emerald-50 p-3 text-sm text-emerald-900">
             <p className="font-bold">Final accountant workbook is ready</p>
             <p>Eligibility sign-off and VAT201 support review are current. The final workbook will use the shared reviewed snapshot; generating it will not change period status.</p>
           </div>
@@ -118,7 +118,7 @@ export function ExportsPage({ onNavigate }: { onNavigate: Navigate }) {
         <p
           role={message.kind === 'error' ? 'alert' : 'status'}
           data-export-message={message.kind}
-          className={`border border-solid p-3 text-sm ${message.kind === 'error' ? 'border-red-300 bg-red-50 text-red-900' : 'border-green-300 bg-green-50 text-green-950'}`}
+          className={`border border-solid p-3 text-sm ${message.kind === 'error' ? 'border-red-300 bg-red-50 text-red-900' : 'border-emerald-300 bg-emerald-50 text-emerald-900'}`}
         >
           {message.text}
         </p>
@@ -153,14 +153,16 @@ export function ExportsPage({ onNavigate }: { onNavigate: Navigate }) {
           </div>
           <div>
             <h3 className="font-semibold text-ink">Reviewed period figures</h3>
-            <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-0.5 text-sm" data-period-figures="">
-              {reviewedPeriodFigures(s, workspace.vat201Review.status).map(([label, value]) => (
-                <div key={label} className="contents">
-                  <dt className="text-muted">{label}</dt>
-                  <dd className="text-right font-mono text-ink">{value}</dd>
-                </div>
-              ))}
-            </dl>
+            <table className="w-full text-sm" data-period-figures="">
+              <tbody>
+                {reviewedPeriodFigures(s, workspace.vat201Review.status).map(([label, value]) => (
+                  <tr key={label} className="border-b border-line">
+                    <th scope="row" className="py-0.5 pr-4 text-left font-normal text-muted">{label}</th>
+                    <td className="py-0.5 text-right font-mono text-ink">{value}</td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
           </div>
         </div>
         <p className="text-xs text-muted">
