@@ -9,25 +9,14 @@ import { join } from 'node:path';
 import ExcelJS from 'exceljs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { BAKKIE_ACCOUNT, claimFixture, withBalancedWeeks, withIssue } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
-import { reviewIssue, reviewVat201, signOff } from '../../apps/fuelbook/web/src/lib/claim/testing/reviewSteps';
 import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import { browserSession } from '../lib/session';
+import { saveReviewedPeriod, WORKBOOK } from './support/reviewedPeriod';
 import { serveFrame } from './support/storeFramePage';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
-const WORKBOOK = 'Tolvar_Diesel_Evidence_Karoo_Boerdery_Pty_Ltd_2026_03.xlsx';
-
-/** The March 2026 period with its review complete. */
-function reviewedPeriod(): DieselDocument {
-  let doc = withIssue(claimFixture(), { id: 'mv-tractor', litresMl: 1_234_567, rowNumber: 1, meterReading: 1200 });
-  doc = withIssue(doc, { id: 'mv-bakkie', litresMl: 1_001, account: BAKKIE_ACCOUNT, rowNumber: 2, meterReading: 88_450 });
-  doc = withBalancedWeeks(doc);
-  doc = reviewIssue(doc, 'mv-bakkie', 'mixed_apportionment', { percentage: 33.33, note: 'Trip log: a third on the farm' });
-  return reviewVat201(signOff(doc));
-}
 
 async function shot(page: Page, name: string) {
   const folder = process.env.TOLVAR_SCREENSHOTS;
@@ -40,12 +29,7 @@ const figure = (page: Page, label: string) =>
 describe('exports', () => {
   it('exports the final workbook, backs the document up and locks the period', async () => {
     const host = await session.startHost();
-    const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };
-    const entityId = loaded.workspace.activeEntityId;
-    const saved = await host.invoke('save_diesel_document', {
-      entityId, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document: reviewedPeriod(),
-    });
-    expect(saved.ok).toBe(true);
+    const entityId = await saveReviewedPeriod(host);
     const onDisk = () => JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8')) as DieselDocument;
 
     const page = await session.newPage();

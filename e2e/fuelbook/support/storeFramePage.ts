@@ -7,12 +7,13 @@ import type { Page } from 'playwright-core';
 
 const bundles = new Map<string, Promise<string>>();
 
-function frameScript(entry: string): Promise<string> {
+/** The frame `entry` (a file beside this one) bundled as one classic script. */
+export function frameScript(entry: string): Promise<string> {
   let bundle = bundles.get(entry);
   if (!bundle) {
     bundle = build({
       entryPoints: [resolve(__dirname, entry)],
-      bundle: true, write: false, format: 'esm', target: 'es2022', jsx: 'automatic',
+      bundle: true, write: false, format: 'iife', target: 'es2022', jsx: 'automatic',
       define: { 'process.env.NODE_ENV': '"production"' },
     }).then((output) => output.outputFiles[0]!.text);
     bundles.set(entry, bundle);
