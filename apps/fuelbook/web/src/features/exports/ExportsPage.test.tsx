@@ -64,6 +64,12 @@ describe('Exports page', () => {
       summarySnapshot: expect.objectContaining({ reviewedEligibleIssueLitres: 1294.567, estimatedRefundAmount: 506.56 }),
     });
     expect(event.id).toBe(`claim-export-${event.exportedAt}-period-2026-03`);
+    expect(Object.keys(event.summarySnapshot as object).sort()).toEqual([
+      'allocatedIssueLitres', 'automaticallyEligibleIssueLitres', 'automaticallyNonEligibleIssueLitres', 'estimatedRefundAmount',
+      'manuallyReviewedEligibleIssueLitres', 'manuallyReviewedNonEligibleIssueLitres', 'recordedKnownLossLitres', 'refundRate',
+      'reviewedEligibleIssueLitres', 'reviewedNonEligibleIssueLitres', 'signedTankVarianceLitres', 'totalControlledTankOutflowLitres',
+      'totalPurchasedLitres', 'unexplainedShortageLitres', 'unresolvedIssueLitres',
+    ]);
     expect(page.saved().checklist.exportedAt).toBe(event.exportedAt);
     expect(downloads.map((d) => d.name)).toEqual(['Tolvar_Diesel_Evidence_Karoo_Boerdery_Pty_Ltd_2026_03.xlsx']);
     expect((await blobBytes(downloads[0].blob)).slice(0, 4)).toEqual(new Uint8Array([0x50, 0x4b, 3, 4]));

@@ -1,5 +1,7 @@
 // The record an accountant workbook export leaves in the company document.
+import type { ClaimSummary } from '../../lib/claim/claimSummary.ts';
 import type { ClaimWorkspace } from '../../lib/claim/claimWorkspace.ts';
+import { claimSummarySnapshotOf } from '../../lib/claim/vat201Snapshots.ts';
 import type { WorkbookExport } from '../../lib/evidenceWorkbook/saveWorkbook.ts';
 
 export interface ClaimSupportExportEvent {
@@ -15,6 +17,12 @@ export interface ClaimSupportExportEvent {
   workbookInputFingerprint: string;
 }
 
+/** The claim figures an export event keeps: the reviewed snapshot's, with the controlled outflow and the rate. */
+function summarySnapshotOf(s: ClaimSummary): Record<string, number> {
+  const { periodId: _id, periodStart: _start, periodEnd: _end, tankSurplusLitres: _surplus, ...figures } = claimSummarySnapshotOf(s);
+  return { ...figures, totalControlledTankOutflowLitres: s.totalControlledTankOutflowLitres, refundRate: s.refundRate } as Record<string, number>;
+}
+
 export function buildClaimSupportExportEvent(workspace: ClaimWorkspace, result: WorkbookExport): ClaimSupportExportEvent {
   const s = workspace.claimSummary;
   const periodId = workspace.selectedPeriod?.id ?? '';
@@ -25,23 +33,7 @@ export function buildClaimSupportExportEvent(workspace: ClaimWorkspace, result: 
     exportedAt: result.generatedAt,
     eligibilitySignoffEventId: s.eligibilityReview.currentSignoff?.id ?? null,
     vat201ReviewEventId: workspace.vat201Review.currentReview?.id ?? null,
-    summarySnapshot: {
-      totalPurchasedLitres: s.totalPurchasedLitres,
-      allocatedIssueLitres: s.allocatedIssueLitres,
-      automaticallyEligibleIssueLitres: s.automaticallyEligibleIssueLitres,
-      automaticallyNonEligibleIssueLitres: s.automaticallyNonEligibleIssueLitres,
-      manuallyReviewedEligibleIssueLitres: s.reviewedEligibleIssueLitres + s.reviewedMixedEligibleLitres,
-      manuallyReviewedNonEligibleIssueLitres: s.reviewedNonEligibleIssueLitres + s.reviewedMixedNonEligibleLitres,
-      reviewedEligibleIssueLitres: s.eligibleIssueLitres,
-      reviewedNonEligibleIssueLitres: s.nonEligibleIssueLitres,
-      unresolvedIssueLitres: s.unresolvedIssueLitres,
-      recordedKnownLossLitres: s.recordedKnownLossLitres,
-      unexplainedShortageLitres: s.unexplainedShortageLitres,
-      signedTankVarianceLitres: s.signedTankVarianceLitres,
-      totalControlledTankOutflowLitres: s.totalControlledTankOutflowLitres,
-      refundRate: s.refundRate,
-      estimatedRefundAmount: s.estimatedRefundAmount,
-    },
+    summarySnapshot: summarySnapshotOf(s),
     filename: result.filename,
     workbookInputFingerprint: result.workbookInputFingerprint,
   };

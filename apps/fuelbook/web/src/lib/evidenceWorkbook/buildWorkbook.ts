@@ -68,6 +68,7 @@ export async function repackAtFixedDate(bytes: ArrayBuffer | Uint8Array, date: D
 export async function buildDocumentWorkbookBytes(workspace: ClaimWorkspace, options: WorkbookOptions = {}): Promise<WorkbookBuild<Uint8Array>> {
   const built = buildDocumentWorkbook(workspace, options);
   if (!built.ok) return built;
-  const written = await built.value.xlsx.writeBuffer();
+  // Stored, not deflated: the package is deflated once, when it is packed again.
+  const written = await built.value.xlsx.writeBuffer({ zip: { compression: 'STORE' } } as Partial<ExcelJS.XlsxWriteOptions>);
   return { ok: true, value: await repackAtFixedDate(written as ArrayBuffer, workbookGenerationTime(workspace, options.generatedAt)) };
 }
