@@ -1,7 +1,7 @@
 // What the benchmark runs inside the page: the busy month's claim workspace, the
-// evidence workbook built and packed, and read back with ExcelJS to verify its sheets
-// and its three controls; each step timed by the page's own clock.
-import ExcelJS from 'exceljs';
+// evidence workbook built and packed, and its package opened again to verify the sheet
+// names and the Claim Summary's three controls; each step timed by the page's own clock.
+import JSZip from 'jszip';
 import { buildClaimWorkspace } from '../../apps/fuelbook/web/src/lib/claim/claimWorkspace.ts';
 import { buildDocumentWorkbookBytes, DOCUMENT_WORKBOOK_SHEET_NAMES } from '../../apps/fuelbook/web/src/lib/evidenceWorkbook/buildWorkbook.ts';
 import type { DieselDocument, EvidenceRecord } from '../../apps/fuelbook/web/src/lib/model/document.ts';
@@ -41,6 +41,20 @@ function busyMonthWithImports(): DieselDocument {
   return { ...doc, evidence, weeklyPdfImports: imports };
 }
 
+const entities = (text: string) => text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&amp;/g, '&');
+
+/** The sheet names, the Claim Summary's control results (column E) and the Issue Register's last row, from the package. */
+async function readBack(bytes: Uint8Array): Promise<{ names: string[]; results: string[]; issues: number }> {
+  const zip = await JSZip.loadAsync(bytes);
+  const text = (name: string) => zip.file(name)!.async('string');
+  const names = [...(await text('xl/workbook.xml')).matchAll(/<sheet [^>]*name="([^"]*)"/g)].map((m) => entities(m[1]));
+  const strings = [...(await text('xl/sharedStrings.xml')).matchAll(/<si>(.*?)<\/si>/gs)].map((m) => entities(m[1].replace(/<[^>]+>/g, '')));
+  const summary = await text('xl/worksheets/sheet2.xml');
+  const results = [...summary.matchAll(/<c r="E\d+"[^>]*t="s"[^>]*><v>(\d+)<\/v><\/c>/g)].map((m) => strings[Number(m[1])]).filter((v) => v === 'PASS' || v === 'FAIL');
+  const rows = [...(await text('xl/worksheets/sheet8.xml')).matchAll(/<row r="(\d+)"/g)];
+  return { names, results, issues: Number(rows[rows.length - 1]?.[1] ?? 0) };
+}
+
 const median = (xs: number[]) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 export async function measure(runs: number) {
@@ -54,17 +68,9 @@ export async function measure(runs: number) {
     const built = await buildDocumentWorkbookBytes(workspace, { mode: 'draft', generatedAt: AT });
     if (!built.ok) throw new Error(built.message);
     const t2 = performance.now();
-    const workbook = new ExcelJS.Workbook();
-    await workbook.xlsx.load(built.value);
-    const names = workbook.worksheets.map((s) => s.name).join('|');
-    if (names !== DOCUMENT_WORKBOOK_SHEET_NAMES.join('|')) throw new Error(`sheets read back: ${names}`);
-    const results: unknown[] = [];
-    workbook.getWorksheet('Claim Summary')!.eachRow((row) => {
-      const v = row.getCell(5).value;
-      if (v === 'PASS' || v === 'FAIL') results.push(v);
-    });
+    const { names, results, issues } = await readBack(built.value);
+    if (names.join('|') !== DOCUMENT_WORKBOOK_SHEET_NAMES.join('|')) throw new Error(`sheets read back: ${names.join('|')}`);
     if (results.join() !== 'PASS,PASS,PASS') throw new Error(`controls read back: ${results.join()}`);
-    const issues = workbook.getWorksheet('Issue Register')!.rowCount;
     const t3 = performance.now();
     if (i === 0) {
       facts = `${workspace.periodIssues.length} issues, ${doc.eligibilityReviewEvents.length} reviews, ${doc.sheets.length} sheets with ` +

@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // fuelbook's accountant evidence workbook for a busy month in Chromium: 1,500 issues
 // with 1,500 reviews, 8 weekly sheets each with an import run and its evidence. Each
-// run computes the claim workspace, builds and packs the thirteen sheets, and reads the
-// bytes back with ExcelJS to verify the sheets and the three controls. Medians of 5
+// run computes the claim workspace, builds and packs the thirteen sheets, and opens the
+// package again to verify the sheet names and the three controls. Medians of 5
 // runs after a warm-up, with the load average (uptime) before and after. Budget: under
 // 5 s for build and verify.
 // Usage: bench/fuelbook-evidence-workbook/run.mjs
