@@ -1,8 +1,10 @@
 #include "file_write.h"
 
 #include "native/path_locks.h"
+#include "native/export_write.h"
 #include "native/fd_io.h"
 #include "native/folder_write.h"
+#include "native/message_text.h"
 #include "native/path_check.h"
 
 #include <cerrno>
@@ -22,7 +24,8 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string errno_text(int err) { return std::strerror(err); }
 
-Status create_parent_dirs(const fs::path& target, fs::perms mode) {
+Status create_parent_dirs(const fs::path& target, fs::perms mode,
+                          std::string_view cannot_create = "Cannot create directory: {error}") {
   const fs::path parent = target.parent_path();
   if (parent.empty()) return {};
   std::error_code ec;
@@ -33,10 +36,10 @@ Status create_parent_dirs(const fs::path& target, fs::perms mode) {
     built /= part;
     if (fs::is_directory(built, ec)) continue;
     if (::mkdir(built.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
-      return fail("Cannot create directory: " + errno_text(errno));
+      return fail(fill_text(cannot_create, {{"error", errno_text(errno)}}));
     }
   }
-  if (!fs::is_directory(parent, ec)) return fail("Cannot create directory: " + errno_text(ENOTDIR));
+  if (!fs::is_directory(parent, ec)) return fail(fill_text(cannot_create, {{"error", errno_text(ENOTDIR)}}));
   return {};
 }
 
@@ -157,13 +160,14 @@ namespace {
 
 // Truncates and writes `target` where it stands: for what cannot be replaced by a
 // rename (a device, a pipe) and for the failures the system words best itself.
-Status write_in_place(const fs::path& target, std::string_view bytes) {
+Status write_in_place(const fs::path& target, std::string_view bytes, std::string_view cannot_write) {
+  const auto failed = [&](int err) { return fail(fill_text(cannot_write, {{"error", errno_text(err)}})); };
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return fail("Cannot write file: " + errno_text(errno));
+  if (fd < 0) return failed(errno);
   const int err = write_all(fd, bytes);
   const int close_err = ::close(fd) != 0 ? errno : 0;
-  if (err != 0) return fail("Cannot write file: " + errno_text(err));
-  if (close_err != 0) return fail("Cannot write file: " + errno_text(close_err));
+  if (err != 0) return failed(err);
+  if (close_err != 0) return failed(close_err);
   return {};
 }
 
@@ -180,30 +184,35 @@ Status append_to_file(const fs::path& target, std::string_view bytes) {
 }
 
 Status write_file_creating_dirs(const fs::path& target, std::string_view bytes) {
+  return write_file_creating_dirs(target, bytes, ExportWriteTexts{});
+}
+
+Status write_file_creating_dirs(const fs::path& target, std::string_view bytes, const ExportWriteTexts& texts) {
   if (auto checked = check_path_text(target); !checked) return checked;
-  if (auto made = create_parent_dirs(target, fs::perms::all); !made) return made;
+  if (auto made = create_parent_dirs(target, fs::perms::all, texts.cannot_create_folder); !made) return made;
   // A link is written through, as an open would: its file is the one replaced.
   fs::path file = target;
   std::error_code ec;
   if (fs::is_symlink(target, ec)) {
     fs::path resolved = fs::canonical(target, ec);
-    if (ec) return write_in_place(target, bytes);
+    if (ec) return write_in_place(target, bytes, texts.cannot_write_in_place);
     file = std::move(resolved);
   }
   struct stat info {};
-  if (!file.has_filename()) return write_in_place(file, bytes);
-  if (::lstat(file.c_str(), &info) == 0 ? !S_ISREG(info.st_mode) : errno != ENOENT) return write_in_place(file, bytes);
+  if (!file.has_filename()) return write_in_place(file, bytes, texts.cannot_write_in_place);
+  if (::lstat(file.c_str(), &info) == 0 ? !S_ISREG(info.st_mode) : errno != ENOENT) {
+    return write_in_place(file, bytes, texts.cannot_write_in_place);
+  }
 
   const fs::path folder_path = file.parent_path();
   OpenFolder folder(::open(folder_path.empty() ? "." : folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd() < 0) return fail("Cannot write file: " + errno_text(errno));
+  if (folder.fd() < 0) return fail(fill_text(texts.cannot_write_in_place, {{"error", errno_text(errno)}}));
   // An export cut off by a crash left its temporary file here; one an hour old is no
   // export in progress (of this program or another).
   sweep_stale_files(folder, kExportTempPrefix, kStaleExportTempAge, std::chrono::system_clock::now());
   FolderReplace how;
   how.names.prefix = std::string(kExportTempPrefix);
-  how.texts = {"Cannot write file: {error}", "Cannot write file: too many temporary files in {folder}",
-               "Cannot write file: {error}", "Cannot write file: {error}", "Cannot write file: {error}"};
+  how.texts = texts.replace;
   how.mode = 0666;
   how.keeps_existing_mode = true;
   return replace_in_folder(folder, file.filename().string(), bytes, how, folder_path);

@@ -1,18 +1,19 @@
-// Serves a bare test page (a small React entry here in `support`, bundled once) in place
-// of fuelbook's page script: the store's page (storeFrame.tsx) for the store's browser
-// tests, or another frame over the real document store.
+// Serves a bare test page over fuelbook's document store (a frame bundled once) in
+// place of fuelbook's page script: the store's own frame (storeFrame.tsx) for the
+// store's browser tests, or a frame holding one screen.
 import { resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
 
 const bundles = new Map<string, Promise<string>>();
 
-function frameScript(entry: string): Promise<string> {
+/** The frame `entry` (a file beside this one) bundled as one classic script. */
+export function frameScript(entry: string): Promise<string> {
   let bundle = bundles.get(entry);
   if (!bundle) {
     bundle = build({
       entryPoints: [resolve(__dirname, entry)],
-      bundle: true, write: false, format: 'esm', target: 'es2022', jsx: 'automatic',
+      bundle: true, write: false, format: 'iife', target: 'es2022', jsx: 'automatic',
       define: { 'process.env.NODE_ENV': '"production"' },
     }).then((output) => output.outputFiles[0]!.text);
     bundles.set(entry, bundle);
@@ -20,13 +21,11 @@ function frameScript(entry: string): Promise<string> {
   return bundle;
 }
 
-/** From now on the page loads the given frame (a file in `support`) instead of the program's screens. */
+/** From now on the page loads the frame `entry` (a file beside this one) instead of the program's screens. */
 export async function serveFrame(page: Page, entry: string): Promise<void> {
   const script = await frameScript(entry);
   await page.route(/\/assets\/index-[^/]+\.js$/, (route) => route.fulfill({ body: script, contentType: 'text/javascript' }));
 }
 
 /** From now on the page loads the store's test page instead of the program's screens. */
-export function serveStoreFrame(page: Page): Promise<void> {
-  return serveFrame(page, 'storeFrame.tsx');
-}
+export const serveStoreFrame = (page: Page): Promise<void> => serveFrame(page, 'storeFrame.tsx');

@@ -1,16 +1,10 @@
 #include "commands/export_commands.h"
 
 #include "native/base64.h"
-#include "native/fd_io.h"
+#include "native/export_write.h"
 #include "native/file_write.h"
 #include "native/utf8.h"
 #include "shell/save_after_dialog.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace fuelbook {
 namespace fs = std::filesystem;
@@ -20,24 +14,17 @@ namespace {
 
 constexpr std::string_view kNotBase64 = "Export data is not valid Base64.";
 
-// Creates the folder, creates or truncates the file, writes and flushes it.
-tolvar::Status write_workbook(const fs::path& path, std::string_view bytes) {
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  if (ec) return fail("Cannot create workbook folder: " + ec.message());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(std::string("Cannot create workbook file: ") + std::strerror(errno));
-  if (const int err = tolvar::write_all(fd, bytes); err != 0) {
-    ::close(fd);
-    return fail(std::string("Cannot write workbook file: ") + std::strerror(err));
-  }
-  if (::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail(std::string("Cannot flush workbook file safely: ") + std::strerror(err));
-  }
-  ::close(fd);
-  return {};
+// The workbook replaces the chosen file in one step (a temporary file beside it,
+// flushed, renamed over it), so a write that fails half-way leaves the user's earlier
+// workbook whole; the sentences name each step as the user knows it.
+const tolvar::ExportWriteTexts& workbook_write_texts() {
+  static const tolvar::ExportWriteTexts texts{
+      "Cannot create workbook folder: {error}",
+      "Cannot write workbook file: {error}",
+      {"Cannot create workbook file: {error}", "Cannot create workbook file: too many temporary files in {folder}",
+       "Cannot write workbook file: {error}", "Cannot flush workbook file safely: {error}",
+       "Cannot write workbook file: {error}"}};
+  return texts;
 }
 
 tolvar::Result<tolvar::OrderedJson> saved_reply(tolvar::Result<std::optional<fs::path>> saved) {
@@ -68,7 +55,7 @@ tolvar::Result<tolvar::OrderedJson> export_diesel_evidence_workbook(tolvar::shel
   dialog.filters = {{"Excel workbook", {"xlsx"}}};
   return saved_reply(tolvar::save_after_dialog(ctx, dialog, "Invalid workbook save path.", [&](const fs::path& path) {
     if (auto checked = check_workbook_bytes(bytes); !checked) return checked;
-    return write_workbook(path, bytes);
+    return tolvar::write_file_creating_dirs(path, bytes, workbook_write_texts());
   }));
 }
 

@@ -26,13 +26,15 @@ inline constexpr tolvar::ExportNameRule kJsonBackupName{".json", "fuelbook-backu
 // Not empty, not above the limit, and beginning as a zip package does.
 tolvar::Status check_workbook_bytes(std::string_view bytes);
 
-// The evidence or retention workbook: checked before and after the dialog, written in
-// place and flushed. The path, or null when the user cancels.
+// The evidence or retention workbook: checked before and after the dialog, then put in
+// place of the chosen file in one step (an earlier file survives a failed write). The
+// path, or null when the user cancels.
 tolvar::Result<tolvar::OrderedJson> export_diesel_evidence_workbook(tolvar::shell::Context& ctx,
                                                                     std::string_view bytes_base64,
                                                                     const std::string& suggested_name);
 
-// A JSON backup's bytes, not checked to be JSON. The path, or null.
+// A JSON backup's bytes, not checked to be JSON, replacing the chosen file in one
+// step. The path, or null.
 tolvar::Result<tolvar::OrderedJson> export_diesel_json_backup(tolvar::shell::Context& ctx, std::string_view bytes_base64,
                                                               const std::string& suggested_name);
 
