@@ -1,18 +1,8 @@
 // "Period review position": the ten figures of the period's exact allocation.
-import type { ReactNode } from 'react';
+import { FigureTile } from '../../components/FigureTile.tsx';
 import type { EligibilityReviewReport } from '../../lib/claim/signoff.ts';
 import type { ClaimPeriod } from '../../lib/model/document.ts';
 import { SIGNOFF_STATUS_LABELS, shortLitres } from './reviewTexts.ts';
-
-export function FigureTile({ label, value, detail, flagged = false, guideTarget }: { label: string; value: ReactNode; detail?: ReactNode; flagged?: boolean; guideTarget?: string }) {
-  return (
-    <div className="border border-solid border-line bg-surface p-3" data-guide-target={guideTarget} data-figure={label}>
-      <p className="text-xs text-muted">{label}</p>
-      <p className={`mt-1 font-mono text-base ${flagged ? 'text-red-700' : 'text-ink'}`}>{value}</p>
-      {detail ? <p className="mt-1 text-xs text-muted">{detail}</p> : null}
-    </div>
-  );
-}
 
 export function ReviewPosition({ period, report, unexplainedShortageMl }: { period: ClaimPeriod; report: EligibilityReviewReport; unexplainedShortageMl: number }) {
   const count = (status: string) => report.lines.filter((l) => l.status === status).length;

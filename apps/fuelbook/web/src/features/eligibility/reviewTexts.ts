@@ -2,6 +2,7 @@
 // and litres and times as the review shows them.
 import type { IssueReviewStatus, ReviewDecision } from '../../lib/claim/itemReviews.ts';
 import type { SignoffStatus } from '../../lib/claim/signoff.ts';
+export { reviewTime } from '../../components/reviewTime.ts';
 import { formatLitresPrecise, mlToLitres } from '../../lib/model/units.ts';
 
 export const DECISION_LABELS: Record<ReviewDecision, string> = {
@@ -32,7 +33,6 @@ export const decisionLabel = (decision: string): string => DECISION_LABELS[decis
 
 const ML_GROUPING = new Intl.NumberFormat('en-ZA', { maximumFractionDigits: 0 });
 const US_LITRES = new Intl.NumberFormat('en-US', { maximumFractionDigits: 3 });
-const REVIEW_TIME = new Intl.DateTimeFormat('en-ZA', { dateStyle: 'medium', timeStyle: 'short' });
 
 /** "1 234,567 L". */
 export const shortLitres = (ml: number): string => formatLitresPrecise(mlToLitres(ml));
@@ -42,11 +42,5 @@ export const exactLitres = (ml: number): string => `${shortLitres(ml).slice(0, -
 
 /** "1,234.567 L": the saved-review wording. */
 export const usLitres = (ml: number): string => `${US_LITRES.format(mlToLitres(ml))} L`;
-
-/** A stored time in the en-ZA medium date and short time, or the text as stored. */
-export function reviewTime(text: string): string {
-  const at = new Date(text);
-  return Number.isNaN(at.getTime()) ? text : REVIEW_TIME.format(at);
-}
 
 export const bucketText = (bucket: string): string => bucket.replace(/_/g, ' ');
