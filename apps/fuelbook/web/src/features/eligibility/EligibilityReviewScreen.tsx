@@ -19,7 +19,7 @@ import {
   ITEM_CHANGED, SIGNOFF_SAVED, appendItemReview, appendSignoff, percentageOf, savedReviewDetail, type ItemReviewInput, type WriteResult,
 } from './reviewActions.ts';
 import {
-  ATTENTION_FILTERS, lineCategory, matchesAttentionFilter, messageField, shownDraft, withDecision, type AttentionFilter, type ReviewDraft,
+  ATTENTION_FILTERS, lineCategory, percentageText, matchesAttentionFilter, messageField, shownDraft, withDecision, type AttentionFilter, type ReviewDraft,
 } from './reviewDrafts.ts';
 import { ReviewPosition } from './ReviewPosition.tsx';
 import { shortLitres } from './reviewTexts.ts';
@@ -122,7 +122,7 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
     const event = outcome.event;
     setDrafts((all) => ({
       ...all,
-      [id]: { decision: draft.decision, reviewerInitials: event.reviewerInitials, eligiblePercentage: event.eligiblePercentage === undefined ? '' : String(event.eligiblePercentage), note: '' },
+      [id]: { decision: draft.decision, reviewerInitials: event.reviewerInitials, eligiblePercentage: percentageText(event.eligiblePercentage), note: '' },
     }));
     setCardFeedback((all) => ({ ...all, [id]: { tone: 'success', message: 'Review saved', detail: savedReviewDetail(event), reviewer: event.reviewerInitials } }));
     if (draft.decision !== 'keep_pending') {
@@ -218,7 +218,7 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
         <p className="text-sm text-muted">Mixed use, missing information, stale overrides and other non-deterministic items appear here.</p>
         <div role="tablist" aria-label="Attention filter" className="flex flex-wrap gap-2">
           {ATTENTION_FILTERS.map((f) => (
-            <button key={f.id} type="button" role="tab" aria-selected={filter === f.id} className={filter === f.id ? 'btn-primary' : 'btn-secondary'}
+            <button key={f.id} type="button" role="tab" aria-selected={filter === f.id} className={filter === f.id ? 'btn-primary border-ink bg-hover' : 'btn-secondary'}
               onClick={() => setFilter(f.id)}>
               {f.label} ({report.lines.filter((l) => matchesAttentionFilter(l, f.id)).length})
             </button>

@@ -20,7 +20,7 @@ describe('review drafts', () => {
 
   it('starts from the latest decision when the line still offers it', () => {
     expect(initialReviewDraft(line('stale', 'mixed', { decision: 'mixed_apportionment', eligiblePercentage: 33.33 }), 'AB'))
-      .toEqual({ decision: 'mixed_apportionment', eligiblePercentage: '33.33', reviewerInitials: 'AB', note: '' });
+      .toEqual({ decision: 'mixed_apportionment', eligiblePercentage: '33,33', reviewerInitials: 'AB', note: '' });
     expect(initialReviewDraft(line('stale', 'mixed', { decision: 'exclude' }), 'AB').decision).toBe('mixed_apportionment');
     const stored = { decision: 'exclude' as const, eligiblePercentage: '5', reviewerInitials: 'CD', note: 'n' };
     expect(shownDraft(line('unreviewed', 'mixed'), stored, 'AB')).toEqual({ ...stored, decision: 'mixed_apportionment', eligiblePercentage: '' });

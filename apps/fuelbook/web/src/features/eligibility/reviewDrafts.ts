@@ -61,11 +61,14 @@ export function defaultDecisionFor(line: Pick<EligibilityReviewLine, 'status' | 
   }
 }
 
+/** A stored percentage as the reviewer types it: "33,33"; blank when there is none. */
+export const percentageText = (value: number | undefined): string => (typeof value === 'number' ? String(value).replace('.', ',') : '');
+
 export function initialReviewDraft(line: Pick<EligibilityReviewLine, 'status' | 'systemResult' | 'latestReview'>, initials: string): ReviewDraft {
   const options = decisionOptionsFor(line);
   const latest = line.latestReview;
   const decision = latest && options.includes(latest.decision as ReviewDecision) ? (latest.decision as ReviewDecision) : defaultDecisionFor(line);
-  const percentage = decision === 'mixed_apportionment' && typeof latest?.eligiblePercentage === 'number' ? String(latest.eligiblePercentage) : '';
+  const percentage = decision === 'mixed_apportionment' ? percentageText(latest?.eligiblePercentage) : '';
   return { decision, eligiblePercentage: percentage, reviewerInitials: initials, note: '' };
 }
 

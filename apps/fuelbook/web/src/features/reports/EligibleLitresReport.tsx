@@ -31,8 +31,8 @@ function DrillDownCard({ line, navigate }: { line: EligibilityReviewLine; naviga
   const automatic = line.status === 'automatic_eligible' || line.status === 'automatic_non_eligible';
   const badge = line.status === 'current_final' || automatic ? 'status status-ok' : line.status === 'stale' ? 'status status-risk' : 'status status-warn';
   const decision = shown ? HUMAN_DECISION_LABELS[shown.decision] ?? shown.decision : automatic ? 'Automatic; available for override' : 'No human decision';
-  const figure = (label: string, value: string) => (
-    <div><dt className="text-xs text-muted">{label}</dt><dd className="font-mono text-sm">{value}</dd></div>
+  const figure = (label: string, value: string, mono = true) => (
+    <div><dt className="text-xs text-muted">{label}</dt><dd className={`text-sm ${mono ? 'font-mono' : ''}`}>{value}</dd></div>
   );
   return (
     <article className="card space-y-2" data-movement-id={line.movement.id}>
@@ -47,11 +47,11 @@ function DrillDownCard({ line, navigate }: { line: EligibilityReviewLine; naviga
       </div>
       <dl className="grid grid-cols-2 gap-2 md:grid-cols-6">
         {figure('Original issue', mlText(line.movement.litresMl))}
-        {figure('System assessment', line.systemResult.bucket.replace(/_/g, ' '))}
+        {figure('System assessment', line.systemResult.bucket.replace(/_/g, ' '), false)}
         {figure('Current eligible', mlText(line.eligibleMl))}
         {figure('Current non-eligible', mlText(line.nonEligibleMl))}
         {figure('Unresolved', mlText(line.unresolvedMl))}
-        {figure('Human decision', decision)}
+        {figure('Human decision', decision, false)}
       </dl>
       {line.systemResult.failedTests.length > 0 ? <p className="text-sm">System reasons: {line.systemResult.failedTests.join('; ')}</p> : null}
       {shown ? <p className="text-sm text-muted">{shown.reviewerInitials} · {stampTime(shown.reviewedAt)}{shown.note ? ` · ${shown.note}` : ''}</p> : null}
