@@ -138,3 +138,47 @@ describe('period sign-off', () => {
     expect(page.store().doc.eligibilitySignoffEvents).toEqual([]);
   });
 });
+
+describe('the review page around its cards', () => {
+  it('opens a card selected from another page, in the automatic section when it is automatic', async () => {
+    await renderWithDocument(<EligibilityReviewScreen navigate={navigate} selectedMovementId="mv-tractor" />, period());
+    const tractor = cardOf('mv-tractor');
+    expect(tractor.textContent).toContain('Selected from audit log');
+    expect(tractor.closest('details')!.open).toBe(true);
+    expect(screen.getByRole('tab', { name: 'All attention / manual (1)' }).getAttribute('aria-selected')).toBe('true');
+    await waitFor(() => expect(document.activeElement).toBe(tractor));
+  });
+
+  it('shows an empty period and sends the sign-off to the weekly sheets', async () => {
+    const pages: string[] = [];
+    await renderWithDocument(<EligibilityReviewScreen navigate={(page) => pages.push(page)} />, claimFixture());
+    expect(screen.getByText('There are no issue rows in this period. No review or completion has been fabricated.')).toBeTruthy();
+    expect(screen.getByText('No issue rows are currently safe to classify automatically.')).toBeTruthy();
+    expect((screen.getByRole('button', { name: 'Preview period sign-off' }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(screen.getByRole('button', { name: 'Open weekly sheets' }));
+    expect(pages).toEqual(['sheets']);
+  });
+
+  it('keeps a locked period read-only', async () => {
+    const doc = period();
+    await renderWithDocument(<EligibilityReviewScreen navigate={navigate} />, { ...doc, periods: doc.periods.map((p) => ({ ...p, status: 'Locked' as const })) });
+    expect(screen.getByText('This period is locked. Review decisions and sign-off are read-only; all prior history remains visible.')).toBeTruthy();
+    const bakkie = cardOf('mv-bakkie');
+    for (const control of [...within(bakkie).getAllByRole('textbox'), within(bakkie).getByRole('button', { name: 'Save review' })]) {
+      expect((control as HTMLInputElement).disabled).toBe(true);
+    }
+    expect(screen.getByText('Period sign-off is read-only')).toBeTruthy();
+  });
+
+  it('leaves the filter where it was after a pending decision', async () => {
+    const page = await renderWithDocument(<EligibilityReviewScreen navigate={navigate} />, period());
+    fireEvent.click(screen.getByRole('tab', { name: 'Mixed (1)' }));
+    fireEvent.click(within(cardOf('mv-bakkie')).getByRole('combobox', { name: 'Decision' }));
+    fireEvent.click(screen.getByRole('option', { name: 'Keep pending / needs information' }));
+    type('mv-bakkie', 'Note / rationale', 'Waiting for the trip log');
+    save('mv-bakkie');
+    expect(events(page.store().doc)).toEqual([expect.objectContaining({ movementId: 'mv-bakkie', eligibleMl: 0, nonEligibleMl: 0 })]);
+    expect(screen.getByRole('tab', { name: 'Mixed (1)' }).getAttribute('aria-selected')).toBe('true');
+    expect(within(cardOf('mv-bakkie')).getByRole('status').textContent).toBe('Review saved0 L eligible · 0 L non-eligibleReviewer: AB');
+  });
+});
