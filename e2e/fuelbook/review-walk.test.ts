@@ -11,6 +11,7 @@ import { describe, expect, it } from 'vitest';
 import { BAKKIE_ACCOUNT, FIXTURE_TIME, claimFixture, withBalancedWeeks, withIssue } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
 import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { browserSession } from '../lib/session';
+import { saveCompanyDocument } from './support/companyOnDisk';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import { serveFrame } from './support/storeFramePage';
@@ -45,13 +46,7 @@ async function press(page: Page, locator: ReturnType<Page['locator']>, key = 'En
 describe('a claim period reviewed end to end', () => {
   it('decides the issues, signs off, reviews VAT201 and downloads the evidence extract', async () => {
     const host = await session.startHost();
-    const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };
-    const entityId = loaded.workspace.activeEntityId;
-    const saved = await host.invoke('save_diesel_document', {
-      entityId, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document: preparedPeriod(),
-    });
-    expect(saved.ok).toBe(true);
-    const onDisk = () => JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8')) as DieselDocument;
+    const { onDisk } = await saveCompanyDocument(host, preparedPeriod());
 
     const page = await session.newPage();
     await page.setViewportSize({ width: 1366, height: 900 });
