@@ -71,6 +71,18 @@ describe('eligibility review cards', () => {
     expect(screen.getByRole('tab', { name: 'Manual decisions (1)' }).getAttribute('aria-selected')).toBe('true');
     expect((within(saved).getByLabelText('Note / rationale') as HTMLTextAreaElement).value).toBe('');
     await waitFor(() => expect(page.saved().eligibilityReviewEvents).toHaveLength(1));
+
+    // A replacement needs its reason; the history then names both decisions, newest first.
+    fireEvent.click(within(saved).getByRole('combobox', { name: 'Decision' }));
+    fireEvent.click(screen.getByRole('option', { name: 'Confirm non-eligible / 0%' }));
+    save('mv-bakkie');
+    expect(within(cardOf('mv-bakkie')).getByRole('alert').textContent).toBe('Add a reason for the conservative non-eligible decision.');
+    type('mv-bakkie', 'Note / rationale', 'Town trips only');
+    save('mv-bakkie');
+    fireEvent.click(within(cardOf('mv-bakkie')).getByRole('button', { name: 'Show review history (2)' }));
+    const history = [...cardOf('mv-bakkie').querySelectorAll('ol > li')].map((li) => li.firstElementChild!.textContent);
+    expect(history).toEqual(['Mixed-use apportionment (1–99%) → Confirm non-eligible / 0%', 'Mixed-use apportionment (1–99%)']);
+    expect(cardOf('mv-bakkie').textContent).toContain('Reason: Town trips only');
   });
 
   it('refuses the save when the line changed after it was drafted', async () => {

@@ -106,4 +106,12 @@ describe('controlled VAT201 review', () => {
     fireEvent.click(within(confirmation).getByRole('button', { name: /^Confirm VAT201 review/ }));
     expect(page.store().doc.vat201ReviewEvents).toEqual([expect.objectContaining({ refundRate: 0.5 })]);
   });
+
+  it('keeps a locked period read-only with its history visible', async () => {
+    const doc = reviewVat201(signedOff());
+    await renderWithDocument(<Vat201ReviewScreen navigate={navigate} />, { ...doc, periods: doc.periods.map((p) => ({ ...p, status: 'Locked' as const })) });
+    expect(screen.getByText('Locked period — read-only')).toBeTruthy();
+    expect(rateField().disabled).toBe(true);
+    expect(document.querySelectorAll('[data-vat201-review]')).toHaveLength(1);
+  });
 });
