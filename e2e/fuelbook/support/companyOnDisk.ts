@@ -2,7 +2,6 @@
 // host's own store command, and the document as the host keeps it on disk.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { expect } from 'vitest';
 import type { DieselDocument } from '../../../apps/fuelbook/web/src/lib/model/document';
 import type { Testhost } from '../../lib/testhost';
 
@@ -18,6 +17,6 @@ export async function saveCompanyDocument(host: Testhost, document: DieselDocume
   const saved = await host.invoke('save_diesel_document', {
     entityId, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document,
   });
-  expect(saved.ok).toBe(true);
+  if (!saved.ok) throw new Error(`the test host refused the document: ${JSON.stringify(saved.error)}`);
   return { entityId, onDisk: () => JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8')) as DieselDocument };
 }

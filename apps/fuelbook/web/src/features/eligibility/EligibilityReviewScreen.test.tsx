@@ -28,6 +28,9 @@ const events = (doc: DieselDocument) => doc.eligibilityReviewEvents as { movemen
 describe('eligibility review cards', () => {
   it('proposes the override on an automatic line and refuses it without a rationale', async () => {
     const page = await renderWithDocument(<EligibilityReviewScreen navigate={navigate} />, period());
+    expect(cardOf('mv-tractor')).toBeNull();
+    fireEvent.click(screen.getByText('Automatically classified', { selector: 'summary' }));
+    await waitFor(() => expect(cardOf('mv-tractor')).not.toBeNull());
     const tractor = cardOf('mv-tractor');
     expect(tractor.textContent).toContain('Automatically classified 100%');
     expect(within(tractor).getByRole('combobox', { name: 'Decision' }).textContent).toContain('Confirm non-eligible / 0%');
@@ -154,6 +157,7 @@ describe('period sign-off', () => {
 describe('the review page around its cards', () => {
   it('opens a card selected from another page, in the automatic section when it is automatic', async () => {
     await renderWithDocument(<EligibilityReviewScreen navigate={navigate} selectedMovementId="mv-tractor" />, period());
+    await waitFor(() => expect(cardOf('mv-tractor')).not.toBeNull());
     const tractor = cardOf('mv-tractor');
     expect(tractor.textContent).toContain('Selected from audit log');
     expect(tractor.closest('details')!.open).toBe(true);

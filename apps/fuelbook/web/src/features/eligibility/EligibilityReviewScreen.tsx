@@ -241,8 +241,9 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
           {automatic.length} item(s) · {shortLitres(report.automaticallyEligibleMl)} at 100% · {shortLitres(report.automaticallyNonEligibleMl)} at 0%
         </p>
         <WorkflowHelpButton topicId="automatic_classification" label="Why are these automatic?" />
-        {automatic.length > 0 ? <div className="space-y-3">{automatic.map(card)}</div>
-          : <p className="text-sm text-muted">No issue rows are currently safe to classify automatically.</p>}
+        {/* A busy month holds hundreds of automatic lines: their cards are drawn only while the section is open. */}
+        {automatic.length === 0 ? <p className="text-sm text-muted">No issue rows are currently safe to classify automatically.</p>
+          : autoOpen ? <div className="space-y-3">{automatic.map(card)}</div> : null}
       </details>
 
       <SignoffSection
