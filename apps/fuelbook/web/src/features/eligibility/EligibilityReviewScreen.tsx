@@ -2,7 +2,7 @@
 // need the accountant, the automatically classified ones, and the period sign-off.
 // Every save is one update of the latest document through the claim engine's builders;
 // the screen keeps only drafts, feedback and the captured sign-off preview key.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { PeriodScopeNotice } from '../../components/PeriodScopeNotice.tsx';
 import { WorkflowHelpButton } from '../../components/WorkflowBlockerPanel.tsx';
 import { buildItemReviewEvent } from '../../lib/claim/itemReviews.ts';
@@ -13,7 +13,7 @@ import type { Navigate } from '../../lib/pages.ts';
 import type { BlockerTarget } from '../../lib/workflow/blocker.ts';
 import { signoffBlocker } from '../../lib/workflow/signoffBlocker.ts';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
-import { cardElementId, fieldElementId, ItemReviewCard, type CardFeedback } from './ItemReviewCard.tsx';
+import { cardElementId, fieldElementId, MemoItemReviewCard, type CardFeedback } from './ItemReviewCard.tsx';
 import { buildPeriodReviewContext, itemReviewKey, signoffPreviewKey } from './periodReviewContext.ts';
 import {
   ITEM_CHANGED, SIGNOFF_SAVED, appendItemReview, appendSignoff, percentageOf, savedReviewDetail, type ItemReviewInput, type WriteResult,
@@ -72,6 +72,9 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
   const [previewKey, setPreviewKey] = useState<string | null>(null);
   const initialsRef = useRef<HTMLInputElement>(null);
   const attentionRef = useRef<HTMLElement>(null);
+  // The cards get the same functions on every render; they reach the latest state through this.
+  const latest = useRef<CardActions | null>(null);
+  const actions = useCardActions(latest);
 
   const report = context?.report;
   const selectedLine = report?.lines.find((l) => l.movement.id === selectedMovementId);
@@ -179,17 +182,28 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
     setFeedback({ tone: 'success', message: SIGNOFF_SAVED });
   };
 
+  latest.current = {
+    save: (id) => {
+      const line = report.lines.find((l) => l.movement.id === id);
+      if (line) save(line);
+    },
+    draft: (id, partial) => {
+      const line = report.lines.find((l) => l.movement.id === id);
+      if (!line) return;
+      setDrafts((all) => {
+        const base = shownDraft(line, all[id], initials);
+        return { ...all, [id]: partial.decision ? withDecision(base, partial.decision) : { ...base, ...partial } };
+      });
+    },
+    toggleHistory: (id) => setHistoryOpen((all) => ({ ...all, [id]: !all[id] })),
+    navigate,
+  };
+
   const card = (line: EligibilityReviewLine) => {
     const id = line.movement.id;
     return (
-      <ItemReviewCard key={id} line={line} draft={draftOf(line)} locked={locked} highlighted={id === selectedMovementId}
-        historyOpen={historyOpen[id] === true} feedback={cardFeedback[id]} navigate={navigate}
-        onDraft={(partial) => setDrafts((all) => {
-          const base = shownDraft(line, all[id], initials);
-          return { ...all, [id]: partial.decision ? withDecision(base, partial.decision) : { ...base, ...partial } };
-        })}
-        onSave={() => save(line)}
-        onToggleHistory={() => setHistoryOpen((all) => ({ ...all, [id]: !all[id] }))} />
+      <ReviewCard key={id} line={line} draft={draftOf(line)} locked={locked} highlighted={id === selectedMovementId}
+        historyOpen={historyOpen[id] === true} feedback={cardFeedback[id]} actions={actions} />
     );
   };
 
@@ -264,4 +278,38 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
       />
     </div>
   );
+}
+
+interface CardActions {
+  save(movementId: string): void;
+  draft(movementId: string, partial: Partial<ReviewDraft>): void;
+  toggleHistory(movementId: string): void;
+  navigate: Navigate;
+}
+
+function useCardActions(target: { current: CardActions | null }): CardActions {
+  const save = useCallback((id: string) => target.current?.save(id), [target]);
+  const draft = useCallback((id: string, partial: Partial<ReviewDraft>) => target.current?.draft(id, partial), [target]);
+  const toggleHistory = useCallback((id: string) => target.current?.toggleHistory(id), [target]);
+  const navigate = useCallback<Navigate>((page, options) => target.current?.navigate(page, options), [target]);
+  return useMemo(() => ({ save, draft, toggleHistory, navigate }), [save, draft, toggleHistory, navigate]);
+}
+
+interface ReviewCardProps {
+  line: EligibilityReviewLine;
+  draft: ReviewDraft;
+  locked: boolean;
+  highlighted: boolean;
+  historyOpen: boolean;
+  feedback: CardFeedback | undefined;
+  actions: CardActions;
+}
+
+/** One card with callbacks bound to its issue, kept the same functions while the issue is. */
+function ReviewCard({ actions, ...props }: ReviewCardProps) {
+  const id = props.line.movement.id;
+  const onDraft = useCallback((partial: Partial<ReviewDraft>) => actions.draft(id, partial), [actions, id]);
+  const onSave = useCallback(() => actions.save(id), [actions, id]);
+  const onToggleHistory = useCallback(() => actions.toggleHistory(id), [actions, id]);
+  return <MemoItemReviewCard {...props} onDraft={onDraft} onSave={onSave} onToggleHistory={onToggleHistory} navigate={actions.navigate} />;
 }

@@ -1,11 +1,13 @@
 // One issue of the period on the review: its facts and status, the reviewer's draft
 // decision with the exact mixed-use preview, the save button and the review history.
+import { memo } from 'react';
 import { SelectField } from '../../components/SelectField.tsx';
 import { WorkflowHelpButton } from '../../components/WorkflowBlockerPanel.tsx';
 import { apportionIssueMl } from '../../lib/claim/apportion.ts';
 import type { ItemReviewEvent, ReviewDecision } from '../../lib/claim/itemReviews.ts';
 import type { EligibilityReviewLine } from '../../lib/claim/signoff.ts';
 import type { Navigate } from '../../lib/pages.ts';
+import { itemReviewKey } from './periodReviewContext.ts';
 import { percentageOf } from './reviewActions.ts';
 import { decisionOptionsFor, lineCategory, type DraftField, type ReviewDraft } from './reviewDrafts.ts';
 import { DECISION_LABELS, LINE_STATUS_LABELS, bucketText, decisionLabel, exactLitres, reviewTime, shortLitres } from './reviewTexts.ts';
@@ -189,3 +191,26 @@ export function ItemReviewCard({ line, draft, locked, highlighted, historyOpen, 
     </article>
   );
 }
+
+/** What a card draws of its line, beyond the facts its review key already covers. */
+function drawnLine(line: EligibilityReviewLine): string {
+  const c = line.context;
+  return JSON.stringify([
+    itemReviewKey(line), line.eligibleMl, line.nonEligibleMl, line.unresolvedMl, line.currentReview?.id ?? null, line.history.length,
+    line.movement.date, line.movement.litresMl, line.movement.activityCode, line.movement.sheetId, line.systemResult.bucket, line.systemResult.failedTests,
+    c.assetSnapshot, c.activitySnapshot, c.sheetSnapshot,
+  ]);
+}
+
+const sameDraft = (a: ReviewDraft, b: ReviewDraft) =>
+  a.decision === b.decision && a.eligiblePercentage === b.eligiblePercentage && a.reviewerInitials === b.reviewerInitials && a.note === b.note;
+
+/**
+ * The card redrawn only when what it shows changed: a busy month holds hundreds of cards,
+ * and every save rebuilds every line. The callbacks must stay the same functions.
+ */
+export const MemoItemReviewCard = memo(ItemReviewCard, (before, after) =>
+  before.locked === after.locked && before.highlighted === after.highlighted && before.historyOpen === after.historyOpen &&
+  before.feedback === after.feedback && before.onDraft === after.onDraft && before.onSave === after.onSave &&
+  before.onToggleHistory === after.onToggleHistory && before.navigate === after.navigate && sameDraft(before.draft, after.draft) &&
+  (before.line === after.line || drawnLine(before.line) === drawnLine(after.line)));
