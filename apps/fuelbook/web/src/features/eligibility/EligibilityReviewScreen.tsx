@@ -13,7 +13,7 @@ import type { Navigate } from '../../lib/pages.ts';
 import type { BlockerTarget } from '../../lib/workflow/blocker.ts';
 import { signoffBlocker } from '../../lib/workflow/signoffBlocker.ts';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
-import { cardElementId, fieldElementId, MemoItemReviewCard, type CardFeedback } from './ItemReviewCard.tsx';
+import { cardElementId, fieldElementId, MemoItemReviewCard, type CardFeedback, type ItemReviewCardProps } from './ItemReviewCard.tsx';
 import { buildPeriodReviewContext, itemReviewKey, signoffPreviewKey } from './periodReviewContext.ts';
 import {
   ITEM_CHANGED, SIGNOFF_SAVED, appendItemReview, appendSignoff, percentageOf, savedReviewDetail, type ItemReviewInput, type WriteResult,
@@ -295,15 +295,7 @@ function useCardActions(target: { current: CardActions | null }): CardActions {
   return useMemo(() => ({ save, draft, toggleHistory, navigate }), [save, draft, toggleHistory, navigate]);
 }
 
-interface ReviewCardProps {
-  line: EligibilityReviewLine;
-  draft: ReviewDraft;
-  locked: boolean;
-  highlighted: boolean;
-  historyOpen: boolean;
-  feedback: CardFeedback | undefined;
-  actions: CardActions;
-}
+type ReviewCardProps = Omit<ItemReviewCardProps, 'onDraft' | 'onSave' | 'onToggleHistory' | 'navigate'> & { actions: CardActions };
 
 /** One card with callbacks bound to its issue, kept the same functions while the issue is. */
 function ReviewCard({ actions, ...props }: ReviewCardProps) {
