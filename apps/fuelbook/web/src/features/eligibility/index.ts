@@ -1,0 +1,1 @@
+export { EligibilityReviewScreen } from './EligibilityReviewScreen.tsx';

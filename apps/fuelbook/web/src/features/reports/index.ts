@@ -1,0 +1,1 @@
+export { EligibleLitresReport } from './EligibleLitresReport.tsx';

@@ -1,0 +1,1 @@
+export { Vat201ReviewScreen } from './Vat201ReviewScreen.tsx';
