@@ -11,7 +11,7 @@ import { buildContext, writeClaimSummary, writeCover, writeVat201Support } from 
 import { writeWeeklySheets } from './weeklySheetsSheet.ts';
 import { type WorkbookMode, workbookPeriodLabel } from './workbookName.ts';
 
-export { DOCUMENT_WORKBOOK_SHEET_NAMES, reconciliationControls } from './summarySheets.ts';
+export { DOCUMENT_WORKBOOK_SHEET_NAMES } from './summarySheets.ts';
 
 export const NO_PERIOD_MESSAGE = 'Select a claim period before exporting an accountant evidence workbook.';
 

@@ -3,7 +3,7 @@
 import type ExcelJS from 'exceljs';
 import { claimExportBlockers, type ClaimWorkspace } from '../claim/claimWorkspace.ts';
 import type { Vat201ReviewEvent } from '../claim/vat201Review.ts';
-import { roundLitres, roundMoney } from '../model/units.ts';
+import { reconciliationControls } from '../claim/reconciliationControls.ts';
 import { dateTimeCell, numberOrEmpty, textCell } from './cellValues.ts';
 import { addSheet, COLOURS, type Field, FORMATS, solidFill, writeFields, writeSection, writeTable, writeTitle } from './sheetLayout.ts';
 import { WORKBOOK_VERSION, type WorkbookMode, workbookPeriodLabel } from './workbookName.ts';
@@ -97,33 +97,6 @@ export function writeCover(workbook: ExcelJS.Workbook, ctx: BuildContext): void 
     DOCUMENT_WORKBOOK_SHEET_NAMES.slice(1).map((name, i) => [name, SHEET_PURPOSES[i]]));
 }
 
-export interface ReconciliationControl {
-  label: string;
-  calculated: number;
-  shared: number;
-  difference: number;
-  passed: boolean;
-  format: string;
-}
-
-/** The three exact controls of the Claim Summary. */
-export function reconciliationControls(w: ClaimWorkspace): ReconciliationControl[] {
-  const s = w.claimSummary;
-  const litres = (label: string, calculated: number, shared: number): ReconciliationControl =>
-    ({ label, calculated, shared, difference: roundLitres(calculated - shared), passed: calculated === shared, format: FORMATS.litres });
-  const refund = roundMoney(s.eligibleIssueLitres * s.refundRate);
-  return [
-    litres('Classified eligible + classified non-eligible + unresolved = allocated issues',
-      roundLitres(s.eligibleIssueLitres + s.nonEligibleIssueLitres + s.unresolvedIssueLitres), s.allocatedIssueLitres),
-    litres('Controlled issues + known losses + shortage = controlled outflow',
-      roundLitres(s.controlledTankIssueLitres + s.recordedKnownLossLitres + s.unexplainedShortageLitres), s.totalControlledTankOutflowLitres),
-    {
-      label: 'Classified eligible litres × refund rate = estimated refund', calculated: refund, shared: s.estimatedRefundAmount,
-      difference: roundMoney(refund - s.estimatedRefundAmount), passed: refund === s.estimatedRefundAmount, format: FORMATS.rand,
-    },
-  ];
-}
-
 export function writeClaimSummary(workbook: ExcelJS.Workbook, ctx: BuildContext): void {
   const { workspace: w, mode } = ctx;
   const s = w.claimSummary;
@@ -162,7 +135,9 @@ export function writeClaimSummary(workbook: ExcelJS.Workbook, ctx: BuildContext)
   unreviewed.style = { ...unreviewed.style, fill: solidFill(COLOURS.warning) };
 
   at = writeSection(sheet, at, 'Exact reconciliation controls');
-  const controls = reconciliationControls(w);
+  const controls = reconciliationControls(w.claimSummary).map((c) => ({
+    ...c, passed: c.result === 'PASS', format: c.unit === 'rand' ? FORMATS.rand : FORMATS.litres,
+  }));
   const controlsAt = at;
   at = writeTable(sheet, at, [
     { header: 'Control', width: 46 }, { header: 'Calculated side', width: 18 }, { header: 'Shared figure', width: 18 },
