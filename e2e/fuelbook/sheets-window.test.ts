@@ -74,7 +74,9 @@ describe('weekly sheets in the real window', () => {
     const sheetId = new RegExp(`Generated (sheet-${week}-TA1-[0-9a-z]+) \\(3 pages\\)\\.`).exec(generated.text)![1]!;
     await keys.tabTo(`Print / PDF ${sheetId}`);
     await keys.key('Return');
-    await keys.textShown('Opened in your browser. Use the print dialog (⌘P) and Save as PDF, Landscape A4.');
+    const printed = await keys.textShown('Opened in your browser. Use the print dialog (⌘P) and Save as PDF, Landscape A4.');
+    // The keyboard is back on the sheet's print button.
+    await keys.lookUntil((now) => now.n > printed.n && now.focus === `Print / PDF ${sheetId}`, 'the print button focused');
     const printFile = join(data, 'prints', `${sheetId}.html`);
     expect(recorded().filter((e) => e.kind === 'open_path')).toEqual([{ kind: 'open_path', path: printFile }]);
     expect(existsSync(printFile)).toBe(true);

@@ -1,4 +1,5 @@
 // The register of generated sheets in document order, with print and capture actions.
+import { useEffect, useRef } from 'react';
 import { HeadingRow } from '../../components/FormParts.tsx';
 import { sheetStatusBadgeClass } from '../../lib/model/captureRows.ts';
 import type { WeeklySheet } from '../../lib/model/document.ts';
@@ -11,6 +12,14 @@ export interface SheetRegisterProps {
 }
 
 export function SheetRegister({ sheets, printingId, onPrint, onCapture }: SheetRegisterProps) {
+  // A print button is disabled while its sheet is prepared, which takes the keyboard off
+  // it; when the print is done the keyboard goes back to it.
+  const printButtons = useRef(new Map<string, HTMLButtonElement>());
+  const wasPrinting = useRef<string | null>(null);
+  useEffect(() => {
+    if (wasPrinting.current && printingId === null) printButtons.current.get(wasPrinting.current)?.focus();
+    wasPrinting.current = printingId;
+  }, [printingId]);
   if (sheets.length === 0) {
     return <p className="card text-sm text-muted" data-guide-target="weekly-register">No sheets yet.</p>;
   }
@@ -40,6 +49,10 @@ export function SheetRegister({ sheets, printingId, onPrint, onCapture }: SheetR
                     data-guide-record-id={sheet.id}
                     aria-label={`Print / PDF ${sheet.id}`}
                     disabled={printingId === sheet.id}
+                    ref={(button) => {
+                      if (button) printButtons.current.set(sheet.id, button);
+                      else printButtons.current.delete(sheet.id);
+                    }}
                     onClick={() => onPrint(sheet.id)}
                   >
                     {printingId === sheet.id ? 'Preparing…' : 'Print / PDF'}

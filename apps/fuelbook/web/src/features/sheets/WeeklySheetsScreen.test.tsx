@@ -92,7 +92,9 @@ describe('printing', () => {
     const frame = document.querySelector('iframe[title="Print preview"]') as HTMLIFrameElement;
     expect(frame.contentDocument!.title).toBe('KARO-TA1-2026-W10');
     expect(frame.contentDocument!.querySelectorAll('section.sheet-page')).toHaveLength(1);
-    expect(screen.getByRole('button', { name: 'Print / PDF sheet-a' }).textContent).toBe('Print / PDF');
+    const button = screen.getByRole('button', { name: 'Print / PDF sheet-a' });
+    expect(button.textContent).toBe('Print / PDF');
+    await until(() => expect(document.activeElement).toBe(button));
   });
 });
 
