@@ -176,6 +176,13 @@ describe.each(VARIANTS)('the printed sheet $name', ({ name }) => {
       expect(Math.abs(starts[0]! - 7)).toBeLessThanOrEqual(TOLERANCE);
       expect(ends).toHaveLength(13);
       ends.slice(1).forEach((edge, i) => expect(Math.abs(edge - (7 + (i + 1) * col)), `row ${row} column edge ${i + 1}`).toBeLessThanOrEqual(TOLERANCE));
+      // The void box: a 5.5 mm square centred in its cell, where the reader cuts the void mark.
+      const top = 63.2 + row * h;
+      const box = darkCentre(r, 7 + 10 * col + 1, top + 1, col - 2, h - 2);
+      expect(Math.abs(box.x - (7 + 10.5 * col)), `row ${row} void box`).toBeLessThanOrEqual(TOLERANCE);
+      expect(Math.abs(box.y - (top + h / 2)), `row ${row} void box`).toBeLessThanOrEqual(TOLERANCE);
+      const across = runStarts(r, 'x', top + h / 2, 7 + 10 * col + 1, 7 + 11 * col - 1);
+      expect(Math.abs(runEnds(r, 'x', top + h / 2, 7 + 10 * col + 1, 7 + 11 * col - 1).at(-1)! - across[0]! - 5.5)).toBeLessThanOrEqual(TOLERANCE);
     }
   });
 
