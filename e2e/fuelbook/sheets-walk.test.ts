@@ -2,11 +2,11 @@
 // host: generate TA1's sheet for the current week with the keyboard, print it (the
 // native side writes prints/<sheet id>.html and hands it to the opener), and find the
 // sheet Printed in the company's file on disk.
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { claimFixture } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
+import { claimFixture, weekSheet } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
 import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { isoWeekOf } from '../../apps/fuelbook/web/src/lib/model/isoWeeks';
 import { launchChromium, type Browser } from '../lib/chromium';
@@ -90,4 +90,28 @@ describe('weekly sheets in the browser', () => {
       await host.stop();
     }
   }, patience(180_000));
+
+  it('shows why a print failed and leaves the sheet Generated, with its tank week ensured', async () => {
+    const host = await startTesthost('fuelbook');
+    const page = await browser.context.newPage();
+    try {
+      const sheet = weekSheet('sheet-w20', '2026-W20', '2026-05-11', '2026-05-17', 'Generated');
+      const entityId = await openCompany(host, { ...claimFixture(), sheets: [sheet] });
+      const onDisk = () => JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8')) as DieselDocument;
+      // A file where the prints folder belongs: the native side cannot write the sheet.
+      writeFileSync(join(host.dataDir, 'prints'), 'not a folder');
+      await serveFrame(page, 'sheetsFrame.tsx');
+      await page.goto(host.url);
+      await page.getByRole('button', { name: 'Print / PDF sheet-w20' }).click();
+      await expect.poll(() => page.getByRole('status').textContent(), { timeout: patience(30_000) })
+        .toBe('Cannot create prints folder: prints is not a regular folder');
+      await expect.poll(() => onDisk().tankWeeks.some((w) => w.isoWeek === '2026-W20'), { timeout: patience(20_000) }).toBe(true);
+      expect(onDisk().sheets.map((s) => s.status)).toEqual(['Generated']);
+      expect((await host.opened()).filter((e) => e.kind === 'open_path')).toEqual([]);
+      expect(await page.getByRole('button', { name: 'Print / PDF sheet-w20' }).isEnabled()).toBe(true);
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  }, patience(120_000));
 });
