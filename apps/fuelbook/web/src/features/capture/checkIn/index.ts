@@ -1,0 +1,1 @@
+export { CheckInCard, type CheckInCardProps } from './CheckInCard.tsx';
