@@ -1,0 +1,139 @@
+// The records of an import run: what the reader proposed for each field of a returned
+// sheet, how a person reviewed it, and the acknowledgement that binds the reviewed
+// draft. Runs are kept in the company document's `weeklyPdfImports` list.
+import type { DieselDocument } from '../model/document.ts';
+import type { CloseField, RowField } from './fields.ts';
+
+export type ReviewConfidence = 'high' | 'medium' | 'low' | 'unreadable';
+export type SuggestionStatus = 'high_confidence_suggestion' | 'review_required' | 'unreadable';
+export type ReviewState = 'suggested' | 'preserved' | 'unreadable' | 'confirmed' | 'corrected';
+export type FieldValue = string | number | boolean | null;
+
+/** Where on the paper a value was read: page, printed row (issue rows only) and form region. */
+export interface FieldSource {
+  pageNumber: number;
+  rowNumber?: number;
+  region: string;
+}
+
+export interface CandidateAlternative {
+  value: FieldValue;
+  confidence: number;
+  source: string;
+}
+
+/** What recognition proposes for one field, with how sure it is and why. */
+export interface FieldCandidate {
+  value: FieldValue;
+  confidence: ReviewConfidence;
+  rawSuggestion?: string;
+  source: FieldSource;
+  modelConfidence?: number;
+  domainConfidence?: number;
+  combinedConfidence?: number;
+  suggestionStatus?: SuggestionStatus;
+  alternatives?: CandidateAlternative[];
+  confidenceExplanation?: string;
+  validationWarnings?: string[];
+  cropHash?: string;
+  recognizerId?: string;
+  recognizerVersion?: string;
+  modelSha256?: string;
+  preprocessingVersion?: string;
+}
+
+/** The candidates of one printed row. */
+export interface RowCandidateSet {
+  rowNumber: number;
+  fields: Partial<Record<RowField, FieldCandidate>>;
+}
+
+/** The candidates of the close page. */
+export interface CloseCandidate {
+  pageNumber: number;
+  fields: Partial<Record<CloseField, FieldCandidate>>;
+}
+
+/** One field's review: the reader's proposal and the value the draft holds for it. */
+export interface FieldReview {
+  source: FieldSource;
+  confidence: ReviewConfidence;
+  rawSuggestion?: string;
+  acceptedValue: FieldValue;
+  reviewState: ReviewState;
+  reviewedBy?: string;
+  reviewedAt?: string;
+  bulkAttested?: boolean;
+  modelConfidence?: number;
+  domainConfidence?: number;
+  combinedConfidence?: number;
+  suggestionStatus?: SuggestionStatus;
+  alternatives?: CandidateAlternative[];
+  confidenceExplanation?: string;
+  validationWarnings?: string[];
+  cropHash?: string;
+  recognizerId?: string;
+  recognizerVersion?: string;
+  modelSha256?: string;
+  preprocessingVersion?: string;
+}
+
+export interface RowReview {
+  printedRowNumber: number;
+  captureRowId: string;
+  fields: Partial<Record<RowField, FieldReview>>;
+}
+
+export interface CloseReview {
+  sourcePageNumber: number;
+  fields: Partial<Record<CloseField, FieldReview>>;
+}
+
+export interface ImportAcknowledgement {
+  statement: string;
+  reviewer: string;
+  acknowledgedAt: string;
+  reviewedDraftFingerprint: string;
+}
+
+/** One import of a returned sheet PDF into a generated sheet. */
+export interface WeeklyPdfImport {
+  schemaVersion: number;
+  id: string;
+  sheetId: string;
+  printedSheetId: string;
+  evidenceId: string;
+  originalFilename: string;
+  sha256: string;
+  sizeBytes: number;
+  formVersion: string;
+  extractorVersion: string;
+  recognitionMode: string;
+  importedAt: string;
+  pageNumbers: number[];
+  pageProvenance?: unknown[];
+  processingDurationMs?: number;
+  recognition?: Record<string, unknown>;
+  recognitionSummary?: Record<string, unknown>;
+  rows: RowReview[];
+  close: CloseReview;
+  acknowledgement?: ImportAcknowledgement;
+  supersededAt?: string;
+  supersededByRunId?: string;
+  withdrawnAt?: string;
+  withdrawnBy?: string;
+  withdrawnNote?: string;
+  [key: string]: unknown;
+}
+
+/** Addresses one reviewed field: a field of a printed row, or of the close page. */
+export type ReviewTarget =
+  | { kind: 'row'; printedRowNumber: number; field: RowField }
+  | { kind: 'close'; field: CloseField };
+
+export type Refusal = { ok: false; message: string };
+
+/** The runs a document holds (its stored list is kept loosely typed). */
+export function importRunsOf(doc: Pick<DieselDocument, 'weeklyPdfImports'>): WeeklyPdfImport[] {
+  return (doc.weeklyPdfImports ?? []) as WeeklyPdfImport[];
+}
