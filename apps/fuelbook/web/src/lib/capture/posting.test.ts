@@ -3,9 +3,6 @@ import type { CaptureRow, DieselDocument } from '../model/document.ts';
 import { BAKKIE_ACCOUNT, claimFixture, FIXTURE_TIME, TANK_ACCOUNT, TRACTOR_ACCOUNT, weekSheet } from '../claim/testing/claimFixture.ts';
 import { postCaptureRows, type PostCaptureInput } from './posting.ts';
 
-// A sheet typed by hand, with no import run, passes the returned-PDF review.
-const openReviewGate = () => ({ ok: true });
-
 // The fixture's tank holds 2 000 L bought on 2 March 2026; the sheet covers week 2026-W10.
 const SHEET = 'sheet-w10';
 
@@ -34,7 +31,6 @@ function input(rows: CaptureRow[], over: Partial<PostCaptureInput> = {}, doc = d
     sheetId: SHEET,
     importRuns: [],
     closeBlock: doc.sheets[0].closeBlock,
-    importReviewGate: openReviewGate,
     movements: doc.movements,
     accounts: doc.accounts,
     tankAccountId: TANK_ACCOUNT,
@@ -93,10 +89,9 @@ describe('postCaptureRows', () => {
     { name: 'a row without a date', rows: [row('r1', 1), row('r2', 2, { date: '' })], errors: ['Row 2: enter a valid date.'], posted: [] },
     { name: 'a row dated 30 February', rows: [row('r1', 1, { date: '2026-02-30' })], errors: ['Row 1: enter a valid date.'], posted: [] },
     {
-      name: 'the returned-PDF review gate',
+      name: 'rows of an import run the document does not hold',
       rows: [row('r1', 1), row('r2', 2, { importRunId: 'run-1', litres: 3 })],
-      over: { importReviewGate: () => ({ ok: false, message: 'Review the import.' }) },
-      errors: ['Review the import.'],
+      errors: ['The imported draft has ambiguous or missing review provenance.'],
       posted: [],
     },
     {
@@ -124,9 +119,9 @@ describe('postCaptureRows', () => {
   });
 
   it('puts the gate\'s refusal on the first imported row', () => {
-    const result = postCaptureRows(input([row('r1', 1), row('r2', 2, { importRunId: 'run-1', litres: 3 })], {
-      importReviewGate: () => ({ ok: false, message: 'Review the import.' }),
-    }));
-    expect(result.issues).toEqual([{ code: 'IMPORTED_REVIEW_REQUIRED', rowId: 'r2', message: 'Review the import.', severity: 'error' }]);
+    const result = postCaptureRows(input([row('r1', 1), row('r2', 2, { importRunId: 'run-1', litres: 3 })]));
+    expect(result.issues).toEqual([
+      { code: 'IMPORTED_REVIEW_REQUIRED', rowId: 'r2', message: 'The imported draft has ambiguous or missing review provenance.', severity: 'error' },
+    ]);
   });
 });

@@ -5,29 +5,16 @@ import type { Activity, CaptureRow, LedgerAccount, LitreMovement, SheetCloseBloc
 import { activeCaptureRows } from '../model/captureRows.ts';
 import { postMovement } from '../model/ledger.ts';
 import { litresToMl } from '../model/units.ts';
+import { checkImportReviewGate, type WeeklyPdfImport } from '../importDrafts/index.ts';
 import { hasNoBlockingIssues, validateCaptureRows, type CaptureIssue, type CaptureValidationContext } from './validation.ts';
-
-/** Whether the returned-PDF review lets the sheet's rows be posted. */
-export interface ImportReviewGateResult {
-  ok: boolean;
-  message?: string;
-}
-
-export type ImportReviewGate = (
-  sheetId: string,
-  rows: readonly CaptureRow[],
-  runs: readonly unknown[],
-  closeBlock: SheetCloseBlock | undefined,
-) => ImportReviewGateResult;
 
 export interface PostCaptureInput {
   rows: readonly CaptureRow[];
   context: CaptureValidationContext;
   /** The sheet's record id. */
   sheetId: string;
-  importRuns: readonly unknown[];
+  importRuns: readonly WeeklyPdfImport[];
   closeBlock: SheetCloseBlock | undefined;
-  importReviewGate: ImportReviewGate;
   movements: readonly LitreMovement[];
   accounts: readonly LedgerAccount[];
   tankAccountId: string;
@@ -53,13 +40,13 @@ const trimmed = (value: unknown) => (typeof value === 'string' ? value.trim() : 
 
 export function postCaptureRows(input: PostCaptureInput): PostCaptureResult {
   const issues = validateCaptureRows(input.rows, input.context);
-  const gate = input.importReviewGate(input.sheetId, input.rows, input.importRuns, input.closeBlock);
+  const gate = checkImportReviewGate(input.sheetId, input.rows, input.importRuns, input.closeBlock);
   if (!gate.ok) {
     const on = input.rows.find((r) => trimmed(r.importRunId)) ?? input.rows[0];
     issues.push({
       code: 'IMPORTED_REVIEW_REQUIRED',
       rowId: on?.id ?? input.sheetId,
-      message: gate.message ?? '',
+      message: gate.message,
       severity: 'error',
     });
   }

@@ -1,0 +1,1 @@
+export { CaptureScreen, type CaptureScreenProps } from './CaptureScreen.tsx';
