@@ -97,7 +97,7 @@ describe('capturing a printed weekly sheet', () => {
       await typeRow(page, 4, { date: day, time: '08:15', asset: 'bk', litres: '60,25', activity: 'T' });
       await page.getByLabel('Row 4 replaces', { exact: true }).selectOption({ label: 'Replaces row 2' });
 
-      await page.getByRole('button', { name: 'Validate sheet' }).click();
+      await page.getByRole('region', { name: 'Totals' }).getByRole('button', { name: 'Validate sheet' }).click();
       await page.getByText('Validation passed. This draft is ready to post.').waitFor();
       await expect(page.getByText('Active rows:').innerText()).resolves.toContain('3');
       await shot(page, 'capture-validated');

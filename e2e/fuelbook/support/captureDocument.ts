@@ -1,5 +1,5 @@
 // A company prepared on disk for the capture walks, built through the model's own
-// builders: tank TA1 with an opening dip, two machines, two activities, and the Printed
+// builders: tank TA1 with an opening dip the day before the week, two machines, two activities, and the Printed
 // weekly sheet of TA1 for the week holding `today` with its tank week.
 import { addAsset, addTankToDocument, createAsset, createTank, openingSourceAccountId } from '../../../apps/fuelbook/web/src/lib/model/setup.ts';
 import { createEmptyDocument, type DieselDocument, type WeeklySheet } from '../../../apps/fuelbook/web/src/lib/model/document.ts';
@@ -20,6 +20,8 @@ function must<T>(result: { ok: true; result: T } | { ok: false; errors: string[]
 export function captureCompany(today: string, openingLitres = 2000): CaptureCompany {
   const now = `${today}T06:00:00.000Z`;
   const weekStart = isoWeekRange(isoWeekOf(today)).start;
+  // The opening dip is taken the Sunday before, so it opens the sheet's tank week.
+  const openingDay = new Date(Date.parse(`${weekStart}T00:00:00Z`) - 86_400_000).toISOString().slice(0, 10);
   let doc: DieselDocument = createEmptyDocument(now);
   doc = {
     ...doc,
@@ -28,7 +30,7 @@ export function captureCompany(today: string, openingLitres = 2000): CaptureComp
   };
   const tank = must(createTank({
     existingTanks: doc.tanks, accounts: doc.accounts, movements: doc.movements, openingSourceAccountId: openingSourceAccountId(doc.accounts),
-    draft: { name: 'Main tank', location: 'Yard', capacityLitres: 5000, currentDipLitres: openingLitres }, date: weekStart, now,
+    draft: { name: 'Main tank', location: 'Yard', capacityLitres: 5000, currentDipLitres: openingLitres }, date: openingDay, now,
   }));
   doc = addTankToDocument(doc, tank);
   for (const [name, assetType] of [['John Deere 6120', 'Tractor'], ['Toyota Hilux', 'Bakkie']] as const) {
