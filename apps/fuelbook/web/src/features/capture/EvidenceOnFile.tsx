@@ -11,7 +11,7 @@ export function EvidenceOnFile({ doc, sheet }: { doc: DieselDocument; sheet: Wee
   if (!active && superseded.length === 0) return null;
   const warnings = active?.qualityWarnings?.length ?? 0;
   return (
-    <div className="space-y-2" aria-label="Signed paper on file">
+    <div className="card space-y-2" aria-label="Signed paper on file">
       <h3 className="font-semibold">Signed paper on file</h3>
       <p className="text-sm">The import files the signed PDF as append-only evidence itself. This is the record it kept.</p>
       {superseded.map((e) => (

@@ -1,8 +1,8 @@
-// A grid cell for litres or a meter reading, typed as accountants write them ("12 850,5"
-// or "12850.5"). The text is read when the cell is left or Enter is pressed; a text that
+// A grid cell for litres or a meter reading, typed as accountants write them ("12 850,5",
+// "12,850.5" or "12850.5"). The text is read when the cell is left or Enter is pressed; a text that
 // is no number goes back to the value before, and the value is kept within its range.
 import { forwardRef, useEffect, useState, type KeyboardEvent } from 'react';
-import { readNumber } from '../../lib/capture/paste.ts';
+import { readAmountText } from '@tolvar/web/form/numberText.ts';
 
 export interface NumberCellProps {
   value: number | null;
@@ -31,12 +31,12 @@ export const NumberCell = forwardRef<HTMLInputElement, NumberCellProps>(function
       if (value !== blank) onCommit(blank);
       return;
     }
-    const n = readNumber(text);
-    if (n === null || n < 0) {
+    const read = readAmountText(text, { max: Number.POSITIVE_INFINITY });
+    if (read.kind !== 'value' && read.kind !== 'too-large') {
       setText(shown(value));
       return;
     }
-    const next = Math.min(max, n);
+    const next = read.kind === 'value' ? Math.min(max, read.value) : max;
     if (next !== value) onCommit(next);
     else setText(shown(value));
   };

@@ -190,7 +190,7 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
         }} />
       ) : null}
       {receiptView ? <ReceiptPanel ref={receiptRef} view={receiptView} onAction={act} /> : null}
-      <section id="returned-pdf-review" tabIndex={-1} className="card" aria-label="Returned PDF">
+      <section id="returned-pdf-review" tabIndex={-1} aria-label="Returned PDF">
         <EvidenceOnFile doc={doc} sheet={sheet} />
       </section>
 

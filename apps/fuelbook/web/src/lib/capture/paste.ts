@@ -124,8 +124,8 @@ export function readPastedTime(cell: string): string {
 
 const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)$/;
 
-/** The text as a number ("12 850,5" is 12850.5): white space dropped, the first comma read as the decimal point; else null. */
-export function readNumber(cell: string): number | null {
+/** The cell as a number ("1 500,5" is 1500.5): white space dropped, the first comma read as the decimal point; else null. */
+function readNumber(cell: string): number | null {
   const cleaned = cell.replace(/\s+/g, '').replace(',', '.');
   return NUMBER.test(cleaned) ? Number(cleaned) : null;
 }
