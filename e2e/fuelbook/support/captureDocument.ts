@@ -1,6 +1,7 @@
 // A company prepared on disk for the capture walks, built through the model's own
-// builders: tank TA1 with an opening dip the day before the week, two machines, two activities, and the Printed
-// weekly sheet of TA1 for the week holding `today` with its tank week.
+// builders: tank TA1 with an opening dip the day before the week, two machines, two
+// activities (or none), and the Printed weekly sheet of TA1 for the week holding `today`
+// with its tank week.
 import { addAsset, addTankToDocument, createAsset, createTank, openingSourceAccountId } from '../../../apps/fuelbook/web/src/lib/model/setup.ts';
 import { createEmptyDocument, type DieselDocument, type WeeklySheet } from '../../../apps/fuelbook/web/src/lib/model/document.ts';
 import { isoWeekOf, isoWeekRange } from '../../../apps/fuelbook/web/src/lib/model/isoWeeks.ts';
@@ -17,7 +18,7 @@ function must<T>(result: { ok: true; result: T } | { ok: false; errors: string[]
   return result.result;
 }
 
-export function captureCompany(today: string, openingLitres = 2000): CaptureCompany {
+export function captureCompany(today: string, { openingLitres = 2000, activities = true } = {}): CaptureCompany {
   const now = `${today}T06:00:00.000Z`;
   const weekStart = isoWeekRange(isoWeekOf(today)).start;
   // The opening dip is taken the Sunday before, so it opens the sheet's tank week.
@@ -40,10 +41,10 @@ export function captureCompany(today: string, openingLitres = 2000): CaptureComp
   }
   doc = {
     ...doc,
-    activities: [
+    activities: activities ? [
       { id: 'act-plough', code: 'PLOUGH', name: 'Ploughing', defaultEligibility: 'qualifying', active: true },
       { id: 'act-town', code: 'TOWN', name: 'Trip to town', defaultEligibility: 'non_qualifying', active: true },
-    ],
+    ] : [],
   };
   const generated = generateWeeklySheet(doc, { tank: doc.tanks[0], isoWeek: isoWeekOf(today), nowMs: Date.parse(now) });
   if (!generated.ok) throw new Error(generated.message);

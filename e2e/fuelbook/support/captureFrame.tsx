@@ -1,5 +1,7 @@
 // The capture screen on its own page over fuelbook's document store, for the capture
-// walks: the shell keeps the sheet selection, so this page keeps it instead.
+// walks: the shell keeps the sheet selection, so this page keeps it instead. It mounts on
+// "capture-root" where the page has one (the real window, beside the program's own
+// page), else on the page's root.
 import { createRoot } from 'react-dom/client';
 import { useState } from 'react';
 import { DocumentProvider } from '../../../apps/fuelbook/web/src/providers/DocumentProvider.tsx';
@@ -16,7 +18,7 @@ function CaptureFrame() {
   );
 }
 
-createRoot(document.getElementById('root')!).render(
+createRoot((document.getElementById('capture-root') ?? document.getElementById('root'))!).render(
   <DocumentProvider>
     <CaptureFrame />
   </DocumentProvider>,

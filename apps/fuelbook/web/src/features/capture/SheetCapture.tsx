@@ -216,6 +216,9 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
           ) : null}
         </div>
         {!readOnly ? <p className="text-sm text-muted">{PASTE_HINT}</p> : null}
+        {!readOnly && !doc.activities.some((a) => a.active) ? (
+          <p className="status-warn">No activities are registered. Add activities under Purchases &amp; registers so capture can classify eligible use.</p>
+        ) : null}
         <CaptureGrid doc={doc} sheetId={sheet.id} rows={rows} issues={validation.issues} readOnly={readOnly} onChange={changeDraft} onPasteText={pasteText} />
       </section>
 
