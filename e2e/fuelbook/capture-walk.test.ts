@@ -12,7 +12,7 @@ import { reconcileTankWeek, tankWeekForSheet } from '../../apps/fuelbook/web/src
 import { launchChromium, type Browser } from '../lib/chromium';
 import { patience } from '../lib/patience';
 import { startTesthost, type Testhost } from '../lib/testhost';
-import { captureCompany } from './support/captureDocument';
+import { captureCompany, saveCompany } from './support/captureDocument';
 import { serveCaptureFrame } from './support/captureFramePage';
 
 let browser: Browser;
@@ -30,16 +30,6 @@ async function shot(page: Page, name: string) {
 
 const today = new Date().toISOString().slice(0, 10);
 const typed = (iso: string) => `${iso.slice(8, 10)}/${iso.slice(5, 7)}/${iso.slice(0, 4)}`;
-
-async function prepared(host: Testhost, doc: DieselDocument): Promise<string> {
-  const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };
-  const entityId = loaded.workspace.activeEntityId;
-  const saved = await host.invoke('save_diesel_document', {
-    entityId, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document: doc,
-  });
-  expect(saved.ok).toBe(true);
-  return entityId;
-}
 
 const stored = (host: Testhost, entityId: string): DieselDocument =>
   JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8'));
@@ -71,7 +61,7 @@ describe('capturing a printed weekly sheet', () => {
     const page = await browser.context.newPage();
     try {
       const { doc, sheet, weekStart } = captureCompany(today);
-      const entityId = await prepared(host, doc);
+      const entityId = await saveCompany(host, doc);
       await serveCaptureFrame(page);
       await page.goto(host.url);
       await page.getByTestId('capture-sheet-status').filter({ hasText: 'Printed' }).waitFor({ timeout: patience(30_000) });

@@ -11,7 +11,7 @@ import { patience } from '../lib/patience';
 import { startTesthost } from '../lib/testhost';
 import { startWindow, windowArea, type WindowRun } from '../lib/window';
 import { focusPage, windowKeys, type WindowKeys } from '../lib/windowKeys';
-import { captureCompany, type CaptureCompany } from './support/captureDocument';
+import { captureCompany, saveCompany, type CaptureCompany } from './support/captureDocument';
 import { captureWindowScript } from './support/captureFramePage';
 
 const today = new Date().toISOString().slice(0, 10);
@@ -28,12 +28,7 @@ beforeAll(async () => {
   // The company is written by the program's own commands, then the window opens on it.
   const host = await startTesthost('fuelbook', {}, { dataDir: data });
   try {
-    const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };
-    entityId = loaded.workspace.activeEntityId;
-    const saved = await host.invoke('save_diesel_document', {
-      entityId, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document: company.doc,
-    });
-    expect(saved.ok).toBe(true);
+    entityId = await saveCompany(host, company.doc);
   } finally {
     await host.stop();
   }

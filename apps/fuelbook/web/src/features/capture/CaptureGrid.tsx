@@ -30,7 +30,7 @@ export const cellKey = (rowId: string, cell: CaptureCell) => `${rowId}:${cell ==
 /** Puts the keyboard on a cell of the grid, when it is there. */
 export function focusCell(rowId: string, cell: CaptureCell): void {
   const element = document.querySelector<HTMLElement>(`[data-cell="${CSS.escape(cellKey(rowId, cell))}"]`);
-  element?.scrollIntoView({ block: 'center' });
+  element?.scrollIntoView?.({ block: 'center' });
   element?.focus();
 }
 

@@ -58,7 +58,7 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
 
   useEffect(() => {
     if (receipt) {
-      receiptRef.current?.scrollIntoView({ block: 'nearest' });
+      receiptRef.current?.scrollIntoView?.({ block: 'nearest' });
       receiptRef.current?.focus();
     }
   }, [receipt]);
@@ -170,7 +170,7 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
     readOnly, posting, importing: false, importGate: gate.ok ? { ok: true, message: '' } : { ok: false, message: `${gate.message} Record the returned-PDF review before posting.` },
     validationStatus: validation.status, validationIssues: validation.issues,
   });
-  const canPost = !readOnly && !posting && gate.ok && (validation.status === 'passed' || validation.status === 'warnings');
+  const canPost = !readOnly && !posting && gate.ok && totals.activeCount > 0 && (validation.status === 'passed' || validation.status === 'warnings');
   const receiptView = useMemo(() => (receipt ? buildPostReceipt(receipt, doc, workflow.action) : null), [receipt, doc, workflow.action]);
   const posted = readOnly ? captureRowTotals(rows) : null;
 

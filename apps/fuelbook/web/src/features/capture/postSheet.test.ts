@@ -3,7 +3,7 @@ import type { CaptureRow, DieselDocument, WeeklySheet } from '../../lib/model/do
 import { claimFixture, FIXTURE_TIME, TANK_ACCOUNT, weekSheet } from '../../lib/claim/testing/claimFixture.ts';
 import { newCaptureRow } from './captureDraft.ts';
 import { discardSheetDraft, type DiscardRequest } from './discardDraft.ts';
-import { NOT_ENOUGH_DIESEL, postSheetDraft, type PostSheetRequest } from './postSheet.ts';
+import { NOT_ENOUGH_DIESEL, NOTHING_TO_POST, postSheetDraft, type PostSheetRequest } from './postSheet.ts';
 
 const SHEET = 'sheet-w10';
 
@@ -51,6 +51,12 @@ describe('postSheetDraft', () => {
       message: 'The imported draft has ambiguous or missing review provenance. Record the returned-PDF review before posting.',
     },
     { name: 'a draft not validated', doc: documentWith(), rows: [row('r1', 1)], over: { validation: 'stale' }, message: 'Validate the current draft before posting it.' },
+    {
+      name: 'a draft of blank rows only',
+      doc: documentWith(),
+      rows: [newCaptureRow(SHEET, 1), { ...newCaptureRow(SHEET, 2), date: '2026-03-03' }],
+      message: NOTHING_TO_POST,
+    },
     { name: 'a draft with errors', doc: documentWith(), rows: [row('r1', 1)], over: { validation: 'errors' }, message: 'Validate the current draft before posting it.' },
     {
       name: 'a sheet without a tank account',

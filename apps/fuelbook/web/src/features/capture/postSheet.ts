@@ -32,6 +32,8 @@ export type PostSheetOutcome =
   | { ok: true; doc: DieselDocument; receipt: PostReceipt; issues: CaptureIssue[] }
   | { ok: false; message: string; issues?: CaptureIssue[]; failed?: { insufficientStock: boolean } };
 
+export const NOTHING_TO_POST = 'There are no issue rows to post. Type or paste the sheet’s rows first.';
+
 export const NOT_ENOUGH_DIESEL =
   'Not enough diesel in the tank to post these issues. Record a purchase or opening dip first. Capture will not invent stock.';
 
@@ -52,6 +54,8 @@ export function postSheetDraft(doc: DieselDocument, request: PostSheetRequest): 
   if (request.validation !== 'passed' && request.validation !== 'warnings') {
     return { ok: false, message: 'Validate the current draft before posting it.' };
   }
+  // A draft of blank rows would otherwise mark the sheet Posted with nothing posted.
+  if (activeCaptureRows(request.rows).length === 0) return { ok: false, message: NOTHING_TO_POST };
   if (!sheet.tankAccountId) return { ok: false, message: 'This sheet has no tank account. Regenerate the sheet from Weekly sheets.' };
   const moved = statusForPosting(sheet.status);
   if (!moved.ok) return { ok: false, message: moved.message };

@@ -3,17 +3,11 @@
 import type { CaptureRow } from '../model/document.ts';
 import { isUnusedCaptureRow } from '../model/captureRows.ts';
 
-export interface CaptureDraft {
-  date: string;
-  time: string;
-  assetCode: string;
-  litres: number;
-  meterReading: number | null;
-  operatorCode: string;
-  activityCode: string;
-  locationCode: string;
-  parseNotes: string[];
-}
+/** A pasted line: the row fields it can fill, and what could not be read. */
+export type CaptureDraft = Pick<
+  CaptureRow,
+  'date' | 'time' | 'assetCode' | 'litres' | 'meterReading' | 'operatorCode' | 'activityCode' | 'locationCode'
+> & { parseNotes: string[] };
 
 export interface PastedRows {
   drafts: CaptureDraft[];
