@@ -4,7 +4,6 @@
 // a 1 000 L invoice split 600 L into tank TA1 and 400 L straight into tractor TR01
 // (activity ORCH, meter 1 250) and then reversed; each step checked in the company's
 // document on disk.
-import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -12,6 +11,7 @@ import { claimFixture, TANK_ACCOUNT, TRACTOR_ACCOUNT } from '../../apps/fuelbook
 import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
+import { saveCompanyOnDisk } from './support/companyOnDisk';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
 
@@ -52,13 +52,7 @@ async function typeInto(page: Page, label: string, text: string) {
 describe("a company's records", () => {
   it('saves the company, generates a period, posts a split invoice and reverses it', async () => {
     const host = await session.startHost();
-    const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };
-    const entityId = loaded.workspace.activeEntityId;
-    const saved = await host.invoke('save_diesel_document', {
-      entityId, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document: company(),
-    });
-    expect(saved.ok).toBe(true);
-    const onDisk = () => JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8')) as DieselDocument;
+    const { onDisk } = await saveCompanyOnDisk(host, company());
 
     const page = await session.newPage();
     await page.setViewportSize({ width: 1366, height: 900 });

@@ -1,5 +1,6 @@
-// Serves a bare test page (storeFrame.tsx for the store's tests, or another frame
-// file, bundled once each) in place of fuelbook's page script.
+// Serves a bare test page (a small React entry here in `support`, bundled once) in place
+// of fuelbook's page script: the store's page (storeFrame.tsx) for the store's browser
+// tests, or another frame over the real document store.
 import { resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
@@ -19,7 +20,7 @@ function frameScript(entry: string): Promise<string> {
   return bundle;
 }
 
-/** From now on the page loads the frame (a file beside this one) instead of the program's screens. */
+/** From now on the page loads the given frame (a file in `support`) instead of the program's screens. */
 export async function serveFrame(page: Page, entry: string): Promise<void> {
   const script = await frameScript(entry);
   await page.route(/\/assets\/index-[^/]+\.js$/, (route) => route.fulfill({ body: script, contentType: 'text/javascript' }));

@@ -1,0 +1,1 @@
+export { ExceptionsCloseScreen, type ExceptionsCloseScreenProps } from './ExceptionsCloseScreen.tsx';
