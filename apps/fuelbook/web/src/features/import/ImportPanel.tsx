@@ -15,7 +15,8 @@ import { commitPreparedImport } from './commitImport.ts';
 import { ImportWizard, type WizardStep } from './ImportWizard.tsx';
 import { routeDecodedSheet, routeMessage } from './importRouting.ts';
 import { pickReturnedPdf } from './pickReturnedPdf.ts';
-import { readReturnedSheet, unavailableReader, UNAVAILABLE_MARK, type PageReader, type ReadOutcome } from './readImport.ts';
+import { readReturnedSheet, unavailableRecognizer, UNAVAILABLE_MARK, type ReadOutcome } from './readImport.ts';
+import type { HandwritingRecognizer } from '../../lib/recognition/handwritingRecognizer.ts';
 import type { RowEdits } from './RowsStep.tsx';
 import { defaultReviewer, sheetRowsOf } from './runChanges.ts';
 import { replacementStateKey } from './sheetContext.ts';
@@ -36,8 +37,8 @@ export interface ImportPanelProps extends RowEdits {
   /** Creates the sheet a PDF was read as, with its tank week; answers its record id or a refusal. */
   onCreateSheet?(printedSheetId: string): { ok: true; sheetId: string } | { ok: false; message: string };
   onMessage?(message: string): void;
-  /** The handwriting reader for one run; without one every field is left for manual capture. */
-  createReader?(): PageReader;
+  /** The handwriting recognizer for one run; without one every field is left for manual capture. */
+  createRecognizer?(): HandwritingRecognizer;
 }
 
 type Prepared = Extract<ReadOutcome, { kind: 'prepared' }>;
@@ -95,7 +96,7 @@ export function ImportPanel(props: ImportPanelProps) {
     latest: () => ({ doc: latestStore.current.doc, entityId: latestStore.current.activeEntityId }),
     generation: () => generation.current,
     readBytes: (path: string) => readReturnedSheetPdf(path),
-    createReader: props.createReader ?? unavailableReader,
+    createRecognizer: props.createRecognizer ?? unavailableRecognizer,
     progress: setStatus,
   });
 

@@ -3,35 +3,22 @@
 // the company's registers, and the result checked against the sheet and the draft
 // before anything is offered for committing. Nothing here changes the document.
 import type { DieselDocument } from '../../lib/model/document.ts';
-import { planImport, type CloseCandidate, type RowCandidateSet } from '../../lib/importDrafts/index.ts';
+import { planImport } from '../../lib/importDrafts/index.ts';
+import { crossCheckCandidates, mergeRowCandidates, summarizeRecognition } from '../../lib/recognition/crossChecks.ts';
+import { isCancellationError, recognitionFailureText, type HandwritingRecognizer } from '../../lib/recognition/handwritingRecognizer.ts';
 import { isIdentityError, isRuntimeError } from '../../lib/recognition/identityErrors.ts';
-import type { ParsingContext } from '../../lib/recognition/parsedField.ts';
-import { processReturnedPdf, progressText, type RenderedPage } from '../../lib/recognition/returnedPdfProcessing.ts';
+import { recognizePage, type PageRecognition } from '../../lib/recognition/pageRecognition.ts';
+import { processReturnedPdf, progressText } from '../../lib/recognition/returnedPdfProcessing.ts';
 import { matchImportTarget } from './importRouting.ts';
 import { fileNameOf, type PageProvenance, type PreparedImport } from './importRun.ts';
 import { sameContext, sheetContextOf, type SheetContext } from './sheetContext.ts';
-
-/** What reading one page gave: its candidates, the rows with writing and its notes. */
-export interface PageReading {
-  pageNumber: number;
-  alignment?: unknown;
-  rowCandidates: RowCandidateSet[];
-  closeCandidate: CloseCandidate | null;
-  occupiedRows: number[];
-  warnings: string[];
-}
-
-/** Reads rendered pages for one import run; disposed when the run ends. */
-export interface PageReader {
-  read(page: RenderedPage, context: ParsingContext, signal: AbortSignal): Promise<PageReading>;
-  dispose(): void;
-}
 
 export interface ReadHost {
   latest(): { doc: DieselDocument; entityId: string };
   generation(): number;
   readBytes(path: string): Promise<Uint8Array>;
-  createReader(): PageReader;
+  /** A new recognizer for one run; disposed when the run ends. */
+  createRecognizer(): HandwritingRecognizer;
   progress(text: string): void;
   /** The pdf.js loader the processing uses; the page build's own unless given. */
   processOptions?: Parameters<typeof processReturnedPdf>[1];
@@ -45,19 +32,19 @@ export type ReadOutcome =
 export const UNAVAILABLE_MARK = 'Local handwriting reading is unavailable on this computer';
 const CHANGED = 'Import stopped because the active company or weekly sheet changed. No draft or evidence was changed.';
 
-const isCancellation = (error: unknown) =>
-  (isRuntimeError(error) && error.code === 'cancelled') || (error instanceof Error && (error.name === 'AbortError' || /was cancelled\.$/.test(error.message)));
+const isCancellation = (error: unknown) => (isRuntimeError(error) && error.code === 'cancelled') || isCancellationError(error);
+
+const MANUAL = ' Manual capture remains available.';
+
+/** A page's note that the recognizer could not start, worded as the unavailable warning. */
+export function wordedReadingNote(note: string): string {
+  if (!note.endsWith(MANUAL) || note.includes(UNAVAILABLE_MARK)) return note;
+  const message = note.slice(0, -MANUAL.length);
+  const worded = recognitionFailureText(message);
+  return worded.startsWith(UNAVAILABLE_MARK) ? `${worded}${MANUAL}` : note;
+}
 
 const plural = (n: number, word: string) => `${n} ${word}${n === 1 ? '' : 's'}`;
-
-/** One list of row candidates by row number; a later page's field replaces an earlier one's. */
-export function mergeRowCandidates(readings: readonly PageReading[]): RowCandidateSet[] {
-  const rows = new Map<number, RowCandidateSet>();
-  for (const reading of [...readings].sort((a, b) => a.pageNumber - b.pageNumber)) {
-    for (const set of reading.rowCandidates) rows.set(set.rowNumber, { rowNumber: set.rowNumber, fields: { ...rows.get(set.rowNumber)?.fields, ...set.fields } });
-  }
-  return [...rows.values()].sort((a, b) => a.rowNumber - b.rowNumber);
-}
 
 export async function readReturnedSheet(host: ReadHost, sheetId: string, sourcePath: string, signal: AbortSignal): Promise<ReadOutcome> {
   const { doc, entityId } = host.latest();
@@ -65,11 +52,11 @@ export async function readReturnedSheet(host: ReadHost, sheetId: string, sourceP
   const context = sheetContextOf(doc, entityId, sheetId);
   if (!context) return { kind: 'stopped', message: CHANGED, hint: false };
   const shown = doc.sheets.find((s) => s.id === sheetId)!;
-  const readings: PageReading[] = [];
+  const readings: PageRecognition[] = [];
   const provenance: PageProvenance[] = [];
   const warnings: string[] = [];
   let recognitionMs = 0;
-  const reader = host.createReader();
+  const recognizer = host.createRecognizer();
   host.progress('Reading the selected PDF locally…');
   try {
     const bytes = await host.readBytes(sourcePath);
@@ -85,21 +72,23 @@ export async function readReturnedSheet(host: ReadHost, sheetId: string, sourceP
         const target = doc.sheets.find((s) => s.identity?.sheetId === page.decodedIdentity.sheetId) ?? shown;
         const started = performance.now();
         try {
-          const reading = await reader.read(page, {
-            weekStart: target.weekStart, weekEnd: target.weekEnd,
-            assets: doc.assets, activities: doc.activities, operators: doc.operators, locations: doc.locations,
-          }, signal);
+          const reading = await recognizePage({
+            page, recognizer, signal,
+            context: {
+              weekStart: target.weekStart, weekEnd: target.weekEnd,
+              assets: doc.assets, activities: doc.activities, operators: doc.operators, locations: doc.locations,
+            },
+          });
           readings.push(reading);
-          warnings.push(...reading.warnings);
+          warnings.push(...reading.warnings.map(wordedReadingNote));
           provenance.push({
             filePageNumber: page.filePageNumber, decodedPageNumber: n, identitySource: page.decodedIdentity.source ?? 'text',
             rotationDegrees: page.rotationDegrees, widthPx: page.canvas.width, heightPx: page.canvas.height, renderDpi: 200,
-            ...(reading.alignment === undefined ? {} : { alignment: reading.alignment }),
+            alignment: reading.alignment,
           });
         } catch (error) {
           if (isCancellation(error) || signal.aborted) throw error;
-          const text = error instanceof Error && error.message ? error.message : 'Local handwriting recognition failed, so no field suggestions were prepared.';
-          warnings.push(`Page ${n}: ${text} Manual capture remains available.`);
+          warnings.push(`Page ${n}: ${recognitionFailureText(error instanceof Error ? error.message : null)} Manual capture remains available.`);
           provenance.push({
             filePageNumber: page.filePageNumber, decodedPageNumber: n, identitySource: page.decodedIdentity.source ?? 'text',
             rotationDegrees: page.rotationDegrees, widthPx: page.canvas.width, heightPx: page.canvas.height, renderDpi: 200,
@@ -123,12 +112,14 @@ export async function readReturnedSheet(host: ReadHost, sheetId: string, sourceP
     if (plan.kind === 'duplicate') {
       return { kind: 'stopped', message: `This exact PDF is already imported for ${inspection.identity.sheetId}. No rows or evidence were duplicated.`, hint: false };
     }
-    const rowCandidates = mergeRowCandidates(readings);
-    const closeCandidate = readings.map((r) => r.closeCandidate).find((c) => c !== null) ?? null;
-    const suggestions =
-      rowCandidates.reduce((k, set) => k + Object.values(set.fields).filter((f) => f && f.value !== null).length, 0) +
-      Object.values(closeCandidate?.fields ?? {}).filter((f) => f && f.value !== null).length;
-    const occupied = new Set(readings.flatMap((r) => r.occupiedRows));
+    const checked = crossCheckCandidates({
+      pages: readings.slice().sort((a, b) => a.pageNumber - b.pageNumber),
+      assets: doc.assets.map((a) => ({ code: a.code, tankCapacityLitres: a.tankCapacityLitres })),
+    });
+    const rowCandidates = mergeRowCandidates(checked);
+    const closeCandidate = checked.map((r) => r.closeCandidate).find((c) => c !== undefined) ?? null;
+    const summary = summarizeRecognition(checked);
+    const suggestions = summary.suggestedFields;
     const pages = inspection.pageCount;
     const prepared: PreparedImport = {
       sourcePath,
@@ -142,7 +133,7 @@ export async function readReturnedSheet(host: ReadHost, sheetId: string, sourceP
       closeCandidate,
       recognitionDurationMs: recognitionMs,
       warnings,
-      summary: { pagesAligned: readings.filter((r) => r.alignment !== undefined).length, occupiedRows: occupied.size, suggestedFields: suggestions },
+      summary: { ...summary },
     };
     return {
       kind: 'prepared', prepared, context, generation,
@@ -158,14 +149,14 @@ export async function readReturnedSheet(host: ReadHost, sheetId: string, sourceP
       hint: known || Boolean(text),
     };
   } finally {
-    reader.dispose();
+    recognizer.dispose();
   }
 }
 
-/** The reader used until a handwriting recognizer is supplied: every field is left for manual capture. */
-export function unavailableReader(): PageReader {
+/** A recognizer that cannot start: every page is left for manual capture, with the unavailable warning. */
+export function unavailableRecognizer(): HandwritingRecognizer {
   return {
-    read: () => Promise.reject(new Error(`${UNAVAILABLE_MARK}, so no field suggestions were prepared. (Technical detail: This app runtime does not provide a local recognition worker.).`)),
+    recognize: () => Promise.reject(new Error('This app runtime does not provide a local recognition worker.')),
     dispose: () => undefined,
   };
 }
