@@ -3,16 +3,14 @@
 // the keyboard ("15/12/2026", "120,5"), row 2 is voided with initials and re-entered on
 // row 4, the sheet is validated and posted, and the closing dip is checked in. Every
 // result is read back from the company document on disk.
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { reconcileTankWeek, tankWeekForSheet } from '../../apps/fuelbook/web/src/lib/model/tankWeeks';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { patience } from '../lib/patience';
-import { startTesthost, type Testhost } from '../lib/testhost';
-import { captureCompany, saveCompany } from './support/captureDocument';
+import { startTesthost } from '../lib/testhost';
+import { captureCompany } from './support/captureDocument';
+import { saveCompanyOnDisk } from './support/companyOnDisk';
 import { serveCaptureFrame } from './support/captureFramePage';
 
 let browser: Browser;
@@ -30,9 +28,6 @@ async function shot(page: Page, name: string) {
 
 const today = new Date().toISOString().slice(0, 10);
 const typed = (iso: string) => `${iso.slice(8, 10)}/${iso.slice(5, 7)}/${iso.slice(0, 4)}`;
-
-const stored = (host: Testhost, entityId: string): DieselDocument =>
-  JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8'));
 
 /** Types into a cell by the keyboard, as a user does after tabbing to it. */
 async function typeInto(page: Page, label: string, text: string) {
@@ -61,7 +56,8 @@ describe('capturing a printed weekly sheet', () => {
     const page = await browser.context.newPage();
     try {
       const { doc, sheet, weekStart } = captureCompany(today);
-      const entityId = await saveCompany(host, doc);
+      const company = await saveCompanyOnDisk(host, doc);
+      const stored = company.onDisk;
       await serveCaptureFrame(page);
       await page.goto(host.url);
       await page.getByTestId('capture-sheet-status').filter({ hasText: 'Printed' }).waitFor({ timeout: patience(30_000) });
@@ -95,8 +91,8 @@ describe('capturing a printed weekly sheet', () => {
       await page.getByText('1,180.75 L posted successfully to TA1. 3 weekly-sheet rows are now read-only.').waitFor();
       await shot(page, 'capture-posted');
 
-      await expect.poll(() => stored(host, entityId).sheets[0]?.status, { timeout: patience(20_000) }).toBe('Posted');
-      const after = stored(host, entityId);
+      await expect.poll(() => stored().sheets[0]?.status, { timeout: patience(20_000) }).toBe('Posted');
+      const after = stored();
       const rows = after.captureRows.filter((r) => r.sheetId === sheet.id);
       const issues = after.movements.filter((m) => m.type === 'tank_issue');
       expect(issues.map((m) => [m.id, m.status, m.memo, m.litresMl, m.date])).toEqual([1, 3, 4].map((n) => {
@@ -111,8 +107,8 @@ describe('capturing a printed weekly sheet', () => {
 
       // The week's check-in: the foreman signed, and the dip is 5 L short of the books.
       await page.getByLabel('Was the sheet signed by the foreman?').check();
-      await expect.poll(() => stored(host, entityId).sheets[0]?.closeBlock.foremanSignaturePresent, { timeout: patience(20_000) }).toBe(true);
-      const posted = stored(host, entityId);
+      await expect.poll(() => stored().sheets[0]?.closeBlock.foremanSignaturePresent, { timeout: patience(20_000) }).toBe(true);
+      const posted = stored();
       const expectedMl = reconcileTankWeek(posted, tankWeekForSheet(posted.tankWeeks, posted.sheets[0])!).expectedClosingMl;
       await typeInto(page, 'Physical closing dip (L)', String((expectedMl - 5000) / 1000).replace('.', ','));
       await page.getByLabel('I reviewed this exact variance and accept the adjustment shown above.').check();
@@ -120,8 +116,8 @@ describe('capturing a printed weekly sheet', () => {
       await page.getByText('The accepted dip and litre movement audit trail are saved.', { exact: false }).waitFor();
       await shot(page, 'capture-checked-in');
 
-      await expect.poll(() => stored(host, entityId).movements.filter((m) => m.type === 'variance').length, { timeout: patience(20_000) }).toBe(1);
-      const closed = stored(host, entityId);
+      await expect.poll(() => stored().movements.filter((m) => m.type === 'variance').length, { timeout: patience(20_000) }).toBe(1);
+      const closed = stored();
       const tankAccount = closed.tanks[0].accountId;
       expect(closed.movements.filter((m) => m.type === 'variance')).toEqual([
         expect.objectContaining({ status: 'posted', litresMl: 5000, sourceAccountId: tankAccount, destinationAccountId: 'acc-unexplained' }),

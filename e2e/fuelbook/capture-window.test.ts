@@ -5,20 +5,20 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import { startTesthost } from '../lib/testhost';
 import { startWindow, windowArea, type WindowRun } from '../lib/window';
 import { focusPage, windowKeys, type WindowKeys } from '../lib/windowKeys';
-import { captureCompany, saveCompany, type CaptureCompany } from './support/captureDocument';
+import { captureCompany, type CaptureCompany } from './support/captureDocument';
+import { saveCompanyOnDisk, type CompanyOnDisk } from './support/companyOnDisk';
 import { captureWindowScript } from './support/captureFramePage';
 
 const today = new Date().toISOString().slice(0, 10);
 let run: WindowRun | undefined;
 let keys: WindowKeys;
 let data: string;
-let entityId: string;
+let onDisk: CompanyOnDisk;
 let company: CaptureCompany;
 
 beforeAll(async () => {
@@ -28,7 +28,7 @@ beforeAll(async () => {
   // The company is written by the program's own commands, then the window opens on it.
   const host = await startTesthost('fuelbook', {}, { dataDir: data });
   try {
-    entityId = await saveCompany(host, company.doc);
+    onDisk = await saveCompanyOnDisk(host, company.doc);
   } finally {
     await host.stop();
   }
@@ -50,7 +50,7 @@ afterAll(async () => {
   await run?.stop();
 });
 
-const stored = (): DieselDocument => JSON.parse(readFileSync(join(data, 'entities', entityId, 'document.json'), 'utf8'));
+const stored = () => onDisk.onDisk();
 
 describe('the capture grid in the fuelbook window', () => {
   it('posts one typed row as a tank issue', async () => {

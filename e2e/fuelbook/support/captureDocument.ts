@@ -6,7 +6,6 @@ import { addAsset, addTankToDocument, createAsset, createTank, openingSourceAcco
 import { createEmptyDocument, type DieselDocument, type WeeklySheet } from '../../../apps/fuelbook/web/src/lib/model/document.ts';
 import { isoWeekOf, isoWeekRange } from '../../../apps/fuelbook/web/src/lib/model/isoWeeks.ts';
 import { generateWeeklySheet } from '../../../apps/fuelbook/web/src/lib/sheetStatus/index.ts';
-import type { Testhost } from '../../lib/testhost';
 
 export interface CaptureCompany {
   doc: DieselDocument;
@@ -54,13 +53,3 @@ export function captureCompany(today: string, { openingLitres = 2000, activities
   return { doc, sheet, weekStart };
 }
 
-/** Writes the company through the program's own save command; answers its entity id. */
-export async function saveCompany(host: Testhost, doc: DieselDocument): Promise<string> {
-  const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };
-  const entityId = loaded.workspace.activeEntityId;
-  const saved = await host.invoke('save_diesel_document', {
-    entityId, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document: doc,
-  });
-  if (!saved.ok) throw new Error(`the company was not saved: ${JSON.stringify(saved.error)}`);
-  return entityId;
-}

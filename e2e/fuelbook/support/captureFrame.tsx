@@ -12,7 +12,11 @@ function CaptureFrame() {
   const [opened, setOpened] = useState<string | null>(null);
   return (
     <main className="p-6">
-      <CaptureScreen selectedSheetId={sheetId} onSelectedSheetIdChange={setSheetId} onNavigate={(page) => setOpened(page)} />
+      <CaptureScreen
+        selectedSheetId={sheetId}
+        onSelectedSheetIdChange={setSheetId}
+        onNavigate={(page) => setOpened(page)}
+      />
       {opened ? <p data-testid="navigated">{opened}</p> : null}
     </main>
   );

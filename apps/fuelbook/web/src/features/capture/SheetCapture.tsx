@@ -2,7 +2,7 @@
 // document on every change, pasting, validation, posting with its receipt or failure,
 // discarding the draft, the signed paper on file and the week check-in card. A posted
 // sheet is shown read-only.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
 import { useWorkflow } from '../../providers/useWorkflow.ts';
 import type { CaptureRow, DieselDocument, WeeklySheet } from '../../lib/model/document.ts';
@@ -33,15 +33,33 @@ export const STATUS_LABELS: Record<ValidationStatus, string> = {
   stale: 'Draft changed — validate again',
 };
 
+/** What the returned-PDF import panel gets from the capture screen (the shell supplies the panel). */
+export interface ImportSlotProps {
+  sheetId: string;
+  updateRow(rowId: string, patch: Partial<CaptureRow>): void;
+  onOpenSheet(sheetId: string, path: string): void;
+  resumePath?: string | null;
+  onResumeTaken?(): void;
+  onRowsImported(rows: CaptureRow[]): void;
+  onProcessing(running: boolean): void;
+  onMessage(message: string): void;
+}
+
 export interface SheetCaptureProps {
   sheet: WeeklySheet;
   onNavigate?: Navigate;
   onClosedOut(): void;
+  /** Opens another sheet's capture, handing it a returned PDF to import there. */
+  onOpenSheet(sheetId: string, path: string): void;
+  resumePath?: string | null;
+  onResumeTaken?(): void;
+  onImporting?(running: boolean): void;
+  renderImportPanel?(props: ImportSlotProps): ReactNode;
 }
 
 type Validation = { status: ValidationStatus; issues: CaptureIssue[] };
 
-export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCaptureProps) {
+export function SheetCapture({ sheet, onNavigate, onClosedOut, onOpenSheet, resumePath, onResumeTaken, onImporting, renderImportPanel }: SheetCaptureProps) {
   const { doc, updateDoc } = useDocument();
   const workflow = useWorkflow();
   const readOnly = isReadOnlySheetStatus(sheet.status);
@@ -53,6 +71,7 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
   const [receipt, setReceipt] = useState<PostReceipt | null>(null);
   const [failure, setFailure] = useState<WorkflowBlocker | null>(null);
   const [posting, setPosting] = useState(false);
+  const [importing, setImporting] = useState(false);
   const receiptRef = useRef<HTMLElement>(null);
   const rows = readOnly ? captureRowsForSheet(sheet.id, doc.captureRows, newCaptureRow) : draft;
 
@@ -67,7 +86,7 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
   const totals = captureRowTotals(rows);
 
   const changeDraft = (next: CaptureRow[]) => {
-    if (readOnly || posting) return;
+    if (readOnly || posting || importing) return;
     setDraft(next);
     setFailure(null);
     if (validation.status !== 'unvalidated' && validation.status !== 'stale') {
@@ -79,6 +98,18 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
       sheet.id,
       next,
     ));
+  };
+
+  const imported = (next: CaptureRow[]) => {
+    setDraft(captureRowsForSheet(sheet.id, next, newCaptureRow));
+    setValidation({ status: 'unvalidated', issues: [] });
+    setReceipt(null);
+    setFailure(null);
+  };
+
+  const processing = (running: boolean) => {
+    setImporting(running);
+    onImporting?.(running);
   };
 
   const pasteText = (text: string) => {
@@ -167,10 +198,10 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
   };
 
   const postingBlocker = capturePostingBlocker({
-    readOnly, posting, importing: false, importGate: gate.ok ? { ok: true, message: '' } : { ok: false, message: `${gate.message} Record the returned-PDF review before posting.` },
+    readOnly, posting, importing, importGate: gate.ok ? { ok: true, message: '' } : { ok: false, message: `${gate.message} Record the returned-PDF review before posting.` },
     validationStatus: validation.status, validationIssues: validation.issues,
   });
-  const canPost = !readOnly && !posting && gate.ok && totals.activeCount > 0 && (validation.status === 'passed' || validation.status === 'warnings');
+  const canPost = !readOnly && !posting && !importing && gate.ok && totals.activeCount > 0 && (validation.status === 'passed' || validation.status === 'warnings');
   const receiptView = useMemo(() => (receipt ? buildPostReceipt(receipt, doc, workflow.action) : null), [receipt, doc, workflow.action]);
   const posted = readOnly ? captureRowTotals(rows) : null;
 
@@ -182,7 +213,7 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
         </p>
       ) : null}
       {!readOnly && !periodLocked ? (
-        <DiscardPanel sheet={sheet} onDone={(closedOut, text) => {
+        <DiscardPanel sheet={sheet} disabled={importing} onDone={(closedOut, text) => {
           setDraft(captureRowsForSheet(sheet.id, [], newCaptureRow));
           setValidation({ status: 'unvalidated', issues: [] });
           setMessage(text);
@@ -190,7 +221,19 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
         }} />
       ) : null}
       {receiptView ? <ReceiptPanel ref={receiptRef} view={receiptView} onAction={act} /> : null}
-      <section id="returned-pdf-review" tabIndex={-1} aria-label="Returned PDF">
+      <section id="returned-pdf-review" tabIndex={-1} aria-label="Returned PDF" className="space-y-4">
+        {!readOnly && renderImportPanel
+          ? renderImportPanel({
+              sheetId: sheet.id,
+              updateRow: (rowId, patch) => changeDraft(rows.map((r) => (r.id === rowId ? { ...r, ...patch } : r))),
+              onOpenSheet,
+              resumePath,
+              onResumeTaken,
+              onRowsImported: imported,
+              onProcessing: processing,
+              onMessage: setMessage,
+            })
+          : null}
         <EvidenceOnFile doc={doc} sheet={sheet} />
       </section>
 
@@ -219,7 +262,7 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
         {!readOnly && !doc.activities.some((a) => a.active) ? (
           <p className="status-warn">No activities are registered. Add activities under Purchases &amp; registers so capture can classify eligible use.</p>
         ) : null}
-        <CaptureGrid doc={doc} sheetId={sheet.id} rows={rows} issues={validation.issues} readOnly={readOnly} onChange={changeDraft} onPasteText={pasteText} />
+        <CaptureGrid doc={doc} sheetId={sheet.id} rows={rows} issues={validation.issues} readOnly={readOnly || importing} onChange={changeDraft} onPasteText={pasteText} />
       </section>
 
       {message ? <p role="status" className="capture-message">{message}</p> : null}
@@ -249,7 +292,7 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
         <span>Draft litres: <strong>{formatLitres(mlToLitres(totals.litresMl))}</strong></span>
         <span className="badge-gray" data-testid="validation-status">{readOnly ? 'Posted · read-only' : STATUS_LABELS[validation.status]}</span>
         {!readOnly ? (
-          <span className="ml-auto flex gap-2">
+          <span className="ml-auto flex gap-2" aria-disabled={importing || undefined}>
             <button type="button" id="validate-capture" className="btn-secondary" onClick={() => validate()}>Validate sheet</button>
             <button type="button" className="btn-primary" disabled={!canPost} onClick={post}>
               {posting ? 'Posting…' : 'Confirm and post to ledger'}
@@ -259,7 +302,7 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut }: SheetCapturePro
       </section>
 
       <section id="sheet-check-in" tabIndex={-1} aria-label="Week check-in">
-        <CheckInCard sheet={sheet} doc={doc} updateDoc={updateDoc} importedClosingLitres={importedClosingLitres(doc, sheet.id)} readOnly={periodLocked} />
+        <CheckInCard sheet={sheet} doc={doc} updateDoc={updateDoc} importedClosingLitres={importedClosingLitres(doc, sheet.id)} readOnly={periodLocked || importing} />
       </section>
       {!sheet.closeBlock?.foremanSignaturePresent && !periodLocked ? (
         <p className="status-warn">
