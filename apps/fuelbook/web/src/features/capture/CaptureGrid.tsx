@@ -10,6 +10,7 @@ import type { CaptureIssue } from '../../lib/capture/validation.ts';
 import { AssetCell } from './AssetCell.tsx';
 import { NumberCell } from './NumberCell.tsx';
 import './capture.css';
+import type { ImportBadgeOf } from './importBadges.ts';
 import { addCaptureRow, cellOfIssue, changeRowAsset, replacementChoices, type CaptureCell, type Choice } from './captureDraft.ts';
 
 export interface CaptureGridProps {
@@ -20,6 +21,7 @@ export interface CaptureGridProps {
   readOnly: boolean;
   onChange(rows: CaptureRow[]): void;
   onPasteText(text: string): void;
+  importBadge?: ImportBadgeOf;
 }
 
 const MAX_LITRES = 10_000_000;
@@ -58,8 +60,12 @@ function activityChoices(activities: readonly Activity[], current: string): Choi
   return choices;
 }
 
-export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, onPasteText }: CaptureGridProps) {
+export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, onPasteText, importBadge }: CaptureGridProps) {
   const change = (rowId: string, patch: Partial<CaptureRow>) => onChange(rows.map((r) => (r.id === rowId ? { ...r, ...patch } : r)));
+  const badge = (rowId: string, cell: CaptureCell) => {
+    const text = importBadge?.(rowId, cell);
+    return text ? <span className="capture-import-badge" data-import-badge={cell}>{text}</span> : null;
+  };
   const marked = (rowId: string, cell: CaptureCell) => issues.some((i) => i.rowId === rowId && cellOfIssue(i.code) === cell);
 
   // Enter moves down a column; on the last row it first adds a row.
@@ -112,6 +118,7 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
                     disabled={locked}
                     onValueChange={(date) => change(row.id, { date })}
                   />
+                  {badge(row.id, 'date')}
                 </td>
                 <td className="td">
                   <input
@@ -124,6 +131,7 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
                     disabled={locked}
                     onChange={(e) => change(row.id, { time: e.target.value })}
                   />
+                  {badge(row.id, 'time')}
                 </td>
                 <td className="td">
                   <AssetCell
@@ -135,6 +143,7 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
                     invalid={marked(row.id, 'asset')}
                     onChange={(code) => onChange(changeRowAsset(doc, rows, row.id, code))}
                   />
+                  {badge(row.id, 'asset')}
                 </td>
                 <td className="td">
                   <NumberCell
@@ -148,6 +157,7 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
                     onCommit={(litres) => change(row.id, { litres: litres ?? 0 })}
                     onEnter={() => moveDown(index, 'litres')}
                   />
+                  {badge(row.id, 'litres')}
                 </td>
                 <td className="td">
                   <NumberCell
@@ -160,6 +170,7 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
                     invalid={marked(row.id, 'meter')}
                     onCommit={(meterReading) => change(row.id, { meterReading })}
                   />
+                  {badge(row.id, 'meter')}
                 </td>
                 <td className="td">
                   <select
@@ -175,6 +186,7 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
                       <option key={c.value} value={c.value}>{c.label}</option>
                     ))}
                   </select>
+                  {badge(row.id, 'operator')}
                 </td>
                 <td className="td">
                   <select
@@ -196,6 +208,7 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
                       <option key={c.value} value={c.value}>{c.label}</option>
                     ))}
                   </select>
+                  {badge(row.id, 'activity')}
                 </td>
                 <td className="td">
                   <input
@@ -249,6 +262,7 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
                       </select>
                     )}
                   </div>
+                  {badge(row.id, 'correction')}
                 </td>
               </tr>,
               rowIssues.length > 0 ? (

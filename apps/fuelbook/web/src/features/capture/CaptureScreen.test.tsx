@@ -37,11 +37,16 @@ describe('the capture screen', () => {
   });
 
   it('makes a validated draft stale on any edit, withdrawing the import acknowledgement', async () => {
-    const run = { id: 'run-1', sheetId: SHEET, evidenceId: 'ev-1', rows: [], close: { sourcePageNumber: 3, fields: {} }, acknowledgement: { statement: 'x' } };
+    const date = { source: { pageNumber: 1, rowNumber: 1, region: 'row' }, confidence: 'high', acceptedValue: '2026-03-10', reviewState: 'suggested', suggestionStatus: 'high_confidence_suggestion' };
+    const run = {
+      id: 'run-1', sheetId: SHEET, evidenceId: 'ev-1', rows: [{ printedRowNumber: 1, captureRowId: 'r1', fields: { date } }],
+      close: { sourcePageNumber: 3, fields: {} }, acknowledgement: { statement: 'x' },
+    };
     const harness = await renderWithDocument(
       <CaptureScreen selectedSheetId={SHEET} />,
-      printedSheet([{ date: '2026-03-10', assetCode: 'TR01', litres: 40, activityCode: 'PLOUGH' }], { weeklyPdfImports: [run] }),
+      printedSheet([{ date: '2026-03-10', assetCode: 'TR01', litres: 40, activityCode: 'PLOUGH', importRunId: 'run-1' }], { weeklyPdfImports: [run] }),
     );
+    screen.getByText('Imported · needs field review · p1 r 01 · high-confidence suggestion');
     // The run is on file but not acknowledged for these rows: the gate keeps posting shut.
     act(() => validateButton().click());
     await screen.findByText('Validation passed. This draft is ready to post.');

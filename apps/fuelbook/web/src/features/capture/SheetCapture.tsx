@@ -21,6 +21,8 @@ import { EvidenceOnFile } from './EvidenceOnFile.tsx';
 import { ReceiptPanel } from './ReceiptPanel.tsx';
 import { addCaptureRow, captureValidationContext, cellOfIssue, newCaptureRow } from './captureDraft.ts';
 import { importedClosingLitres, sheetImportGate, syncSheetImportRuns } from './importReview.ts';
+import { importBadges } from './importBadges.ts';
+import { activeRunOf, importRunsOf } from '../../lib/importDrafts/index.ts';
 import { postSheetDraft, type PostReceipt, type ValidationStatus } from './postSheet.ts';
 import { buildPostReceipt, type ReceiptTarget } from './postReceipt.ts';
 import { pasteMessages, PASTE_HINT, CLIPBOARD_UNREADABLE } from './pasteMessages.ts';
@@ -262,7 +264,16 @@ export function SheetCapture({ sheet, onNavigate, onClosedOut, onOpenSheet, resu
         {!readOnly && !doc.activities.some((a) => a.active) ? (
           <p className="status-warn">No activities are registered. Add activities under Purchases &amp; registers so capture can classify eligible use.</p>
         ) : null}
-        <CaptureGrid doc={doc} sheetId={sheet.id} rows={rows} issues={validation.issues} readOnly={readOnly || importing} onChange={changeDraft} onPasteText={pasteText} />
+        <CaptureGrid
+          doc={doc}
+          sheetId={sheet.id}
+          rows={rows}
+          issues={validation.issues}
+          readOnly={readOnly || importing}
+          onChange={changeDraft}
+          onPasteText={pasteText}
+          importBadge={importBadges(activeRunOf(importRunsOf(doc), sheet.id), rows, sheet.closeBlock)}
+        />
       </section>
 
       {message ? <p role="status" className="capture-message">{message}</p> : null}
