@@ -68,6 +68,28 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
   };
   const marked = (rowId: string, cell: CaptureCell) => issues.some((i) => i.rowId === rowId && cellOfIssue(i.code) === cell);
 
+  const choiceCell = (row: CaptureRow, cell: 'operator' | 'activity', choices: Choice[], pick: (code: string) => void, onEnter?: () => void) => (
+    <select
+      className="input capture-cell"
+      aria-label={`Row ${row.rowNumber} ${cell}`}
+      aria-invalid={marked(row.id, cell) || undefined}
+      data-cell={cellKey(row.id, cell)}
+      value={cell === 'operator' ? row.operatorCode : row.activityCode}
+      disabled={readOnly || row.voided}
+      onChange={(e) => pick(e.target.value)}
+      onKeyDown={(e) => {
+        if (onEnter && e.key === 'Enter' && !e.shiftKey) {
+          e.preventDefault();
+          onEnter();
+        }
+      }}
+    >
+      {choices.map((c) => (
+        <option key={c.value} value={c.value}>{c.label}</option>
+      ))}
+    </select>
+  );
+
   // Enter moves down a column; on the last row it first adds a row.
   const moveDown = (index: number, cell: CaptureCell) => {
     const next = rows[index + 1];
@@ -173,41 +195,13 @@ export function CaptureGrid({ doc, sheetId, rows, issues, readOnly, onChange, on
                   {badge(row.id, 'meter')}
                 </td>
                 <td className="td">
-                  <select
-                    className="input capture-cell"
-                    aria-label={`Row ${n} operator`}
-                    aria-invalid={marked(row.id, 'operator') || undefined}
-                    data-cell={cellKey(row.id, 'operator')}
-                    value={row.operatorCode}
-                    disabled={locked}
-                    onChange={(e) => change(row.id, { operatorCode: e.target.value })}
-                  >
-                    {operatorChoices(doc.operators, row.operatorCode).map((c) => (
-                      <option key={c.value} value={c.value}>{c.label}</option>
-                    ))}
-                  </select>
+                  {choiceCell(row, 'operator', operatorChoices(doc.operators, row.operatorCode), (operatorCode) => change(row.id, { operatorCode }))}
                   {badge(row.id, 'operator')}
                 </td>
                 <td className="td">
-                  <select
-                    className="input capture-cell"
-                    aria-label={`Row ${n} activity`}
-                    aria-invalid={marked(row.id, 'activity') || undefined}
-                    data-cell={cellKey(row.id, 'activity')}
-                    value={row.activityCode}
-                    disabled={locked}
-                    onChange={(e) => change(row.id, { activityCode: e.target.value })}
-                    onKeyDown={(e) => {
-                      if (e.key === 'Enter' && !e.shiftKey) {
-                        e.preventDefault();
-                        moveDown(index, 'date');
-                      }
-                    }}
-                  >
-                    {activityChoices(doc.activities, row.activityCode).map((c) => (
-                      <option key={c.value} value={c.value}>{c.label}</option>
-                    ))}
-                  </select>
+                  {choiceCell(row, 'activity', activityChoices(doc.activities, row.activityCode), (activityCode) => change(row.id, { activityCode }), () =>
+                    moveDown(index, 'date'),
+                  )}
                   {badge(row.id, 'activity')}
                 </td>
                 <td className="td">
