@@ -15,7 +15,7 @@ import { buildVatsaModel } from '../../apps/vatdesk/web/src/statement/model.ts';
 import { validateVatsaModel } from '../../apps/vatdesk/web/src/statement/checks.ts';
 import { acceptVatsaStatement, createVatsaStatement } from '../../apps/vatdesk/web/src/statement/evidence.ts';
 import { readVatsaStatement } from '../../apps/vatdesk/web/src/statement/reader.ts';
-import { loadNodePdfjs } from '../../apps/vatdesk/web/src/statement/testing/pdfjsNode.ts';
+import { loadNodePdfjs } from '../../shared/web/src/pdfjs/loadNodePdfjs.ts';
 import { longStatement, statementPdf } from '../../apps/vatdesk/web/src/statement/testing/statementPdf.ts';
 import type { VatsaStatement } from '../../apps/vatdesk/web/src/statement/types.ts';
 import { createDefaultYearEndControl } from '../../apps/vatdesk/web/src/statement/yearEnd.ts';

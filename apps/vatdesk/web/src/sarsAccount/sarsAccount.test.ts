@@ -6,7 +6,7 @@ import { acceptVatsaStatement, createVatsaStatement, recordClassificationReview,
 import { buildVatsaModel } from '../statement/model.ts';
 import { readVatsaStatement } from '../statement/reader.ts';
 import { withFirstPageRows } from '../statement/testing/models.ts';
-import { loadNodePdfjs } from '../statement/testing/pdfjsNode.ts';
+import { loadNodePdfjs } from '@tolvar/web/pdfjs/loadNodePdfjs.ts';
 import { balancedStatement, complexStatement, statementPdf, type DeclaredStatement } from '../statement/testing/statementPdf.ts';
 import type { SarsAccountEvidence, VatsaSourceDocument, VatsaStatement } from '../statement/types.ts';
 import { createDefaultYearEndControl } from '../statement/yearEnd.ts';

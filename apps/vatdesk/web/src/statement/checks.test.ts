@@ -5,7 +5,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { validateVatsaModel } from './checks.ts';
 import { buildVatsaModel } from './model.ts';
 import { readVatsaStatement } from './reader.ts';
-import { loadNodePdfjs } from './testing/pdfjsNode.ts';
+import { loadNodePdfjs } from '@tolvar/web/pdfjs/loadNodePdfjs.ts';
 import { modelOf, withFirstPageRows } from './testing/models.ts';
 import { balancedStatement, complexStatement, statementPdf, type DeclaredRow } from './testing/statementPdf.ts';
 import type { VatsaCheck, VatsaModel } from './types.ts';

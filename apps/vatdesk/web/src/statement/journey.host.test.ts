@@ -14,7 +14,7 @@ import { createVatClient, createVatWorkbookStore } from '../store/factories.ts';
 import { acceptVatsaStatement, createVatsaStatement } from './evidence.ts';
 import { buildVatsaModel } from './model.ts';
 import { readVatsaStatement } from './reader.ts';
-import { loadNodePdfjs } from './testing/pdfjsNode.ts';
+import { loadNodePdfjs } from '@tolvar/web/pdfjs/loadNodePdfjs.ts';
 import { complexStatement, statementPdf } from './testing/statementPdf.ts';
 import { createDefaultYearEndControl, evaluateYearEndControl } from './yearEnd.ts';
 

@@ -5,7 +5,7 @@ import { validateVatsaModel } from './checks.ts';
 import { vatsaPageKinds, vatsaProfileOfPageCount } from './layouts.ts';
 import { buildVatsaModel } from './model.ts';
 import { readVatsaStatement } from './reader.ts';
-import { loadNodePdfjs } from './testing/pdfjsNode.ts';
+import { loadNodePdfjs } from '@tolvar/web/pdfjs/loadNodePdfjs.ts';
 import { longStatement, statementPdf, type DeclaredStatement } from './testing/statementPdf.ts';
 
 /** The long statement's rows spread over `tablePages` pages, in order. */

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { parsePrintedAmount } from './printed.ts';
 import { readVatsaStatement, VATSA_REJECTION_MESSAGES } from './reader.ts';
-import { loadNodePdfjs } from './testing/pdfjsNode.ts';
+import { loadNodePdfjs } from '@tolvar/web/pdfjs/loadNodePdfjs.ts';
 import { balancedStatement, complexStatement, pdfOfTexts, statementLayout, statementPdf, type DeclaredStatement } from './testing/statementPdf.ts';
 import type { VatsaReadResult, VatsaRow } from './types.ts';
 

@@ -1,7 +1,7 @@
 // The statement-of-account reader: a chosen PDF becomes an exact record of what it
 // prints, or one of five refusals. It never throws, never interprets a row's meaning,
 // and leaves the caller's buffer as it was (the digest and pdf.js each get a copy).
-import { loadPdfjs, type PdfjsModule } from '../vat201/pdfjs.ts';
+import { loadPdfjs, type PdfjsModule } from '@tolvar/web/pdfjs/loadPdfjs.ts';
 import { extractionText, pageLineText } from './lines.ts';
 import { normaliseStatementSpaces, parseSlashDate } from './printed.ts';
 import { vatsaPageKinds, vatsaProfileOfPageCount } from './layouts.ts';

@@ -11,7 +11,7 @@ import { afterAll, describe, expect, it } from 'vitest';
 import { classifyPdfError, extractPdfText, textOfItems } from './extract.ts';
 import { PDF_UNREADABLE_MESSAGE, parseVat201Text } from './parse.ts';
 import { linesPdf } from './testing/vat201Pdf.ts';
-import type { PdfjsModule } from './pdfjs.ts';
+import type { PdfjsModule } from '@tolvar/web/pdfjs/loadPdfjs.ts';
 
 const require = createRequire(import.meta.url);
 

@@ -3,7 +3,7 @@
 // marks a line break as an item of its own with an empty string, so an empty string
 // counts like any other: dropping it would run a page's lines together.
 import { MIN_PDF_TEXT_LENGTH, PDF_UNREADABLE_MESSAGE } from './parse.ts';
-import { loadPdfjs, type PdfjsModule } from './pdfjs.ts';
+import { loadPdfjs, type PdfjsModule } from '@tolvar/web/pdfjs/loadPdfjs.ts';
 import { errorText } from '@tolvar/web/bridge';
 
 export type PdfErrorCode = 'image_only_or_no_text' | 'protected' | 'invalid_pdf' | 'read_error';

@@ -2,7 +2,7 @@
 // amounts printed before their box, a return whose totals do not add up, and the
 // trading name.
 import { describe, expect, it } from 'vitest';
-import { loadNodePdfjs } from '../statement/testing/pdfjsNode.ts';
+import { loadNodePdfjs } from '@tolvar/web/pdfjs/loadNodePdfjs.ts';
 import { extractPdfText } from './extract.ts';
 import { PDF_UNREADABLE_MESSAGE, parseVat201Text } from './parse.ts';
 import { balancedStatement, statementPdf } from '../statement/testing/statementPdf.ts';

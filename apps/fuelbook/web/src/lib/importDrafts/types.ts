@@ -2,45 +2,17 @@
 // sheet, how a person reviewed it, and the acknowledgement that binds the reviewed
 // draft. Runs are kept in the company document's `weeklyPdfImports` list.
 import type { DieselDocument } from '../model/document.ts';
+import type { CandidateSource, ConfidenceLabel, FieldCandidate, SuggestionStatus } from '../recognition/fieldCandidate.ts';
+import type { FieldValue } from '../recognition/parsedField.ts';
 import type { CloseField, RowField } from './fields.ts';
 
-export type ReviewConfidence = 'high' | 'medium' | 'low' | 'unreadable';
-export type SuggestionStatus = 'high_confidence_suggestion' | 'review_required' | 'unreadable';
+export type { FieldCandidate, FieldValue, SuggestionStatus };
+export type ReviewConfidence = ConfidenceLabel;
 export type ReviewState = 'suggested' | 'preserved' | 'unreadable' | 'confirmed' | 'corrected';
-export type FieldValue = string | number | boolean | null;
 
 /** Where on the paper a value was read: page, printed row (issue rows only) and form region. */
-export interface FieldSource {
-  pageNumber: number;
-  rowNumber?: number;
-  region: string;
-}
-
-export interface CandidateAlternative {
-  value: FieldValue;
-  confidence: number;
-  source: string;
-}
-
-/** What recognition proposes for one field, with how sure it is and why. */
-export interface FieldCandidate {
-  value: FieldValue;
-  confidence: ReviewConfidence;
-  rawSuggestion?: string;
-  source: FieldSource;
-  modelConfidence?: number;
-  domainConfidence?: number;
-  combinedConfidence?: number;
-  suggestionStatus?: SuggestionStatus;
-  alternatives?: CandidateAlternative[];
-  confidenceExplanation?: string;
-  validationWarnings?: string[];
-  cropHash?: string;
-  recognizerId?: string;
-  recognizerVersion?: string;
-  modelSha256?: string;
-  preprocessingVersion?: string;
-}
+export type FieldSource = CandidateSource;
+export type CandidateAlternative = FieldCandidate['alternatives'][number];
 
 /** The candidates of one printed row. */
 export interface RowCandidateSet {

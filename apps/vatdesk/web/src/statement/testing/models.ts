@@ -3,7 +3,7 @@
 import { buildVatsaModel } from '../model.ts';
 import { readVatsaStatement } from '../reader.ts';
 import type { VatsaModel } from '../types.ts';
-import { loadNodePdfjs } from './pdfjsNode.ts';
+import { loadNodePdfjs } from '@tolvar/web/pdfjs/loadNodePdfjs.ts';
 import { statementPdf, type DeclaredRow, type DeclaredStatement } from './statementPdf.ts';
 
 export async function modelOf(

@@ -1,3 +1,5 @@
+/// <reference types="vite/client" />
+/// <reference path="./pdfjs-min.d.ts" />
 // pdf.js, loaded when the first PDF is read: the library module and its worker
 // module are files of the page's build beside the page script, addressed relatively
 // (the worker's address is only a name until then).

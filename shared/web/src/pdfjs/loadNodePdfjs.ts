@@ -1,8 +1,8 @@
-// pdf.js's legacy build as it runs in Node for the tests and the benchmark, with its
+// pdf.js's legacy build as it runs in Node for the tests and the benchmarks, with its
 // worker module addressed by file.
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
-import type { PdfjsModule } from '../../vat201/pdfjs.ts';
+import type { PdfjsModule } from './loadPdfjs.ts';
 
 const require = createRequire(import.meta.url);
 

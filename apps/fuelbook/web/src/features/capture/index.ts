@@ -1,0 +1,2 @@
+export { CaptureScreen, type CaptureScreenProps } from './CaptureScreen.tsx';
+export type { ImportSlotProps } from './SheetCapture.tsx';

@@ -1,0 +1,43 @@
+// A bare page on a loopback address running the import probe, bundled once, with
+// pdf.js's worker; its bridge calls (/invoke/*) are answered by the given test host.
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { resolve } from 'node:path';
+import { build } from 'esbuild';
+import type { Page } from 'playwright-core';
+import type { Testhost } from '../../lib/testhost';
+
+const require = createRequire(__filename);
+const ORIGIN = 'http://127.0.0.1:9/';
+
+let bundle: Promise<string> | undefined;
+
+export async function openImportPage(page: Page, host: Testhost): Promise<void> {
+  bundle ??= build({
+    entryPoints: [resolve(__dirname, 'importProbe.ts')],
+    bundle: true, write: false, format: 'esm', target: 'es2022',
+    plugins: [{
+      name: 'served-urls',
+      setup(b) {
+        b.onResolve({ filter: /\?url$/ }, (args) => ({ path: args.path, namespace: 'served-url' }));
+        b.onLoad({ filter: /.*/, namespace: 'served-url' }, () => ({ contents: 'export default "/pdf.worker.mjs";', loader: 'js' }));
+      },
+    }],
+  }).then((output) => output.outputFiles[0]!.text);
+  const served: Record<string, { body: Buffer | string; contentType: string }> = {
+    '/': { body: '<!doctype html><meta charset="utf-8"><title>import</title><script type="module" src="/probe.js"></script>', contentType: 'text/html' },
+    '/probe.js': { body: await bundle, contentType: 'text/javascript' },
+    '/pdf.worker.mjs': { body: readFileSync(require.resolve('pdfjs-dist/legacy/build/pdf.worker.mjs')), contentType: 'text/javascript' },
+  };
+  await page.route(`${ORIGIN}**`, async (route) => {
+    const path = new URL(route.request().url()).pathname;
+    if (path.startsWith('/invoke/')) {
+      const reply = await host.invoke(decodeURIComponent(path.slice('/invoke/'.length)), JSON.parse(route.request().postData() ?? '{}'));
+      return route.fulfill({ body: JSON.stringify(reply), contentType: 'application/json' });
+    }
+    const file = served[path];
+    return file ? route.fulfill({ body: file.body, contentType: file.contentType }) : route.fulfill({ status: 404, body: 'not found' });
+  });
+  await page.goto(ORIGIN);
+  await page.waitForFunction(() => 'importProbe' in globalThis);
+}
