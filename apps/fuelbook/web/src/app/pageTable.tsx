@@ -3,10 +3,12 @@ import { Suspense } from 'react';
 import { laterComponent } from '@tolvar/web/laterComponent';
 import type { Navigate, PageId, Selections } from '../lib/pages.ts';
 import { AuditLogScreen } from '../features/audit/AuditLogScreen.tsx';
+import { CaptureScreen } from '../features/capture/index.ts';
 import { CompanyPage } from '../features/company/CompanyPage.tsx';
 import { Dashboard } from '../features/dashboard/Dashboard.tsx';
 import { ExceptionsCloseScreen } from '../features/close/index.ts';
 import { EligibilityReviewScreen } from '../features/eligibility/index.ts';
+import { ImportPanel } from '../features/import/ImportPanel.tsx';
 import { ClaimPeriodsPage } from '../features/periods/ClaimPeriodsPage.tsx';
 import { PurchasesPage } from '../features/purchases/PurchasesPage.tsx';
 import { ActivityRegisterScreen } from '../features/registers/ActivityRegisterScreen.tsx';
@@ -60,6 +62,15 @@ export function PageView({ page, selections, setSelections, onNavigate, onOpenGu
       );
     case 'sheets':
       return <WeeklySheetsScreen onCaptureSheet={(sheetId) => onNavigate('capture', { sheetId })} />;
+    case 'capture':
+      return (
+        <CaptureScreen
+          selectedSheetId={selections.sheetId}
+          onSelectedSheetIdChange={(sheetId) => setSelections((current) => ({ ...current, sheetId }))}
+          onNavigate={onNavigate}
+          renderImportPanel={(slot) => <ImportPanel {...slot} />}
+        />
+      );
     case 'eligibility':
       return <EligibilityReviewScreen selectedMovementId={selections.movementId} navigate={onNavigate} />;
     case 'eligible':
