@@ -1,0 +1,2 @@
+export * from './sheetStatus.ts';
+export * from './generateSheet.ts';
