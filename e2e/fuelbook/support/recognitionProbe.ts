@@ -4,6 +4,9 @@ import * as pdfjs from 'pdfjs-dist/legacy/build/pdf.mjs';
 import { processReturnedPdf } from '../../../apps/fuelbook/web/src/lib/recognition/returnedPdfProcessing';
 import { createHandwritingRecognizer, WORKER_NAME } from '../../../apps/fuelbook/web/src/lib/recognition/handwritingClient';
 import type { CharClass } from '../../../apps/fuelbook/web/src/lib/recognition/fieldParsers';
+import type { ParsingContext } from '../../../apps/fuelbook/web/src/lib/recognition/parsedField';
+import { recognizePage, type PageRecognition } from '../../../apps/fuelbook/web/src/lib/recognition/pageRecognition';
+import { crossCheckCandidates, summarizeRecognition } from '../../../apps/fuelbook/web/src/lib/recognition/crossChecks';
 
 pdfjs.GlobalWorkerOptions.workerSrc = '/pdf.worker.mjs';
 
@@ -105,4 +108,42 @@ async function disposeAndBrokenWorker(workerUrl: string) {
   return { disposed: await pending, stopped };
 }
 
-(globalThis as Record<string, unknown>).recognitionProbe = { processPdf, read, disposeAndBrokenWorker };
+/** A returned sheet read as the import reads it: every page recognised while the PDF is processed. */
+async function readSheet(request: { bytes: number[]; context: ParsingContext; assets: { code: string; tankCapacityLitres?: number }[] }) {
+  const recognizer = createHandwritingRecognizer(() => new Worker('/recognitionWorker.js', { type: 'module', name: WORKER_NAME }));
+  const pages: PageRecognition[] = [];
+  const wallMs: number[] = [];
+  const started = performance.now();
+  try {
+    const inspection = await processReturnedPdf(new Uint8Array(request.bytes), {
+      loadPdfjs: async () => pdfjs,
+      onRenderedPage: async (page) => {
+        const t = performance.now();
+        pages.push(await recognizePage({ page, recognizer, context: request.context }));
+        wallMs.push(Math.round(performance.now() - t));
+      },
+    });
+    const checked = crossCheckCandidates({ pages: pages.sort((a, b) => a.pageNumber - b.pageNumber), assets: request.assets });
+    const valuesOf = (fields: Record<string, { value: unknown; suggestionStatus: string; validationWarnings: string[] }>) =>
+      Object.fromEntries(Object.entries(fields).map(([f, c]) => [f, c.value]));
+    return {
+      ok: true,
+      sheetId: inspection.identity.sheetId,
+      totalMs: Math.round(performance.now() - started),
+      pages: checked.map((p, i) => ({
+        pageNumber: p.pageNumber, alignment: p.alignment.status, quality: p.alignment.quality, occupiedRows: p.occupiedRows, warnings: p.warnings,
+        modelLoadMs: p.modelLoadMs, inferenceMs: p.inferenceMs, wallMs: wallMs[i],
+        rows: p.rowCandidates.map((r) => ({ rowNumber: r.rowNumber, values: valuesOf(r.fields) })),
+        close: p.closeCandidate ? valuesOf(p.closeCandidate.fields) : null,
+        closeWarnings: p.closeCandidate ? Object.fromEntries(Object.entries(p.closeCandidate.fields).map(([f, c]) => [f, c.validationWarnings])) : null,
+      })),
+      summary: summarizeRecognition(checked),
+    };
+  } catch (error) {
+    return { ok: false, error: (error as Error).message };
+  } finally {
+    recognizer.dispose();
+  }
+}
+
+(globalThis as Record<string, unknown>).recognitionProbe = { processPdf, read, disposeAndBrokenWorker, readSheet };
