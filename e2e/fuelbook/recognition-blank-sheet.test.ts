@@ -1,7 +1,6 @@
 // The printed weekly sheet, unwritten, read back as the scan reader reads it: every
 // page aligns by its four marks and no field crop finds ink in the printed form.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { createWeeklySheet } from '../../apps/fuelbook/web/src/lib/model/sheets';
 import { cropAligned } from '../../apps/fuelbook/web/src/lib/recognition/alignedCrop';
 import { formGeometry } from '../../apps/fuelbook/web/src/lib/recognition/formGeometry';
 import { detectReturnedPageMarks, isolateInk } from '../../apps/fuelbook/web/src/lib/recognition/inkIsolation';
@@ -11,12 +10,7 @@ import { buildSheetPrintHtml } from '../../apps/fuelbook/web/src/lib/sheetPrint'
 import { launchChromium, type Browser } from '../lib/chromium';
 import { patience } from '../lib/patience';
 import { printAndScan } from './support/printedScan';
-
-const SHEET = createWeeklySheet({
-  id: 'sheet-2026-W27-T01', businessCode: 'ACME', tankCode: 'T01', tankEntityId: 'tank-1', tankAccountId: 'acc-tank-1',
-  isoWeek: '2026-W27', createdAt: '2026-06-29T06:00:00.000Z',
-});
-const META = { businessName: 'Acme Boerdery', vatNumber: '4123456789', tankName: 'Main', tankLocation: 'Yard', capacityLitres: 5000 };
+import { META, SHEET } from './support/writtenSheetFixture';
 
 let browser: Browser;
 let pages: PixelImage[];
