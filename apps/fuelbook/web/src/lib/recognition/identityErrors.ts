@@ -15,12 +15,19 @@ export type WeeklyPdfIdentityErrorCode =
   | 'form_version_missing'
   | 'unsupported_form_version';
 
-export class WeeklyPdfIdentityError extends Error {
-  readonly code: WeeklyPdfIdentityErrorCode;
-  constructor(code: WeeklyPdfIdentityErrorCode, message: string) {
+/** An error with a code from a fixed list and a sentence for the user. */
+class CodedError<Code extends string> extends Error {
+  readonly code: Code;
+  constructor(name: string, code: Code, message: string) {
     super(message);
-    this.name = 'WeeklyPdfIdentityError';
+    this.name = name;
     this.code = code;
+  }
+}
+
+export class WeeklyPdfIdentityError extends CodedError<WeeklyPdfIdentityErrorCode> {
+  constructor(code: WeeklyPdfIdentityErrorCode, message: string) {
+    super('WeeklyPdfIdentityError', code, message);
   }
 }
 
@@ -38,12 +45,9 @@ export type WeeklyPdfRuntimeErrorCode =
   | 'render_failed'
   | 'page_processing_failed';
 
-export class WeeklyPdfRuntimeError extends Error {
-  readonly code: WeeklyPdfRuntimeErrorCode;
+export class WeeklyPdfRuntimeError extends CodedError<WeeklyPdfRuntimeErrorCode> {
   constructor(code: WeeklyPdfRuntimeErrorCode, message: string) {
-    super(message);
-    this.name = 'WeeklyPdfRuntimeError';
-    this.code = code;
+    super('WeeklyPdfRuntimeError', code, message);
   }
 }
 
