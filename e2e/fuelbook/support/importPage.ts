@@ -10,12 +10,15 @@ import type { Testhost } from '../../lib/testhost';
 const require = createRequire(__filename);
 const ORIGIN = 'http://127.0.0.1:9/';
 
-let bundle: Promise<string> | undefined;
+const bundles = new Map<string, Promise<string>>();
 
-export async function openImportPage(page: Page, host: Testhost): Promise<void> {
-  bundle ??= build({
-    entryPoints: [resolve(__dirname, 'importProbe.ts')],
-    bundle: true, write: false, format: 'esm', target: 'es2022',
+function bundled(entry: string): Promise<string> {
+  let bundle = bundles.get(entry);
+  if (bundle) return bundle;
+  bundle = build({
+    entryPoints: [resolve(__dirname, entry)],
+    bundle: true, write: false, format: 'esm', target: 'es2022', jsx: 'automatic',
+    loader: { '.css': 'empty' },
     plugins: [{
       name: 'served-urls',
       setup(b) {
@@ -24,9 +27,20 @@ export async function openImportPage(page: Page, host: Testhost): Promise<void> 
       },
     }],
   }).then((output) => output.outputFiles[0]!.text);
+  bundles.set(entry, bundle);
+  return bundle;
+}
+
+/**
+ * Opens the probe page (`importProbe.ts`, or another entry); `css` is a style sheet to
+ * link, such as the page build's own.
+ */
+export async function openImportPage(page: Page, host: Testhost, entry = 'importProbe.ts', css = ''): Promise<void> {
+  const head = css ? '<link rel="stylesheet" href="/page.css">' : '';
   const served: Record<string, { body: Buffer | string; contentType: string }> = {
-    '/': { body: '<!doctype html><meta charset="utf-8"><title>import</title><script type="module" src="/probe.js"></script>', contentType: 'text/html' },
-    '/probe.js': { body: await bundle, contentType: 'text/javascript' },
+    '/': { body: `<!doctype html><meta charset="utf-8"><title>import</title>${head}<div id="root"></div><script type="module" src="/probe.js"></script>`, contentType: 'text/html' },
+    '/probe.js': { body: await bundled(entry), contentType: 'text/javascript' },
+    '/page.css': { body: css, contentType: 'text/css' },
     '/pdf.worker.mjs': { body: readFileSync(require.resolve('pdfjs-dist/legacy/build/pdf.worker.mjs')), contentType: 'text/javascript' },
   };
   await page.route(`${ORIGIN}**`, async (route) => {
