@@ -6,27 +6,16 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { applyImportRun, importRunsOf } from '../../apps/fuelbook/web/src/lib/importDrafts';
 import { importFixture, importRun, pdfEvidence, rowReadings, SHEET_ID } from '../../apps/fuelbook/web/src/lib/importDrafts/testing/importFixture';
-import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
-import { startTesthost, type Testhost } from '../lib/testhost';
-import { openImportPage } from './support/importPage';
+import { hostAndChromium, openImportPage } from './support/importPage';
 
-let browser: Browser;
-let host: Testhost;
 const shots = freshDir('fuelbook-import-wizard');
 
-beforeAll(async () => {
-  host = await startTesthost('fuelbook');
-  browser = await launchChromium();
-}, patience(120_000));
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const running = hostAndChromium();
 
 function imported() {
   const result = applyImportRun(importFixture(), {
@@ -58,15 +47,15 @@ async function tabTo(page: Page, name: string, most = 250) {
 }
 
 const savedDoc = () => {
-  const workspace = JSON.parse(readFileSync(join(host.dataDir, 'workspace.json'), 'utf8'));
-  return JSON.parse(readFileSync(join(host.dataDir, 'entities', workspace.activeEntityId, 'document.json'), 'utf8'));
+  const workspace = JSON.parse(readFileSync(join(running.host().dataDir, 'workspace.json'), 'utf8'));
+  return JSON.parse(readFileSync(join(running.host().dataDir, 'entities', workspace.activeEntityId, 'document.json'), 'utf8'));
 };
 
 describe('the import wizard in Chromium', () => {
   it('is worked with the keyboard alone from flagged rows to an accepted draft', async () => {
-    const page = await browser.context.newPage();
+    const page = await running.browser().context.newPage();
     await page.setViewportSize({ width: 1280, height: 900 });
-    await openImportPage(page, host, 'importWizardPage.tsx', pageCss());
+    await openImportPage(page, running.host(), 'importWizardPage.tsx', pageCss());
     await page.evaluate(([doc, id]) => (globalThis as any).mountWizard(doc, id), [imported(), SHEET_ID] as const);
     const dialog = page.getByRole('dialog', { name: 'KARO-TA1-2026-W10' });
     await dialog.getByText('Read as BK01 from a partial match — check it against the paper sheet.').waitFor();

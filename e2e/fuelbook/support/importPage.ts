@@ -5,7 +5,10 @@ import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
-import type { Testhost } from '../../lib/testhost';
+import { afterAll, beforeAll } from 'vitest';
+import { launchChromium, type Browser } from '../../lib/chromium';
+import { patience } from '../../lib/patience';
+import { startTesthost, type Testhost } from '../../lib/testhost';
 
 const require = createRequire(__filename);
 const ORIGIN = 'http://127.0.0.1:9/';
@@ -54,4 +57,19 @@ export async function openImportPage(page: Page, host: Testhost, entry = 'import
   });
   await page.goto(ORIGIN);
   await page.waitForFunction(() => 'importProbe' in globalThis);
+}
+
+/** A fuelbook test host and Chromium for the file's tests, started before them and stopped after. */
+export function hostAndChromium(): { host(): Testhost; browser(): Browser } {
+  let host: Testhost | undefined;
+  let browser: Browser | undefined;
+  beforeAll(async () => {
+    host = await startTesthost('fuelbook');
+    browser = await launchChromium();
+  }, patience(120_000));
+  afterAll(async () => {
+    await browser?.close();
+    await host?.stop();
+  });
+  return { host: () => host!, browser: () => browser! };
 }
