@@ -1,12 +1,14 @@
 import { defineConfig, mergeConfig } from 'vite';
 import { programViteConfig } from '../../../shared/web/src/vite-config.ts';
+import { handwritingModelConfig } from './handwritingModelFiles.ts';
 
 // fuelbook's page, embedded in the executable: index.html with its tab icon, the page
 // script and style sheet in assets/, and the shared fonts in fonts/. The build
 // manifest lists the script files; the native side adds their hashes to the page's
-// policy.
+// policy. The handwriting model, its character list and the runtime's WebAssembly
+// binary are files of the build too.
 export default defineConfig(
-  mergeConfig(programViteConfig(), {
+  mergeConfig(mergeConfig(programViteConfig(), handwritingModelConfig()), {
     build: { manifest: 'build-manifest.json' },
   }),
 );

@@ -3,29 +3,37 @@
 // other files a test hands in.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
+import { dirname, resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
 
 const require = createRequire(__filename);
 export const PROBE_ORIGIN = 'http://127.0.0.1:9/';
 
-let bundle: Promise<string> | undefined;
+const bundles = new Map<string, Promise<string>>();
 
-function probeScript(): Promise<string> {
-  bundle ??= build({
-    entryPoints: [resolve(__dirname, 'recognitionProbe.ts')],
+/** One entry file bundled once, as an ES module. */
+export function bundled(entry: string): Promise<string> {
+  if (!bundles.has(entry)) bundles.set(entry, bundleOf(entry));
+  return bundles.get(entry)!;
+}
+
+function bundleOf(entry: string): Promise<string> {
+  return build({
+    entryPoints: [entry],
     bundle: true, write: false, format: 'esm', target: 'es2022',
     plugins: [{
       // The page build's "?url" imports (pdf.js's worker) name the file this page serves.
       name: 'served-urls',
       setup(b) {
         b.onResolve({ filter: /\?url$/ }, (args) => ({ path: args.path, namespace: 'served-url' }));
-        b.onLoad({ filter: /.*/, namespace: 'served-url' }, () => ({ contents: 'export default "/pdf.worker.mjs";', loader: 'js' }));
+        b.onLoad({ filter: /.*/, namespace: 'served-url' }, (args) => ({
+          contents: `export default ${JSON.stringify(args.path.includes('onnxruntime') ? args.path.replace(/^.*\//, '/').replace(/\?url$/, '') : '/pdf.worker.mjs')};`,
+          loader: 'js',
+        }));
       },
     }],
   }).then((output) => output.outputFiles[0]!.text);
-  return bundle;
 }
 
 export interface ServedFile {
@@ -35,11 +43,13 @@ export interface ServedFile {
 
 /** Opens the probe page; `files` maps absolute paths such as "/models/x.onnx" to their contents. */
 export async function openRecognitionPage(page: Page, files: Record<string, ServedFile> = {}): Promise<void> {
-  const script = await probeScript();
+  const script = await bundled(resolve(__dirname, 'recognitionProbe.ts'));
   const served: Record<string, ServedFile> = {
     '/': { body: '<!doctype html><meta charset="utf-8"><title>probe</title><script type="module" src="/probe.js"></script>', contentType: 'text/html' },
     '/probe.js': { body: script, contentType: 'text/javascript' },
     '/pdf.worker.mjs': { body: readFileSync(require.resolve('pdfjs-dist/legacy/build/pdf.worker.mjs')), contentType: 'text/javascript' },
+    '/ort-wasm-simd-threaded.mjs': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.mjs')), contentType: 'text/javascript' },
+    '/ort-wasm-simd-threaded.wasm': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.wasm')), contentType: 'application/wasm' },
     ...files,
   };
   await page.route(`${PROBE_ORIGIN}**`, (route) => {

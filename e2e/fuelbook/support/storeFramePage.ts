@@ -1,22 +1,31 @@
-// Serves the store's bare test page (storeFrame.tsx, bundled once) in place of fuelbook's
-// page script, for the pages of the store's browser tests.
+// Serves a bare test page (storeFrame.tsx for the store's tests, or another frame
+// file, bundled once each) in place of fuelbook's page script.
 import { resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
 
-let bundle: Promise<string> | undefined;
+const bundles = new Map<string, Promise<string>>();
 
-function storeFrameScript(): Promise<string> {
-  bundle ??= build({
-    entryPoints: [resolve(__dirname, 'storeFrame.tsx')],
-    bundle: true, write: false, format: 'esm', target: 'es2022', jsx: 'automatic',
-    define: { 'process.env.NODE_ENV': '"production"' },
-  }).then((output) => output.outputFiles[0]!.text);
+function frameScript(entry: string): Promise<string> {
+  let bundle = bundles.get(entry);
+  if (!bundle) {
+    bundle = build({
+      entryPoints: [resolve(__dirname, entry)],
+      bundle: true, write: false, format: 'esm', target: 'es2022', jsx: 'automatic',
+      define: { 'process.env.NODE_ENV': '"production"' },
+    }).then((output) => output.outputFiles[0]!.text);
+    bundles.set(entry, bundle);
+  }
   return bundle;
 }
 
-/** From now on the page loads the store's test page instead of the program's screens. */
-export async function serveStoreFrame(page: Page): Promise<void> {
-  const script = await storeFrameScript();
+/** From now on the page loads the frame (a file beside this one) instead of the program's screens. */
+export async function serveFrame(page: Page, entry: string): Promise<void> {
+  const script = await frameScript(entry);
   await page.route(/\/assets\/index-[^/]+\.js$/, (route) => route.fulfill({ body: script, contentType: 'text/javascript' }));
+}
+
+/** From now on the page loads the store's test page instead of the program's screens. */
+export function serveStoreFrame(page: Page): Promise<void> {
+  return serveFrame(page, 'storeFrame.tsx');
 }

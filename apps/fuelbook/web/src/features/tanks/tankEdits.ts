@@ -50,9 +50,4 @@ export function tankHasActivity(tank: Tank, movements: readonly LitreMovement[])
   );
 }
 
-const codeOrder = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
-
-// Tanks by code in natural order: TA2 before TA10.
-export function tanksByCode(tanks: readonly Tank[]): Tank[] {
-  return [...tanks].sort((a, b) => codeOrder.compare(a.code ?? '', b.code ?? ''));
-}
+export { tanksByCode } from '../../lib/model/setup.ts';

@@ -185,3 +185,10 @@ export function canFinishSetup(doc: DieselDocument): boolean {
 export function isSetupComplete(doc: DieselDocument): boolean {
   return canFinishSetup(doc) && doc.onboardingComplete !== false;
 }
+
+const codeOrder = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
+
+/** Tanks by code in natural order: TA2 before TA10. */
+export function tanksByCode(tanks: readonly Tank[]): Tank[] {
+  return [...tanks].sort((a, b) => codeOrder.compare(a.code ?? '', b.code ?? ''));
+}

@@ -1,5 +1,6 @@
 import { createHash } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
+import { seededRandom } from '@tolvar/web/seededRandom';
 import { classifyRow, detectReturnedPageMarks, isolateInk, type InkCrop } from './inkIsolation.ts';
 import { paintedCrop, type Rgb } from './testing/syntheticPages.ts';
 
@@ -77,5 +78,46 @@ describe('returned-page marks', () => {
     [[0.12, 0.35], []],
   ])('strokes at %j tick %j', async (centres, boxes) => {
     expect(await ticks(centres)).toEqual(boxes);
+  });
+});
+
+describe('returned-page marks in black on the printed strip', () => {
+  // The strip as printed: its label at the left and three 4.5 mm box outlines, in a crop of 8 px per mm.
+  const [w, h] = [168 * 8, 8 * 8];
+  const outline = (x: number, y: number) =>
+    [0.17, 0.223, 0.273].some((c) => {
+      const [dx, dy] = [Math.abs(x + 0.5 - c * w), Math.abs(y + 0.5 - h / 2)];
+      return Math.max(dx, dy) <= 18 && Math.max(dx, dy) >= 15;
+    });
+  const label = (x: number, y: number) => x > 20 && x < 150 && y > 10 && y < 50 && x % 9 < 3;
+  const cross = (box: number) => (x: number, y: number) => {
+    const [dx, dy] = [x + 0.5 - [0.17, 0.223, 0.273][box - 1] * w, y + 0.5 - h / 2];
+    return Math.abs(dx) < 12 && Math.abs(Math.abs(dx) - Math.abs(dy)) < 2;
+  };
+  const strip = (...ticked: number[]) => paintedCrop(w, h, (x, y) => (outline(x, y) || label(x, y) || ticked.some((b) => cross(b)(x, y)) ? BLACK : null));
+
+  it.each([
+    [[], 'none', []],
+    [[2], 'black', [2]],
+    [[1, 3], 'black', [1, 3]],
+  ])('ticks %j', async (ticked, kind, boxes) => {
+    const crop = await isolateInk(strip(...ticked), 'pagesReturned');
+    expect([crop.inkKind, detectReturnedPageMarks(crop)]).toEqual([kind, boxes]);
+  });
+
+  // On an unprinted strip, ticks inside the boxes are found exactly as in any other black-ink field.
+  it('reads ticks inside the boxes as the plain black-ink analysis does', async () => {
+    const random = seededRandom(114);
+    for (let i = 0; i < 40; i += 1) {
+      const strokes = Array.from({ length: 1 + Math.floor(random() * 3) }, () => ({
+        box: Math.floor(random() * 3), dx: random() * 6 - 3, dy: random() * 14 - 7, len: 4 + random() * 4,
+      }));
+      const crop = paintedCrop(w, h, (x, y) => (strokes.some((s) => {
+        const [cx, cy] = [[0.17, 0.223, 0.273][s.box] * w + s.dx, h / 2 + s.dy];
+        return Math.abs(x + 0.5 - cx) <= s.len && Math.abs(y + 0.5 - cy) <= 1.5;
+      }) ? BLACK : null));
+      const [strip, plain] = [await isolateInk(crop, 'pagesReturned'), await isolateInk(crop, 'foremanName')];
+      expect({ i, marks: detectReturnedPageMarks(strip) }).toEqual({ i, marks: detectReturnedPageMarks(plain) });
+    }
   });
 });

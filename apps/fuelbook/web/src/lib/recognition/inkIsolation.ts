@@ -17,6 +17,11 @@ export interface InkCrop {
 }
 
 export const MIN_INK_COVERAGE = 0.001;
+/** Centres of the returned-page tick boxes 1, 2 and 3, as fractions of the strip's width. */
+const RETURNED_BOX_CENTRES = [0.17, 0.223, 0.273];
+const RETURNED_STRIP_MM = { width: 168, height: 8 };
+const RETURNED_BOX_MM = 4.5;
+const TICK_BOX_INSET_MM = 0.8;
 const RULED_COLUMN_FIELDS = new Set(['date', 'assetCode', 'litres', 'voided']);
 
 function dilate(mask: Uint8Array, w: number, h: number): Uint8Array {
@@ -71,6 +76,22 @@ function blackMask({ data, width: w, height: h }: PixelImage, field: string): Ui
   return dark;
 }
 
+/**
+ * In the pages-returned strip only the insides of the three printed tick boxes can hold
+ * a tick: the strip's printed label and the boxes' own outlines are print, not ink.
+ */
+function keepTickBoxInsides(mask: Uint8Array, w: number, h: number): void {
+  const halfX = (RETURNED_BOX_MM / 2 - TICK_BOX_INSET_MM) * (w / RETURNED_STRIP_MM.width);
+  const halfY = (RETURNED_BOX_MM / 2 - TICK_BOX_INSET_MM) * (h / RETURNED_STRIP_MM.height);
+  for (let y = 0; y < h; y += 1) {
+    const insideY = Math.abs(y + 0.5 - h / 2) <= halfY;
+    for (let x = 0; x < w; x += 1) {
+      if (insideY && RETURNED_BOX_CENTRES.some((c) => Math.abs(x + 0.5 - c * w) <= halfX)) continue;
+      mask[y * w + x] = 0;
+    }
+  }
+}
+
 function inkImage(mask: Uint8Array, w: number, h: number): PixelImage {
   let [left, top, right, bottom] = [w, h, -1, -1];
   for (let y = 0; y < h; y += 1) {
@@ -103,6 +124,7 @@ export async function isolateInk(crop: PixelImage, field: string): Promise<InkCr
   let mask = dilate(raw, w, h);
   if (coverage(mask) < MIN_INK_COVERAGE) {
     raw = blackMask(crop, field);
+    if (field === 'pagesReturned') keepTickBoxInsides(raw, w, h);
     mask = dilate(raw, w, h);
     kind = 'black';
     if (coverage(mask) < MIN_INK_COVERAGE) {
@@ -128,7 +150,6 @@ export function classifyRow(crops: Partial<Record<string, InkCrop>>): RowState {
   return 'uncertain';
 }
 
-const RETURNED_BOX_CENTRES = [0.17, 0.223, 0.273];
 
 /** Box numbers (1, 2, 3) ticked in the returned-pages strip, from the strokes' horizontal centres. */
 export function detectReturnedPageMarks(crop: InkCrop): number[] {

@@ -1,0 +1,1 @@
+export { WeeklySheetsScreen, type WeeklySheetsScreenProps } from './WeeklySheetsScreen.tsx';
