@@ -2,7 +2,7 @@
 // pdf.js's worker; its bridge calls (/invoke/*) are answered by the given test host.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
+import { dirname, resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
@@ -26,7 +26,10 @@ function bundled(entry: string): Promise<string> {
       name: 'served-urls',
       setup(b) {
         b.onResolve({ filter: /\?url$/ }, (args) => ({ path: args.path, namespace: 'served-url' }));
-        b.onLoad({ filter: /.*/, namespace: 'served-url' }, () => ({ contents: 'export default "/pdf.worker.mjs";', loader: 'js' }));
+        b.onLoad({ filter: /.*/, namespace: 'served-url' }, (args) => ({
+          contents: `export default ${JSON.stringify(args.path.includes('onnxruntime') ? args.path.replace(/^.*\//, '/').replace(/\?url$/, '') : '/pdf.worker.mjs')};`,
+          loader: 'js',
+        }));
       },
     }],
   }).then((output) => output.outputFiles[0]!.text);
@@ -36,14 +39,23 @@ function bundled(entry: string): Promise<string> {
 
 /**
  * Opens the probe page (`importProbe.ts`, or another entry); `css` is a style sheet to
- * link, such as the page build's own.
+ * link, such as the page build's own; `files` are served beside it (the model's files).
  */
-export async function openImportPage(page: Page, host: Testhost, entry = 'importProbe.ts', css = ''): Promise<void> {
+export async function openImportPage(
+  page: Page,
+  host: Testhost,
+  entry = 'importProbe.ts',
+  css = '',
+  files: Record<string, { body: Buffer | string; contentType: string }> = {},
+): Promise<void> {
   const head = css ? '<link rel="stylesheet" href="/page.css">' : '';
   const served: Record<string, { body: Buffer | string; contentType: string }> = {
     '/': { body: `<!doctype html><meta charset="utf-8"><title>import</title>${head}<div id="root"></div><script type="module" src="/probe.js"></script>`, contentType: 'text/html' },
     '/probe.js': { body: await bundled(entry), contentType: 'text/javascript' },
     '/page.css': { body: css, contentType: 'text/css' },
+    '/ort-wasm-simd-threaded.mjs': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.mjs')), contentType: 'text/javascript' },
+    '/ort-wasm-simd-threaded.wasm': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.wasm')), contentType: 'application/wasm' },
+    ...files,
     '/pdf.worker.mjs': { body: readFileSync(require.resolve('pdfjs-dist/legacy/build/pdf.worker.mjs')), contentType: 'text/javascript' },
   };
   await page.route(`${ORIGIN}**`, async (route) => {
