@@ -9,27 +9,16 @@ import { join } from 'node:path';
 import { PDFDocument, rgb, StandardFonts } from 'pdf-lib';
 import QRCode from 'qrcode';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { pageQrPayload } from '../../apps/fuelbook/web/src/lib/model/sheets';
 import { importFixture, SHEET_ID } from '../../apps/fuelbook/web/src/lib/importDrafts/testing/importFixture';
-import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
-import { startTesthost, type Testhost } from '../lib/testhost';
-import { openImportPage } from './support/importPage';
+import { hostAndChromium, openImportPage } from './support/importPage';
 
-let browser: Browser;
-let host: Testhost;
 const files = freshDir('fuelbook-returned');
 
-beforeAll(async () => {
-  host = await startTesthost('fuelbook');
-  browser = await launchChromium();
-}, patience(120_000));
-afterAll(async () => {
-  await browser?.close();
-  await host?.stop();
-});
+const running = hostAndChromium();
 
 /**
  * A scanned three-page sheet of the tank and week: the four corner marks, each page's QR
@@ -62,8 +51,8 @@ async function returnedSheet(name: string, tankCode: string, marker: string): Pr
 }
 
 async function probePage(): Promise<Page> {
-  const page = await browser.context.newPage();
-  await openImportPage(page, host);
+  const page = await running.browser().context.newPage();
+  await openImportPage(page, running.host());
   return page;
 }
 
@@ -99,7 +88,7 @@ describe('reading a returned sheet in Chromium', () => {
     expect(committed.outcome.message).toMatch(/^Imported week10-TA1\.pdf as managed evidence and prepared \d+ handwritten field suggestions? across 20 printed row slots\. Every suggestion still requires review; nothing was posted\.$/);
     const reviews = committed.doc.weeklyPdfImports[0].rows.flatMap((r: any) => Object.entries(r.fields));
     expect(reviews.filter(([f, r]: any) => ['date', 'assetCode', 'litres'].includes(f) && r.reviewState !== 'unreadable')).toEqual([]);
-    expect(readdirSync(join(host.dataDir, 'entities', entityId, 'evidence'))).toEqual([`returned-weekly-sheet-${prepared.sha256}.pdf`]);
+    expect(readdirSync(join(running.host().dataDir, 'entities', entityId, 'evidence'))).toEqual([`returned-weekly-sheet-${prepared.sha256}.pdf`]);
     const sheet = committed.doc.sheets.find((s: any) => s.id === SHEET_ID);
     expect(sheet.status).toBe('OcrReview');
     expect(committed.doc.weeklyPdfImports[0].recognition.warnings.length).toBeGreaterThan(0);

@@ -2,31 +2,60 @@
 // pdf.js's worker; its bridge calls (/invoke/*) are answered by the given test host.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
+import { dirname, resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
-import type { Testhost } from '../../lib/testhost';
+import { afterAll, beforeAll } from 'vitest';
+import { launchChromium, type Browser } from '../../lib/chromium';
+import { patience } from '../../lib/patience';
+import { startTesthost, type Testhost } from '../../lib/testhost';
 
 const require = createRequire(__filename);
 const ORIGIN = 'http://127.0.0.1:9/';
 
-let bundle: Promise<string> | undefined;
+const bundles = new Map<string, Promise<string>>();
 
-export async function openImportPage(page: Page, host: Testhost): Promise<void> {
-  bundle ??= build({
-    entryPoints: [resolve(__dirname, 'importProbe.ts')],
-    bundle: true, write: false, format: 'esm', target: 'es2022',
+function bundled(entry: string): Promise<string> {
+  let bundle = bundles.get(entry);
+  if (bundle) return bundle;
+  bundle = build({
+    entryPoints: [resolve(__dirname, entry)],
+    bundle: true, write: false, format: 'esm', target: 'es2022', jsx: 'automatic',
+    loader: { '.css': 'empty' },
     plugins: [{
       name: 'served-urls',
       setup(b) {
         b.onResolve({ filter: /\?url$/ }, (args) => ({ path: args.path, namespace: 'served-url' }));
-        b.onLoad({ filter: /.*/, namespace: 'served-url' }, () => ({ contents: 'export default "/pdf.worker.mjs";', loader: 'js' }));
+        b.onLoad({ filter: /.*/, namespace: 'served-url' }, (args) => ({
+          contents: `export default ${JSON.stringify(args.path.includes('onnxruntime') ? args.path.replace(/^.*\//, '/').replace(/\?url$/, '') : '/pdf.worker.mjs')};`,
+          loader: 'js',
+        }));
       },
     }],
   }).then((output) => output.outputFiles[0]!.text);
+  bundles.set(entry, bundle);
+  return bundle;
+}
+
+/**
+ * Opens the probe page (`importProbe.ts`, or another entry); `css` is a style sheet to
+ * link, such as the page build's own; `files` are served beside it (the model's files).
+ */
+export async function openImportPage(
+  page: Page,
+  host: Testhost,
+  entry = 'importProbe.ts',
+  css = '',
+  files: Record<string, { body: Buffer | string; contentType: string }> = {},
+): Promise<void> {
+  const head = css ? '<link rel="stylesheet" href="/page.css">' : '';
   const served: Record<string, { body: Buffer | string; contentType: string }> = {
-    '/': { body: '<!doctype html><meta charset="utf-8"><title>import</title><script type="module" src="/probe.js"></script>', contentType: 'text/html' },
-    '/probe.js': { body: await bundle, contentType: 'text/javascript' },
+    '/': { body: `<!doctype html><meta charset="utf-8"><title>import</title>${head}<div id="root"></div><script type="module" src="/probe.js"></script>`, contentType: 'text/html' },
+    '/probe.js': { body: await bundled(entry), contentType: 'text/javascript' },
+    '/page.css': { body: css, contentType: 'text/css' },
+    '/ort-wasm-simd-threaded.mjs': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.mjs')), contentType: 'text/javascript' },
+    '/ort-wasm-simd-threaded.wasm': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.wasm')), contentType: 'application/wasm' },
+    ...files,
     '/pdf.worker.mjs': { body: readFileSync(require.resolve('pdfjs-dist/legacy/build/pdf.worker.mjs')), contentType: 'text/javascript' },
   };
   await page.route(`${ORIGIN}**`, async (route) => {
@@ -40,4 +69,19 @@ export async function openImportPage(page: Page, host: Testhost): Promise<void> 
   });
   await page.goto(ORIGIN);
   await page.waitForFunction(() => 'importProbe' in globalThis);
+}
+
+/** A fuelbook test host and Chromium for the file's tests, started before them and stopped after. */
+export function hostAndChromium(): { host(): Testhost; browser(): Browser } {
+  let host: Testhost | undefined;
+  let browser: Browser | undefined;
+  beforeAll(async () => {
+    host = await startTesthost('fuelbook');
+    browser = await launchChromium();
+  }, patience(120_000));
+  afterAll(async () => {
+    await browser?.close();
+    await host?.stop();
+  });
+  return { host: () => host!, browser: () => browser! };
 }

@@ -44,11 +44,14 @@ async function route(path: string) {
   return { kind: outcome.kind, sheetId: outcome.kind === 'open_draft' ? outcome.sheet.id : null, message: routeMessage(outcome) };
 }
 
-async function read(sheetId: string, path: string, options: { switchCompanyOnPage?: number } = {}) {
+async function read(sheetId: string, path: string, options: { switchCompanyOnPage?: number; shippedModel?: boolean } = {}) {
   const { readReturnedSheetPdf } = await import('../../../apps/fuelbook/web/src/lib/returnedPdf');
   const { readReturnedSheet, unavailableRecognizer } = await import('../../../apps/fuelbook/web/src/features/import/readImport');
+  const { createHandwritingRecognizer, WORKER_NAME } = await import('../../../apps/fuelbook/web/src/lib/recognition/handwritingClient');
   const progress: string[] = [];
-  const recognizer = unavailableRecognizer();
+  const recognizer = options.shippedModel
+    ? createHandwritingRecognizer(() => new Worker('/recognitionWorker.js', { type: 'module', name: WORKER_NAME }))
+    : unavailableRecognizer();
   const outcome = await readReturnedSheet(
     {
       latest,

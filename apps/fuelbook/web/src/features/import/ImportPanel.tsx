@@ -15,7 +15,8 @@ import { commitPreparedImport } from './commitImport.ts';
 import { ImportWizard, type WizardStep } from './ImportWizard.tsx';
 import { routeDecodedSheet, routeMessage } from './importRouting.ts';
 import { pickReturnedPdf } from './pickReturnedPdf.ts';
-import { readReturnedSheet, unavailableRecognizer, UNAVAILABLE_MARK, type ReadOutcome } from './readImport.ts';
+import { readReturnedSheet, UNAVAILABLE_MARK, type ReadOutcome } from './readImport.ts';
+import { createHandwritingRecognizer } from '../../lib/recognition/handwritingClient.ts';
 import type { HandwritingRecognizer } from '../../lib/recognition/handwritingRecognizer.ts';
 import type { RowEdits } from './RowsStep.tsx';
 import { defaultReviewer, sheetRowsOf } from './runChanges.ts';
@@ -37,7 +38,7 @@ export interface ImportPanelProps extends RowEdits {
   /** Creates the sheet a PDF was read as, with its tank week; answers its record id or a refusal. */
   onCreateSheet?(printedSheetId: string): { ok: true; sheetId: string } | { ok: false; message: string };
   onMessage?(message: string): void;
-  /** The handwriting recognizer for one run; without one every field is left for manual capture. */
+  /** The handwriting recognizer for one run; the shipped model's worker unless given. */
   createRecognizer?(): HandwritingRecognizer;
 }
 
@@ -96,7 +97,7 @@ export function ImportPanel(props: ImportPanelProps) {
     latest: () => ({ doc: latestStore.current.doc, entityId: latestStore.current.activeEntityId }),
     generation: () => generation.current,
     readBytes: (path: string) => readReturnedSheetPdf(path),
-    createRecognizer: props.createRecognizer ?? unavailableRecognizer,
+    createRecognizer: props.createRecognizer ?? (() => createHandwritingRecognizer()),
     progress: setStatus,
   });
 

@@ -76,7 +76,15 @@ export function RowsStep({ doc, rows, run, review, updateRow, onBack, onContinue
   );
 }
 
-const shown = (row: CaptureRow, field: FlaggedCell) => (field === 'litres' ? (row.litres > 0 ? String(row.litres).replace('.', ',') : '') : String(row[field] ?? ''));
+// Cells show what an accountant types: dates day first, litres with a decimal comma.
+function shown(row: CaptureRow, field: FlaggedCell): string {
+  if (field === 'litres') return row.litres > 0 ? String(row.litres).replace('.', ',') : '';
+  if (field === 'date') {
+    const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(row.date ?? '');
+    return m ? `${m[3]}/${m[2]}/${m[1]}` : (row.date ?? '');
+  }
+  return String(row[field] ?? '');
+}
 
 // One grid cell: typed freely, written to the capture row when the cell is left or Enter
 // is pressed. A date or litres the reader cannot read stays in the box and is not written.

@@ -102,7 +102,9 @@ export function rowFlags(row: CaptureRow, run: WeeklyPdfImport | undefined, regi
   for (const field of FLAGGED_CELLS) {
     const text = cellText(row, field);
     const review = reviews[field];
-    const unconfirmed = review && review.reviewState !== 'confirmed' && review.reviewState !== 'corrected';
+    // A value typed over the reading in the grid is a person's correction already.
+    const typedOver = review && String(review.acceptedValue ?? '').toUpperCase() !== text.toUpperCase();
+    const unconfirmed = review && !typedOver && review.reviewState !== 'confirmed' && review.reviewState !== 'corrected';
     if (!text && field !== 'operatorCode') flags[field] = 'Blank — read the value from the paper sheet.';
     else if (text && field in codes && !codes[field as keyof typeof codes].some((e) => e.active && e.code.toUpperCase() === text.toUpperCase())) {
       flags[field] = `${text} is not in the register.`;

@@ -1,11 +1,7 @@
 // One field's review made from what the reader proposed, the value safe to prefill and
 // the value a person had already typed.
-import type { FieldCandidate, FieldReview, FieldSource, FieldValue } from './types.ts';
+import { COPIED_FROM_CANDIDATE, type FieldCandidate, type FieldReview, type FieldSource, type FieldValue } from './types.ts';
 
-const COPIED = [
-  'modelConfidence', 'domainConfidence', 'combinedConfidence', 'suggestionStatus', 'alternatives', 'confidenceExplanation',
-  'validationWarnings', 'cropHash', 'recognizerId', 'recognizerVersion', 'modelSha256', 'preprocessingVersion',
-] as const;
 
 const present = (value: FieldValue | undefined): value is string | number | boolean => value !== null && value !== undefined;
 
@@ -23,7 +19,7 @@ export function reviewFromCandidate(
   fallbackSource: FieldSource,
 ): FieldReview {
   const review: FieldReview = { source: candidate?.source ?? fallbackSource, confidence: 'unreadable', acceptedValue: null, reviewState: 'unreadable' };
-  if (candidate) for (const key of COPIED) if (candidate[key] !== undefined) (review as unknown as Record<string, unknown>)[key] = candidate[key];
+  if (candidate) for (const key of COPIED_FROM_CANDIDATE) if (candidate[key] !== undefined) (review as unknown as Record<string, unknown>)[key] = candidate[key];
   const raw = rawSuggestionOf(candidate);
   if (raw !== undefined) review.rawSuggestion = raw;
   if (present(accepted)) {

@@ -12,7 +12,6 @@ export type ReviewState = 'suggested' | 'preserved' | 'unreadable' | 'confirmed'
 
 /** Where on the paper a value was read: page, printed row (issue rows only) and form region. */
 export type FieldSource = CandidateSource;
-export type CandidateAlternative = FieldCandidate['alternatives'][number];
 
 /** The candidates of one printed row. */
 export interface RowCandidateSet {
@@ -26,8 +25,14 @@ export interface CloseCandidate {
   fields: Partial<Record<CloseField, FieldCandidate>>;
 }
 
+/** What a review keeps of its candidate's reasoning, when there was a candidate. */
+export const COPIED_FROM_CANDIDATE = [
+  'modelConfidence', 'domainConfidence', 'combinedConfidence', 'suggestionStatus', 'alternatives', 'confidenceExplanation',
+  'validationWarnings', 'cropHash', 'recognizerId', 'recognizerVersion', 'modelSha256', 'preprocessingVersion',
+] as const;
+
 /** One field's review: the reader's proposal and the value the draft holds for it. */
-export interface FieldReview {
+export interface FieldReview extends Partial<Pick<FieldCandidate, (typeof COPIED_FROM_CANDIDATE)[number]>> {
   source: FieldSource;
   confidence: ReviewConfidence;
   rawSuggestion?: string;
@@ -36,18 +41,6 @@ export interface FieldReview {
   reviewedBy?: string;
   reviewedAt?: string;
   bulkAttested?: boolean;
-  modelConfidence?: number;
-  domainConfidence?: number;
-  combinedConfidence?: number;
-  suggestionStatus?: SuggestionStatus;
-  alternatives?: CandidateAlternative[];
-  confidenceExplanation?: string;
-  validationWarnings?: string[];
-  cropHash?: string;
-  recognizerId?: string;
-  recognizerVersion?: string;
-  modelSha256?: string;
-  preprocessingVersion?: string;
 }
 
 export interface RowReview {
