@@ -25,14 +25,14 @@ function unsafePath(path: string): boolean {
   return path.split('/').some((part) => part === '' || part === '.' || part === '..');
 }
 
-interface Listed {
+export interface ListedFile {
   storedPath: string;
   mimeType: string;
   sha256: string;
   sizeBytes: number;
 }
 
-function checkListed(entry: unknown): Listed {
+function checkListed(entry: unknown): ListedFile {
   const e = (entry ?? {}) as Record<string, unknown>;
   const path = e.relativePath;
   if (typeof path !== 'string' || path === '') throw new Error('The native retention inventory contains a file without a stored relative path.');
@@ -51,7 +51,7 @@ function checkListed(entry: unknown): Listed {
 }
 
 /** The document's evidence record that names the stored file, if any. */
-function linkedEvidence(doc: DieselDocument, file: Listed): { id: string; originalFilename: string } | null {
+export function linkedEvidence(doc: DieselDocument, file: Pick<ListedFile, 'storedPath' | 'sha256'>): { id: string; originalFilename: string } | null {
   const last = file.storedPath.split('/').pop() ?? file.storedPath;
   for (const record of (doc.evidence ?? []) as unknown as Record<string, unknown>[]) {
     const local = typeof record.localPath === 'string' ? record.localPath.replace(/\\/g, '/') : '';
@@ -65,16 +65,21 @@ function linkedEvidence(doc: DieselDocument, file: Listed): { id: string; origin
   return null;
 }
 
-export async function collectEntityRetentionFiles(entityId: string, doc: DieselDocument, store: DocumentStore): Promise<RetainedFileEntry[]> {
-  if (!store.isNative) throw new Error('Complete company retention is available only in the native desktop app. No company data was changed.');
-  const id = entityId.trim();
-  if (!id) throw new Error('A company identifier is required for complete retention. No company data was changed.');
-  const reply: unknown = await store.listEntityRetentionFiles(id);
+/** The native list reply checked entry by entry, sorted by stored path (code units). */
+export function checkedInventory(reply: unknown): ListedFile[] {
   if (!Array.isArray(reply)) throw new Error('The native retention inventory was invalid. No company data was changed.');
   const listed = reply.map(checkListed).sort((a, b) => byCodeUnits(a.storedPath, b.storedPath));
   for (let i = 1; i < listed.length; i += 1) {
     if (listed[i]!.storedPath === listed[i - 1]!.storedPath) throw new Error('The native retention inventory repeats a stored file path.');
   }
+  return listed;
+}
+
+export async function collectEntityRetentionFiles(entityId: string, doc: DieselDocument, store: DocumentStore): Promise<RetainedFileEntry[]> {
+  if (!store.isNative) throw new Error('Complete company retention is available only in the native desktop app. No company data was changed.');
+  const id = entityId.trim();
+  if (!id) throw new Error('A company identifier is required for complete retention. No company data was changed.');
+  const listed = checkedInventory(await store.listEntityRetentionFiles(id));
   const files: RetainedFileEntry[] = [];
   for (const file of listed) {
     const bytes: unknown = await store.readEntityRetentionFile(id, file.storedPath);

@@ -41,11 +41,21 @@ export const MAX_CELL_TEXT = 32_767;
 // contains such a run has its underscore escaped, so every reader gives it back as typed.
 const escapedText = (text: string) => text.replace(/_(x[0-9A-Fa-f]{4}_)/g, '_x005F_$1');
 
-// A readable sheet shows a longer text (a very long note) cut to what a cell holds.
-const cellRow = (row: Row): Row => Object.fromEntries(Object.entries(row).map(([key, value]) => [
-  key,
-  typeof value === 'string' ? escapedText(value.length > MAX_CELL_TEXT ? `${value.slice(0, MAX_CELL_TEXT - 1)}…` : value) : value,
-]));
+// A readable sheet shows a longer text (a very long note) cut to what a cell holds,
+// never between the halves of a surrogate pair.
+function cellText(text: string): string {
+  let shown = text;
+  let cut = MAX_CELL_TEXT - 1;
+  while (escapedText(shown).length > MAX_CELL_TEXT) {
+    const high = text.charCodeAt(cut - 1);
+    shown = `${text.slice(0, high >= 0xd800 && high <= 0xdbff ? cut - 1 : cut)}…`;
+    cut -= 64;
+  }
+  return escapedText(shown);
+}
+
+const cellRow = (row: Row): Row =>
+  Object.fromEntries(Object.entries(row).map(([key, value]) => [key, typeof value === 'string' ? cellText(value) : value]));
 
 function sheetOf(rows: Row[], header?: readonly string[]): XLSX.WorkSheet {
   if (header) return XLSX.utils.json_to_sheet(rows.map(cellRow), { header: [...header] });
