@@ -32,16 +32,6 @@ namespace {
 
 std::string errno_text(int err) { return std::strerror(err); }
 
-// Whether `inner`'s components begin with all of `outer`'s.
-bool lies_within(const fs::path& outer, const fs::path& inner) {
-  auto o = outer.begin();
-  auto i = inner.begin();
-  for (; o != outer.end(); ++o, ++i) {
-    if (i == inner.end() || *o != *i) return false;
-  }
-  return true;
-}
-
 std::string lower_ascii(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
@@ -81,12 +71,11 @@ Result<std::string> read_saved_backup(const fs::path& data_dir, const RemovalReq
   if (static_cast<std::uint64_t>(info.st_size) != request.expected_backup_bytes) {
     return fail("The saved company backup size does not match the completed export.");
   }
-  std::error_code ec;
-  const fs::path canonical_backup = fs::canonical(path, ec);
-  if (ec) return fail("Cannot verify the saved company backup path: " + ec.message());
-  const fs::path canonical_data = fs::canonical(data_dir, ec);
-  if (ec) return fail("Cannot verify the Diesel data directory: " + ec.message());
-  if (lies_within(canonical_data, canonical_backup)) {
+  auto canonical_backup = canonical_of(path, "Cannot verify the saved company backup path: ");
+  if (!canonical_backup) return fail(canonical_backup.error());
+  auto canonical_data = canonical_of(data_dir, "Cannot verify the Diesel data directory: ");
+  if (!canonical_data) return fail(canonical_data.error());
+  if (lies_within(*canonical_data, *canonical_backup)) {
     return fail("Save the company backup outside Tolvar's application-data folder.");
   }
 

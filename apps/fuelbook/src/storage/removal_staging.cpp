@@ -17,13 +17,6 @@ using tolvar::Result;
 
 namespace {
 
-Result<fs::path> canonical_of(const fs::path& path, std::string_view failure_prefix) {
-  std::error_code ec;
-  fs::path canonical = fs::canonical(path, ec);
-  if (ec) return fail(std::string(failure_prefix) + ec.message());
-  return canonical;
-}
-
 // The staging folder's entry names in ascending byte order.
 Result<std::vector<std::string>> staged_names(const fs::path& staging) {
   std::error_code ec;

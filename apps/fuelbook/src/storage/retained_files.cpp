@@ -155,16 +155,6 @@ tolvar::Status walk_folder(Walk& walk, const std::vector<std::string>& below) {
   return {};
 }
 
-// Whether `inner`'s components begin with all of `outer`'s.
-bool lies_within(const fs::path& outer, const fs::path& inner) {
-  auto o = outer.begin();
-  auto i = inner.begin();
-  for (; o != outer.end(); ++o, ++i) {
-    if (i == inner.end() || *o != *i) return false;
-  }
-  return true;
-}
-
 // The components of a page-given relative path, or none when it is not acceptable.
 std::optional<std::vector<std::string>> relative_components(std::string_view text) {
   if (text.empty() || text.front() == '/' || text.back() == '/' || text.find('\\') != std::string_view::npos) {
@@ -263,14 +253,13 @@ Result<std::string> read_retained_file(const fs::path& company_dir, std::string_
   if (*kind == tolvar::EntryKind::kLink) return fail("The retained company-file path contains a symbolic link.");
   if (*kind != tolvar::EntryKind::kFile) return fail(std::string(kNotRegular));
 
-  std::error_code ec;
-  const fs::path canonical_company = fs::canonical(company_dir, ec);
-  if (ec) return fail("Cannot verify the company folder: " + ec.message());
+  auto canonical_company = canonical_of(company_dir, "Cannot verify the company folder: ");
+  if (!canonical_company) return fail(canonical_company.error());
   fs::path file = company_dir;
   for (const std::string& part : *parts) file /= part;
-  const fs::path canonical_file = fs::canonical(file, ec);
-  if (ec) return fail("Cannot verify the retained company-file path: " + ec.message());
-  if (!lies_within(canonical_company, canonical_file) || canonical_file == canonical_company) {
+  auto canonical_file = canonical_of(file, "Cannot verify the retained company-file path: ");
+  if (!canonical_file) return fail(canonical_file.error());
+  if (!lies_within(*canonical_company, *canonical_file) || *canonical_file == *canonical_company) {
     return fail("The retained company-file path escaped its company folder.");
   }
 

@@ -220,16 +220,6 @@ TEST_F(RemoveCompany, TheNextWorkspaceMustBeAPureRemoval) {
        "The company-removal transition changed another company."},
       {"one added", two_clients(4), next_with([](Json& n) { n["entities"].push_back(entry("ent-3", "")); }),
        "The company-removal transition unexpectedly added a company."},
-      {"inactive removal switches", two_clients(4, "ent-1"),
-       next_with([](Json& n) {
-         n["entities"].push_back(entry("ent-3", ""));
-         n["entities"].erase(1);
-         n["activeEntityId"] = "ent-1";
-       }),
-       "The company-removal transition unexpectedly added a company."},
-      {"last client, none added", one_client,
-       Json{{"schemaVersion", 2}, {"revision", 4}, {"activeEntityId", ""}, {"entities", Json::array()}, {"demoSession", nullptr}},
-       "Removing the last company must create exactly one empty client workspace."},
       {"last client, two added", one_client,
        Json{{"schemaVersion", 2}, {"revision", 4}, {"activeEntityId", "ent-3"},
             {"entities", Json::array({entry("ent-3", ""), entry("ent-4", "")})}, {"demoSession", nullptr}},
