@@ -72,7 +72,9 @@ async function twoCompanies(host: Testhost): Promise<{ first: string; pdfs: Reco
     } as DieselDocument['evidence'][number]);
   }
   await invoked(host, 'save_diesel_document', { entityId: SECOND, expectedWorkspaceRevision: ws.revision, allowUnregisteredEntity: false, document: second });
-  ws = await invoked<Workspace>(host, 'save_diesel_workspace', { expectedRevision: ws.revision, workspace: { ...ws, activeEntityId: first } });
+  // The open company carries its business name, so opening it saves no rename.
+  const entities = ws.entities.map((e) => (e.id === first ? { ...e, name: claimFixture().business.name } : e));
+  ws = await invoked<Workspace>(host, 'save_diesel_workspace', { expectedRevision: ws.revision, workspace: { ...ws, activeEntityId: first, entities } });
   return { first, pdfs };
 }
 
@@ -120,6 +122,13 @@ describe('removing a company', () => {
     const before = JSON.parse(readFileSync(join(host.dataDir, 'workspace.json'), 'utf8')) as Workspace;
     const { page, dialogs } = await openCompanyPage(host);
 
+    // The document the page saves for the company just before its backup becomes its document.json.
+    let lastSaved: unknown = null;
+    page.on('request', (request) => {
+      if (!request.url().endsWith('/invoke/save_diesel_document')) return;
+      const body = JSON.parse(request.postData() ?? '{}') as { entityId: string; document: unknown };
+      if (body.entityId === SECOND) lastSaved = body.document;
+    });
     const saveAs = join(freshDir('fuelbook-backups'), 'Rietvlei backup.xlsx');
     await host.queueDialogAnswers([saveAs]);
     await page.locator(`li[data-entity-id="${SECOND}"]`).getByRole('button', { name: 'Backup & remove…' }).click();
@@ -141,7 +150,9 @@ describe('removing a company', () => {
     const rebuilt = JSON.parse(backup.document) as DieselDocument;
     expect(rebuilt.business.name).toBe('Rietvlei Citrus Boerdery');
     expect(rebuilt.evidence.map((e) => e.id)).toEqual(['ev-2026-W10', 'ev-2026-W11']);
-    expect(Object.keys(backup.files).sort()).toEqual(Object.keys(pdfs).sort());
+    expect(rebuilt).toEqual(lastSaved);
+    // The two PDFs, and the document's previous version that its save kept.
+    expect(Object.keys(backup.files).sort()).toEqual(['document.json.bak', ...Object.keys(pdfs)].sort());
     for (const [path, bytes] of Object.entries(pdfs)) expect(Buffer.from(backup.files[path]!, 'base64').equals(Buffer.from(bytes))).toBe(true);
   });
 
@@ -151,7 +162,10 @@ describe('removing a company', () => {
     const before = readFileSync(join(host.dataDir, 'workspace.json'), 'utf8');
     const { page } = await openCompanyPage(host);
     const [changed] = Object.keys(pdfs).sort();
+    let reads = 0;
     await page.route('**/invoke/read_diesel_retention_file', async (route) => {
+      reads += 1;
+      if (reads > 1) return route.continue();
       const target = join(host.dataDir, 'entities', SECOND, changed!);
       const bytes = readFileSync(target);
       bytes[bytes.length - 1] ^= 0x01;  // same size, other bytes
