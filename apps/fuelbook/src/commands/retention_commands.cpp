@@ -16,24 +16,31 @@ using tolvar::Result;
 
 namespace {
 
-// The company folder of a client company, under the storage lock the caller holds.
-Result<fs::path> retention_company_dir(const fs::path& data_dir, const std::string& entity_id) {
-  auto id = verify_company_for_retention(data_dir / kWorkspaceFile, entity_id);
+// A client company's folder, with the storage lock held for as long as it is kept.
+struct LockedCompany {
+  StorageLockGuard lock;
+  fs::path dir;
+};
+
+Result<LockedCompany> lock_retention_company(tolvar::shell::Context& ctx, const std::string& entity_id) {
+  auto data_dir = data_directory(ctx);
+  if (!data_dir) return fail(data_dir.error());
+  auto lock = acquire_storage_lock(ctx, *data_dir);
+  if (!lock) return fail(lock.error());
+  auto id = verify_company_for_retention(*data_dir / kWorkspaceFile, entity_id);
   if (!id) return fail(id.error());
-  return resolve_company_dir(data_dir, *id);
+  auto company = resolve_company_dir(*data_dir, *id);
+  if (!company) return fail(company.error());
+  return LockedCompany{std::move(lock).value(), std::move(company).value()};
 }
 
 }  // namespace
 
 Result<tolvar::OrderedJson> list_diesel_retention_files(tolvar::shell::Context& ctx, const std::string& entity_id) {
   try {
-    auto data_dir = data_directory(ctx);
-    if (!data_dir) return fail(data_dir.error());
-    auto lock = acquire_storage_lock(ctx, *data_dir);
-    if (!lock) return fail(lock.error());
-    auto company = retention_company_dir(*data_dir, entity_id);
+    auto company = lock_retention_company(ctx, entity_id);
     if (!company) return fail(company.error());
-    auto files = inventory_company_files(*company);
+    auto files = inventory_company_files(company->dir);
     if (!files) return fail(files.error());
     return retained_files_json(*files);
   } catch (const std::exception&) {
@@ -44,13 +51,9 @@ Result<tolvar::OrderedJson> list_diesel_retention_files(tolvar::shell::Context& 
 Result<tolvar::shell::JsonText> read_diesel_retention_file(tolvar::shell::Context& ctx, const std::string& entity_id,
                                                            const std::string& relative_path) {
   try {
-    auto data_dir = data_directory(ctx);
-    if (!data_dir) return fail(data_dir.error());
-    auto lock = acquire_storage_lock(ctx, *data_dir);
-    if (!lock) return fail(lock.error());
-    auto company = retention_company_dir(*data_dir, entity_id);
+    auto company = lock_retention_company(ctx, entity_id);
     if (!company) return fail(company.error());
-    auto bytes = read_retained_file(*company, relative_path);
+    auto bytes = read_retained_file(company->dir, relative_path);
     if (!bytes) return fail(bytes.error());
     return tolvar::shell::base64_reply(*bytes);
   } catch (const std::exception&) {
