@@ -16,7 +16,7 @@ import { freshDir } from '../../e2e/lib/paths';
 import { startTesthost, type Testhost } from '../../e2e/lib/testhost';
 
 const REMOVED = 'ent-bench-removed';
-const FILE_BYTES = 20 * 1024 * 1024;  // three files: 60 MiB together
+const RETAINED_BYTES = 60 * 1024 * 1024;
 
 async function invoked<T>(host: Testhost, command: string, args?: unknown): Promise<T> {
   const reply = await host.invoke(command, args);
@@ -41,17 +41,23 @@ function peakMemoryMiB(pid: number): number {
 
 const host = await startTesthost('fuelbook');
 const { workspace } = await invoked<{ workspace: { revision: number; activeEntityId: string; entities: unknown[] } }>(host, 'load_diesel_workspace');
+// The open company is set up, so the page opens on its dashboard.
+await invoked(host, 'save_diesel_document', { entityId: workspace.activeEntityId, expectedWorkspaceRevision: workspace.revision, allowUnregisteredEntity: false, document: claimFixture() });
 const doc = largeDocument();
 await invoked(host, 'save_diesel_document', { entityId: REMOVED, expectedWorkspaceRevision: workspace.revision, allowUnregisteredEntity: true, document: doc });
 const at = '2026-04-15T08:00:00.000Z';
 const next = await invoked<typeof workspace>(host, 'save_diesel_workspace', {
   expectedRevision: workspace.revision,
-  workspace: { ...workspace, entities: [...workspace.entities, { id: REMOVED, name: 'Bench company', kind: 'client', createdAt: at, updatedAt: at }] },
+  workspace: { ...workspace, entities: [...(workspace.entities as { id: string }[]).map((e) => (e.id === workspace.activeEntityId ? { ...e, name: claimFixture().business.name } : e)), { id: REMOVED, name: 'Bench company', kind: 'client', createdAt: at, updatedAt: at }] },
 });
 const evidence = join(host.dataDir, 'entities', REMOVED, 'evidence');
 mkdirSync(evidence, { recursive: true });
-for (const n of [1, 2, 3]) writeFileSync(join(evidence, `scan-${n}.pdf`), randomFillSync(Buffer.alloc(FILE_BYTES)));
-const documentMB = statSync(join(host.dataDir, 'entities', REMOVED, 'document.json')).size / 1e6;
+const documentBytes = statSync(join(host.dataDir, 'entities', REMOVED, 'document.json')).size;
+const documentMB = documentBytes / 1e6;
+// The page saves the document once more before its backup, which keeps the previous one as
+// document.json.bak: three scans fill the rest of the 60 MiB of retained files.
+const scanBytes = Math.floor((RETAINED_BYTES - documentBytes - 65_536) / 3);
+for (const n of [1, 2, 3]) writeFileSync(join(evidence, `scan-${n}.pdf`), randomFillSync(Buffer.alloc(scanBytes)));
 
 // The page: from the click to the removal command, which is held back.
 const browser = await launchChromium();
@@ -71,7 +77,14 @@ const saveAs = join(freshDir('fuelbook-bench-backup'), 'bench.xlsx');
 await host.queueDialogAnswers([saveAs]);
 const clicked = performance.now();
 await page.locator(`li[data-entity-id="${REMOVED}"]`).getByRole('button', { name: 'Backup & remove…' }).click();
-await page.getByRole('alert').waitFor({ timeout: 600_000 });
+const alert = page.getByRole('alert');
+await alert.waitFor({ timeout: 600_000 });
+if (!reachedRemoval) {
+  console.log(`the page stopped before the removal: ${await alert.textContent()}`);
+  await browser.close();
+  await host.stop();
+  process.exit(1);
+}
 const pageSeconds = (reachedRemoval - clicked) / 1000;
 await browser.close();
 await host.stop();
