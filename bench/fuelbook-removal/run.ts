@@ -6,7 +6,7 @@
 // Budget: verification under 10 s and 2 GiB; build and proof under 60 s.
 // Usage (after ./tolvar build): npx vite-node bench/fuelbook-removal/run.ts
 import { createHash, randomFillSync } from 'node:crypto';
-import { mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { claimFixture } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
@@ -39,7 +39,8 @@ function peakMemoryMiB(pid: number): number {
   return Number(/VmHWM:\s+(\d+) kB/.exec(status)![1]) / 1024;
 }
 
-const host = await startTesthost('fuelbook');
+// A data folder of its own, which the first host leaves for the second when it stops.
+const host = await startTesthost('fuelbook', {}, { dataDir: freshDir('fuelbook-bench-data') });
 const { workspace } = await invoked<{ workspace: { revision: number; activeEntityId: string; entities: unknown[] } }>(host, 'load_diesel_workspace');
 // The open company is set up, so the page opens on its dashboard.
 await invoked(host, 'save_diesel_document', { entityId: workspace.activeEntityId, expectedWorkspaceRevision: workspace.revision, allowUnregisteredEntity: false, document: claimFixture() });
@@ -86,6 +87,7 @@ if (!reachedRemoval) {
   process.exit(1);
 }
 const pageSeconds = (reachedRemoval - clicked) / 1000;
+console.log(`page: files collected, workbook built, proved and saved in ${pageSeconds.toFixed(1)} s (budget 60 s)`);
 await browser.close();
 await host.stop();
 
@@ -96,11 +98,11 @@ const reply = await verifier.invoke('delete_diesel_entity', removalArgs);
 const nativeSeconds = (performance.now() - started) / 1000;
 const peak = peakMemoryMiB(verifier.process.pid!);
 await verifier.stop();
+rmSync(host.dataDir, { recursive: true, force: true });
 if (!reply.ok) throw new Error(`delete_diesel_entity: ${JSON.stringify(reply.error)}`);
 
 const workbookMiB = statSync(saveAs).size / (1024 * 1024);
 const sha = createHash('sha256').update(readFileSync(saveAs)).digest('hex');
 console.log(`load average ${loadavg().map((l) => l.toFixed(1)).join(' ')}; revision ${next.revision} -> ${(reply.value as { workspace: { revision: number } }).workspace.revision}`);
 console.log(`company: document ${documentMB.toFixed(1)} MB, retained files 60 MiB; workbook ${workbookMiB.toFixed(1)} MiB (${sha.slice(0, 12)}…)`);
-console.log(`page: files collected, workbook built, proved and saved in ${pageSeconds.toFixed(1)} s (budget 60 s)`);
 console.log(`native: removal with its proof in ${nativeSeconds.toFixed(1)} s (budget 10 s), peak memory ${peak.toFixed(0)} MiB (budget 2048 MiB)`);
