@@ -42,7 +42,7 @@ const PROBE = `
     report.digest = String(error);
   }
   report.refused = [];
-  for (const name of ['delete_diesel_entity', 'launch_diesel']) {
+  for (const name of ['purge_diesel_storage', 'launch_diesel']) {
     try {
       await window.__TOLVAR__.invoke(name, {});
       report.refused.push(name + ': ran');
@@ -97,7 +97,7 @@ describe('fuelbook window', () => {
     expect(report.wasm).toBe('compiled');
     expect(report.worker).toBe('module');
     expect(report.digest).toBe('ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad');
-    expect(report.refused).toEqual(['Command delete_diesel_entity not found.', 'Command launch_diesel not found.']);
+    expect(report.refused).toEqual(['Command purge_diesel_storage not found.', 'Command launch_diesel not found.']);
 
     // The page's own load moved the older document in first; the probe's load reads it back.
     const workspace = report.workspace.workspace;

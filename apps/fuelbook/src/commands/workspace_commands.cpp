@@ -2,6 +2,7 @@
 
 #include "native/utf8.h"
 #include "storage/first_start.h"
+#include "storage/removal_staging.h"
 #include "storage/state_files.h"
 #include "storage/storage_lock.h"
 
@@ -67,7 +68,12 @@ Result<OrderedJson> load_diesel_workspace(tolvar::shell::Context& ctx) {
     if (validated->changed) {
       if (auto saved = save_workspace_file(path, validated->workspace); !saved) return fail(saved.error());
     }
-    return load_reply(validated->workspace, std::nullopt, *data_dir, false);
+    // A removal a crash interrupted is finished or undone by the durable workspace.
+    auto notices = reconcile_unfinished_removals(*data_dir, validated->workspace.entities);
+    if (!notices) return fail(notices.error());
+    std::optional<std::string> notice;
+    for (const std::string& text : *notices) notice = notice ? *notice + " " + text : text;
+    return load_reply(validated->workspace, notice, *data_dir, false);
   }
   auto started = first_start(*data_dir, ctx.clock());
   if (!started) return fail(started.error());

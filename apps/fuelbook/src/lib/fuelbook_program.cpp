@@ -9,6 +9,7 @@
 #include "commands/export_commands.h"
 #include "commands/pdf_commands.h"
 #include "commands/print_commands.h"
+#include "commands/retention_commands.h"
 #include "commands/workspace_commands.h"
 #include "fuelbook_files.h"
 #include "shell/context.h"
@@ -25,7 +26,8 @@ const std::vector<std::string>& page_commands() {
       "load_diesel_workspace", "save_diesel_workspace", "load_diesel_document", "save_diesel_document",
       "get_diesel_data_dir",   "export_diesel_evidence_workbook", "export_diesel_json_backup",
       "read_returned_weekly_sheet_pdf", "store_returned_weekly_sheet_pdf", "open_sheet_print_html",
-      "save_sheet_print_html",
+      "save_sheet_print_html", "list_diesel_retention_files", "read_diesel_retention_file",
+      "delete_diesel_entity",
   };
   return commands;
 }
@@ -81,6 +83,12 @@ tolvar::shell::Program describe_fuelbook() {
                      "expectedSha256")
       .command("open_sheet_print_html", open_sheet_print_html, "html", "suggestedName")
       .async_command("save_sheet_print_html", save_sheet_print_html, "html", "suggestedName")
+      // Retained files are hashed and read on a worker; the removal reads and proves a
+      // saved backup of up to 100 MiB there too, so the window never waits on it.
+      .async_command("list_diesel_retention_files", list_diesel_retention_files, "entityId")
+      .async_command("read_diesel_retention_file", read_diesel_retention_file, "entityId", "relativePath")
+      .async_command("delete_diesel_entity", delete_diesel_entity, "entityId", "backupPath", "expectedBackupBytes",
+                     "expectedBackupSha256", "nextWorkspace")
       // A 100 MiB workbook is 139,810,136 characters of Base64, beyond the bridge's 64 MiB.
       .max_argument_bytes("export_diesel_evidence_workbook", kExportArgumentLimit)
       .max_argument_bytes("export_diesel_json_backup", kExportArgumentLimit);

@@ -19,7 +19,8 @@ bool is_id_character(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-// Whether `inner`'s components begin with all of `outer`'s.
+}  // namespace
+
 bool lies_within(const fs::path& outer, const fs::path& inner) {
   auto o = outer.begin();
   auto i = inner.begin();
@@ -35,8 +36,6 @@ Result<fs::path> canonical_of(const fs::path& path, std::string_view failure_pre
   if (ec) return fail(std::string(failure_prefix) + ec.message());
   return canonical;
 }
-
-}  // namespace
 
 Result<std::string> validate_entity_id(std::string_view text) {
   std::string id = tolvar::trim_unicode_white_space(text);

@@ -20,6 +20,12 @@ inline constexpr std::size_t kMaxEntityIdLength = 128;
 // A-Z, a-z, 0-9, "-" and "_". "Company id is required." / "Invalid company id.".
 tolvar::Result<std::string> validate_entity_id(std::string_view text);
 
+// Whether `inner`'s components begin with all of `outer`'s (both canonical paths).
+bool lies_within(const std::filesystem::path& outer, const std::filesystem::path& inner);
+
+// The canonical path, or `failure_prefix` followed by the system's message.
+tolvar::Result<std::filesystem::path> canonical_of(const std::filesystem::path& path, std::string_view failure_prefix);
+
 // What an entry is, read without following a link.
 enum class EntryState { kMissing, kRealDirectory, kOther };
 // The system's message when the entry cannot be inspected for another reason.

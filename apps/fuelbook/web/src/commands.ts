@@ -20,6 +20,12 @@ export const COMMANDS = {
   store_returned_weekly_sheet_pdf: { run: 'async', keys: ['entityId', 'sourcePath', 'expectedSha256'] },
   open_sheet_print_html: { run: 'sync', keys: ['html', 'suggestedName'] },
   save_sheet_print_html: { run: 'async', keys: ['html', 'suggestedName'] },
+  list_diesel_retention_files: { run: 'async', keys: ['entityId'] },
+  read_diesel_retention_file: { run: 'async', keys: ['entityId', 'relativePath'] },
+  delete_diesel_entity: {
+    run: 'async',
+    keys: ['entityId', 'backupPath', 'expectedBackupBytes', 'expectedBackupSha256', 'nextWorkspace'],
+  },
 } as const satisfies CommandTable;
 
 export interface FuelbookCommands {
@@ -41,20 +47,9 @@ export interface FuelbookCommands {
   };
   open_sheet_print_html: { args: { html: string; suggestedName: string }; reply: string };
   save_sheet_print_html: { args: { html: string; suggestedName: string }; reply: string | null };
-}
-
-export type FuelbookContractHolds = AssertTrue<MapMatchesTable<typeof COMMANDS, FuelbookCommands>>;
-
-export const call = commandCaller<FuelbookCommands>();
-export type Call = typeof call;
-
-// Company removal and the retained-file reads, which the page's store already calls
-// and the native side does not answer yet: until it does, the shell refuses each as an
-// unlisted command and the store shows that refusal.
-export interface FuelbookRemovalCommands {
   list_diesel_retention_files: { args: { entityId: string }; reply: RetainedFile[] };
   /** The file's bytes as one Base64 string. */
-  read_diesel_retention_file: { args: { entityId: string; relativePath: string }; reply: unknown };
+  read_diesel_retention_file: { args: { entityId: string; relativePath: string }; reply: string };
   delete_diesel_entity: {
     args: {
       entityId: string;
@@ -63,8 +58,11 @@ export interface FuelbookRemovalCommands {
       expectedBackupSha256: string;
       nextWorkspace: DieselWorkspace;
     };
-    reply: { workspace: DieselWorkspace; cleanupPending?: boolean };
+    reply: { cleanupPending: boolean; workspace: DieselWorkspace };
   };
 }
 
-export const callRemoval = commandCaller<FuelbookRemovalCommands>();
+export type FuelbookContractHolds = AssertTrue<MapMatchesTable<typeof COMMANDS, FuelbookCommands>>;
+
+export const call = commandCaller<FuelbookCommands>();
+export type Call = typeof call;

@@ -50,6 +50,8 @@ export interface ManagedPdfEvidence {
 /** A file kept in a company's folder, named relative to it. */
 export interface RetainedFile {
   relativePath: string;
+  mimeType: string;
+  /** 64 lower-case hexadecimal digits. */
+  sha256: string;
   sizeBytes: number;
-  [key: string]: unknown;
 }

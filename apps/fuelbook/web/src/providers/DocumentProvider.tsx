@@ -48,6 +48,9 @@ const windowHost: SessionHost = {
   confirm: (text) => window.confirm(text),
   reload: () => window.location.reload(),
   log: (message, error) => console.error(message, error),
+  // The spreadsheet library comes in only when a company is removed.
+  writeRetentionWorkbook: async (entityId, document, store) =>
+    (await import('../lib/retention/retentionWriter.ts')).writeRetentionWorkbook(entityId, document, store),
 };
 
 type Boot = { state: 'loading' } | { state: 'failed' } | { state: 'ready'; session: DocumentSession };

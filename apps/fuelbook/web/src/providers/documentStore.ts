@@ -5,7 +5,7 @@
 // is refused.
 import { base64ToBytes } from '@tolvar/web/base64';
 import { isDesktopShell } from '@tolvar/web/bridge';
-import { call, callRemoval } from '../commands.ts';
+import { call } from '../commands.ts';
 import type { DieselWorkspace, RetainedFile } from '../records.ts';
 import {
   DOCUMENT_STORAGE_KEY, documentStorageKey, MAX_REVISION, migrateLegacyDocument, parseWorkspace, WORKSPACE_STORAGE_KEY,
@@ -86,12 +86,12 @@ export function nativeDocumentStore(): DocumentStore {
     async saveDocument(entityId, document, expectedWorkspaceRevision, allowUnregisteredEntity = false) {
       await call('save_diesel_document', { entityId, expectedWorkspaceRevision, allowUnregisteredEntity, document });
     },
-    listEntityRetentionFiles: (entityId) => callRemoval('list_diesel_retention_files', { entityId }),
+    listEntityRetentionFiles: (entityId) => call('list_diesel_retention_files', { entityId }),
     async readEntityRetentionFile(entityId, relativePath) {
-      return retentionBytes(await callRemoval('read_diesel_retention_file', { entityId, relativePath }));
+      return retentionBytes(await call('read_diesel_retention_file', { entityId, relativePath }));
     },
     async deleteEntityStorage(entityId, backup, nextWorkspace) {
-      const reply = await callRemoval('delete_diesel_entity', {
+      const reply = await call('delete_diesel_entity', {
         entityId, backupPath: backup.path, expectedBackupBytes: backup.bytes, expectedBackupSha256: backup.sha256, nextWorkspace,
       });
       return { workspace: reply.workspace, cleanupPending: reply.cleanupPending === true };
