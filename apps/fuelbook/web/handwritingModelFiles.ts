@@ -35,10 +35,10 @@ export function handwritingModelConfig(): UserConfig {
   return {
     plugins: [emitModelFiles()],
     resolve: {
-      alias: {
-        'onnxruntime-web/ort-wasm-simd-threaded.wasm': join(runtimeFolder, 'ort-wasm-simd-threaded.wasm'),
-        'onnxruntime-web/ort-wasm-simd-threaded.mjs': join(runtimeFolder, 'ort-wasm-simd-threaded.mjs'),
-      },
+      // The package's export map names neither file; the query ("?url") stays on the path.
+      alias: [
+        { find: /^onnxruntime-web\/(ort-wasm-simd-threaded\.(?:mjs|wasm))(\?.*)?$/, replacement: `${runtimeFolder}/$1$2` },
+      ],
     },
     worker: { format: 'es' },
   };
