@@ -11,7 +11,7 @@ import { patience } from '../lib/patience';
 import { startTesthost } from '../lib/testhost';
 import { captureCompany } from './support/captureDocument';
 import { saveCompanyOnDisk } from './support/companyOnDisk';
-import { serveCaptureFrame } from './support/captureFramePage';
+import { openFromMenu, openProgram } from './support/programPages';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -58,8 +58,12 @@ describe('capturing a printed weekly sheet', () => {
       const { doc, sheet, weekStart } = captureCompany(today);
       const company = await saveCompanyOnDisk(host, doc);
       const stored = company.onDisk;
-      await serveCaptureFrame(page);
-      await page.goto(host.url);
+      await openProgram(page, host.url);
+      // From the week's sheet on Weekly sheets to its capture page, by the keyboard.
+      await openFromMenu(page, 'sheets');
+      await page.getByRole('button', { name: `Capture this sheet ${sheet.id}` }).focus();
+      await page.keyboard.press('Enter');
+      await page.getByRole('heading', { name: 'Sheet capture and review', level: 1 }).waitFor({ timeout: patience(30_000) });
       await page.getByTestId('capture-sheet-status').filter({ hasText: 'Printed' }).waitFor({ timeout: patience(30_000) });
       await expect.poll(() => page.getByTestId('capture-sheet-id').innerText()).toBe(sheet.identity.sheetId);
 

@@ -12,7 +12,7 @@ import { startWindow, windowArea, type WindowRun } from '../lib/window';
 import { focusPage, windowKeys, type WindowKeys } from '../lib/windowKeys';
 import { captureCompany, type CaptureCompany } from './support/captureDocument';
 import { saveCompanyOnDisk, type CompanyOnDisk } from './support/companyOnDisk';
-import { captureWindowScript } from './support/captureFramePage';
+import { openFromWindowMenu, WATCHER_SCRIPT } from './support/windowMenu';
 
 const today = new Date().toISOString().slice(0, 10);
 let run: WindowRun | undefined;
@@ -32,13 +32,11 @@ beforeAll(async () => {
   } finally {
     await host.stop();
   }
-  const script = join(dir, 'capture-page.js');
-  writeFileSync(script, await captureWindowScript());
   const record = join(dir, 'record.jsonl');
   run = await startWindow('fuelbook', {
     dir,
     screen: { width: 1400, height: 900 },
-    env: { TOLVAR_TEST_PAGE_SCRIPT: script, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
+    env: { TOLVAR_TEST_PAGE_SCRIPT: WATCHER_SCRIPT, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
   });
   await run.waitForFile(run.readyFile, 60_000);
   const area = await windowArea(run.display, 'Tolvar Fuelbook');
@@ -55,6 +53,11 @@ const stored = () => onDisk.onDisk();
 describe('the capture grid in the fuelbook window', () => {
   it('posts one typed row as a tank issue', async () => {
     const { key, typeText, tabTo, textShown, look } = keys;
+    // From the week's sheet on Weekly sheets to its capture page.
+    await textShown('Dashboard', 90_000);
+    await openFromWindowMenu(keys, 'sheets');
+    await tabTo(`Capture this sheet ${company.sheet.id}`);
+    await key('Return');
     await textShown('Weekly sheet capture');
     await textShown(company.sheet.identity.sheetId);
     const start = company.weekStart;

@@ -13,7 +13,7 @@ import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/docum
 import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
 import { saveCompanyOnDisk } from './support/companyOnDisk';
-import { serveFrame } from './support/storeFramePage';
+import { openFromMenu, openProgram } from './support/programPages';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
 
@@ -47,8 +47,11 @@ describe("a week's close", () => {
 
     const page = await session.newPage();
     await page.setViewportSize({ width: 1280, height: 900 });
-    await serveFrame(page, 'closeFrame.tsx');
-    await page.goto(`${host.url}/?sheet=sheet-w10`);
+    await openProgram(page, host.url);
+    // Week 10's check-in, on the capture page with that sheet picked.
+    await openFromMenu(page, 'capture');
+    await page.getByLabel('Other sheets').selectOption('sheet-w10');
+    await expect.poll(() => page.getByTestId('capture-sheet-id').textContent()).toBe('KARO-TA1-2026-W10');
     await page.getByRole('heading', { name: 'Week check-in' }).waitFor({ timeout: patience(30_000) });
 
     // The signature, the dip typed as the office types it, the tick and the acceptance, by the keyboard.
@@ -76,6 +79,7 @@ describe("a week's close", () => {
     expect(disk.sheets[0].closeBlock).toMatchObject({ physicalClosingLitres: 1695 });
 
     // The review recorded on the Exceptions page.
+    await openFromMenu(page, 'exceptions');
     const row = page.locator('#exception-ex-tv-tw-sheet-w10');
     await row.getByText('5 L accepted tank shortage. This amount remains excluded from claimable issue litres.').waitFor();
     expect(await page.locator('[data-lock-readiness]').textContent()).toBe('Not ready');
@@ -102,8 +106,11 @@ describe("a week's close", () => {
     await page.getByText('The selected period is locked.').waitFor();
     await expect.poll(() => onDisk().periods[0].status, { timeout: patience(20_000) }).toBe('Locked');
     const lockedAt = onDisk().periods[0].lockMetadata!.lockedAt!;
+    await openFromMenu(page, 'capture');
+    await expect.poll(() => page.getByTestId('capture-sheet-id').textContent()).toBe('KARO-TA1-2026-W10');
     expect(await page.getByLabel('Physical closing dip (L)').isDisabled()).toBe(true);
     await shot(page, 'locked');
+    await openFromMenu(page, 'exceptions');
     await page.getByLabel('Required reason for unlocking').focus();
     await page.keyboard.type('Correct supplier invoice allocation');
     await page.getByRole('button', { name: 'Unlock with reason' }).click();

@@ -14,7 +14,7 @@ import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import { browserSession } from '../lib/session';
 import { saveReviewedPeriod, WORKBOOK } from './support/reviewedPeriod';
-import { serveFrame } from './support/storeFramePage';
+import { openFromMenu, openProgram } from './support/programPages';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
 
@@ -34,7 +34,6 @@ describe('exports', () => {
 
     const page = await session.newPage();
     await page.setViewportSize({ width: 1366, height: 900 });
-    await serveFrame(page, 'exportsFrame.tsx');
     const questions: string[] = [];
     page.on('dialog', (dialog) => {
       questions.push(dialog.message());
@@ -44,7 +43,8 @@ describe('exports', () => {
     page.on('request', (request) => {
       if (new URL(request.url()).pathname === '/invoke/export_diesel_evidence_workbook') suggested.push(JSON.parse(request.postData() ?? '{}').suggestedName);
     });
-    await page.goto(host.url);
+    await openProgram(page, host.url);
+    await openFromMenu(page, 'exports');
     await page.getByText('Final accountant workbook is ready').waitFor({ timeout: patience(30_000) });
     expect(await figure(page, 'Classified eligible')).toBe('1\u00a0234,9 L');
     expect(await figure(page, 'Manual eligible')).toBe('0,333 L');

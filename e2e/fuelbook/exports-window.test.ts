@@ -3,8 +3,8 @@
 // whose review is complete, the export goes through the window's bridge to the native
 // command, and the save dialog is answered from TOLVAR_TEST_DIALOGS. The workbook is
 // on disk where the dialog said, and the export event is in the document.
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import ExcelJS from 'exceljs';
 import { afterAll, describe, expect, it } from 'vitest';
 import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
@@ -14,7 +14,7 @@ import { startTesthost } from '../lib/testhost';
 import { startWindow, windowArea, type WindowRun } from '../lib/window';
 import { focusPage, windowKeys } from '../lib/windowKeys';
 import { saveReviewedPeriod, WORKBOOK } from './support/reviewedPeriod';
-import { frameScript } from './support/storeFramePage';
+import { openFromWindowMenu, WATCHER_SCRIPT } from './support/windowMenu';
 
 let run: WindowRun | undefined;
 afterAll(async () => {
@@ -30,16 +30,16 @@ describe('exports in the real window', () => {
     const entityId = await saveReviewedPeriod(host);
     await host.stop();
 
-    const script = join(dir, 'page-script.js');
-    writeFileSync(script, `${readFileSync(resolve(__dirname, '../lib/windowWatch.js'), 'utf8')}\n${await frameScript('exportsFrame.tsx')}`);
     const record = join(dir, 'record.jsonl');
     const target = join(dir, 'claims', WORKBOOK);
     run = await startWindow('fuelbook', {
-      dir, env: { TOLVAR_TEST_PAGE_SCRIPT: script, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify([target]) },
+      dir, env: { TOLVAR_TEST_PAGE_SCRIPT: WATCHER_SCRIPT, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: JSON.stringify([target]) },
     });
     const keys = windowKeys(run, record);
-    await keys.textShown('Final accountant workbook is ready', 90_000);
+    await keys.textShown('Dashboard', 90_000);
     await focusPage(keys, await windowArea(run.display, 'Tolvar Fuelbook'));
+    await openFromWindowMenu(keys, 'exports');
+    await keys.textShown('Final accountant workbook is ready', 90_000);
     await keys.tabTo('Export accountant evidence workbook');
     await keys.key('Return');
     await keys.textShown(`${WORKBOOK} was generated at ${target} and its final export event was recorded.`, 90_000);

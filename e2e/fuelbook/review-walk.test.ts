@@ -14,7 +14,7 @@ import { browserSession } from '../lib/session';
 import { saveCompanyOnDisk } from './support/companyOnDisk';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
-import { serveFrame } from './support/storeFramePage';
+import { openFromMenu, openProgram } from './support/programPages';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
 
@@ -50,9 +50,8 @@ describe('a claim period reviewed end to end', () => {
 
     const page = await session.newPage();
     await page.setViewportSize({ width: 1366, height: 900 });
-    await serveFrame(page, 'reviewFrame.tsx');
-    await page.goto(host.url);
-    await page.getByRole('heading', { name: 'Eligibility review', level: 1 }).waitFor({ timeout: patience(30_000) });
+    await openProgram(page, host.url);
+    await openFromMenu(page, 'eligibility');
     await shot(page, 'eligibility-open');
 
     // The tractor's automatic line: the override is proposed; the reviewer confirms 100 % instead.
@@ -91,7 +90,7 @@ describe('a claim period reviewed end to end', () => {
       .toBe('Period eligibility sign-off saved. The item review set and exact litre snapshot are retained.');
 
     // VAT201: the rate as an accountant types it, then the controlled review.
-    await press(page, page.getByRole('button', { name: 'VAT201 Part C support summary' }));
+    await openFromMenu(page, 'vat201');
     const rate = page.getByLabel('Refund rate (R per eligible litre)');
     await rate.focus();
     await page.keyboard.type('0,3913');
@@ -125,7 +124,7 @@ describe('a claim period reviewed end to end', () => {
     expect(doc.checklist.vat201ReviewedAt).toBe(review.reviewedAt);
 
     // The eligible litres report and its extract.
-    await press(page, page.getByRole('button', { name: 'Fully eligible litres report' }));
+    await openFromMenu(page, 'eligible');
     const eligible = page.locator('[data-summary-card="Current eligible allocation"]');
     await expect.poll(() => eligible.textContent()).toContain('1\u00a0234,9 L');
     await shot(page, 'eligible-report');

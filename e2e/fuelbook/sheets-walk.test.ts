@@ -12,7 +12,7 @@ import { isoWeekOf } from '../../apps/fuelbook/web/src/lib/model/isoWeeks';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { patience } from '../lib/patience';
 import { startTesthost, type Testhost } from '../lib/testhost';
-import { serveFrame } from './support/storeFramePage';
+import { openFromMenu, openProgram } from './support/programPages';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -45,8 +45,8 @@ describe('weekly sheets in the browser', () => {
       const entityId = await openCompany(host, { ...claimFixture(), sheets: [] });
       const onDisk = () => JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8')) as DieselDocument;
       await page.setViewportSize({ width: 1366, height: 900 });
-      await serveFrame(page, 'sheetsFrame.tsx');
-      await page.goto(host.url);
+      await openProgram(page, host.url);
+      await openFromMenu(page, 'sheets');
       const week = isoWeekOf(new Date().toISOString().slice(0, 10));
       await page.getByText('No sheets yet.').waitFor({ timeout: patience(30_000) });
       expect(await page.getByLabel('ISO week').inputValue()).toBe(week);
@@ -57,7 +57,7 @@ describe('weekly sheets in the browser', () => {
       await page.keyboard.press('Tab');
       expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('Generate week sheet');
       await page.keyboard.press('Enter');
-      const generated = page.getByRole('status');
+      const generated = page.locator('main').getByRole('status');
       await expect.poll(() => generated.textContent(), { timeout: patience(20_000) }).toMatch(/^Generated sheet-.+ \(3 pages\)\.$/);
       const sheetId = /^Generated (\S+) /.exec((await generated.textContent())!)![1]!;
       expect(sheetId).toMatch(new RegExp(`^sheet-${week}-TA1-[0-9a-z]+$`));
@@ -100,10 +100,10 @@ describe('weekly sheets in the browser', () => {
       const onDisk = () => JSON.parse(readFileSync(join(host.dataDir, 'entities', entityId, 'document.json'), 'utf8')) as DieselDocument;
       // A file where the prints folder belongs: the native side cannot write the sheet.
       writeFileSync(join(host.dataDir, 'prints'), 'not a folder');
-      await serveFrame(page, 'sheetsFrame.tsx');
-      await page.goto(host.url);
+      await openProgram(page, host.url);
+      await openFromMenu(page, 'sheets');
       await page.getByRole('button', { name: 'Print / PDF sheet-w20' }).click();
-      await expect.poll(() => page.getByRole('status').textContent(), { timeout: patience(30_000) })
+      await expect.poll(() => page.locator('main').getByRole('status').textContent(), { timeout: patience(30_000) })
         .toBe('Cannot create prints folder: prints is not a regular folder');
       await expect.poll(() => onDisk().tankWeeks.some((w) => w.isoWeek === '2026-W20'), { timeout: patience(20_000) }).toBe(true);
       expect(onDisk().sheets.map((s) => s.status)).toEqual(['Generated']);

@@ -2,8 +2,7 @@
 // through the X server: generate TA1's sheet for this week and print it once; the
 // window's opener records prints/<sheet id>.html and the file on disk is the sheet.
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { build } from 'esbuild';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { claimFixture } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
 import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
@@ -13,6 +12,7 @@ import { patience } from '../lib/patience';
 import { startTesthost } from '../lib/testhost';
 import { startWindow, windowArea, type WindowRun } from '../lib/window';
 import { focusPage, windowKeys, type WindowKeys } from '../lib/windowKeys';
+import { openFromWindowMenu, WATCHER_SCRIPT } from './support/windowMenu';
 
 let run: WindowRun | undefined;
 let keys: WindowKeys;
@@ -41,16 +41,9 @@ beforeAll(async () => {
   data = join(dir, 'data', 'com.tolvar.fuelbook');
   record = join(dir, 'record.jsonl');
   entityId = await seedCompany(data);
-  const frame = await build({
-    entryPoints: [resolve(__dirname, 'support/sheetsFrame.tsx')],
-    bundle: true, write: false, format: 'iife', target: 'es2022', jsx: 'automatic',
-    define: { 'process.env.NODE_ENV': '"production"' },
-  });
-  const script = join(dir, 'page-script.js');
-  writeFileSync(script, `window.tolvarSheetsAfterPage = true;\n${readFileSync(resolve(__dirname, '../lib/windowWatch.js'), 'utf8')}\n${frame.outputFiles[0]!.text}`);
   run = await startWindow('fuelbook', {
     dir, screen: { width: 1280, height: 800 },
-    env: { TOLVAR_TEST_PAGE_SCRIPT: script, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
+    env: { TOLVAR_TEST_PAGE_SCRIPT: WATCHER_SCRIPT, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' },
   });
   await run.waitForFile(run.readyFile, 60_000);
   keys = windowKeys(run, record);
@@ -67,6 +60,8 @@ const onDisk = () => JSON.parse(readFileSync(join(data, 'entities', entityId, 'd
 describe('weekly sheets in the real window', () => {
   it('opens the print preview of the generated sheet once', async () => {
     const week = isoWeekOf(new Date().toISOString().slice(0, 10));
+    await keys.textShown('Dashboard', 90_000);
+    await openFromWindowMenu(keys, 'sheets');
     await keys.textShown('No sheets yet.', 90_000);
     await keys.tabTo('Generate week sheet');
     await keys.key('Return');

@@ -35,10 +35,8 @@ export function handwritingModelConfig(): UserConfig {
   return {
     plugins: [emitModelFiles()],
     resolve: {
-      // The package's export map names neither file; the query ("?url") stays on the path.
-      alias: [
-        { find: /^onnxruntime-web\/(ort-wasm-simd-threaded\.(?:mjs|wasm))(\?.*)?$/, replacement: `${runtimeFolder}/$1$2` },
-      ],
+      // The package does not export these two files; the query ("?url") is kept.
+      alias: [{ find: /^onnxruntime-web\/(ort-wasm-simd-threaded\.(?:mjs|wasm))(?=$|\?)/, replacement: join(runtimeFolder, '$1') }],
     },
     worker: { format: 'es' },
   };

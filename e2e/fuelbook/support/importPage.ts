@@ -1,16 +1,14 @@
 // A bare page on a loopback address running the import probe, bundled once, with
 // pdf.js's worker; its bridge calls (/invoke/*) are answered by the given test host.
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 import { launchChromium, type Browser } from '../../lib/chromium';
 import { patience } from '../../lib/patience';
 import { startTesthost, type Testhost } from '../../lib/testhost';
+import { runtimeFiles, servedUrls } from './servedUrls';
 
-const require = createRequire(__filename);
 const ORIGIN = 'http://127.0.0.1:9/';
 
 const bundles = new Map<string, Promise<string>>();
@@ -22,16 +20,7 @@ function bundled(entry: string): Promise<string> {
     entryPoints: [resolve(__dirname, entry)],
     bundle: true, write: false, format: 'esm', target: 'es2022', jsx: 'automatic',
     loader: { '.css': 'empty' },
-    plugins: [{
-      name: 'served-urls',
-      setup(b) {
-        b.onResolve({ filter: /\?url$/ }, (args) => ({ path: args.path, namespace: 'served-url' }));
-        b.onLoad({ filter: /.*/, namespace: 'served-url' }, (args) => ({
-          contents: `export default ${JSON.stringify(args.path.includes('onnxruntime') ? args.path.replace(/^.*\//, '/').replace(/\?url$/, '') : '/pdf.worker.mjs')};`,
-          loader: 'js',
-        }));
-      },
-    }],
+    plugins: [servedUrls],
   }).then((output) => output.outputFiles[0]!.text);
   bundles.set(entry, bundle);
   return bundle;
@@ -53,10 +42,8 @@ export async function openImportPage(
     '/': { body: `<!doctype html><meta charset="utf-8"><title>import</title>${head}<div id="root"></div><script type="module" src="/probe.js"></script>`, contentType: 'text/html' },
     '/probe.js': { body: await bundled(entry), contentType: 'text/javascript' },
     '/page.css': { body: css, contentType: 'text/css' },
-    '/ort-wasm-simd-threaded.mjs': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.mjs')), contentType: 'text/javascript' },
-    '/ort-wasm-simd-threaded.wasm': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.wasm')), contentType: 'application/wasm' },
     ...files,
-    '/pdf.worker.mjs': { body: readFileSync(require.resolve('pdfjs-dist/legacy/build/pdf.worker.mjs')), contentType: 'text/javascript' },
+    ...runtimeFiles(),
   };
   await page.route(`${ORIGIN}**`, async (route) => {
     const path = new URL(route.request().url()).pathname;

@@ -1,13 +1,11 @@
 // A bare page on a loopback address (a secure context, for Web Crypto and workers)
 // that runs the recognition probe, bundled once, with pdf.js's worker and whatever
 // other files a test hands in.
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, resolve } from 'node:path';
+import { resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
+import { runtimeFiles, servedUrls } from './servedUrls';
 
-const require = createRequire(__filename);
 export const PROBE_ORIGIN = 'http://127.0.0.1:9/';
 
 const bundles = new Map<string, Promise<string>>();
@@ -22,17 +20,7 @@ function bundleOf(entry: string): Promise<string> {
   return build({
     entryPoints: [entry],
     bundle: true, write: false, format: 'esm', target: 'es2022',
-    plugins: [{
-      // The page build's "?url" imports (pdf.js's worker) name the file this page serves.
-      name: 'served-urls',
-      setup(b) {
-        b.onResolve({ filter: /\?url$/ }, (args) => ({ path: args.path, namespace: 'served-url' }));
-        b.onLoad({ filter: /.*/, namespace: 'served-url' }, (args) => ({
-          contents: `export default ${JSON.stringify(args.path.includes('onnxruntime') ? args.path.replace(/^.*\//, '/').replace(/\?url$/, '') : '/pdf.worker.mjs')};`,
-          loader: 'js',
-        }));
-      },
-    }],
+    plugins: [servedUrls],
   }).then((output) => output.outputFiles[0]!.text);
 }
 
@@ -47,9 +35,7 @@ export async function openRecognitionPage(page: Page, files: Record<string, Serv
   const served: Record<string, ServedFile> = {
     '/': { body: '<!doctype html><meta charset="utf-8"><title>probe</title><script type="module" src="/probe.js"></script>', contentType: 'text/html' },
     '/probe.js': { body: script, contentType: 'text/javascript' },
-    '/pdf.worker.mjs': { body: readFileSync(require.resolve('pdfjs-dist/legacy/build/pdf.worker.mjs')), contentType: 'text/javascript' },
-    '/ort-wasm-simd-threaded.mjs': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.mjs')), contentType: 'text/javascript' },
-    '/ort-wasm-simd-threaded.wasm': { body: readFileSync(resolve(dirname(require.resolve('onnxruntime-web')), 'ort-wasm-simd-threaded.wasm')), contentType: 'application/wasm' },
+    ...runtimeFiles(),
     ...files,
   };
   await page.route(`${PROBE_ORIGIN}**`, (route) => {

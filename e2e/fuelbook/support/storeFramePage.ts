@@ -1,31 +1,23 @@
-// Serves a bare test page over fuelbook's document store (a frame bundled once) in
-// place of fuelbook's page script: the store's own frame (storeFrame.tsx) for the
-// store's browser tests, or a frame holding one screen.
+// Serves a bare test page over fuelbook's document store (storeFrame.tsx, bundled once)
+// in place of fuelbook's page script, for the store's browser tests.
 import { resolve } from 'node:path';
 import { build } from 'esbuild';
 import type { Page } from 'playwright-core';
 
-const bundles = new Map<string, Promise<string>>();
+let bundle: Promise<string> | undefined;
 
-/** The frame `entry` (a file beside this one) bundled as one classic script. */
-export function frameScript(entry: string): Promise<string> {
-  let bundle = bundles.get(entry);
-  if (!bundle) {
-    bundle = build({
-      entryPoints: [resolve(__dirname, entry)],
-      bundle: true, write: false, format: 'iife', target: 'es2022', jsx: 'automatic',
-      define: { 'process.env.NODE_ENV': '"production"' },
-    }).then((output) => output.outputFiles[0]!.text);
-    bundles.set(entry, bundle);
-  }
+/** The store's frame bundled as one classic script. */
+function storeFrameScript(): Promise<string> {
+  bundle ??= build({
+    entryPoints: [resolve(__dirname, 'storeFrame.tsx')],
+    bundle: true, write: false, format: 'iife', target: 'es2022', jsx: 'automatic',
+    define: { 'process.env.NODE_ENV': '"production"' },
+  }).then((output) => output.outputFiles[0]!.text);
   return bundle;
 }
 
-/** From now on the page loads the frame `entry` (a file beside this one) instead of the program's screens. */
-export async function serveFrame(page: Page, entry: string): Promise<void> {
-  const script = await frameScript(entry);
+/** From now on the page loads the store's test page instead of the program's screens. */
+export async function serveStoreFrame(page: Page): Promise<void> {
+  const script = await storeFrameScript();
   await page.route(/\/assets\/index-[^/]+\.js$/, (route) => route.fulfill({ body: script, contentType: 'text/javascript' }));
 }
-
-/** From now on the page loads the store's test page instead of the program's screens. */
-export const serveStoreFrame = (page: Page): Promise<void> => serveFrame(page, 'storeFrame.tsx');
