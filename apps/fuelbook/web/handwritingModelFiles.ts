@@ -35,10 +35,8 @@ export function handwritingModelConfig(): UserConfig {
   return {
     plugins: [emitModelFiles()],
     resolve: {
-      alias: {
-        'onnxruntime-web/ort-wasm-simd-threaded.wasm': join(runtimeFolder, 'ort-wasm-simd-threaded.wasm'),
-        'onnxruntime-web/ort-wasm-simd-threaded.mjs': join(runtimeFolder, 'ort-wasm-simd-threaded.mjs'),
-      },
+      // Matched with any query after the name ("?url"), which a plain name alias misses.
+      alias: [{ find: /^onnxruntime-web\/(ort-wasm-simd-threaded\.(?:mjs|wasm))(?=$|\?)/, replacement: join(runtimeFolder, '$1') }],
     },
     worker: { format: 'es' },
   };
