@@ -73,11 +73,15 @@ describe('correcting the evidence on file', () => {
 
     const evidence = page.getByRole('region', { name: 'Returned PDF' }).getByLabel('Signed paper on file');
     await evidence.getByText('last-week.pdf').waitFor();
-    await evidence.getByRole('button', { name: 'Correct this evidence…' }).click();
-    await evidence.getByLabel('Reason for the correction').fill('Last week’s scan was filed against this sheet');
-
+    // By the keyboard: the action, the reason typed where the focus lands, Tab to the button.
+    await evidence.getByRole('button', { name: 'Correct this evidence…' }).focus();
+    await page.keyboard.press('Enter');
+    await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLElement | null)?.id))
+      .toBe(await evidence.getByLabel('Reason for the correction').getAttribute('id'));
+    await page.keyboard.type('Last week’s scan was filed against this sheet');
     await host.queueDialogAnswers([null]);
-    await evidence.getByRole('button', { name: 'Choose the correct PDF' }).click();
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
     await evidence.getByText('No file was selected.').waitFor({ timeout: patience(20_000) });
     expect(onDisk().evidence).toEqual([wrong]);
 

@@ -1,6 +1,6 @@
 // "Correct this evidence…": the reason, then the native dialog for the right PDF, then
 // the outcome sentence. Nothing changes until a PDF is chosen and the correction holds.
-import { useId, useRef, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
 import type { EvidenceRecord, WeeklySheet } from '../../lib/model/document.ts';
 import { nativeCorrectionHost, runEvidenceCorrection, type CorrectionHost, type CorrectionOutcome } from './evidenceCorrection.ts';
@@ -14,6 +14,11 @@ export function CorrectEvidence({ record, sheet, host = nativeCorrectionHost }: 
   const [reason, setReason] = useState('');
   const [running, setRunning] = useState(false);
   const [outcome, setOutcome] = useState<CorrectionOutcome | null>(null);
+  const reasonInput = useRef<HTMLInputElement>(null);
+  // Opening the form puts the keyboard on the reason.
+  useEffect(() => {
+    if (open) reasonInput.current?.focus();
+  }, [open]);
 
   async function choose() {
     if (running) return;
@@ -39,7 +44,7 @@ export function CorrectEvidence({ record, sheet, host = nativeCorrectionHost }: 
       {open ? (
         <div className="space-y-2" role="group" aria-label="Correct this evidence">
           <label htmlFor={reasonId} className="block text-sm font-medium">Reason for the correction</label>
-          <input id={reasonId} className="input w-full" value={reason} disabled={running} onChange={(e) => setReason(e.target.value)} />
+          <input ref={reasonInput} id={reasonId} className="input w-full" value={reason} disabled={running} onChange={(e) => setReason(e.target.value)} />
           <button type="button" className="btn-primary" disabled={running} onClick={() => void choose()}>Choose the correct PDF</button>
         </div>
       ) : (
