@@ -1,11 +1,14 @@
 // "Correct this evidence…": the reason, then the native dialog for the right PDF, then
 // the outcome sentence. Nothing changes until a PDF is chosen and the correction holds.
-import { useEffect, useId, useRef, useState } from 'react';
+import { useContext, useEffect, useId, useRef, useState } from 'react';
 import { useDocument } from '../../providers/DocumentProvider.tsx';
 import type { EvidenceRecord, WeeklySheet } from '../../lib/model/document.ts';
+import { PdfIdentityReaderContext } from './pdfIdentityReader.ts';
 import { nativeCorrectionHost, runEvidenceCorrection, type CorrectionHost, type CorrectionOutcome } from './evidenceCorrection.ts';
 
-export function CorrectEvidence({ record, sheet, host = nativeCorrectionHost }: { record: EvidenceRecord; sheet: WeeklySheet; host?: CorrectionHost }) {
+export function CorrectEvidence({ record, sheet, host: given }: { record: EvidenceRecord; sheet: WeeklySheet; host?: CorrectionHost }) {
+  const readIdentity = useContext(PdfIdentityReaderContext);
+  const host = given ?? nativeCorrectionHost(readIdentity);
   const store = useDocument();
   const latest = useRef(store);
   latest.current = store;

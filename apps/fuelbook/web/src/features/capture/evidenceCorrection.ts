@@ -4,8 +4,6 @@
 import type { DieselDocument, EvidenceRecord, WeeklySheet } from '../../lib/model/document.ts';
 import { correctEvidence, mimeTypeOfPath, type EvidenceIdentity } from '../../lib/model/evidence.ts';
 import { pickOnePdf, type Picked } from '../../lib/pickPdf.ts';
-import { readReturnedSheetPdf } from '../../lib/returnedPdf.ts';
-import { processReturnedPdf } from '../../lib/recognition/returnedPdfProcessing.ts';
 import { errorText } from '@tolvar/web/bridge';
 
 export const CORRECT_PDF_TITLE = 'Choose the correct signed weekly-sheet PDF';
@@ -21,19 +19,10 @@ export interface CorrectionHost {
   nowMs(): number;
 }
 
-export const nativeCorrectionHost: CorrectionHost = {
-  pick: () => pickOnePdf(CORRECT_PDF_TITLE),
-  async readIdentity(path) {
-    try {
-      const inspection = await processReturnedPdf(await readReturnedSheetPdf(path), { expectedPageCount: 3 });
-      const { sheetId, businessCode, tankCode, isoWeek, formVersion } = inspection.identity;
-      return { sheetId, businessCode, tankCode, isoWeek, formVersion };
-    } catch {
-      return null;
-    }
-  },
-  nowMs: () => Date.now(),
-};
+/** The desktop app's dialog and clock, with the given identity reader. */
+export function nativeCorrectionHost(readIdentity: CorrectionHost['readIdentity']): CorrectionHost {
+  return { pick: () => pickOnePdf(CORRECT_PDF_TITLE), readIdentity, nowMs: () => Date.now() };
+}
 
 /** A scan page filed by hand can be corrected from the desktop app while the sheet is open for capture. */
 export function canCorrectEvidence(record: EvidenceRecord | null, isNative: boolean, readOnly: boolean): record is EvidenceRecord {
@@ -65,7 +54,7 @@ export async function runEvidenceCorrection(
   if (picked.kind === 'cancelled') return { ok: false, message: NO_FILE };
   if (picked.kind === 'not_one' || mimeTypeOfPath(picked.path) !== 'application/pdf') return { ok: false, message: NOT_A_PDF };
   const path = picked.path;
-  const decoded = await host.readIdentity(path);
+  const decoded = await host.readIdentity(path).catch(() => null);
   const ms = host.nowMs();
   const time = new Date(ms).toISOString();
   const { identity } = request.sheet;
