@@ -3,7 +3,8 @@ import { Suspense } from 'react';
 import { laterComponent } from '@tolvar/web/laterComponent';
 import type { Navigate, PageId, Selections } from '../lib/pages.ts';
 import { AuditLogScreen } from '../features/audit/AuditLogScreen.tsx';
-import { CaptureScreen } from '../features/capture/index.ts';
+import { CaptureScreen, PdfIdentityReaderContext } from '../features/capture/index.ts';
+import { readPdfIdentity } from '../lib/returnedPdfIdentity.ts';
 import { CompanyPage } from '../features/company/CompanyPage.tsx';
 import { Dashboard } from '../features/dashboard/Dashboard.tsx';
 import { ExceptionsCloseScreen } from '../features/close/index.ts';
@@ -64,12 +65,14 @@ export function PageView({ page, selections, setSelections, onNavigate, onOpenGu
       return <WeeklySheetsScreen onCaptureSheet={(sheetId) => onNavigate('capture', { sheetId })} />;
     case 'capture':
       return (
-        <CaptureScreen
-          selectedSheetId={selections.sheetId}
-          onSelectedSheetIdChange={(sheetId) => setSelections((current) => ({ ...current, sheetId }))}
-          onNavigate={onNavigate}
-          renderImportPanel={(slot) => <ImportPanel {...slot} />}
-        />
+        <PdfIdentityReaderContext.Provider value={readPdfIdentity}>
+          <CaptureScreen
+            selectedSheetId={selections.sheetId}
+            onSelectedSheetIdChange={(sheetId) => setSelections((current) => ({ ...current, sheetId }))}
+            onNavigate={onNavigate}
+            renderImportPanel={(slot) => <ImportPanel {...slot} />}
+          />
+        </PdfIdentityReaderContext.Provider>
       );
     case 'eligibility':
       return <EligibilityReviewScreen selectedMovementId={selections.movementId} navigate={onNavigate} />;

@@ -1,12 +1,18 @@
 // "Signed paper on file": the evidence record the sheet's import filed, whether its
-// identity was read from the PDF, its file-quality warnings and the records it replaced.
+// identity was read from the PDF, its file-quality warnings, the records it replaced and,
+// for a scan page filed by hand, its correction.
+import { useDocument } from '../../providers/DocumentProvider.tsx';
+import { isReadOnlySheetStatus } from '../../lib/model/captureRows.ts';
 import type { DieselDocument, WeeklySheet } from '../../lib/model/document.ts';
 import { formatLongDate } from '../../lib/model/units.ts';
 import { sheetEvidence } from './sheetEvidence.ts';
+import { canCorrectEvidence } from './evidenceCorrection.ts';
+import { CorrectEvidence } from './CorrectEvidence.tsx';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 
 export function EvidenceOnFile({ doc, sheet }: { doc: DieselDocument; sheet: WeeklySheet }) {
+  const { isNative } = useDocument();
   const { active, superseded } = sheetEvidence(doc, sheet);
   if (!active && superseded.length === 0) return null;
   const warnings = active?.qualityWarnings?.length ?? 0;
@@ -33,6 +39,9 @@ export function EvidenceOnFile({ doc, sheet }: { doc: DieselDocument; sheet: Wee
           </p>
           {warnings > 0 ? <p>Review note: this evidence has {warnings} file-quality warning{warnings === 1 ? '' : 's'}.</p> : null}
         </div>
+      ) : null}
+      {canCorrectEvidence(active, isNative, isReadOnlySheetStatus(sheet.status)) ? (
+        <CorrectEvidence record={active} sheet={sheet} />
       ) : null}
     </div>
   );

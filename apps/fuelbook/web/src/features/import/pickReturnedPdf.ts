@@ -1,13 +1,8 @@
 // The native open-file dialog for a returned sheet: one PDF.
-import { invoke } from '@tolvar/web/bridge';
+import { pickOnePdf, type Picked } from '../../lib/pickPdf.ts';
 
-export type Picked = { kind: 'cancelled' } | { kind: 'path'; path: string } | { kind: 'not_one' };
+export type { Picked };
 
-export async function pickReturnedPdf(): Promise<Picked> {
-  const chosen = (await invoke('dialog:open', {
-    options: Object.freeze({ title: 'Import a returned weekly-sheet PDF', multiple: false, filters: [{ name: 'PDF document', extensions: ['pdf'] }] }),
-  })) as string | string[] | null;
-  if (chosen === null || chosen === undefined) return { kind: 'cancelled' };
-  const paths = Array.isArray(chosen) ? chosen : [chosen];
-  return paths.length === 1 && typeof paths[0] === 'string' ? { kind: 'path', path: paths[0] } : { kind: 'not_one' };
+export function pickReturnedPdf(): Promise<Picked> {
+  return pickOnePdf('Import a returned weekly-sheet PDF');
 }
