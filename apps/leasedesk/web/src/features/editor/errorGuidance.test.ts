@@ -387,7 +387,7 @@ const saveRows: SaveRow[] = [
   {
     row: '4 directory not created',
     sentence: 'Cannot create directory: Not a directory',
-    source: ['shared/native/file_write.cpp', '"Cannot create directory: "'],
+    source: ['shared/native/file_write.cpp', '"Cannot create directory: {error}"'],
     ...unavailable,
   },
   {
