@@ -1,7 +1,8 @@
 // The writer's ink apart from the printed form: blue ink when there is any, else dark
 // strokes that are neither printed rules nor the cell's border. The isolated ink is
 // what the recognizer reads and what decides marks and blank rows.
-import { luminanceAt, sha256Hex, type PixelImage } from './pixelImage.ts';
+import { luminanceAt, type PixelImage } from './pixelImage.ts';
+import { sha256Hex } from '../sha256Hex.ts';
 
 export type InkKind = 'blue' | 'black' | 'none';
 

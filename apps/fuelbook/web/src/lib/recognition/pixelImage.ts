@@ -18,10 +18,3 @@ export function luminanceAt(data: Uint8ClampedArray, i: number): number {
 }
 
 /** SHA-256 of the bytes as 64 lower-case hexadecimal digits, through Web Crypto. */
-export async function sha256Hex(bytes: Uint8Array | Uint8ClampedArray, missing: string): Promise<string> {
-  const subtle = globalThis.crypto?.subtle;
-  if (!subtle) throw new Error(missing);
-  const view = new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  const digest = await subtle.digest('SHA-256', view as Uint8Array<ArrayBuffer>);
-  return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
-}

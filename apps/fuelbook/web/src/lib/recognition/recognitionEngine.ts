@@ -2,6 +2,7 @@
 // character list loaded and checked, a crop turned into the model's input, and the
 // output read back as text by greedy CTC decoding.
 import type { CharClass } from './fieldParsers.ts';
+import { sha256Hex } from '../sha256Hex.ts';
 
 export interface ModelSource {
   modelUrl: string;
@@ -26,10 +27,6 @@ export const WORKER_MESSAGES = {
   cancelled: 'Recognition was cancelled.',
 } as const;
 
-export async function sha256Hex(bytes: ArrayBuffer): Promise<string> {
-  const digest = await crypto.subtle.digest('SHA-256', bytes);
-  return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
-}
 
 /** The model's bytes and its character list, fetched together and checked before any session exists. */
 export async function fetchCheckedModel(source: ModelSource): Promise<{ model: ArrayBuffer; characters: string[] }> {
@@ -42,7 +39,7 @@ export async function fetchCheckedModel(source: ModelSource): Promise<{ model: A
   } catch {
     throw new Error(WORKER_MESSAGES.resources);
   }
-  if ((await sha256Hex(model)) !== source.sha256) throw new Error(WORKER_MESSAGES.integrity);
+  if ((await sha256Hex(model, WORKER_MESSAGES.integrity)) !== source.sha256) throw new Error(WORKER_MESSAGES.integrity);
   if (!Array.isArray(list) || list.length !== source.characterCount || !list.every((c) => typeof c === 'string' && c.length <= 4)) {
     throw new Error(WORKER_MESSAGES.characters);
   }

@@ -35,11 +35,3 @@ export function base64OfBytes(bytes: Uint8Array): string {
   for (let at = 0; at < bytes.length; at += BASE64_BLOCK_BYTES) parts.push(bytesToBase64(bytes.subarray(at, at + BASE64_BLOCK_BYTES)));
   return parts.join('');
 }
-
-/** SHA-256 of the bytes as 64 lower-case hexadecimal digits. */
-export async function sha256Hex(bytes: Uint8Array): Promise<string> {
-  const subtle = globalThis.crypto?.subtle;
-  if (!subtle) throw new Error('Local SHA-256 is unavailable, so stored company files cannot be verified for removal.');
-  const digest = new Uint8Array(await subtle.digest('SHA-256', bytes as Uint8Array<ArrayBuffer>));
-  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
-}

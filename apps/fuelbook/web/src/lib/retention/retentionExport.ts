@@ -3,8 +3,8 @@
 import { bytesToBase64 } from '@tolvar/web/base64';
 import { call } from '../../commands.ts';
 import type { DieselDocument } from '../model/document.ts';
-import { sha256Hex } from './archiveText.ts';
-import type { RetainedFileEntry } from './retentionFiles.ts';
+import { sha256Hex } from '../sha256Hex.ts';
+import { SHA_UNAVAILABLE, type RetainedFileEntry } from './retentionFiles.ts';
 import { buildDocumentRetentionWorkbookBytes } from './retentionWorkbook.ts';
 
 /** "Diesel-Company-Retention-{business}-{YYYY-MM-DD}.xlsx". */
@@ -35,7 +35,7 @@ export async function exportDocumentExcelForRetention(
   const filename = retentionExcelFilename(doc);
   const files = await collect(doc);
   const bytes = buildDocumentRetentionWorkbookBytes(doc, files);
-  const sha256 = await sha256Hex(bytes);
+  const sha256 = await sha256Hex(bytes, SHA_UNAVAILABLE);
   const path = await save(bytes, filename);
   const result: RetentionExport = { filename, byteLength: bytes.length, sha256 };
   if (path === null) result.cancelled = true;

@@ -3,7 +3,10 @@
 // SHA-256, and linked to the document's evidence record where one names it.
 import type { DieselDocument } from '../model/document.ts';
 import type { DocumentStore } from '../../providers/documentStore.ts';
-import { sha256Hex } from './archiveText.ts';
+import { sha256Hex } from '../sha256Hex.ts';
+
+/** Without Web Crypto no stored file can be checked against its inventory. */
+export const SHA_UNAVAILABLE = 'Local SHA-256 is unavailable, so stored company files cannot be verified for removal.';
 
 export interface RetainedFileEntry {
   storedPath: string;
@@ -87,7 +90,7 @@ export async function collectEntityRetentionFiles(entityId: string, doc: DieselD
     if (bytes.length !== file.sizeBytes) {
       throw new Error(`Stored file ${quoted(file.storedPath)} changed size while the complete company archive was being prepared.`);
     }
-    if ((await sha256Hex(bytes)) !== file.sha256) throw new Error(`Stored file ${quoted(file.storedPath)} no longer matches its inventory SHA-256.`);
+    if ((await sha256Hex(bytes, SHA_UNAVAILABLE)) !== file.sha256) throw new Error(`Stored file ${quoted(file.storedPath)} no longer matches its inventory SHA-256.`);
     const linked = linkedEvidence(doc, file);
     const last = file.storedPath.split('/').pop() ?? file.storedPath;
     files.push({
