@@ -1,6 +1,7 @@
 // What the eligible litres report reads from the claim engine: the thirteen totals, the
 // labels of a line's status and of a human decision, and the period's evidence extract
 // as the two files the page downloads.
+import { downloadBytes } from '../../lib/downloadFile.ts';
 import type { ClaimSummary } from '../../lib/claim/claimSummary.ts';
 import { assetFuelReceived, buildEvidencePack } from '../../lib/claim/evidencePack.ts';
 import { issuesInPeriod } from '../../lib/claim/periodLists.ts';
@@ -70,16 +71,7 @@ export function evidenceExtractFiles(doc: DieselDocument, period: ClaimPeriod, s
   ];
 }
 
-/** Hands the text to the web view as a download through a short-lived object URL. */
+/** Hands the text to the web view as a download. */
 export function offerDownload(file: DownloadFile): void {
-  const url = URL.createObjectURL(new Blob([file.text], { type: file.type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = file.name;
-  link.style.display = 'none';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  // Released once the click has handed the file over.
-  window.setTimeout(() => URL.revokeObjectURL(url), 0);
+  downloadBytes(file.text, file.name, file.type);
 }

@@ -1,6 +1,7 @@
 // Saving a built workbook: inside the desktop shell through the native export command
 // (the user picks the place in the save dialog), in a plain browser as a download.
 // Every failure comes back as its sentence.
+import { downloadBytes } from '../downloadFile.ts';
 import { bytesToBase64 } from '@tolvar/web/base64';
 import { errorText, isDesktopShell } from '@tolvar/web/bridge';
 import { call } from '../../commands.ts';
@@ -25,20 +26,6 @@ export async function saveDocumentWorkbookBytesNative(bytes: Uint8Array, suggest
   if (reply === null) return { ok: true, path: null };
   if (typeof reply !== 'string' || reply.trim() === '') return { ok: false, message: 'The native workbook export returned an invalid save path.' };
   return { ok: true, path: reply };
-}
-
-/** A download of the bytes under `name` through a temporary link. */
-export function downloadBytes(bytes: Uint8Array | string, name: string, type: string): void {
-  if (typeof document === 'undefined') return;
-  const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60_000);
 }
 
 /**
