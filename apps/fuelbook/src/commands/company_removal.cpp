@@ -3,6 +3,7 @@
 #include "commands/export_commands.h"
 #include "commands/workspace_commands.h"
 #include "native/fd_io.h"
+#include "native/no_follow_files.h"
 #include "native/sha256.h"
 #include "native/white_space.h"
 #include "storage/backup_workbook.h"
@@ -17,10 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace fuelbook {
 namespace fs = std::filesystem;
@@ -63,12 +61,13 @@ Result<std::string> expected_digest(const std::string& text) {
 // The saved backup's bytes, after its entry, place, size and digest are checked.
 Result<std::string> read_saved_backup(const fs::path& data_dir, const RemovalRequest& request, const std::string& digest) {
   const fs::path path(request.backup_path);
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return fail("Cannot verify the saved company backup: " + errno_text(errno));
-  if (S_ISLNK(info.st_mode) || S_ISDIR(info.st_mode)) {
+  auto facts = tolvar::path_facts(path);
+  if (!facts) return fail("Cannot verify the saved company backup: " + facts.error());
+  if (facts->kind == tolvar::EntryKind::kMissing) return fail("Cannot verify the saved company backup: " + errno_text(ENOENT));
+  if (facts->kind == tolvar::EntryKind::kLink || facts->kind == tolvar::EntryKind::kFolder) {
     return fail("The saved company backup must be a regular workbook file.");
   }
-  if (static_cast<std::uint64_t>(info.st_size) != request.expected_backup_bytes) {
+  if (facts->size != request.expected_backup_bytes) {
     return fail("The saved company backup size does not match the completed export.");
   }
   auto canonical_backup = canonical_of(path, "Cannot verify the saved company backup path: ");
@@ -79,13 +78,18 @@ Result<std::string> read_saved_backup(const fs::path& data_dir, const RemovalReq
     return fail("Save the company backup outside Tolvar's application-data folder.");
   }
 
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail("Cannot read the saved company backup: " + errno_text(errno));
+  auto opened = tolvar::open_regular_for_reading(path);
+  if (!opened) {
+    if (opened.error().kind == tolvar::OpenRegularFailure::Kind::kSystem) {
+      return fail("Cannot read the saved company backup: " + opened.error().text);
+    }
+    return fail("The saved company backup must be a regular workbook file.");
+  }
   std::string bytes;
   bytes.reserve(request.expected_backup_bytes);
-  const int err = tolvar::read_all(fd, bytes);
-  ::close(fd);
-  if (err != 0) return fail("Cannot read the saved company backup: " + errno_text(err));
+  if (const int err = tolvar::read_all(opened->file.fd(), bytes); err != 0) {
+    return fail("Cannot read the saved company backup: " + errno_text(err));
+  }
   if (auto checked = check_workbook_bytes(bytes); !checked) return fail(checked.error());
   if (bytes.size() != request.expected_backup_bytes) return fail("The saved company backup changed while it was verified.");
   if (tolvar::sha256_fingerprint(bytes) != digest) {
@@ -105,8 +109,9 @@ const WorkspaceEntity* find_entry(const std::vector<WorkspaceEntity>& entries, c
 }
 
 bool folder_present(const fs::path& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return fs::exists(status) || error != std::errc::no_such_file_or_directory;
 }
 
 }  // namespace

@@ -9,9 +9,8 @@
 #include "storage/storage_lock.h"
 #include "storage/workspace.h"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace fuelbook {
 namespace fs = std::filesystem;
@@ -32,9 +31,9 @@ tolvar::Status ensure_folder(const fs::path& path, const std::string& label) {
   if (*state == EntryState::kOther) {
     return fail("The " + label + " folder is not a regular directory; no company data was changed.");
   }
-  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-    return fail("Cannot create the " + label + " folder: " + std::string(std::strerror(errno)));
-  }
+  std::error_code made;
+  fs::create_directory(path, made);
+  if (made && made != std::errc::file_exists) return fail("Cannot create the " + label + " folder: " + made.message());
   return {};
 }
 
@@ -50,8 +49,8 @@ Result<OrderedJson> load_diesel_document(tolvar::shell::Context& ctx, const std:
   if (!guard) return fail(guard.error());
   // The load may write (a stale temporary file removed, a backup restored): only
   // inside a company folder that is a real directory within the data directory.
-  struct stat st {};
-  if (::stat(company.c_str(), &st) == 0 || errno != ENOENT) {
+  std::error_code looked;
+  if (fs::exists(fs::status(company, looked)) || looked != std::errc::no_such_file_or_directory) {
     if (auto checked = resolve_company_dir(*data_dir, *id); !checked) return fail(checked.error());
   }
   auto loaded = load_state_with_recovery(company / kDocumentFile);

@@ -4,6 +4,7 @@
 #include "native/fd_io.h"
 #include "native/folder_write.h"
 #include "native/json_reader.h"
+#include "native/no_follow_files.h"
 #include "native/sha256.h"
 #include "native/utf8.h"
 #include "native/white_space.h"
@@ -18,8 +19,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace fuelbook {
 namespace fs = std::filesystem;
@@ -63,26 +62,22 @@ tolvar::Status require_active_company(const fs::path& data_dir, const std::strin
 // A temporary file created in the evidence folder, removed when dropped unless kept.
 class IncomingCopy {
  public:
-  IncomingCopy(int folder, std::string name, int fd) : folder_(folder), name_(std::move(name)), fd_(fd) {}
+  IncomingCopy(const tolvar::OpenFolder& folder, std::string name, tolvar::OpenFile file)
+      : folder_(folder), name_(std::move(name)), file_(std::move(file)) {}
   ~IncomingCopy() {
-    close();
-    (void)::unlinkat(folder_, name_.c_str(), 0);
+    (void)file_.close();
+    (void)tolvar::remove_in_folder(folder_, name_);
   }
   IncomingCopy(const IncomingCopy&) = delete;
   IncomingCopy& operator=(const IncomingCopy&) = delete;
-  int fd() const { return fd_; }
+  int fd() const { return file_.fd(); }
   const std::string& name() const { return name_; }
-  int close() {
-    if (fd_ < 0) return 0;
-    const int result = ::close(fd_) == 0 ? 0 : errno;
-    fd_ = -1;
-    return result;
-  }
+  int close() { return file_.close(); }
 
  private:
-  int folder_;
+  const tolvar::OpenFolder& folder_;
   std::string name_;
-  int fd_;
+  tolvar::OpenFile file_;
 };
 
 tolvar::Result<std::unique_ptr<IncomingCopy>> reserve_incoming(const tolvar::OpenFolder& folder,
@@ -91,11 +86,11 @@ tolvar::Result<std::unique_ptr<IncomingCopy>> reserve_incoming(const tolvar::Ope
   const long long nanos =
       since_epoch.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = ".incoming-" + std::to_string(::getpid()) + "-" + std::to_string(nanos) + "-" +
+    const std::string name = ".incoming-" + std::to_string(tolvar::process_id()) + "-" + std::to_string(nanos) + "-" +
                              std::to_string(attempt) + ".tmp";
-    const int fd = ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) return std::make_unique<IncomingCopy>(folder.fd(), name, fd);
-    if (errno != EEXIST) return fail("Cannot create a temporary managed-evidence file: " + system_text(errno));
+    auto created = tolvar::create_in_folder(folder, name, 0644);
+    if (created) return std::make_unique<IncomingCopy>(folder, name, std::move(created).value());
+    if (created.error() != EEXIST) return fail("Cannot create a temporary managed-evidence file: " + system_text(created.error()));
   }
   return fail("Cannot reserve a unique temporary managed-evidence file.");
 }
@@ -112,11 +107,8 @@ tolvar::Result<Copied> copy_and_hash(const PdfSource& source, IncomingCopy& copy
   std::string first;
   std::uint64_t total = 0;
   for (;;) {
-    const ssize_t n = ::read(source.fd(), block.data(), block.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("Cannot read the selected PDF: " + system_text(errno));
-    }
+    const long n = tolvar::read_some(source.fd(), block.data(), block.size());
+    if (n < 0) return fail("Cannot read the selected PDF: " + system_text(errno));
     if (n == 0) break;
     const std::string_view piece(block.data(), static_cast<std::size_t>(n));
     if (total > UINT64_MAX - static_cast<std::uint64_t>(n)) return fail("Selected PDF size overflowed.");
@@ -131,7 +123,9 @@ tolvar::Result<Copied> copy_and_hash(const PdfSource& source, IncomingCopy& copy
   if (auto size = check_pdf_size(total); !size) return fail(size.error());
   if (auto signature = check_pdf_signature(first); !signature) return fail(signature.error());
   if (total != source.size()) return fail("The selected PDF changed while it was being copied. Select it again.");
-  if (::fsync(copy.fd()) != 0) return fail("Cannot flush managed PDF evidence safely: " + system_text(errno));
+  if (const int err = tolvar::flush_to_disk(copy.fd()); err != 0) {
+    return fail("Cannot flush managed PDF evidence safely: " + system_text(err));
+  }
   if (const int err = copy.close(); err != 0) return fail("Cannot flush managed PDF evidence safely: " + system_text(err));
   return Copied{digest.fingerprint(), total};
 }
@@ -196,16 +190,16 @@ tolvar::Result<tolvar::OrderedJson> store_returned_weekly_sheet_pdf(tolvar::shel
 
     const std::string managed = "returned-weekly-sheet-" + copied->sha256 + ".pdf";
     bool already_existed = false;
-    if (::linkat(folder->fd(), (*incoming)->name().c_str(), folder->fd(), managed.c_str(), 0) != 0) {
-      if (errno != EEXIST) return fail("Cannot finalize managed PDF evidence safely: " + system_text(errno));
-      auto existing = verify_managed_pdf(folder->fd(), managed);
+    if (const int err = tolvar::link_in_folder(*folder, (*incoming)->name(), managed); err != 0) {
+      if (err != EEXIST) return fail("Cannot finalize managed PDF evidence safely: " + system_text(err));
+      auto existing = verify_managed_pdf(*folder, managed);
       if (!existing) return fail(std::move(existing).error());
       if (existing->sha256 != copied->sha256 || existing->size != copied->size) {
         return fail("Existing managed PDF evidence failed its integrity check; nothing was overwritten.");
       }
       already_existed = true;
     } else {
-      (void)::fsync(folder->fd());
+      (void)tolvar::flush_to_disk(folder->fd());
     }
     incoming->reset();  // the temporary name goes; the managed name keeps the bytes
 

@@ -1,15 +1,10 @@
 #include "commands/print_commands.h"
 
-#include "native/fd_io.h"
+#include "native/export_write.h"
 #include "native/folder_write.h"
 #include "native/utf8.h"
 #include "native/white_space.h"
 #include "shell/save_after_dialog.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace fuelbook {
 namespace fs = std::filesystem;
@@ -25,14 +20,14 @@ tolvar::Status open_print_preview(tolvar::shell::Context& ctx, const fs::path& p
   return {};
 }
 
-// Creates or truncates the file and writes every byte.
+// Replaces the chosen file in one step, so a failed write keeps the earlier file whole.
 tolvar::Status write_print_file(const fs::path& path, std::string_view html) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return tolvar::fail(std::string("Cannot write print file: ") + std::strerror(errno));
-  const int err = tolvar::write_all(fd, html);
-  const int closed = ::close(fd) == 0 ? 0 : errno;
-  if (err != 0 || closed != 0) return tolvar::fail(std::string("Cannot write print file: ") + std::strerror(err != 0 ? err : closed));
-  return {};
+  const std::string cannot = "Cannot write print file: {error}";
+  tolvar::ExportWriteTexts texts;
+  texts.cannot_create_folder = cannot;
+  texts.cannot_write_in_place = cannot;
+  texts.replace = {cannot, "Cannot write print file: too many temporary files exist in {folder}", cannot, cannot, cannot};
+  return tolvar::write_file_creating_dirs(path, html, texts);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // A returned weekly sheet as a PDF the user picked: the checks both PDF commands make
 // of the source, reading it without following a link, and verifying a managed copy.
 
+#include "native/folder_write.h"
+#include "native/no_follow_files.h"
 #include "native/result.h"
 
 #include <cstdint>
@@ -20,19 +22,13 @@ inline constexpr std::size_t kPdfBlockBytes = 65536;
 // the limit. Closed when dropped.
 class PdfSource {
  public:
-  PdfSource() = default;
-  PdfSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-  PdfSource(PdfSource&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
-  PdfSource& operator=(PdfSource&&) = delete;
-  PdfSource(const PdfSource&) = delete;
-  ~PdfSource();
-  int fd() const { return fd_; }
+  explicit PdfSource(tolvar::OpenRegular opened) : opened_(std::move(opened)) {}
+  int fd() const { return opened_.file.fd(); }
   // The size the file had when it was opened.
-  std::uint64_t size() const { return size_; }
+  std::uint64_t size() const { return opened_.size; }
 
  private:
-  int fd_ = -1;
-  std::uint64_t size_ = 0;
+  tolvar::OpenRegular opened_;
 };
 
 tolvar::Result<PdfSource> open_returned_pdf(const std::string& source_path);
@@ -51,8 +47,8 @@ struct ManagedPdfDigest {
   std::uint64_t size = 0;
 };
 
-// The SHA-256 and size of the managed copy `name` in the open folder `folder_fd`,
-// read without following a link.
-tolvar::Result<ManagedPdfDigest> verify_managed_pdf(int folder_fd, const std::string& name);
+// The SHA-256 and size of the managed copy `name` in the open evidence folder, read
+// without following a link.
+tolvar::Result<ManagedPdfDigest> verify_managed_pdf(const tolvar::OpenFolder& folder, const std::string& name);
 
 }  // namespace fuelbook

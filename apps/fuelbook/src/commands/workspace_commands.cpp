@@ -6,9 +6,8 @@
 #include "storage/state_files.h"
 #include "storage/storage_lock.h"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace fuelbook {
 namespace fs = std::filesystem;
@@ -31,10 +30,11 @@ OrderedJson load_reply(const DieselWorkspace& workspace, const std::optional<std
 // Whether the workspace file is there. A file whose entry cannot be read for another
 // reason is not taken as absent: that would build a new workspace over it.
 Result<bool> workspace_exists(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return true;
-  if (errno == ENOENT) return false;
-  return fail("Cannot inspect the Diesel workspace: " + std::string(std::strerror(errno)));
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::exists(status)) return true;
+  if (error == std::errc::no_such_file_or_directory) return false;
+  return fail("Cannot inspect the Diesel workspace: " + error.message());
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "storage/company_paths.h"
 
+#include "native/no_follow_files.h"
 #include "native/white_space.h"
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace fuelbook {
@@ -48,12 +48,10 @@ Result<std::string> validate_entity_id(std::string_view text) {
 }
 
 Result<EntryState> inspect_entry(const fs::path& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return EntryState::kMissing;
-    return fail(std::strerror(errno));
-  }
-  return S_ISDIR(st.st_mode) ? EntryState::kRealDirectory : EntryState::kOther;
+  auto facts = tolvar::path_facts(path);
+  if (!facts) return fail(std::move(facts).error());
+  if (facts->kind == tolvar::EntryKind::kMissing) return EntryState::kMissing;
+  return facts->kind == tolvar::EntryKind::kFolder ? EntryState::kRealDirectory : EntryState::kOther;
 }
 
 Result<fs::path> resolve_entities_dir(const fs::path& data_dir) {
@@ -103,9 +101,9 @@ Status ensure_evidence_dir(const fs::path& path) {
   if (!state) return fail("Cannot inspect the managed evidence folder: " + state.error());
   if (*state == EntryState::kRealDirectory) return {};
   if (*state == EntryState::kOther) return fail(std::string(kNotDirectory));
-  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-    return fail("Cannot create the managed evidence folder: " + std::string(std::strerror(errno)));
-  }
+  std::error_code made;
+  fs::create_directory(path, made);
+  if (made && made != std::errc::file_exists) return fail("Cannot create the managed evidence folder: " + made.message());
   auto again = inspect_entry(path);
   if (!again) return fail("Cannot inspect the managed evidence folder: " + again.error());
   if (*again != EntryState::kRealDirectory) return fail(std::string(kNotDirectory));

@@ -1,6 +1,7 @@
 #include "storage/retained_files.h"
 
 #include "native/folder_write.h"
+#include "native/no_follow_files.h"
 #include "native/sha256.h"
 #include "native/utf8.h"
 #include "storage/company_paths.h"
@@ -10,11 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace fuelbook {
 namespace fs = std::filesystem;
@@ -31,25 +28,14 @@ std::string over_limit() {
   return "Company files exceed the 60 MiB Excel-retention limit. The company was not removed.";
 }
 
-// A descriptor closed when dropped.
-struct OpenFile {
-  int fd = -1;
-  ~OpenFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Streams an open regular file through SHA-256, counting its bytes.
 Result<FileDigest> digest_open_file(int fd, std::string_view read_prefix) {
   tolvar::Sha256Stream digest;
   std::string block(kRetainedReadBlock, '\0');
   std::uint64_t total = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, block.data(), block.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(std::string(read_prefix) + errno_text(errno));
-    }
+    const long n = tolvar::read_some(fd, block.data(), block.size());
+    if (n < 0) return fail(std::string(read_prefix) + errno_text(errno));
     if (n == 0) break;
     if (total > UINT64_MAX - static_cast<std::uint64_t>(n)) return fail("Retained company-file size overflowed.");
     total += static_cast<std::uint64_t>(n);
@@ -61,44 +47,22 @@ Result<FileDigest> digest_open_file(int fd, std::string_view read_prefix) {
 
 // inspect_retained_file for the entry `name` of an open folder.
 Result<FileDigest> inspect_in_folder(const tolvar::OpenFolder& folder, const std::string& name) {
-  struct stat info {};
-  if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return fail("Cannot inspect retained company file: " + errno_text(errno));
+  constexpr std::string_view kNotRegularFile = "A retained company file is not a regular file.";
+  auto facts = tolvar::entry_facts(folder, name);
+  if (!facts) return fail("Cannot inspect retained company file: " + facts.error());
+  if (facts->kind == tolvar::EntryKind::kMissing) return fail("Cannot inspect retained company file: " + errno_text(ENOENT));
+  if (facts->kind == tolvar::EntryKind::kLink || facts->kind == tolvar::EntryKind::kFolder) {
+    return fail(std::string(kNotRegularFile));
   }
-  if (S_ISLNK(info.st_mode) || S_ISDIR(info.st_mode)) return fail("A retained company file is not a regular file.");
-  if (static_cast<std::uint64_t>(info.st_size) > kRetainedBytesLimit) return fail(over_limit());
-  OpenFile file{::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) return fail("Cannot read retained company file: " + errno_text(errno));
-  return digest_open_file(file.fd, "Cannot read retained company file: ");
-}
-
-// The entry names of an open folder in ascending byte order, without "." and "..".
-Result<std::vector<std::string>> folder_names(const tolvar::OpenFolder& folder, std::string_view cannot_read,
-                                              std::string_view cannot_read_entry) {
-  const int fd = ::dup(folder.fd());
-  if (fd < 0) return fail(std::string(cannot_read) + errno_text(errno));
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    const int err = errno;
-    ::close(fd);
-    return fail(std::string(cannot_read) + errno_text(err));
-  }
-  ::rewinddir(dir);
-  std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      const int err = errno;
-      ::closedir(dir);
-      if (err != 0) return fail(std::string(cannot_read_entry) + errno_text(err));
-      break;
+  if (facts->size > kRetainedBytesLimit) return fail(over_limit());
+  auto opened = tolvar::open_regular_in_folder(folder, name);
+  if (!opened) {
+    if (opened.error().kind == tolvar::OpenRegularFailure::Kind::kSystem) {
+      return fail("Cannot read retained company file: " + opened.error().text);
     }
-    const std::string_view name(entry->d_name);
-    if (name != "." && name != "..") names.emplace_back(name);
+    return fail(std::string(kNotRegularFile));
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  return digest_open_file(opened->file.fd(), "Cannot read retained company file: ");
 }
 
 bool safely_portable(const std::string& component) {
@@ -123,8 +87,11 @@ tolvar::Status walk_folder(Walk& walk, const std::vector<std::string>& below) {
     }
     return fail("Cannot inspect the company archive folder: " + folder.error().text);
   }
-  auto names = folder_names(*folder, "Cannot read the company archive folder: ", "Cannot read a company archive entry: ");
-  if (!names) return fail(names.error());
+  auto names = tolvar::folder_entry_names(*folder);
+  if (!names) {
+    return fail((names.error().at_entry ? "Cannot read a company archive entry: " : "Cannot read the company archive folder: ") +
+                names.error().text);
+  }
   for (const std::string& name : *names) {
     auto kind = tolvar::entry_kind(*folder, name);
     if (!kind) return fail("Cannot inspect a company archive entry: " + kind.error());

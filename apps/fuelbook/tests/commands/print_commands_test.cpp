@@ -100,5 +100,20 @@ TEST_F(PrintCommands, SaveAsWritesWhereTheUserChoseOrNothingOnCancel) {
   EXPECT_EQ(opened_paths().size(), 1u);
 }
 
+TEST_F(PrintCommands, SaveAsReplacesTheChosenFileWholeInsteadOfTruncatingIt) {
+  // A second name of the same file shows the difference: a file rewritten in place
+  // changes under both names (and a failed write would leave it cut short); a
+  // replacement gives the chosen name new content and leaves the old file whole.
+  const fs::path chosen = dir.path() / "week.html";
+  const fs::path other_name = dir.path() / "earlier copy.html";
+  write_file(chosen, "<p>earlier</p>");
+  fs::create_hard_link(chosen, other_name);
+  dialogs.enqueue(chosen.string());
+  EXPECT_EQ(ok("save_sheet_print_html", {{"html", "<p>new</p>"}, {"suggestedName", "x"}}), chosen.string());
+  EXPECT_EQ(read_file(chosen), "<p>new</p>");
+  EXPECT_EQ(read_file(other_name), "<p>earlier</p>");
+  EXPECT_EQ(entries_below(dir.path()).count("week.html"), 1u);
+}
+
 }  // namespace
 }  // namespace fuelbook::testing
