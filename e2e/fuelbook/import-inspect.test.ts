@@ -75,8 +75,8 @@ describe('inspecting a field\'s source crop', () => {
 
       const inspect = review.getByRole('button', { name: 'Inspect source crop' });
       await press(inspect);
-      const status = wizard.getByRole('status');
-      await status.filter({ hasText: 'Source crop ready for Row 01 · Litres.' }).waitFor({ timeout: patience(60_000) });
+      const said = review.locator('[data-crop-note]');
+      await said.filter({ hasText: 'Source crop ready for Row 01 · Litres.' }).waitFor({ timeout: patience(60_000) });
       await expect.poll(() => review.getByRole('button', { name: /^(Inspect source crop|Loading crop…|Crop loaded)$/ }).innerText()).toBe('Crop loaded');
       for (const caption of ['Aligned source', 'Isolated handwriting']) {
         const image = review.getByRole('img', { name: caption });
@@ -97,7 +97,7 @@ describe('inspecting a field\'s source crop', () => {
       appendFileSync(managed, '\n% annotated after filing\n');
       await walkTo(page, review, 'row:2:litres');
       await press(review.getByRole('button', { name: 'Inspect source crop' }));
-      await status.filter({ hasText: 'The managed PDF no longer matches this import run, so the crop was not shown.' }).waitFor({ timeout: patience(60_000) });
+      await said.filter({ hasText: 'The managed PDF no longer matches this import run, so the crop was not shown.' }).waitFor({ timeout: patience(60_000) });
       expect(await review.getByRole('img').count()).toBe(0);
       await expect.poll(() => review.getByRole('button', { name: 'Inspect source crop' }).count()).toBe(1);
       await page.screenshot({ path: join(shots, '2-refused.png') });

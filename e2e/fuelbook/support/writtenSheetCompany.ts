@@ -1,7 +1,8 @@
 // The company the written week-27 sheet belongs to: Acme Boerdery with tank T01, two
-// tractors whose tanks hold 300 L, two activities, and the sheet printed.
+// tractors whose tanks hold 300 L, two activities, and the sheet printed; set up far
+// enough for the program to open on its Dashboard.
 import { createEmptyDocument, type DieselDocument } from '../../../apps/fuelbook/web/src/lib/model/document';
-import { SHEET } from './writtenSheetFixture';
+import { META, SHEET } from './writtenSheetFixture';
 
 export function acmeCompany(): DieselDocument {
   const doc = createEmptyDocument('2026-06-29T06:00:00.000Z');
@@ -11,7 +12,7 @@ export function acmeCompany(): DieselDocument {
   return {
     ...doc,
     onboardingComplete: true,
-    business: { ...doc.business, name: 'Acme Boerdery', reviewerInitials: 'AB' },
+    business: { ...doc.business, name: 'Acme Boerdery', vatNumber: META.vatNumber, reviewerInitials: 'AB' },
     accounts: [...doc.accounts, { id: 'acc-tank-1', kind: 'tank', label: 'Tank T01', entityId: 'tank-1', active: true }],
     tanks: [{ id: 'tank-1', code: 'T01', name: 'Main', location: 'Yard', capacityLitres: 5000, accountId: 'acc-tank-1', active: true }],
     assets: [asset('TR01', 'Tractor one'), asset('TR02', 'Tractor two')],

@@ -25,10 +25,10 @@ const run = importedRun();
 const litres = run.rows[0].fields.litres!.source;
 const IMAGES = { alignedSource: 'data:image/png;base64,QUxJR05FRA==', isolatedHandwriting: 'data:image/png;base64,SU5L' };
 
-function shown(cache: CropCache, loading: string | null) {
+function shown(cache: CropCache, loading: string | null, note: SourceCrops['note'] = null) {
   const inspected: string[] = [];
   let cancelled = 0;
-  const crops: SourceCrops = { cache, loading, inspect: () => undefined, cancel: () => void cancelled++ };
+  const crops: SourceCrops = { cache, loading, note, inspect: () => undefined, cancel: () => void cancelled++ };
   const actions: FieldReviewActions = {
     confirm: () => undefined, confirmSafeScope: () => undefined, correctClose: () => undefined,
     inspectCrop: (item: ReviewItem) => void inspected.push(item.label),
@@ -48,6 +48,14 @@ describe('the source-crop control', () => {
     fireEvent.click(within(view.review).getByRole('button', { name: label }));
     expect(view.inspected).toEqual(inspected);
     expect(within(view.review).queryAllByRole('img')).toHaveLength(images);
+  });
+
+  it('says beside the field only what concerns its own crop', () => {
+    const words = 'The managed PDF no longer matches this import run, so the crop was not shown.';
+    const note = (view: ReturnType<typeof shown>) => view.review.querySelector('[data-crop-note]')?.textContent;
+    expect(note(shown(new Map(), null, { key: cropSourceKey(litres), text: words }))).toBe(words);
+    cleanup();
+    expect(note(shown(new Map(), null, { key: '3|close|v1.page.3.close.signaturePresent', text: words }))).toBe('');
   });
 
   it('shows the kept crop under its captions, and cancels a load in progress', () => {

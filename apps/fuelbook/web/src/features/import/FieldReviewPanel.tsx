@@ -91,6 +91,7 @@ function SelectedField({ item, actions, crops }: { item: ReviewItem; actions: Fi
           Confirm value shown
         </button>
       </div>
+      {crops ? <p className="text-sm" aria-live="polite" data-crop-note="">{crops.note?.key === cropSourceKey(review.source) ? crops.note.text : ''}</p> : null}
       {crops && cachedCrop(crops.cache, review.source) ? <CropFigures images={cachedCrop(crops.cache, review.source)!} /> : null}
       {review.rawSuggestion && review.rawSuggestion !== shownValue ? <p>Raw model text: <span className="font-mono">{review.rawSuggestion}</span></p> : null}
       {review.alternatives && review.alternatives.length > 0 ? (
@@ -122,7 +123,7 @@ function InspectButton({ item, crops, inspect }: { item: ReviewItem; crops: Sour
   const idle = !loaded && crops.loading === null;
   return (
     <>
-      <button type="button" className="btn-secondary" aria-disabled={!idle || undefined} onClick={() => (idle ? inspect(item) : undefined)}>
+      <button type="button" className="btn-secondary aria-disabled:cursor-default aria-disabled:opacity-60" aria-disabled={!idle || undefined} onClick={() => (idle ? inspect(item) : undefined)}>
         {loading ? 'Loading crop…' : loaded ? 'Crop loaded' : 'Inspect source crop'}
       </button>
       {loading ? <button type="button" className="btn-secondary" onClick={crops.cancel}>Cancel</button> : null}

@@ -51,7 +51,7 @@ function WizardDialog({ sheetId, step, onStep, chooseStep, running, onClose, onA
   const [message, setMessage] = useState('');
   const [acknowledged, setAcknowledged] = useState(false);
   const [attested, setAttested] = useState(false);
-  const crops = useSourceCrops(setMessage);
+  const crops = useSourceCrops();
   const fingerprint = run ? draftFingerprint(rows, run.rows, run.close, sheet?.closeBlock) : '';
   useEffect(() => {
     setAcknowledged(false);

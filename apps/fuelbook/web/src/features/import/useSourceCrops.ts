@@ -1,5 +1,6 @@
 // The review's source crops: made on request, one at a time, kept per source for as
-// long as the wizard is open; closing the wizard cancels a reconstruction under way.
+// long as the wizard is open, with the latest word on each shown beside its field;
+// closing the wizard cancels a reconstruction under way.
 import { useEffect, useRef, useState } from 'react';
 import { readReturnedSheetPdf } from '../../lib/returnedPdf.ts';
 import { cropOutcomeText, cropSourceKey, withCachedCrop, type CropCache } from './cropInspection.ts';
@@ -9,13 +10,16 @@ export interface SourceCrops {
   cache: CropCache;
   /** The source key being reconstructed, if any. */
   loading: string | null;
+  /** The latest progress or outcome sentence, for the source it is about. */
+  note: { key: string; text: string } | null;
   inspect(request: CropRequest): void;
   cancel(): void;
 }
 
-export function useSourceCrops(show: (text: string) => void, host?: Partial<CropHost>): SourceCrops {
+export function useSourceCrops(host?: Partial<CropHost>): SourceCrops {
   const [cache, setCache] = useState<CropCache>(() => new Map());
   const [loading, setLoading] = useState<string | null>(null);
+  const [note, setNote] = useState<SourceCrops['note']>(null);
   const controller = useRef<AbortController | null>(null);
   const mounted = useRef(true);
   useEffect(() => {
@@ -32,6 +36,9 @@ export function useSourceCrops(show: (text: string) => void, host?: Partial<Crop
     const running = new AbortController();
     controller.current = running;
     setLoading(key);
+    const show = (text: string) => {
+      if (mounted.current) setNote({ key, text });
+    };
     const outcome = await reconstructCrop({ readBytes: readReturnedSheetPdf, progress: show, ...host }, request, running.signal);
     controller.current = null;
     if (!mounted.current) return;
@@ -43,6 +50,7 @@ export function useSourceCrops(show: (text: string) => void, host?: Partial<Crop
   return {
     cache,
     loading,
+    note,
     inspect: (request) => void inspect(request),
     cancel: () => controller.current?.abort(),
   };
