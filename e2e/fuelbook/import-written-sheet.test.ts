@@ -7,36 +7,16 @@
 import { readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { createEmptyDocument, type DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { buildSheetPrintHtml } from '../../apps/fuelbook/web/src/lib/sheetPrint';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import { hostAndChromium, openImportPage } from './support/importPage';
 import { shippedModelFiles } from './support/shippedModelFiles';
+import { acmeCompany } from './support/writtenSheetCompany';
 import { scannedWrittenSheet } from './support/writtenSheet';
 import { META, SHEET } from './support/writtenSheetFixture';
 
 const running = hostAndChromium();
-
-function acmeCompany(): DieselDocument {
-  const doc = createEmptyDocument('2026-06-29T06:00:00.000Z');
-  const asset = (code: string, name: string) => ({
-    id: `asset-${code}`, code, name, assetType: 'Tractor' as const, accountId: `acc-${code}`, defaultUsage: 'eligible' as const, tankCapacityLitres: 300, active: true,
-  });
-  return {
-    ...doc,
-    onboardingComplete: true,
-    business: { ...doc.business, name: 'Acme Boerdery', reviewerInitials: 'AB' },
-    accounts: [...doc.accounts, { id: 'acc-tank-1', kind: 'tank', label: 'Tank T01', entityId: 'tank-1', active: true }],
-    tanks: [{ id: 'tank-1', code: 'T01', name: 'Main', location: 'Yard', capacityLitres: 5000, accountId: 'acc-tank-1', active: true }],
-    assets: [asset('TR01', 'Tractor one'), asset('TR02', 'Tractor two')],
-    activities: [
-      { id: 'act-plough', code: 'PLOUGH', name: 'Ploughing', defaultEligibility: 'qualifying', active: true },
-      { id: 'act-spray', code: 'SPRAY', name: 'Spraying', defaultEligibility: 'qualifying', active: true },
-    ],
-    sheets: [{ ...SHEET, status: 'Printed' }],
-  };
-}
 
 describe('a written, scanned sheet imported in Chromium', () => {
   it('is read by the shipped model, committed as managed evidence and a reviewable draft, and refused the second time', async () => {

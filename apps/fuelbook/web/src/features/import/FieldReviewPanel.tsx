@@ -1,21 +1,26 @@
 // The line-by-line review: every recognised value with its raw text, alternatives,
 // explanation and warnings; confirm one value, correct a close-page value, or confirm
-// the warning-free high-confidence suggestions together after naming their count.
+// the warning-free high-confidence suggestions together after naming their count; on
+// the desktop, the field's source crop rebuilt from the managed PDF.
 import { useId, useState } from 'react';
 import { confirmHighConfidenceFields, isOpenReview, type CloseField, type ReviewTarget, type WeeklyPdfImport } from '../../lib/importDrafts/index.ts';
+import { CROP_CAPTIONS, cachedCrop, cropSourceKey, type CropImages } from './cropInspection.ts';
 import { closeBoxText, reviewItems, valueText, walkList, type ReviewItem } from './reviewItems.ts';
+import type { SourceCrops } from './useSourceCrops.ts';
 
 export interface FieldReviewActions {
   confirm(target: ReviewTarget, label: string): void;
   confirmSafeScope(): void;
   correctClose(field: CloseField, label: string, text: string): void;
+  inspectCrop(item: ReviewItem): void;
 }
 
 const CLOSE_PLACEHOLDERS: Partial<Record<CloseField, string>> = {
   closingReadingDate: 'YYYY-MM-DD', handedToOfficeDate: 'YYYY-MM-DD', officeReceivedDate: 'YYYY-MM-DD', closingReadingTime: 'HH:MM', signaturePresent: 'Yes or No',
 };
 
-export function FieldReviewPanel({ run, actions }: { run: WeeklyPdfImport; actions: FieldReviewActions }) {
+/** `crops` is given where the managed PDF can be read again (the desktop program). */
+export function FieldReviewPanel({ run, actions, crops }: { run: WeeklyPdfImport; actions: FieldReviewActions; crops?: SourceCrops }) {
   const items = reviewItems(run);
   const walk = walkList(items);
   const [chosen, setChosen] = useState<string | null>(null);
@@ -58,14 +63,14 @@ export function FieldReviewPanel({ run, actions }: { run: WeeklyPdfImport; actio
             <button type="button" className="btn-secondary" onClick={() => step(-1)}>Previous</button>
             <button type="button" className="btn-secondary" onClick={() => step(1)}>Next</button>
           </div>
-          {selected ? <SelectedField key={selected.key} item={selected} actions={actions} /> : null}
+          {selected ? <SelectedField key={selected.key} item={selected} actions={actions} crops={crops} /> : null}
         </>
       )}
     </div>
   );
 }
 
-function SelectedField({ item, actions }: { item: ReviewItem; actions: FieldReviewActions }) {
+function SelectedField({ item, actions, crops }: { item: ReviewItem; actions: FieldReviewActions; crops?: SourceCrops }) {
   const review = item.review;
   const [closeText, setCloseText] = useState(closeBoxText(review));
   const hasValue = review.acceptedValue !== null && review.acceptedValue !== undefined;
@@ -80,9 +85,14 @@ function SelectedField({ item, actions }: { item: ReviewItem; actions: FieldRevi
         {`${review.suggestionStatus ?? review.confidence} · ${review.reviewState} · page ${review.source?.pageNumber ?? '—'}`}
         {review.source?.rowNumber ? ` · row ${review.source.rowNumber}` : ''}
       </p>
-      <button type="button" className="btn-secondary" disabled={!hasValue || settled} onClick={() => actions.confirm(item.target, item.label)}>
-        Confirm value shown
-      </button>
+      <div className="flex flex-wrap gap-2">
+        {crops ? <InspectButton item={item} crops={crops} inspect={actions.inspectCrop} /> : null}
+        <button type="button" className="btn-secondary" disabled={!hasValue || settled} onClick={() => actions.confirm(item.target, item.label)}>
+          Confirm value shown
+        </button>
+      </div>
+      {crops ? <p className="text-sm" aria-live="polite" data-crop-note="">{crops.note?.key === cropSourceKey(review.source) ? crops.note.text : ''}</p> : null}
+      {crops && cachedCrop(crops.cache, review.source) ? <CropFigures images={cachedCrop(crops.cache, review.source)!} /> : null}
       {review.rawSuggestion && review.rawSuggestion !== shownValue ? <p>Raw model text: <span className="font-mono">{review.rawSuggestion}</span></p> : null}
       {review.alternatives && review.alternatives.length > 0 ? (
         <p>Alternatives: {review.alternatives.map((a) => `${valueText(a.value)} (${Math.round(a.confidence * 100)}%)`).join(' · ')}</p>
@@ -102,6 +112,39 @@ function SelectedField({ item, actions }: { item: ReviewItem; actions: FieldRevi
           <button type="submit" className="btn-secondary">Save correction</button>
         </form>
       ) : null}
+    </div>
+  );
+}
+
+// Stays focusable while it loads and once loaded, so the keyboard keeps its place.
+function InspectButton({ item, crops, inspect }: { item: ReviewItem; crops: SourceCrops; inspect(item: ReviewItem): void }) {
+  const loaded = cachedCrop(crops.cache, item.review.source) !== undefined;
+  const loading = crops.loading === cropSourceKey(item.review.source);
+  const idle = !loaded && crops.loading === null;
+  return (
+    <>
+      <button type="button" className="btn-secondary aria-disabled:cursor-default aria-disabled:opacity-60" aria-disabled={!idle || undefined} onClick={() => (idle ? inspect(item) : undefined)}>
+        {loading ? 'Loading crop…' : loaded ? 'Crop loaded' : 'Inspect source crop'}
+      </button>
+      {loading ? <button type="button" className="btn-secondary" onClick={crops.cancel}>Cancel</button> : null}
+    </>
+  );
+}
+
+function CropFigures({ images }: { images: CropImages }) {
+  return (
+    <div className="flex flex-wrap gap-4 py-1">
+      {(['alignedSource', 'isolatedHandwriting'] as const).map((which) => (
+        <figure key={which} className="m-0 space-y-1">
+          <img
+            src={images[which]}
+            alt={CROP_CAPTIONS[which]}
+            className="block h-auto max-w-full border border-solid border-line bg-white"
+            style={{ width: '24rem', imageRendering: 'pixelated' }}
+          />
+          <figcaption className="text-xs text-muted">{CROP_CAPTIONS[which]}</figcaption>
+        </figure>
+      ))}
     </div>
   );
 }

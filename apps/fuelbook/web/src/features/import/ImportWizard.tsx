@@ -17,6 +17,7 @@ import { ReconcileStep } from './ReconcileStep.tsx';
 import { RowsStep, type RowEdits } from './RowsStep.tsx';
 import { flaggedReadingCount, readCloseCorrection, readPaperTotal, rowFlags } from './reviewItems.ts';
 import { defaultReviewer, sheetRowsOf, withRunChanged } from './runChanges.ts';
+import { useSourceCrops } from './useSourceCrops.ts';
 
 export type WizardStep = 'choose' | 'rows' | 'reconcile' | 'accept';
 
@@ -42,7 +43,7 @@ export function ImportWizard(props: ImportWizardProps) {
 }
 
 function WizardDialog({ sheetId, step, onStep, chooseStep, running, onClose, onAccepted, updateRow }: ImportWizardProps) {
-  const { doc, updateDoc } = useDocument();
+  const { doc, updateDoc, isNative } = useDocument();
   const sheet = doc.sheets.find((s) => s.id === sheetId);
   const run = activeRunOf(importRunsOf(doc), sheetId);
   const rows = sheetRowsOf(doc, sheetId);
@@ -50,6 +51,7 @@ function WizardDialog({ sheetId, step, onStep, chooseStep, running, onClose, onA
   const [message, setMessage] = useState('');
   const [acknowledged, setAcknowledged] = useState(false);
   const [attested, setAttested] = useState(false);
+  const crops = useSourceCrops();
   const fingerprint = run ? draftFingerprint(rows, run.rows, run.close, sheet?.closeBlock) : '';
   useEffect(() => {
     setAcknowledged(false);
@@ -90,6 +92,9 @@ function WizardDialog({ sheetId, step, onStep, chooseStep, running, onClose, onA
       const read = readCloseCorrection(field, text);
       if (!read.ok) return setMessage(read.message);
       if (correctClose(run, field, read.value)) setMessage(`${label} saved as a human correction. It remains evidence-only and did not change the tank ledger.`);
+    },
+    inspectCrop(item) {
+      if (run) crops.inspect({ doc, run, source: item.review.source, label: item.label });
     },
   };
 
@@ -203,7 +208,7 @@ function WizardDialog({ sheetId, step, onStep, chooseStep, running, onClose, onA
           {message ? <p role="status" className="text-sm font-medium">{message}</p> : null}
           {shownStep === 'choose' ? chooseStep ?? null : null}
           {shownStep === 'rows' && run ? (
-            <RowsStep doc={doc} rows={rows} run={run} review={actions} updateRow={updateRow} onBack={() => onStep('choose')} onContinue={() => onStep('reconcile')} />
+            <RowsStep doc={doc} rows={rows} run={run} review={actions} crops={isNative ? crops : undefined} updateRow={updateRow} onBack={() => onStep('choose')} onContinue={() => onStep('reconcile')} />
           ) : null}
           {shownStep === 'reconcile' && total ? (
             <ReconcileStep total={total} onPaperTotal={recordPaperTotal} onBack={() => onStep('rows')} onContinue={() => onStep('accept')} />

@@ -9,6 +9,7 @@ import type { CaptureRow, DieselDocument } from '../../lib/model/document.ts';
 import type { WeeklyPdfImport } from '../../lib/importDrafts/index.ts';
 import { FieldReviewPanel, type FieldReviewActions } from './FieldReviewPanel.tsx';
 import { rowFlags, twoDigits, type FlaggedCell } from './reviewItems.ts';
+import type { SourceCrops } from './useSourceCrops.ts';
 
 export interface RowEdits {
   updateRow(rowId: string, patch: Partial<CaptureRow>): void;
@@ -19,13 +20,14 @@ interface RowsStepProps extends RowEdits {
   rows: CaptureRow[];
   run: WeeklyPdfImport | undefined;
   review: FieldReviewActions;
+  crops?: SourceCrops;
   onBack(): void;
   onContinue(): void;
 }
 
 const COLUMNS: [FlaggedCell, string][] = [['date', 'Date'], ['assetCode', 'Asset'], ['litres', 'Litres'], ['activityCode', 'Activity'], ['operatorCode', 'Operator']];
 
-export function RowsStep({ doc, rows, run, review, updateRow, onBack, onContinue }: RowsStepProps) {
+export function RowsStep({ doc, rows, run, review, crops, updateRow, onBack, onContinue }: RowsStepProps) {
   const [lineByLine, setLineByLine] = useState(false);
   const flags = new Map(rows.map((r) => [r.id, rowFlags(r, run, doc)]));
   const flagged = rows.filter((r) => Object.keys(flags.get(r.id) ?? {}).length > 0).length;
@@ -41,7 +43,7 @@ export function RowsStep({ doc, rows, run, review, updateRow, onBack, onContinue
       <button type="button" className="btn-secondary" aria-expanded={lineByLine} onClick={() => setLineByLine((v) => !v)}>
         {lineByLine ? 'Hide line-by-line review' : 'Review line by line'}
       </button>
-      {lineByLine && run ? <FieldReviewPanel run={run} actions={review} /> : null}
+      {lineByLine && run ? <FieldReviewPanel run={run} actions={review} crops={crops} /> : null}
       {rows.length === 0 ? (
         <p className="text-sm text-muted">No draft rows exist yet for this sheet.</p>
       ) : (

@@ -7,7 +7,8 @@ import { featureCandidate, type FieldCandidate } from './fieldCandidate.ts';
 import { formGeometry } from './formGeometry.ts';
 import type { HandwritingRecognizer, RecognitionCrop } from './handwritingRecognizer.ts';
 import type { ParsingContext } from './parsedField.ts';
-import { recognizePage, type PageRecognition } from './pageRecognition.ts';
+import { closePageHasValues, recognizePage, type FieldCandidates, type PageRecognition } from './pageRecognition.ts';
+import { seededRandom } from '@tolvar/web/seededRandom';
 import { box, syntheticScan, type Painter } from './testing/syntheticPages.ts';
 
 const BLUE: [number, number, number] = [35, 65, 200];
@@ -90,6 +91,49 @@ describe('page recognition', () => {
   it('refuses a page the form does not have', async () => {
     await expect(recognizePage({ page: { decodedIdentity: identity(4), image: syntheticScan([], { dpi: 40 }) }, recognizer: answering({}), context: CONTEXT }))
       .rejects.toThrow('Weekly-sheet form v1 has no page 4.');
+  });
+});
+
+const NO_CLOSE_VALUES = 'No close-page values were recognized; the signed PDF remains linked as evidence.';
+
+describe('the close page with nothing written on it', () => {
+  it.each([
+    ['a blank close page', [], {}, true],
+    ['only the signature box signed', [{ field: 'signaturePresent' }], {}, false],
+    ['only the paper issued figure written', [{ field: 'paperIssuedLitres' }], { '3:close:paperIssuedLitres': '500' }, false],
+    ['the foreman named, nothing else', [{ field: 'foremanName' }], { '3:close:foremanName': 'J Mokoena' }, false],
+  ] as const)('%s', async (_case, written, texts, warned) => {
+    const image = syntheticScan(writing(3, [...written]), { dpi: 60 });
+    const page = await recognizePage({ page: { decodedIdentity: identity(3), image }, recognizer: answering(texts), context: CONTEXT });
+    expect(page.alignment.status).not.toBe('unavailable');
+    expect(page.closeCandidate?.fields.signaturePresent?.value).toBe(written.some((w) => w.field === 'signaturePresent'));
+    expect(page.warnings.includes(NO_CLOSE_VALUES)).toBe(warned);
+  });
+
+  it('reads a page as written exactly when a value other than an empty signature box was found', () => {
+    // Ordinary close pages: each field absent, unreadable, or holding what the reader gives it.
+    const random = seededRandom(1619);
+    const drawn: Record<string, () => FieldCandidate['value']> = {
+      openingPhysicalLitres: () => Math.round(random() * 50_000) / 10, paperIssuedLitres: () => Math.round(random() * 9_999),
+      paperVarianceLitres: () => Math.round(random() * 200) - 100, closingReadingDate: () => '2026-07-05', closingReadingTime: () => '17:30',
+      signaturePresent: () => random() < 0.5, pagesReturned: () => '1,2,3', foremanName: () => 'J Mokoena',
+    };
+    let blankPages = 0;
+    for (let i = 0; i < 2000; i++) {
+      const fields: FieldCandidates = {};
+      for (const [field, value] of Object.entries(drawn)) {
+        const roll = random();
+        if (roll < 0.6) continue;
+        fields[field] = candidate(roll < 0.75 ? null : value());
+      }
+      const values = Object.values(fields).map((c) => c.value);
+      const emptySignatureOnly = values.every((v) => v === null || v === false);
+      // Before: any non-null value counted, so a page with a box read "no" was never blank.
+      const before = values.some((v) => v !== null);
+      expect(closePageHasValues(fields)).toBe(emptySignatureOnly ? false : before);
+      if (emptySignatureOnly && before) blankPages++;
+    }
+    expect(blankPages).toBeGreaterThan(20);
   });
 });
 

@@ -106,6 +106,14 @@ async function previewsOf(regions: FormRegion[], crops: Map<string, InkCrop>, wa
   return previews;
 }
 
+/**
+ * Whether anything was written on the close page. The signature box is read as a tick:
+ * its "no" is what an empty box gives, not a value someone wrote.
+ */
+export function closePageHasValues(fields: FieldCandidates): boolean {
+  return Object.values(fields).some((c) => c.value !== null && c.value !== false);
+}
+
 const rectKey = (r: FormRegion) => `${r.rect.x}|${r.rect.y}|${r.rect.width}|${r.rect.height}`;
 
 /** Reads one page; fails only on cancellation, an unknown form page or unreadable pixels. */
@@ -197,7 +205,7 @@ export async function recognizePage(input: RecognizePageInput): Promise<PageReco
   if (!isClose && occupiedRows.length + uncertainRows.length < new Set(geometry.regions.map((r) => r.rowNumber)).size) {
     warnings.push('One or more printed rows appeared blank; manual capture remains available.');
   }
-  if (isClose && !Object.values(closeFields).some((c) => c.value !== null)) {
+  if (isClose && !closePageHasValues(closeFields)) {
     warnings.push('No close-page values were recognized; the signed PDF remains linked as evidence.');
   }
   return {
