@@ -67,35 +67,7 @@ ${TIMED_WITH_ANSWERS}
       out.saves.push({ megabytes, ms: Math.round(save.ms), pageMs: Math.round(save.pageMs), longestStallMs: Math.round(save.longest), from: save.from, to: save.to });
     }
   }
-  const ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
-  function encode(bytes) {
-    const codes = Uint8Array.from(ALPHABET, (c) => c.charCodeAt(0));
-    const o = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
-    let k = 0, i = 0;
-    for (; i + 2 < bytes.length; i += 3) {
-      const n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-      o[k++] = codes[n >>> 18]; o[k++] = codes[(n >>> 12) & 63]; o[k++] = codes[(n >>> 6) & 63]; o[k++] = codes[n & 63];
-    }
-    if (i < bytes.length) {
-      const two = i + 1 < bytes.length;
-      const n = (bytes[i] << 16) | (two ? bytes[i + 1] << 8 : 0);
-      o[k++] = codes[n >>> 18]; o[k++] = codes[(n >>> 12) & 63]; o[k++] = two ? codes[(n >>> 6) & 63] : 61; o[k++] = 61;
-    }
-    return new TextDecoder().decode(o);
-  }
-  const table = new Int16Array(256).fill(-1);
-  for (let i = 0; i < 64; i++) table[ALPHABET.charCodeAt(i)] = i;
-  function decode(text) {
-    const pad = text.endsWith('==') ? 2 : text.endsWith('=') ? 1 : 0;
-    const o = new Uint8Array(text.length / 4 * 3 - pad);
-    let k = 0;
-    for (let i = 0; i < text.length; i += 4) {
-      const n = (table[text.charCodeAt(i)] << 18) | (table[text.charCodeAt(i + 1)] << 12) |
-        ((table[text.charCodeAt(i + 2)] & 63) << 6) | (table[text.charCodeAt(i + 3)] & 63);
-      o[k++] = n >>> 16; if (k < o.length) o[k++] = (n >>> 8) & 255; if (k < o.length) o[k++] = n & 255;
-    }
-    return o;
-  }
+  const { bytesToBase64: encode, decodeBase64: decode } = fuelbookStoreBench;
   for (const mib of parts.includes('exports') ? [25, 60, 100] : []) {
     const bytes = new Uint8Array(mib * 1048576);
     for (let i = 0; i < bytes.length; i += 4096) bytes[i] = i & 255;

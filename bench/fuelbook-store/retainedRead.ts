@@ -1,7 +1,10 @@
-// What the window benchmark runs inside the page for a retained company file: the
+// What the window benchmark runs inside the page. For a retained company file: the
 // store's read (the call, whose reply the bridge parses, then the decoding of its one
 // Base64 string), timed in its two parts.
 import { retentionBytes } from '../../apps/fuelbook/web/src/providers/documentStore.ts';
+
+// The page's own Base64 coding, for the probe's exports and returned-PDF read.
+export { bytesToBase64, decodeBase64 } from '@tolvar/web/base64';
 
 declare const window: { __TOLVAR__: { invoke(name: string, args: unknown): Promise<unknown> } };
 
