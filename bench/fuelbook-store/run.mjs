@@ -3,11 +3,14 @@
 // them. Saves of 1, 10 and 25 MB company documents (5 each): the time from request to
 // reply, and the longest stall of the main loop meanwhile, measured by a sync command
 // (get_diesel_data_dir) sent back to back while the save runs on the task pool. Byte
-// transfers of 25, 60 and 100 MiB: a returned PDF read into the caller (one Base64 string
-// decoded with @tolvar/web/base64's decodeBase64 when given) and an export's bytes sent as
-// Base64 (the save dialog answered with a path in the temporary folder).
+// transfers of 25, 60 and 100 MiB: a returned PDF read into the caller (refused above its
+// 25 MiB import limit), a retained company file read into the caller
+// (read_diesel_retention_file, three times each: the call until its reply text is in,
+// then the envelope's parse and Node's Base64 decoding; the 100 MiB file is over the
+// 60 MiB retained-file limit and is refused), and an export's bytes sent as Base64 (the
+// save dialog answered with a path in the temporary folder).
 // Budget: 10 MB save under 1 s with no stall over 100 ms; a 60 MiB read under 3 s (the
-// retained company-file read, up to 60 MiB, not built yet: the PDF read stops at 25 MiB).
+// window's figure, bench.ts, is the user's; this one is the test transport's).
 // Usage: bench/fuelbook-store/run.mjs   (after ./tolvar build)
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,6 +18,7 @@ import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { plantedByte, plantRetainedFiles, RETAINED_MIB, retainedPath } from './retainedFiles.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const build = process.env.TOLVAR_BUILD ?? join(root, 'build');
@@ -114,10 +118,35 @@ try {
     start = performance.now();
     const exported = await invokeText('export_diesel_evidence_workbook', body);
     const exportMs = performance.now() - start;
-    // The returned-PDF read stops at its 25 MiB import limit; the 60 MiB read of the
-    // budget is the retained company-file read, whose command is not built yet.
     console.log(`${mib} MiB: PDF read ${readOk ? ms(readMs) : 'refused (above the 25 MiB import limit)'}; ` +
       `export ${exported.startsWith('{"ok":true') ? ms(exportMs) : `refused (${exported.slice(0, 120)})`}`);
+  }
+  plantRetainedFiles(join(dataDir, 'data', 'entities', ws.activeEntityId));
+  for (const mib of RETAINED_MIB) {
+    const body = JSON.stringify({ entityId: ws.activeEntityId, relativePath: retainedPath(mib) });
+    const calls = [];
+    const totals = [];
+    for (let run = 0; run < 3; run++) {
+      const start = performance.now();
+      const text = await invokeText('read_diesel_retention_file', body);
+      const called = performance.now();
+      const reply = JSON.parse(text);
+      if (!reply.ok) {
+        console.log(`${mib} MiB retained-file read: refused in ${ms(called - start)}, over the 60 MiB retained-file limit (${reply.error})`);
+        break;
+      }
+      const bytes = Buffer.from(reply.value, 'base64');
+      totals.push(performance.now() - start);
+      calls.push(called - start);
+      for (let i = 0; i < bytes.length; i += 4093) {
+        if (bytes.length !== mib * 1048576 || bytes[i] !== plantedByte(i)) throw new Error(`the ${mib} MiB read gave other bytes`);
+      }
+    }
+    if (totals.length === 0) continue;
+    const median = (xs) => xs.slice().sort((a, b) => a - b)[1];
+    const against = mib === 60 ? ` (budget, in the window: under 3 s; here ${median(totals) < 3000 ? 'met' : 'NOT met'})` : '';
+    console.log(`${mib} MiB retained-file read: median ${ms(median(totals))} of ${totals.map((t) => t.toFixed(0)).join(', ')} ms ` +
+      `(the call ${ms(median(calls))})${against}`);
   }
   console.log(`machine load average (1 min) at the end: ${loadavg()[0].toFixed(1)}`);
 } finally {

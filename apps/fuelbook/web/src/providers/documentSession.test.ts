@@ -206,10 +206,20 @@ describe('company actions', () => {
 describe('retained-file replies', () => {
   it.each([
     ['Base64 text', 'AQID/w==', [1, 2, 3, 255]],
+    ['Base64 text of whole groups', 'AQID', [1, 2, 3]],
+    ['Base64 text with one pad', 'AQI=', [1, 2]],
+    ['empty Base64 text', '', []],
     ['a byte list', [1, 2, 3], [1, 2, 3]],
     ['a typed view', new Uint8Array([9, 8]).subarray(1), [8]],
     ['a buffer', new Uint8Array([7]).buffer, [7]],
   ])('accepts %s', (_why, reply, bytes) => expect([...retentionBytes(reply)]).toEqual(bytes));
-  it.each([['not Base64', '***'], ['out-of-range values', [1, 256]], ['an object', { bytes: [] }], ['null', null]])('refuses %s', (_why, reply) =>
+  it('gives back every byte the native side encoded, at every length', () => {
+    let seed = 7;
+    for (let length = 0; length < 300; length++) {
+      const bytes = Uint8Array.from({ length }, () => (seed = (seed * 1103515245 + 12345) % 2147483648) & 255);
+      expect(retentionBytes(Buffer.from(bytes).toString('base64'))).toEqual(bytes);
+    }
+  });
+  it.each([['not Base64', '***'], ['Base64 with white space', 'AQID\n/w=='], ['Base64 cut short', 'AQID/w'], ['out-of-range values', [1, 256]], ['an object', { bytes: [] }], ['null', null]])('refuses %s', (_why, reply) =>
     expect(() => retentionBytes(reply)).toThrow(INVALID_BINARY));
 });
