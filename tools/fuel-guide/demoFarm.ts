@@ -5,15 +5,21 @@
 import type { GuideScenario } from '../../apps/fuelbook/web/src/features/guide/fuelGuideScreenshots';
 import { GUIDE_RECORDS } from '../../apps/fuelbook/web/src/features/guide/fuelGuideScreenshots';
 import { acceptClosingDip } from '../../apps/fuelbook/web/src/lib/checkIn/acceptClosingDip';
-import { reviewIssue, reviewVat201, signOff } from '../../apps/fuelbook/web/src/lib/claim/testing/reviewSteps';
-import { createEmptyDocument, SUPPLIER_ACCOUNT_ID, type CaptureRow, type DieselDocument, type Purchase } from '../../apps/fuelbook/web/src/lib/model/document';
+import { reviewIssue, reviewReportOf, vat201ReviewOf } from '../../apps/fuelbook/web/src/lib/claim/testing/reviewSteps';
+import { buildSignoffEvent } from '../../apps/fuelbook/web/src/lib/claim/signoff';
+import { buildVat201ReviewEvent } from '../../apps/fuelbook/web/src/lib/claim/vat201Review';
+import { createEmptyDocument, SUPPLIER_ACCOUNT_ID, type AssetType, type CaptureRow, type DefaultUsage, type DieselDocument, type Purchase } from '../../apps/fuelbook/web/src/lib/model/document';
 import { postMovement } from '../../apps/fuelbook/web/src/lib/model/ledger';
-import { syncPeriodSummary } from '../../apps/fuelbook/web/src/lib/model/periods';
+import { litresToMl } from '../../apps/fuelbook/web/src/lib/model/units';
+import { recordClaimSupportExport, syncPeriodSummary } from '../../apps/fuelbook/web/src/lib/model/periods';
+import { buildClaimWorkspace } from '../../apps/fuelbook/web/src/lib/claim/claimWorkspace';
+import { buildClaimSupportExportEvent } from '../../apps/fuelbook/web/src/features/exports/exportEvent';
 import { postPurchase } from '../../apps/fuelbook/web/src/lib/model/purchases';
 import { addAsset, addTankToDocument, createAsset, createTank, openingSourceAccountId } from '../../apps/fuelbook/web/src/lib/model/setup';
-import { createWeeklySheet } from '../../apps/fuelbook/web/src/lib/model/sheets';
-import { ensureTankWeekForSheet, reconcileTankWeek } from '../../apps/fuelbook/web/src/lib/model/tankWeeks';
+import { businessCodeOf, createWeeklySheet } from '../../apps/fuelbook/web/src/lib/model/sheets';
+import { ensureTankWeekForSheet, reconcileTankWeek, summarizePeriodTankVariance } from '../../apps/fuelbook/web/src/lib/model/tankWeeks';
 import { lockPeriod } from '../../apps/fuelbook/web/src/lib/weekClose/periodControl';
+import { buildResolution, resolutionChoices, resolveException } from '../../apps/fuelbook/web/src/lib/weekClose/resolveException';
 
 export const FARM_NAME = 'Tolvar Demo Orchard Farm';
 const T0 = '2026-07-01T06:00:00.000Z';
@@ -46,21 +52,21 @@ function companyReady(): DieselDocument {
     code: 'TA1', id: TANK_ID, date: '2026-07-01', now: T0,
   }), 'the tank');
   doc = addTankToDocument(doc, tank.result);
-  return syncPeriodSummary({ ...doc, business: { ...doc.business, businessCode: 'TOLV' } as DieselDocument['business'] });
+  return syncPeriodSummary(doc);
 }
 
-const MACHINES = [
+const MACHINES: { id: string; code: string; name: string; assetType: AssetType; defaultUsage: DefaultUsage }[] = [
   { id: GUIDE_RECORDS.tractor, code: 'TR01', name: 'Orchard tractor', assetType: 'Tractor', defaultUsage: 'eligible' },
   { id: GUIDE_RECORDS.bakkie, code: 'BK01', name: 'Farm bakkie', assetType: 'Bakkie', defaultUsage: 'mixed' },
   { id: GUIDE_RECORDS.generator, code: 'GE01', name: 'Yard generator', assetType: 'Generator', defaultUsage: 'non_eligible' },
   { id: 'guide-asset-sprayer', code: 'AS01', name: 'Orchard sprayer', assetType: 'Other', defaultUsage: 'eligible' },
-] as const;
+];
 
 function partialSetup(): DieselDocument {
   let doc = companyReady();
   for (const m of MACHINES) {
-    const made = must(createAsset({ existingAssets: doc.assets, accounts: doc.accounts, name: m.name, assetType: m.assetType as never, code: m.code, id: m.id }), m.code);
-    doc = addAsset(doc, { ...made.asset, defaultUsage: m.defaultUsage as never }, made.accounts);
+    const made = must(createAsset({ existingAssets: doc.assets, accounts: doc.accounts, name: m.name, assetType: m.assetType, code: m.code, id: m.id }), m.code);
+    doc = addAsset(doc, { ...made.asset, defaultUsage: m.defaultUsage }, made.accounts);
   }
   return {
     ...doc,
@@ -68,7 +74,7 @@ function partialSetup(): DieselDocument {
       { id: GUIDE_RECORDS.orchard, code: 'ORCH', name: 'Orchard work', defaultEligibility: 'qualifying', active: true },
       { id: 'guide-activity-road', code: 'ROAD', name: 'Public road travel', defaultEligibility: 'non_qualifying', active: true },
       { id: 'guide-activity-depends', code: 'DEPENDS', name: 'Depends on the task', defaultEligibility: 'review', active: true },
-    ] as DieselDocument['activities'],
+    ],
     operators: [{ id: 'guide-operator-op01', code: 'OP01', name: 'Demo operator', active: true }],
   };
 }
@@ -86,7 +92,7 @@ function weeklyGenerated(): DieselDocument {
   if (!posted.ok) throw new Error(`the purchase was refused: ${posted.errors.join(' ')}`);
   doc = { ...doc, purchases: [PURCHASE], movements: posted.movements };
   const sheet = { ...createWeeklySheet({
-    id: GUIDE_RECORDS.sheet, businessCode: 'TOLV', tankCode: 'TA1', tankEntityId: TANK_ID, tankAccountId: `acc-${TANK_ID}`,
+    id: GUIDE_RECORDS.sheet, businessCode: businessCodeOf(FARM_NAME), tankCode: 'TA1', tankEntityId: TANK_ID, tankAccountId: `acc-${TANK_ID}`,
     isoWeek: '2026-W30', plannedRows: 20, createdAt: '2026-07-19T16:00:00.000Z',
   }), status: 'Printed' as const };
   doc = { ...doc, sheets: [sheet] };
@@ -95,10 +101,11 @@ function weeklyGenerated(): DieselDocument {
 
 // The week's issues as written on the sheet: 2,275 L in all.
 const ISSUES = [
-  { id: 'guide-movement-tractor', asset: 'TR01', account: GUIDE_RECORDS.tractor, litres: 1150, activity: 'ORCH', date: '2026-07-20', meter: 4120 },
-  { id: GUIDE_RECORDS.bakkieIssue, asset: 'BK01', account: GUIDE_RECORDS.bakkie, litres: 325, activity: 'ROAD', date: '2026-07-21', meter: 88450 },
+  { id: 'guide-movement-tractor', asset: 'TR01', account: GUIDE_RECORDS.tractor, litres: 1050, activity: 'ORCH', date: '2026-07-20', meter: 4120 },
+  { id: GUIDE_RECORDS.bakkieIssue, asset: 'BK01', account: GUIDE_RECORDS.bakkie, litres: 325, activity: 'ORCH', date: '2026-07-21', meter: 88450 },
   { id: 'guide-movement-generator', asset: 'GE01', account: GUIDE_RECORDS.generator, litres: 450, activity: 'DEPENDS', date: '2026-07-22', meter: null },
   { id: 'guide-movement-sprayer', asset: 'AS01', account: 'guide-asset-sprayer', litres: 350, activity: 'ORCH', date: '2026-07-23', meter: 1310 },
+  { id: 'guide-movement-bakkie-road', asset: 'BK01', account: GUIDE_RECORDS.bakkie, litres: 100, activity: 'ROAD', date: '2026-07-24', meter: 88710 },
 ] as const;
 
 function rowOf(issue: (typeof ISSUES)[number], n: number, change: Partial<CaptureRow> = {}): CaptureRow {
@@ -109,8 +116,11 @@ function rowOf(issue: (typeof ISSUES)[number], n: number, change: Partial<Captur
   };
 }
 
+// The returned sheet, signed by the foreman, with its rows as captured.
 const withRows = (doc: DieselDocument, rows: CaptureRow[], status: DieselDocument['sheets'][number]['status']): DieselDocument => ({
-  ...doc, captureRows: rows, sheets: doc.sheets.map((s) => (s.id === GUIDE_RECORDS.sheet ? { ...s, status } : s)),
+  ...doc,
+  captureRows: rows,
+  sheets: doc.sheets.map((s) => (s.id === GUIDE_RECORDS.sheet ? { ...s, status, closeBlock: { ...s.closeBlock, foremanSignaturePresent: true } } : s)),
 });
 
 function capturePosted(): DieselDocument {
@@ -141,23 +151,55 @@ function withDip(doc: DieselDocument, shortMl: number): DieselDocument {
 
 const shortage = () => withDip(capturePosted(), 12_000);
 
-function reviewed(): DieselDocument {
-  let doc = shortage();
-  doc = reviewIssue(doc, GUIDE_RECORDS.bakkieIssue, 'mixed_apportionment', { percentage: 40, note: 'Logbook: 40% of trips between orchard blocks', at: '2026-07-28T08:00:00.000Z' });
-  return doc;
+// The shortage explained at the close: a leaking valve found and repaired.
+function shortageExplained(doc: DieselDocument): DieselDocument {
+  const at = '2026-07-28T07:30:00.000Z';
+  return {
+    ...doc,
+    exceptions: doc.exceptions.map((e) => {
+      if (e.id !== GUIDE_RECORDS.shortage) return e;
+      const [record] = resolutionChoices(e.kind);
+      return resolveException(e, buildResolution(e, record, 'TD', at, 'Leaking outlet valve found and repaired; 12 L stays excluded'));
+    }),
+  };
 }
 
-const signedOff = () => signOff(reviewed());
-const exportReady = () => reviewVat201(signedOff());
+function reviewed(): DieselDocument {
+  let doc = shortageExplained(shortage());
+  doc = reviewIssue(doc, GUIDE_RECORDS.bakkieIssue, 'mixed_apportionment', { percentage: 40, note: 'Logbook: 40% of trips between orchard blocks', at: '2026-07-28T08:00:00.000Z' });
+  return reviewIssue(doc, 'guide-movement-generator', 'confirm_non_eligible', { note: 'Generator powers the packshed office', at: '2026-07-28T08:10:00.000Z' });
+}
+
+function signedOff(): DieselDocument {
+  const doc = reviewed();
+  // The tank controls of the period, as the claim summary hands them to the review.
+  const tank = summarizePeriodTankVariance(doc, '2026-07-01', '2026-07-31');
+  const controls = {
+    recordedKnownLossMl: 0, unexplainedShortageMl: litresToMl(tank.unexplainedShortageLitres),
+    tankSurplusMl: litresToMl(tank.tankSurplusLitres), signedTankVarianceMl: litresToMl(tank.signedTankVarianceLitres),
+  };
+  const signed = must(buildSignoffEvent({
+    eventId: 'guide-signoff', report: reviewReportOf(doc, controls), reviewerInitials: 'TD', signedOffAt: '2026-07-28T09:00:00.000Z', note: 'Every July issue classified; TA1 reconciled',
+  }), 'the sign-off');
+  return { ...doc, eligibilitySignoffEvents: [...doc.eligibilitySignoffEvents, signed.event] };
+}
+
+function exportReady(): DieselDocument {
+  const doc = signedOff();
+  const at = '2026-07-28T10:00:00.000Z';
+  const review = must(buildVat201ReviewEvent({
+    eventId: 'guide-vat201-review', report: vat201ReviewOf(doc, at), reviewerInitials: 'TD', reviewedAt: at, note: 'Invoices and tank week agreed to the ledger',
+  }), 'the VAT201 review');
+  return { ...doc, vat201ReviewEvents: [...doc.vat201ReviewEvents, review.event], checklist: { ...doc.checklist, vat201ReviewedAt: review.event.reviewedAt } };
+}
 
 function completed(): DieselDocument {
   const doc = exportReady();
-  const exported: DieselDocument = {
-    ...doc,
-    claimSupportExportEvents: [...doc.claimSupportExportEvents, { id: 'guide-export-final', mode: 'final', exportedAt: '2026-07-29T10:00:00.000Z' } as never],
-    checklist: { ...doc.checklist, exportedAt: '2026-07-29T10:00:00.000Z' },
-  };
-  return lockPeriod(exported, 'TD', '2026-07-29T11:00:00.000Z');
+  const generatedAt = '2026-07-29T10:00:00.000Z';
+  const event = buildClaimSupportExportEvent(buildClaimWorkspace(doc, { generatedAt }), {
+    filename: 'Tolvar_Diesel_Evidence_Tolvar_Demo_Orchard_Farm_2026_07.xlsx', mode: 'final', generatedAt, workbookInputFingerprint: 'guide-sample',
+  });
+  return lockPeriod(recordClaimSupportExport(doc, event), 'TD', '2026-07-29T11:00:00.000Z');
 }
 
 /** The farm's document in a sample state; "sample-demo" is opened in the program itself. */
@@ -175,7 +217,7 @@ export function demoFarm(scenario: GuideScenario): DieselDocument {
     case 'capture-validation': return withRows(weeklyGenerated(), rows.map((r, i) => (i === 2 ? { ...r, assetCode: 'GE10' } : r)), 'Returned');
     case 'capture-void-replacement': return withRows(weeklyGenerated(), [
       ...rows.map((r, i) => (i === 1 ? { ...r, litres: 352, voided: true, voidInitials: 'TD', notes: 'Litres transposed on the sheet' } : r)),
-      rowOf(ISSUES[1], 5, { id: 'guide-row-5', replacesRowId: 'guide-row-2' }),
+      rowOf(ISSUES[1], 6, { id: 'guide-row-6', replacesRowId: 'guide-row-2' }),
     ], 'Returned');
     case 'capture-posted': return capturePosted();
     case 'balanced-tank': return withDip(capturePosted(), 0);

@@ -1,0 +1,78 @@
+// How the program is brought to each screenshot, driven as a user would: the page opened from
+// the side menu, the record opened from its register, the extra state (a tank's weekly
+// reconciliation, a direct fill into a machine, the guide's troubleshooting answers) opened
+// with the page's own controls, and the first callout target brought into view.
+import type { Page } from 'playwright-core';
+import type { GuideScreenshot } from '@tolvar/web/guide/guideContent';
+import { PAGE_TITLES, type PageId } from '../../apps/fuelbook/web/src/lib/pages';
+
+const heading = (page: Page, name: string) => page.getByRole('heading', { name, level: 1 }).waitFor({ timeout: 30_000 });
+
+async function openPage(page: Page, id: PageId): Promise<void> {
+  if (id === 'dashboard') return;
+  if (id === 'welcome') {
+    // The welcome page is the walkthrough's first page, opened from the guide.
+    await page.locator('[data-guide-target="header-guide"]').click();
+    await page.getByRole('button', { name: /Complete Walkthrough/ }).click();
+    await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
+  } else {
+    await page.locator(`nav button[data-page="${id}"]`).click();
+  }
+  await heading(page, PAGE_TITLES[id]);
+}
+
+async function openRecord(page: Page, options: Record<string, string> | undefined): Promise<void> {
+  if (options?.assetId) await page.locator(`tr[data-asset-id="${options.assetId}"]`).click();
+  if (options?.activityId) {
+    await page.locator('tr[data-activity-key]').filter({ has: page.locator(`[data-guide-record-id="${options.activityId}"]`) }).click();
+  }
+  if (options?.assetId || options?.activityId) await page.locator('[data-guide-target$="-history"]').first().waitFor({ timeout: 15_000 });
+}
+
+const STATES: Record<string, (page: Page) => Promise<void>> = {
+  'open-tank-recon': async (page) => {
+    await page.locator('[data-guide-target="tank-recon-open"]').first().click();
+    await page.locator('[data-guide-target="tank-recon-math"]').waitFor();
+  },
+  'direct-purchase': async (page) => {
+    await page.getByRole('combobox', { name: 'Destination' }).click();
+    await page.getByRole('option', { name: /BK01/ }).click();
+    await page.locator('[data-guide-target="purchase-activity"]').waitFor();
+  },
+  'open-guide-troubleshooting': async (page) => {
+    await page.locator('[data-guide-target="header-guide"]').click();
+    await page.getByRole('button', { name: /Troubleshooting & Controls/ }).click();
+    await page.locator('[data-guide-target="guide-troubleshooting-list"]').waitFor();
+  },
+};
+
+/** Opens the sample farm demo from the Purchases page and returns to its dashboard. */
+export async function openSampleDemo(page: Page): Promise<void> {
+  await openPage(page, 'setup');
+  await page.getByRole('button', { name: 'Open sample farm demo' }).click();
+  await page.locator('[data-guide-target="sample-demo-indicator"]').waitFor({ timeout: 30_000 });
+  await page.locator('nav button[data-page="dashboard"]').click();
+  await heading(page, PAGE_TITLES.dashboard);
+}
+
+export async function playScene(page: Page, url: string, shot: GuideScreenshot): Promise<void> {
+  await page.goto(url);
+  await heading(page, PAGE_TITLES.dashboard);
+  if (shot.scenarioId === 'sample-demo') await openSampleDemo(page);
+  await openPage(page, shot.page as PageId);
+  await openRecord(page, shot.navigateOptions);
+  if (shot.captureState) await STATES[shot.captureState]!(page);
+  for (const text of shot.expectedVisibleText) await page.getByText(text, { exact: false }).first().waitFor({ timeout: 15_000 });
+  // The first target the screen carries goes into view, unless it already is.
+  for (const id of shot.targetIds) {
+    const el = page.locator(`[data-guide-target="${id}"]:visible`).first();
+    if ((await el.count()) === 0) continue;
+    const inView = await el.evaluate((e) => {
+      const r = e.getBoundingClientRect();
+      return r.top >= 0 && r.bottom <= window.innerHeight;
+    });
+    if (!inView) await el.evaluate((e) => e.scrollIntoView({ block: 'center' }));
+    break;
+  }
+  await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+}
