@@ -10,22 +10,14 @@ import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { CHROMIUM_ARGS } from '../../e2e/lib/chromium';
 import { freshDir } from '../../e2e/lib/paths';
-import { startTesthost, type Testhost } from '../../e2e/lib/testhost';
+import { startTesthost } from '../../e2e/lib/testhost';
 import { FUEL_GUIDE_CONTENT_VERSION } from '../../apps/fuelbook/web/src/features/guide/fuelGuideChapters';
 import { GUIDE_SCREENSHOTS } from '../../apps/fuelbook/web/src/features/guide/fuelGuideScreenshots';
 import { captureContextOptions, shootSlide, writeGuideManifest, type ManifestEntry } from '../guide-capture/kit';
-import { demoFarm } from './demoFarm';
+import { saveDemoFarm } from './saveFarm';
 import { playScene } from './scenes';
 
 const OUT = resolve(import.meta.dirname, '../../apps/fuelbook/web/public/guide/diesel');
-
-async function saveFarm(host: Testhost, scenario: (typeof GUIDE_SCREENSHOTS)[number]['scenarioId']): Promise<void> {
-  const loaded = (await host.invoke('load_diesel_workspace')).value as { workspace: { activeEntityId: string; revision: number } };
-  const saved = await host.invoke('save_diesel_document', {
-    entityId: loaded.workspace.activeEntityId, expectedWorkspaceRevision: loaded.workspace.revision, allowUnregisteredEntity: false, document: demoFarm(scenario),
-  });
-  if (!saved.ok) throw new Error(`the ${scenario} farm was not saved: ${JSON.stringify(saved.error)}`);
-}
 
 async function main() {
   const log = (line: string) => process.stdout.write(line + '\n');
@@ -45,7 +37,7 @@ async function main() {
       const context = await browser.newContext(captureContextOptions());
       const page = await context.newPage();
       try {
-        await saveFarm(host, shot.scenarioId);
+        await saveDemoFarm(host, shot.scenarioId);
         await playScene(page, host.url, shot);
         taken.set(shot.id, await shootSlide(page, shot, masters, OUT, log));
       } catch (e) {

@@ -55,6 +55,28 @@ export async function openSampleDemo(page: Page): Promise<void> {
   await heading(page, PAGE_TITLES.dashboard);
 }
 
+// Scrolls the page's scrolling area so that all the screen's targets are in view below the
+// header when they fit together, else the first of them in the middle.
+async function bringTargetsIntoView(page: Page, targetIds: string[]): Promise<void> {
+  await page.evaluate((ids) => {
+    const visible = (e: Element) => e.getBoundingClientRect().width > 0 && e.getBoundingClientRect().height > 0;
+    const els = ids.flatMap((id) => Array.from(document.querySelectorAll(`[data-guide-target="${id}"]`)).filter(visible).slice(0, 1));
+    if (els.length === 0) return;
+    let scroller: Element | null = els[0].parentElement;
+    while (scroller && !(scroller.scrollHeight > scroller.clientHeight && /auto|scroll/.test(getComputedStyle(scroller).overflowY))) scroller = scroller.parentElement;
+    if (!scroller) return;
+    const inside = els.filter((e) => scroller!.contains(e));
+    if (inside.length === 0) return;
+    const area = scroller.getBoundingClientRect();
+    const rects = inside.map((e) => e.getBoundingClientRect());
+    const top = Math.min(...rects.map((r) => r.top));
+    const bottom = Math.max(...rects.map((r) => r.bottom));
+    if (top >= area.top && bottom <= area.bottom) return;
+    if (bottom - top <= area.height - 24) scroller.scrollBy(0, top - area.top - 16);
+    else scroller.scrollBy(0, rects[0].top + rects[0].height / 2 - (area.top + area.height / 2));
+  }, targetIds);
+}
+
 export async function playScene(page: Page, url: string, shot: GuideScreenshot): Promise<void> {
   await page.goto(url);
   await heading(page, PAGE_TITLES.dashboard);
@@ -63,16 +85,10 @@ export async function playScene(page: Page, url: string, shot: GuideScreenshot):
   await openRecord(page, shot.navigateOptions);
   if (shot.captureState) await STATES[shot.captureState]!(page);
   for (const text of shot.expectedVisibleText) await page.getByText(text, { exact: false }).first().waitFor({ timeout: 15_000 });
-  // The first target the screen carries goes into view, unless it already is.
-  for (const id of shot.targetIds) {
-    const el = page.locator(`[data-guide-target="${id}"]:visible`).first();
-    if ((await el.count()) === 0) continue;
-    const inView = await el.evaluate((e) => {
-      const r = e.getBoundingClientRect();
-      return r.top >= 0 && r.bottom <= window.innerHeight;
-    });
-    if (!inView) await el.evaluate((e) => e.scrollIntoView({ block: 'center' }));
-    break;
-  }
-  await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+  await bringTargetsIntoView(page, shot.targetIds);
+  // No control keeps the keyboard's ring: the screenshot shows the page at rest.
+  await page.evaluate(() => new Promise<void>((done) => requestAnimationFrame(() => requestAnimationFrame(() => {
+    (document.activeElement as HTMLElement | null)?.blur();
+    done();
+  }))));
 }

@@ -58,8 +58,7 @@ describe("fuelbook's guide content", () => {
     expect(placements('control-workflow')).toEqual([
       ['control-workflow-callout-1', 1, 'top-rail'],
       ['control-workflow-callout-2', 2, 'side-rail'],
-      ['control-workflow-callout-3', 3, 'side-rail'],
-      ['control-workflow-callout-4', 4, 'top-rail'],
+      ['control-workflow-callout-3', 3, 'top-rail'],
     ]);
   });
 

@@ -151,7 +151,7 @@ export const REVIEW_SLIDES: GuideSlideInput[] = [
     title: 'When controls become stale',
     sentence: 'A change after sign-off or the VAT201 review, such as a new posted row, makes those controls stale until they are done again.',
     steps: [
-      'Read the stale control on the dashboard.',
+      'Read the next action on the dashboard: it names the stale control.',
       'Review the changed issues.',
       'Sign off and review the VAT201 summary again.',
     ],
@@ -159,8 +159,8 @@ export const REVIEW_SLIDES: GuideSlideInput[] = [
     warning: 'Do not export final evidence while any control is stale.',
     expectedResult: 'Every control is current again.',
     callouts: [
-      callout('dashboard-attention', 'Attention', 'Stale controls and open items.'),
       callout('dashboard-next-action', 'Next action', 'The control to redo first.'),
+      callout('dashboard-claim-position', 'Claim position', 'Unresolved and stale litres the change left.'),
     ],
   },
   {
@@ -239,24 +239,23 @@ export const REVIEW_SLIDES: GuideSlideInput[] = [
     callouts: [
       callout('dashboard-next-action', 'Next action', 'The step to take now.'),
       callout('dashboard-claim-position', 'Claim position', 'Litres and refund of the period so far.'),
-      callout('dashboard-attention', 'Attention', 'Items that block the claim.'),
     ],
   },
   {
     id: 'dashboard-complete', chapterId: 'dashboard-troubleshooting', screenshotId: 'dashboard-complete', page: 'dashboard',
     title: 'A completed period',
-    sentence: 'When every stage is done, the dashboard shows the period complete with its final claim position and recent activity.',
+    sentence: 'When every stage is done, the dashboard shows the period complete with its final claim position and no action left.',
     steps: [
-      'Check every workflow stage is done.',
+      'Check every workflow stage is complete.',
       'Read the final claim position.',
-      'Check the recent activity for the last export.',
+      'Confirm that no action is required for the period.',
     ],
     whyItMatters: 'A complete period is the state in which the evidence workbook was exported.',
-    expectedResult: 'Every stage shows as done.',
+    expectedResult: 'Every stage shows as complete.',
     callouts: [
-      callout('dashboard-workflow', 'Stages', 'All done for the period.'),
+      callout('dashboard-workflow', 'Stages', 'All complete for the period.'),
       callout('dashboard-claim-position', 'Claim position', 'The final figures.'),
-      callout('dashboard-recent', 'Recent activity', 'The latest recorded actions.'),
+      callout('dashboard-next-action', 'No action required', 'Nothing is left to do in this period.'),
     ],
   },
   {
@@ -303,8 +302,8 @@ export const REVIEW_SLIDES: GuideSlideInput[] = [
     whyItMatters: 'Closing stock carried forward keeps the tank ledger continuous across periods.',
     expectedResult: 'The new period is selected and its dashboard names the first step.',
     callouts: [
+      callout('dashboard-next-action', 'Start the next period', 'Opens Claim periods to start or select the next one.'),
       callout('dashboard-workflow', 'Stages', 'Complete for the locked period.'),
-      callout('dashboard-recent', 'Recent activity', 'The lock and the export.'),
     ],
   },
 ];

@@ -61,14 +61,13 @@ export const SETUP_SLIDES: GuideSlideInput[] = [
     steps: [
       'Select the claim period in the header.',
       'Read the next action: it names the first step the period still needs.',
-      'Follow the workflow stages in order; a later step names the earlier one it waits for.',
+      'Follow the getting-started steps in order; a later step names the earlier one it waits for.',
     ],
     whyItMatters: 'Each control rests on the one before it, so a step done out of order would have to be repeated.',
     expectedResult: 'The next action opens the page that needs you now.',
     callouts: [
       callout('period-selector', 'Claim period', 'The period every figure on the page belongs to.'),
-      callout('dashboard-next-action', 'Next action', 'The first step the period still needs.'),
-      callout('dashboard-workflow', 'Workflow stages', 'Done and waiting stages of the period.'),
+      callout('dashboard-next-action', 'Next action', 'The first step the period still needs, with the getting-started steps below it.'),
       callout('header-guide', 'Guide', 'Opens the Guide Centre from any page.'),
     ],
   },
