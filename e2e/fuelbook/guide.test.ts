@@ -9,7 +9,7 @@ import { describe, expect, it } from 'vitest';
 import { saveDemoFarm } from '../../tools/fuel-guide/saveFarm';
 import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
-import { openFromMenu, openProgram } from './support/programPages';
+import { openProgram } from './support/programPages';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
 const untilSettled = { timeout: patience(30_000) };
@@ -77,18 +77,19 @@ describe("fuelbook's Guide Centre", { timeout: patience(180_000) }, () => {
 
   it("starts Help for this page at the page's slide and opens its page with the slide's record", async () => {
     const page = await openFarm();
-    await openFromMenu(page, 'assets');
+    await page.locator('nav button[data-page="assets"]').click();
+    await page.getByRole('heading', { name: 'Assets', level: 1, exact: true }).first().waitFor();
     await page.locator('[data-guide-target="header-guide"]').click();
     await page.getByRole('button', { name: /Help for this page/ }).click();
     await page.getByRole('heading', { name: 'A machine used only in primary production' }).waitFor();
     await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
     // The slide's record: the orchard tractor's own page.
-    await page.getByRole('heading', { name: 'Assets', level: 1 }).waitFor();
+    await page.getByRole('heading', { name: 'Assets', level: 1, exact: true }).first().waitFor();
     await page.locator('[data-guide-target="asset-history"]').waitFor(untilSettled);
     expect(await page.locator('main').getByText('Orchard tractor').count()).toBeGreaterThan(0);
     await page.locator('[data-guide-target="guide-return"]').getByRole('button', { name: 'Back to guide' }).click();
     await page.getByRole('heading', { name: 'A machine used only in primary production' }).waitFor();
     await page.keyboard.press('Escape');
-    await page.getByRole('heading', { name: 'Assets', level: 1 }).waitFor();
+    await page.getByRole('heading', { name: 'Assets', level: 1, exact: true }).first().waitFor();
   });
 });

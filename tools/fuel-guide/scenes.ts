@@ -4,9 +4,10 @@
 // with the page's own controls, and the first callout target brought into view.
 import type { Page } from 'playwright-core';
 import type { GuideScreenshot } from '@tolvar/web/guide/guideContent';
+import { GUIDE_RECORDS } from '../../apps/fuelbook/web/src/features/guide/fuelGuideScreenshots';
 import { PAGE_TITLES, type PageId } from '../../apps/fuelbook/web/src/lib/pages';
 
-const heading = (page: Page, name: string) => page.getByRole('heading', { name, level: 1 }).waitFor({ timeout: 30_000 });
+const heading = (page: Page, name: string) => page.getByRole('heading', { name, level: 1, exact: true }).first().waitFor({ timeout: 30_000 });
 
 async function openPage(page: Page, id: PageId): Promise<void> {
   if (id === 'dashboard') return;
@@ -21,7 +22,17 @@ async function openPage(page: Page, id: PageId): Promise<void> {
   await heading(page, PAGE_TITLES[id]);
 }
 
+// The eligible litres report line of each issue a screenshot selects, by its date and activity.
+const ISSUE_LINES: Record<string, string> = { [GUIDE_RECORDS.bakkieIssue]: '2026-07-21 · ORCH' };
+
 async function openRecord(page: Page, options: Record<string, string> | undefined): Promise<void> {
+  if (options?.movementId) {
+    // An issue is opened for review from its line in the eligible litres report.
+    await openPage(page, 'eligible');
+    await page.locator('div').filter({ hasText: ISSUE_LINES[options.movementId] }).getByRole('button', { name: 'Review item' }).last().click();
+    await heading(page, PAGE_TITLES.eligibility);
+    await page.locator(`[data-movement-id="${options.movementId}"][data-guide-target="eligibility-review-card"]`).waitFor({ timeout: 15_000 });
+  }
   if (options?.assetId) await page.locator(`tr[data-asset-id="${options.assetId}"]`).click();
   if (options?.activityId) {
     await page.locator('tr[data-activity-key]').filter({ has: page.locator(`[data-guide-record-id="${options.activityId}"]`) }).click();
@@ -38,11 +49,52 @@ const STATES: Record<string, (page: Page) => Promise<void>> = {
     await page.getByRole('combobox', { name: 'Destination' }).click();
     await page.getByRole('option', { name: /BK01/ }).click();
     await page.locator('[data-guide-target="purchase-activity"]').waitFor();
+    await page.getByLabel('Supplier').fill('Demo Fuel Co');
+    await page.getByLabel('Invoice number').fill('DFC-20791');
+    await page.getByLabel('Litres', { exact: true }).fill('60');
+    await page.getByRole('combobox', { name: 'Activity at fill' }).click();
+    await page.getByRole('option', { name: /ORCH/ }).click();
+    await page.getByLabel('Meter reading at fill').fill('88520');
   },
   'open-guide-troubleshooting': async (page) => {
     await page.locator('[data-guide-target="header-guide"]').click();
     await page.getByRole('button', { name: /Troubleshooting & Controls/ }).click();
     await page.locator('[data-guide-target="guide-troubleshooting-list"]').waitFor();
+  },
+};
+
+// What a screenshot shows beyond its page and state: a form filled in as a user would before
+// submitting it (the Demo Fuel Co invoice, a second tank with its opening dip).
+const SHOT_ACTS: Record<string, (page: Page) => Promise<void>> = {
+  'weekly-generate': async (page) => {
+    await page.getByLabel('ISO week').fill('2026-W30');
+  },
+  'eligibility-automatic': async (page) => {
+    await page.locator('[data-guide-target="eligibility-auto-section"] summary').first().click();
+  },
+  'eligibility-saved': async (page) => {
+    await page.locator('[data-guide-target="eligibility-history"] button').first().click();
+  },
+  'capture-validation': async (page) => {
+    await page.locator('#validate-capture').click();
+    await page.getByText('Posting is blocked').first().waitFor({ timeout: 15_000 });
+  },
+  'purchase-form': async (page) => {
+    await page.getByLabel('Supplier').fill('Demo Fuel Co');
+    await page.getByLabel('Invoice number').fill('DFC-20726');
+    await page.getByLabel('Litres', { exact: true }).fill('3000');
+    await page.getByLabel('Amount excl. VAT (R)').fill('54000');
+    await page.getByLabel('VAT (R)', { exact: true }).fill('8100');
+    await page.getByLabel('Amount incl. VAT (R)').fill('62100');
+    await page.getByRole('combobox', { name: 'Destination' }).click();
+    await page.getByRole('option', { name: /TA1/ }).click();
+  },
+  'tank-setup': async (page) => {
+    await page.getByRole('button', { name: 'Add tank', exact: true }).first().click();
+    await page.getByLabel('Tank name').fill('North Orchard Tank');
+    await page.getByLabel('Location').fill('North block');
+    await page.getByLabel('Capacity (L)').fill('2500');
+    await page.getByLabel('Current dip (L)').fill('640');
   },
 };
 
@@ -81,9 +133,12 @@ export async function playScene(page: Page, url: string, shot: GuideScreenshot):
   await page.goto(url);
   await heading(page, PAGE_TITLES.dashboard);
   if (shot.scenarioId === 'sample-demo') await openSampleDemo(page);
-  await openPage(page, shot.page as PageId);
+  if (!shot.navigateOptions?.movementId) await openPage(page, shot.page as PageId);
   await openRecord(page, shot.navigateOptions);
+  // A page that loads after its title (the exports) has its first target once it has loaded.
+  await page.locator(`[data-guide-target="${shot.targetIds[0]}"]`).first().waitFor({ state: 'attached', timeout: 20_000 }).catch(() => undefined);
   if (shot.captureState) await STATES[shot.captureState]!(page);
+  await SHOT_ACTS[shot.id]?.(page);
   for (const text of shot.expectedVisibleText) await page.getByText(text, { exact: false }).first().waitFor({ timeout: 15_000 });
   await bringTargetsIntoView(page, shot.targetIds);
   // No control keeps the keyboard's ring: the screenshot shows the page at rest.

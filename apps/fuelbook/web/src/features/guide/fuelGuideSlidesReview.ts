@@ -142,8 +142,7 @@ export const REVIEW_SLIDES: GuideSlideInput[] = [
     expectedResult: 'The status shows the review as current.',
     callouts: [
       callout('vat201-current', 'Current figures', 'The period’s VAT201 support.'),
-      callout('vat201-review', 'Controlled review', 'Initials and note of the reviewer.'),
-      callout('vat201-history', 'History', 'Earlier reviews of the period.'),
+      callout('vat201-review', 'Controlled review', 'Initials and note of the reviewer, against the exact snapshot.'),
     ],
   },
   {

@@ -37,7 +37,7 @@ export const SHEET_SLIDES: GuideSlideInput[] = [
     expectedResult: 'The sheet is marked as printed.',
     callouts: [
       callout('weekly-print', 'Print / PDF', 'Opens the printable form.'),
-      callout('weekly-identity', 'Sheet ID', 'Business, tank and ISO week in one identifier.'),
+      callout('weekly-identity', 'Sheet', 'The sheet’s record; the paper carries TOLV-TA1-2026-W30.'),
     ],
   },
   {
@@ -53,7 +53,7 @@ export const SHEET_SLIDES: GuideSlideInput[] = [
     expectedResult: 'You know which sheets of the period still need work.',
     callouts: [
       callout('weekly-lifecycle', 'Status', 'Where the sheet stands.'),
-      callout('weekly-identity', 'Sheet ID', 'The printed identity of the sheet.'),
+      callout('weekly-identity', 'Sheet', 'The sheet this row belongs to.'),
       callout('weekly-capture-link', 'Capture', 'Opens the sheet on the capture page.'),
     ],
   },
