@@ -29,7 +29,13 @@ async function openRecord(page: Page, options: Record<string, string> | undefine
   if (options?.movementId) {
     // An issue is opened for review from its line in the eligible litres report.
     await openPage(page, 'eligible');
-    await page.locator('div').filter({ hasText: ISSUE_LINES[options.movementId] }).getByRole('button', { name: 'Review item' }).last().click();
+    // The "Review item" button of the nearest block around the line's text.
+    await page.getByText(ISSUE_LINES[options.movementId]).first().evaluate((line) => {
+      let block: Element | null = line;
+      const reviewOf = (e: Element) => Array.from(e.querySelectorAll('button')).find((b) => b.textContent?.trim() === 'Review item');
+      while (block && !reviewOf(block)) block = block.parentElement;
+      if (block) reviewOf(block)!.click();
+    });
     await heading(page, PAGE_TITLES.eligibility);
     await page.locator(`[data-movement-id="${options.movementId}"][data-guide-target="eligibility-review-card"]`).waitFor({ timeout: 15_000 });
   }
@@ -68,6 +74,9 @@ const STATES: Record<string, (page: Page) => Promise<void>> = {
 const SHOT_ACTS: Record<string, (page: Page) => Promise<void>> = {
   'weekly-generate': async (page) => {
     await page.getByLabel('ISO week').fill('2026-W30');
+  },
+  'capture-dip': async (page) => {
+    await page.getByLabel('Physical closing dip (L)').fill('1963');
   },
   'eligibility-automatic': async (page) => {
     await page.locator('[data-guide-target="eligibility-auto-section"] summary').first().click();
@@ -108,7 +117,7 @@ export async function openSampleDemo(page: Page): Promise<void> {
 }
 
 // Scrolls the page's scrolling area so that all the screen's targets are in view below the
-// header when they fit together, else the first of them in the middle.
+// header when they fit together, else from the first of them down.
 async function bringTargetsIntoView(page: Page, targetIds: string[]): Promise<void> {
   await page.evaluate((ids) => {
     const visible = (e: Element) => e.getBoundingClientRect().width > 0 && e.getBoundingClientRect().height > 0;
@@ -125,7 +134,7 @@ async function bringTargetsIntoView(page: Page, targetIds: string[]): Promise<vo
     const bottom = Math.max(...rects.map((r) => r.bottom));
     if (top >= area.top && bottom <= area.bottom) return;
     if (bottom - top <= area.height - 24) scroller.scrollBy(0, top - area.top - 16);
-    else scroller.scrollBy(0, rects[0].top + rects[0].height / 2 - (area.top + area.height / 2));
+    else scroller.scrollBy(0, rects[0].top - area.top - 16);
   }, targetIds);
 }
 

@@ -220,8 +220,7 @@ export const REVIEW_SLIDES: GuideSlideInput[] = [
     whyItMatters: 'A machine that uses far more than its work explains is a question the client must answer.',
     expectedResult: 'TR01’s history lists its issues in the period.',
     callouts: [
-      callout('asset-history', 'Fuel history', 'Issues to this asset.'),
-      callout('asset-history-scope', 'Scope', 'The period the history covers.'),
+      callout('asset-history', 'Fuel history', 'Issues to this asset, in the period or all time.'),
     ],
   },
   {

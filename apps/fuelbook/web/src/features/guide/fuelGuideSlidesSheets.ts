@@ -231,8 +231,7 @@ export const SHEET_SLIDES: GuideSlideInput[] = [
     whyItMatters: 'Histories let you test a classification from the machine’s or activity’s point of view.',
     expectedResult: 'The ORCH history lists the week’s orchard issues.',
     callouts: [
-      callout('activity-history', 'Activity history', 'Posted issues of this activity.'),
-      callout('activity-history-scope', 'Scope', 'Which period the history covers.'),
+      callout('activity-history', 'Activity history', 'Posted issues of this activity, each traced to its sheet row.'),
     ],
   },
   {
