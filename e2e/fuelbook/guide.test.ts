@@ -57,6 +57,7 @@ describe("fuelbook's Guide Centre", { timeout: patience(180_000) }, () => {
     await page.getByRole('heading', { name: 'Understand the 12 litre shortage' }).waitFor();
     const position = await page.getByText(/^Slide \d+ of 60$/).textContent();
     await expect.poll(() => image.evaluate((img) => (img as HTMLImageElement).complete && (img as HTMLImageElement).src.endsWith('/tank-recon-shortage.webp')), untilSettled).toBe(true);
+    await image.evaluate((img) => (img as HTMLImageElement).decode());
     await shot(page, 'shortage-slide');
     await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
     await page.getByRole('heading', { name: 'Diesel tanks', level: 1 }).waitFor();
