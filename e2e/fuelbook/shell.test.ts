@@ -169,9 +169,9 @@ describe("the guide's visit", () => {
     await page.getByRole('heading', { name: 'Guide Centre' }).waitFor({ timeout: patience(30_000) });
     expect(await page.getByTestId('fuel-shell').isVisible()).toBe(false);
     await page.getByRole('button', { name: /Quick Tour/ }).click();
-    await page.getByRole('heading', { name: 'The next action' }).waitFor();
-    await page.getByRole('button', { name: 'Next', exact: true }).click();
-    await page.getByRole('heading', { name: 'Your tanks' }).waitFor();
+    await page.getByRole('heading', { name: 'The workflow from setup to final evidence' }).waitFor();
+    for (let n = 0; n < 3; n++) await page.getByRole('button', { name: 'Next', exact: true }).click();
+    await page.getByRole('heading', { name: 'Record the opening dip' }).waitFor();
     await shot(page, 'guide-slide');
     await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
 
@@ -185,8 +185,8 @@ describe("the guide's visit", () => {
     await page.getByRole('heading', { name: 'Diesel tanks', level: 1 }).waitFor();
 
     await bar.getByRole('button', { name: 'Back to guide' }).click();
-    await page.getByRole('heading', { name: 'Your tanks' }).waitFor();
-    expect(await page.evaluate(() => localStorage.getItem('tolvar.diesel.guide.state.v2'))).toBe('{"view":"quick-tour","lastSlideId":"tanks-register"}');
+    await page.getByRole('heading', { name: 'Record the opening dip' }).waitFor();
+    expect(await page.evaluate(() => localStorage.getItem('tolvar.diesel.guide.state.v2'))).toBe('{"view":"quick-tour","lastSlideId":"tank-opening"}');
     await page.getByRole('button', { name: 'Close guide' }).click();
     await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor();
     await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-guide-target'))).toBe('header-guide');
@@ -197,7 +197,7 @@ describe("the guide's visit", () => {
     await page.getByRole('heading', { name: 'Purchases', level: 1 }).waitFor();
     await guideButton.click();
     await page.getByRole('button', { name: /Quick Tour/ }).click();
-    await page.getByRole('heading', { name: 'The next action' }).waitFor();
+    await page.getByRole('heading', { name: 'The workflow from setup to final evidence' }).waitFor();
     await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
     await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor();
     await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'Tanks' }).click();
@@ -205,7 +205,7 @@ describe("the guide's visit", () => {
     await guideButton.focus();
     await page.keyboard.press('Enter');
     await page.getByRole('heading', { name: 'Guide Centre' }).waitFor();
-    expect(await page.getByRole('heading', { name: 'The next action' }).count()).toBe(0);
+    expect(await page.getByRole('heading', { name: 'The workflow from setup to final evidence' }).count()).toBe(0);
     await page.getByRole('button', { name: 'Return to your work' }).click();
     await page.getByRole('heading', { name: 'Purchases', level: 1 }).waitFor();
     await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-guide-target'))).toBe('header-guide');
@@ -214,14 +214,14 @@ describe("the guide's visit", () => {
     // A fresh open starts on the guide's home view, still holding the remembered slide.
     await page.getByTestId('fuel-sidebar').getByRole('button', { name: 'How it works' }).click();
     await page.getByRole('heading', { name: 'Guide Centre' }).waitFor();
-    expect(await page.getByRole('heading', { name: 'Your tanks' }).count()).toBe(0);
+    expect(await page.getByRole('heading', { name: 'Record the opening dip' }).count()).toBe(0);
   });
 
   it("opens the welcome page from the walkthrough, whose Guide Centre button comes back to the guide's home", async () => {
     const page = await openCompany(fixture());
     await page.locator('[data-guide-target="header-guide"]').click();
     await page.getByRole('button', { name: /Complete Walkthrough/ }).click();
-    await page.getByRole('heading', { name: 'The eight-step workflow' }).first().waitFor();
+    await page.getByRole('heading', { name: 'Welcome to the Guide Centre' }).first().waitFor();
     await page.getByRole('button', { name: 'Open this page in the app' }).first().click();
     await page.getByRole('heading', { name: 'How the diesel refund claim works', level: 1 }).waitFor();
     const welcome = page.getByTestId('welcome-page');

@@ -1,0 +1,317 @@
+// The walkthrough's first five chapters: the controls of a diesel claim, the company and its
+// claim periods, tanks and opening stock, assets and activities, and purchases.
+import type { GuideSlideInput } from '@tolvar/web/guide/guideContent.ts';
+import { GUIDE_RECORDS } from './fuelGuideScreenshots.ts';
+import { callout } from './guideSlideInput.ts';
+
+export const SETUP_SLIDES: GuideSlideInput[] = [
+  {
+    id: 'welcome-guide-centre', chapterId: 'controls', screenshotId: 'welcome-start', page: 'welcome',
+    title: 'Welcome to the Guide Centre',
+    sentence: 'The guide walks through a diesel claim on fictional screenshots of Tolvar Demo Orchard Farm and never changes your client work.',
+    steps: [
+      'Choose the Complete Walkthrough, the Quick Tour, Troubleshooting & Controls or Help for this page.',
+      'Use Next and Previous, or the arrow keys, to move between slides.',
+      'Open this page in the app to look at the live page, then use Back to guide to return.',
+      'Every fresh Guide click starts again on the home screen.',
+    ],
+    whyItMatters: 'You can learn the whole workflow on sample screens before you touch a client’s records.',
+    expectedResult: 'You know how to move through the guide and back to your work.',
+    callouts: [callout('welcome-guide', 'Guide Centre', 'Opens this guide from the welcome page at any time.')],
+  },
+  {
+    id: 'control-local', chapterId: 'controls', screenshotId: 'guide-troubleshooting', page: 'dashboard',
+    title: 'What Fuelbook does and does not do',
+    sentence: 'Fuelbook keeps a local working paper of diesel movements for review; it does not submit a VAT201 or a diesel refund claim.',
+    steps: [
+      'Keep the client’s records on this computer, in the company folder Fuelbook manages.',
+      'Use the figures as support for the VAT201 that you prepare and submit yourself.',
+      'Treat every export as evidence for review, not as approval by the South African Revenue Service.',
+    ],
+    whyItMatters: 'A refund claim stands on retained evidence and your own review; no program can guarantee approval by SARS.',
+    warning: 'Never describe guide progress, automatic classification, or workbook export as SARS submission or approval.',
+    expectedResult: 'You can explain to the client what the working paper is and what it is not.',
+    moreDetail: 'No guide action writes a movement, review event, sign-off, VAT201 review, export event, or client document.',
+    callouts: [
+      callout('guide-troubleshooting-list', 'Control answers', 'Questions about blocked steps, each with its answer.'),
+      callout('guide-close', 'Close guide', 'Returns to your work without changing anything.'),
+    ],
+  },
+  {
+    id: 'control-claim-point', chapterId: 'controls', screenshotId: 'eligible-report', page: 'eligible',
+    title: 'The claim point is the controlled tank exit',
+    sentence: 'Diesel becomes claimable when it leaves a controlled tank as a recorded issue to a machine doing qualifying work.',
+    steps: [
+      'Record every purchase into the tank or machine that received it.',
+      'Record every issue from the tank on the weekly sheet, row by row.',
+      'Classify each issue as eligible, not eligible or apportioned.',
+      'Read the fully eligible litres from the report, never from the purchases.',
+    ],
+    whyItMatters: 'Purchases prove that diesel was bought; only controlled issues prove where it was used.',
+    expectedResult: 'The eligible litres report shows litres per issue, traced back to the sheet row.',
+    callouts: [
+      callout('eligible-summary', 'Eligible litres', 'The period’s fully eligible litres and how they were reached.'),
+      callout('eligible-drilldown', 'Issue drill-down', 'Every issue behind the total, with its classification.'),
+    ],
+  },
+  {
+    id: 'control-workflow', chapterId: 'controls', screenshotId: 'dashboard-empty', page: 'dashboard', quickTour: true,
+    title: 'The workflow from setup to final evidence',
+    sentence: 'The dashboard follows the claim period through setup, purchases, weekly sheets, reconciliation, review, VAT201 and the final workbook.',
+    steps: [
+      'Select the claim period in the header.',
+      'Read the next action: it names the first step the period still needs.',
+      'Follow the getting-started steps in order; a later step names the earlier one it waits for.',
+    ],
+    whyItMatters: 'Each control rests on the one before it, so a step done out of order would have to be repeated.',
+    expectedResult: 'The next action opens the page that needs you now.',
+    callouts: [
+      callout('period-selector', 'Claim period', 'The period every figure on the page belongs to.'),
+      callout('dashboard-next-action', 'Next action', 'The first step the period still needs, with the getting-started steps below it.'),
+      callout('header-guide', 'Guide', 'Opens the Guide Centre from any page.'),
+    ],
+  },
+  {
+    id: 'company-identity', chapterId: 'company-periods', screenshotId: 'company-setup', page: 'company', quickTour: true,
+    title: 'Record the claimant',
+    sentence: 'The company profile names the claimant, Tolvar Demo Orchard Farm, and its business code TOLV printed on every weekly sheet.',
+    steps: [
+      'Enter the registered name of the claimant.',
+      'Choose a short business code; it becomes part of each sheet ID.',
+      'Add the contact person and reviewer initials.',
+      'Save the profile.',
+    ],
+    whyItMatters: 'The business code ties every returned sheet to this company; a sheet of another business is refused at import.',
+    expectedResult: 'The profile is saved and the header shows the company name.',
+    callouts: [
+      callout('company-identity', 'Claimant details', 'Name, business code and contact of the claimant.'),
+      callout('company-save', 'Save profile', 'Saves the profile as one change.'),
+    ],
+  },
+  {
+    id: 'company-vat', chapterId: 'company-periods', screenshotId: 'company-setup', page: 'company',
+    title: 'VAT and diesel refund registration',
+    sentence: 'The VAT number and the diesel refund registration decide whether the period’s litres can support a claim on the VAT201.',
+    steps: [
+      'Enter the ten-digit VAT registration number.',
+      'Mark the company as registered for the diesel refund once registration is confirmed.',
+      'Save the profile before creating claim periods.',
+    ],
+    whyItMatters: 'Only a VAT vendor registered for the diesel refund may claim; the workbook records both facts.',
+    warning: 'Do not mark the company as registered on the client’s word alone; keep the registration letter with the evidence.',
+    expectedResult: 'The VAT number shows on the profile and in the evidence workbook.',
+    callouts: [
+      callout('company-vat-number', 'VAT number', 'Ten digits, as on the VAT registration certificate.'),
+      callout('company-save', 'Save profile', 'Keeps the registration details.'),
+    ],
+  },
+  {
+    id: 'period-create', chapterId: 'company-periods', screenshotId: 'periods-setup', page: 'client', quickTour: true,
+    title: 'Create the claim period',
+    sentence: 'A claim period follows the VAT period, here July 2026, and every figure, review and export belongs to exactly one period.',
+    steps: [
+      'Open Claim periods and use Add a period.',
+      'Choose the period type that matches the VAT period.',
+      'Enter the start and end dates, for example 01/07/2026 to 31/07/2026.',
+      'Create the period and select it in the header.',
+    ],
+    whyItMatters: 'Claim figures stay empty until one exact period is selected, so no litres are counted twice.',
+    expectedResult: 'July 2026 appears in the period table as Draft and is selected.',
+    callouts: [
+      callout('period-create', 'Add a period', 'Type, start and end date of the new period.'),
+      callout('period-list', 'Period table', 'Every period with its status.'),
+    ],
+  },
+  {
+    id: 'period-switch', chapterId: 'company-periods', screenshotId: 'periods-switch', page: 'client',
+    title: 'Switch between claim periods',
+    sentence: 'The header’s period selector changes the period every page shows, without changing any record.',
+    steps: [
+      'Choose the period in the header’s period selector.',
+      'Check the period label beside the page title.',
+      'Return to the open period before capturing new rows.',
+    ],
+    whyItMatters: 'Looking at a locked period is safe; posting into the wrong period is not.',
+    expectedResult: 'Every page shows the figures of the chosen period.',
+    callouts: [
+      callout('period-selector', 'Period selector', 'Chooses the period the pages show.'),
+      callout('period-list', 'Periods', 'Draft, signed-off and locked periods of the company.'),
+    ],
+  },
+  {
+    id: 'tank-register', chapterId: 'tanks', screenshotId: 'tank-setup', page: 'tanks',
+    title: 'Register each controlled tank',
+    sentence: 'Each bulk tank gets a short code, here TA1 Main Farm Tank, a capacity and its own litre ledger.',
+    steps: [
+      'Add the tank with its name, location and capacity in litres.',
+      'Use a code that matches the label on the tank and on the weekly sheet.',
+      'Keep one register line per physical tank.',
+    ],
+    whyItMatters: 'The tank is the control point: every litre issued must leave a registered tank on a recorded row.',
+    expectedResult: 'TA1 Main Farm Tank is listed as Active.',
+    callouts: [callout('tank-register', 'Tank register', 'Code, name, capacity, opening dip and status of each tank.')],
+  },
+  {
+    id: 'tank-opening', chapterId: 'tanks', screenshotId: 'tank-setup', page: 'tanks', quickTour: true,
+    title: 'Record the opening dip',
+    sentence: 'The opening dip is the measured stock in the tank when records start, here 1,250 L in TA1 on 1 July 2026.',
+    steps: [
+      'Dip the tank before the first issue of the period.',
+      'Enter the measured litres as the current dip.',
+      'Keep the dip record with the evidence.',
+    ],
+    whyItMatters: 'Expected closing stock starts from the opening dip; a wrong opening makes every week look short or over.',
+    warning: 'Do not back-calculate the opening from purchases; record what was measured.',
+    expectedResult: 'The tank shows its opening balance in the register.',
+    callouts: [
+      callout('tank-opening-balance', 'Opening dip', 'The measured stock when records start.'),
+      callout('tank-register', 'Tank register', 'The tank the opening belongs to.'),
+    ],
+  },
+  {
+    id: 'tank-position', chapterId: 'tanks', screenshotId: 'tank-position', page: 'tanks',
+    title: 'Read the tank’s current position',
+    sentence: 'The current position is the tank’s ledger balance: opening stock plus posted purchases less posted issues and adjustments.',
+    steps: [
+      'Find the tank’s row in the register.',
+      'Read the current position beside it.',
+      'Open Tank recon to see the weeks and the movement history.',
+    ],
+    whyItMatters: 'A position that differs from the dip is the first sign of a missing row or a shortage.',
+    expectedResult: 'You can compare the ledger position with the last measured dip.',
+    callouts: [
+      callout('tank-current-position', 'Current position', 'The ledger balance of the tank.'),
+      callout('tank-recon-open', 'Tank recon', 'Opens the weekly reconciliation of this tank.'),
+    ],
+  },
+  {
+    id: 'asset-dedicated', chapterId: 'assets-activities', screenshotId: 'asset-dedicated', page: 'assets', quickTour: true,
+    navigateOptions: { assetId: GUIDE_RECORDS.tractor },
+    title: 'A machine used only in primary production',
+    sentence: 'Orchard tractor TR01 works only on the farm, so its default treatment is fully eligible and its issues classify at 100%.',
+    steps: [
+      'Add the asset with its code, name and type.',
+      'Set the default use to eligible only when the machine never leaves qualifying work.',
+      'Keep the reason for the default in the asset’s notes.',
+    ],
+    whyItMatters: 'The default decides how issues to the machine are classified before any review.',
+    expectedResult: 'TR01 shows Eligible as its treatment.',
+    callouts: [
+      callout('asset-register', 'Asset record', 'Code, name and type of the machine.'),
+      callout('asset-treatment', 'Default treatment', 'How issues to this machine are classified.'),
+    ],
+  },
+  {
+    id: 'asset-mixed', chapterId: 'assets-activities', screenshotId: 'asset-mixed', page: 'assets',
+    navigateOptions: { assetId: GUIDE_RECORDS.bakkie },
+    title: 'A mixed-use machine',
+    sentence: 'Farm bakkie BK01 drives on public roads as well as in the orchard, so each of its issues needs a reviewed share.',
+    steps: [
+      'Set the default use of the bakkie to mixed.',
+      'Record the activity on every sheet row for the bakkie.',
+      'Expect its issues in attention on the eligibility review.',
+    ],
+    whyItMatters: 'Road use does not qualify; an apportionment must rest on a logbook or other evidence.',
+    expectedResult: 'BK01 shows Mixed as its treatment.',
+    callouts: [
+      callout('asset-register', 'Asset record', 'The bakkie’s code and type.'),
+      callout('asset-treatment', 'Mixed use', 'Each issue waits for a reviewer’s percentage.'),
+    ],
+  },
+  {
+    id: 'asset-nonqualifying', chapterId: 'assets-activities', screenshotId: 'asset-conservative', page: 'assets',
+    navigateOptions: { assetId: GUIDE_RECORDS.generator },
+    title: 'A machine that does not qualify',
+    sentence: 'Yard generator GE01 powers the farmhouse and workshop, so it is treated conservatively as not eligible.',
+    steps: [
+      'Set the default use to not eligible when the use does not qualify or cannot be shown.',
+      'Record its issues like any other, so the tank still reconciles.',
+      'Change the treatment only with evidence of qualifying use.',
+    ],
+    whyItMatters: 'Litres that leave the tank must be recorded even when they cannot be claimed.',
+    expectedResult: 'GE01 shows Not eligible as its treatment.',
+    callouts: [
+      callout('asset-treatment', 'Conservative default', 'Issues classify at 0% unless reviewed.'),
+      callout('asset-register', 'Asset record', 'The generator’s code and type.'),
+    ],
+  },
+  {
+    id: 'activity-defaults', chapterId: 'assets-activities', screenshotId: 'activity-qualifying', page: 'activities', quickTour: true,
+    title: 'Activities and their defaults',
+    sentence: 'Each activity code on the sheet carries a default: ORCH orchard work qualifies, ROAD does not, and DEPENDS asks the reviewer.',
+    steps: [
+      'Add the activities the operators write on the sheet.',
+      'Give each a default classification: qualifying, non-qualifying or review.',
+      'Add operator codes, such as OP01, when the client uses them.',
+    ],
+    whyItMatters: 'Together with the asset, the activity decides whether an issue is classified automatically.',
+    expectedResult: 'ORCH, ROAD and DEPENDS are listed with their defaults.',
+    callouts: [
+      callout('activity-register', 'Activity register', 'Codes and names of the activities.'),
+      callout('activity-treatment', 'Classification', 'The default of each activity.'),
+    ],
+  },
+  {
+    id: 'purchase-tank', chapterId: 'purchases', screenshotId: 'purchase-form', page: 'setup', quickTour: true,
+    title: 'Record a purchase into the tank',
+    sentence: 'A supplier invoice from Demo Fuel Co for 3,000 L delivered into TA1 is recorded with its date, invoice number, litres and amounts.',
+    steps: [
+      'Enter the invoice date, supplier and invoice number.',
+      'Enter the litres and the amounts excluding and including VAT.',
+      'Choose the tank that received the diesel as the destination.',
+      'Record the purchase.',
+    ],
+    whyItMatters: 'Purchases are the inflows of the tank ledger and the basis of the VAT201 support.',
+    expectedResult: 'The purchase is posted and the tank’s position rises by 3,000 L.',
+    callouts: [
+      callout('purchase-form', 'Purchase form', 'Supplier, invoice, litres and amounts.'),
+      callout('purchase-form-destination', 'Destination', 'The tank, machine or batch that received the diesel.'),
+      callout('purchase-submit', 'Record purchase', 'Posts the purchase to the litre ledger.'),
+    ],
+  },
+  {
+    id: 'purchase-posted', chapterId: 'purchases', screenshotId: 'purchase-posted', page: 'setup',
+    title: 'Check the posted purchase',
+    sentence: 'The purchase history lists every invoice with its litres, amount and where the diesel went.',
+    steps: [
+      'Find the invoice in the purchase history.',
+      'Check the litres and the destination against the delivery note.',
+      'Reverse a mistaken invoice with a ledger void; never delete posted lines.',
+    ],
+    whyItMatters: 'A void keeps the original visible, so the audit trail shows what changed and why.',
+    expectedResult: 'The Demo Fuel Co invoice shows as posted to TA1.',
+    callouts: [
+      callout('purchase-history', 'Purchases', 'Every invoice of the company.'),
+      callout('purchase-history-destination', 'Where it went', 'The destination recorded for the invoice.'),
+    ],
+  },
+  {
+    id: 'purchase-direct', chapterId: 'purchases', screenshotId: 'purchase-direct', page: 'setup',
+    title: 'A direct fill into a machine',
+    sentence: 'Diesel filled straight into a machine at the pump bypasses the tank, so the purchase itself records the activity at fill.',
+    steps: [
+      'Choose the machine as the destination.',
+      'Choose the activity the machine was used for at the time of filling.',
+      'Record the purchase; it is classified like an issue to that machine.',
+    ],
+    whyItMatters: 'Without a tank exit, the activity at fill is the only evidence of how the diesel was used.',
+    expectedResult: 'The purchase is posted directly to the machine.',
+    callouts: [
+      callout('purchase-form-destination', 'Machine destination', 'The machine that was filled.'),
+      callout('purchase-activity', 'Activity at fill', 'The use that decides the classification.'),
+    ],
+  },
+  {
+    id: 'purchase-evidence', chapterId: 'purchases', screenshotId: 'purchase-posted', page: 'setup',
+    title: 'Keep the invoice as evidence',
+    sentence: 'Each purchase carries a source document reference so that the evidence workbook points to the retained invoice.',
+    steps: [
+      'Enter the invoice file name or filing reference with the purchase.',
+      'Retain the invoice and delivery note with the client’s records.',
+      'Check the reference in the workbook’s evidence index after export.',
+    ],
+    whyItMatters: 'A claim must be supported by source documents kept for the prescribed period.',
+    expectedResult: 'Every purchase in the history has a source reference.',
+    callouts: [callout('purchase-history', 'Purchase history', 'Invoices with their references.')],
+  },
+];

@@ -1,0 +1,343 @@
+// The walkthrough's weekly road: generating and printing sheets, importing the returned
+// scan, reviewing and posting rows, and the closing dip with the tank reconciliation.
+import type { GuideSlideInput } from '@tolvar/web/guide/guideContent.ts';
+import { GUIDE_RECORDS } from './fuelGuideScreenshots.ts';
+import { callout } from './guideSlideInput.ts';
+
+const onSheet = { sheetId: GUIDE_RECORDS.sheet };
+
+export const SHEET_SLIDES: GuideSlideInput[] = [
+  {
+    id: 'sheet-generate', chapterId: 'weekly-sheets', screenshotId: 'weekly-generate', page: 'sheets', quickTour: true,
+    title: 'Generate the weekly issue sheet',
+    sentence: 'A weekly issue sheet is generated for one tank and one ISO week, here TA1 in week 2026-W30, and gets the sheet ID TOLV-TA1-2026-W30.',
+    steps: [
+      'Choose the tank.',
+      'Enter the ISO week, for example 2026-W30.',
+      'Generate the sheet.',
+    ],
+    whyItMatters: 'One sheet per tank and week gives every issue a place on paper before it happens.',
+    expectedResult: 'The sheet appears in the register as Generated.',
+    callouts: [
+      callout('weekly-generate', 'Generate', 'Tank and ISO week of the new sheet.'),
+      callout('weekly-register', 'Sheet register', 'Every sheet with its week, status and pages.'),
+    ],
+  },
+  {
+    id: 'sheet-print', chapterId: 'weekly-sheets', screenshotId: 'weekly-print', page: 'sheets',
+    title: 'Print the sheet for the tank',
+    sentence: 'Print / PDF opens the three-page form with the sheet ID, a QR code and corner marks on every page.',
+    steps: [
+      'Use Print / PDF on the sheet’s row.',
+      'Print all three pages on A4 at actual size.',
+      'Keep the printed sheet at the tank for the week.',
+    ],
+    whyItMatters: 'The printed identity and corner marks let the returned scan be matched and read reliably.',
+    warning: 'Do not photocopy one week’s sheet for another week; each sheet identifies exactly one tank and week.',
+    expectedResult: 'The sheet is marked as printed.',
+    callouts: [
+      callout('weekly-print', 'Print / PDF', 'Opens the printable form.'),
+      callout('weekly-identity', 'Sheet', 'The sheet’s record; the paper carries TOLV-TA1-2026-W30.'),
+    ],
+  },
+  {
+    id: 'sheet-lifecycle', chapterId: 'weekly-sheets', screenshotId: 'weekly-lifecycle', page: 'sheets',
+    title: 'Follow the sheet’s status',
+    sentence: 'The status badge follows the sheet from Generated and Printed through Returned and Captured to Posted.',
+    steps: [
+      'Read the status badge on the sheet’s row.',
+      'A sheet that is not posted still has rows to capture, validate or acknowledge.',
+      'Open Capture from the row to continue.',
+    ],
+    whyItMatters: 'Only posted rows move litres in the ledger; an unposted sheet leaves the tank week open.',
+    expectedResult: 'You know which sheets of the period still need work.',
+    callouts: [
+      callout('weekly-lifecycle', 'Status', 'Where the sheet stands.'),
+      callout('weekly-identity', 'Sheet', 'The sheet this row belongs to.'),
+      callout('weekly-capture-link', 'Capture', 'Opens the sheet on the capture page.'),
+    ],
+  },
+  {
+    id: 'sheet-return', chapterId: 'weekly-sheets', screenshotId: 'weekly-lifecycle', page: 'sheets', quickTour: true,
+    title: 'The completed sheet comes back',
+    sentence: 'At week end the foreman signs the sheet, writes the closing dip and returns it to be scanned as one PDF.',
+    steps: [
+      'Collect the signed sheet with every page.',
+      'Scan all pages in order into one PDF.',
+      'Open the sheet’s capture page to import the scan.',
+    ],
+    whyItMatters: 'The signed paper is the primary evidence of every issue and of the closing measurement.',
+    expectedResult: 'The scan is ready to import on the capture page.',
+    callouts: [
+      callout('weekly-capture-link', 'Capture', 'Where the returned scan is imported.'),
+      callout('weekly-lifecycle', 'Status', 'Moves on once the return is recorded.'),
+    ],
+  },
+  {
+    id: 'import-start', chapterId: 'import', screenshotId: 'capture-import-action', page: 'capture', quickTour: true, navigateOptions: onSheet,
+    title: 'Import the returned PDF',
+    sentence: 'The capture page of sheet TOLV-TA1-2026-W30 imports the scanned PDF, stores it as evidence and suggests rows for review.',
+    steps: [
+      'Open the sheet on the capture page.',
+      'Choose the returned PDF.',
+      'Wait while each page is identified, aligned and read on this computer.',
+      'Review the suggested rows before anything is posted.',
+    ],
+    whyItMatters: 'The scan becomes managed evidence, and suggestions save typing without replacing review.',
+    expectedResult: 'The import panel shows the pages found and the suggested rows.',
+    callouts: [
+      callout('capture-import', 'Returned PDF import', 'Reads the scan of this sheet.'),
+      callout('capture-grid', 'Capture grid', 'The rows of the sheet.'),
+    ],
+  },
+  {
+    id: 'import-identity', chapterId: 'import', screenshotId: 'capture-identity', page: 'capture', navigateOptions: onSheet,
+    title: 'The importer checks identity first',
+    sentence: 'Each page’s QR code or printed text must name the selected business, tank, week and sheet before any value is read.',
+    steps: [
+      'Import the scan of the sheet you have open.',
+      'Read any identity refusal: it names what did not match.',
+      'Open the right sheet, or scan the right paper, and import again.',
+    ],
+    whyItMatters: 'A page of another week or tank would put litres in the wrong ledger.',
+    warning: 'Never import a scan into a different sheet to get past an identity refusal.',
+    expectedResult: 'Only pages of TOLV-TA1-2026-W30 are accepted.',
+    callouts: [callout('capture-import', 'Identity check', 'Business, tank, week, sheet and page are checked.')],
+  },
+  {
+    id: 'import-page-order', chapterId: 'import', screenshotId: 'capture-identity', page: 'capture', navigateOptions: onSheet,
+    title: 'All three pages, in any order',
+    sentence: 'The importer needs the three pages of the form once each; it finds each page by its identity, so scan order does not matter.',
+    steps: [
+      'Scan every page of the sheet.',
+      'Check the page summary for missing or repeated pages.',
+      'Rescan a page that could not be identified or aligned.',
+    ],
+    whyItMatters: 'A missing page means missing rows; the importer will not guess them.',
+    expectedResult: 'The summary lists pages 1, 2 and 3 as found.',
+    callouts: [callout('capture-import', 'Page summary', 'Which pages were found and read.')],
+  },
+  {
+    id: 'prefill-confidence', chapterId: 'import', screenshotId: 'capture-prefill', page: 'capture', navigateOptions: onSheet,
+    title: 'Handwriting confidence',
+    sentence: 'Each suggested value carries a confidence from local handwriting recognition; low confidence marks a field you must check.',
+    steps: [
+      'Start with the fields marked for review.',
+      'Compare each suggestion with the crop of the handwriting.',
+      'Confirm it or type the correct value.',
+    ],
+    whyItMatters: 'Recognition helps with typing; the reviewer remains responsible for every value.',
+    expectedResult: 'Every field is confirmed or corrected.',
+    callouts: [
+      callout('capture-import', 'Suggestions', 'Values read from the scan, with their confidence.'),
+      callout('capture-grid', 'Draft rows', 'The rows waiting for review.'),
+    ],
+  },
+  {
+    id: 'prefill-correct', chapterId: 'import', screenshotId: 'capture-prefill', page: 'capture', navigateOptions: onSheet,
+    title: 'Correct a suggested value',
+    sentence: 'A wrong suggestion is corrected in the review, and the correction is kept with the original reading.',
+    steps: [
+      'Open the field’s review.',
+      'Type the value written on the sheet, for example 325,0 litres.',
+      'Confirm the correction.',
+    ],
+    whyItMatters: 'The review record shows who changed what the scan suggested.',
+    expectedResult: 'The row carries the corrected value.',
+    callouts: [callout('capture-grid', 'Corrected row', 'The value as written on the sheet.')],
+  },
+  {
+    id: 'manual-alternative', chapterId: 'import', screenshotId: 'capture-manual', page: 'capture', navigateOptions: onSheet,
+    title: 'Type the rows by hand',
+    sentence: 'When there is no scan, or it cannot be read, the rows are typed from the paper sheet straight into the capture grid.',
+    steps: [
+      'Enter each row’s date, time, asset, litres, meter reading, operator and activity.',
+      'Paste rows from a spreadsheet when the client kept one.',
+      'Keep the paper sheet as the evidence.',
+    ],
+    whyItMatters: 'Manual capture follows the same validation and posting controls as imported rows.',
+    expectedResult: 'The grid holds the week’s 2,275 L of issues.',
+    callouts: [callout('capture-grid', 'Capture grid', 'One line per row of the paper sheet.')],
+  },
+  {
+    id: 'validation-errors', chapterId: 'review-post', screenshotId: 'capture-validation', page: 'capture', navigateOptions: onSheet,
+    title: 'Correct validation errors',
+    sentence: 'Validation checks every row against the registers and the week; an error such as an unknown asset code blocks posting.',
+    steps: [
+      'Validate the sheet.',
+      'Use Go to first error to reach the flagged cell.',
+      'Correct the source row and validate again.',
+    ],
+    whyItMatters: 'A row that cannot be traced to a registered asset and activity cannot be classified.',
+    expectedResult: 'Validation reports no errors.',
+    callouts: [callout('capture-grid', 'Flagged row', 'The cell that needs correcting.')],
+  },
+  {
+    id: 'void-replace', chapterId: 'review-post', screenshotId: 'capture-void-replacement', page: 'capture', navigateOptions: onSheet,
+    title: 'Void and replace a row',
+    sentence: 'A row that was wrong on paper is voided with initials and replaced by a new row, so both remain visible.',
+    steps: [
+      'Void the wrong row and enter your initials.',
+      'Add the replacement row with the correct values.',
+      'Validate the sheet again.',
+    ],
+    whyItMatters: 'The audit trail shows the original, the void and the replacement.',
+    warning: 'Do not overwrite a posted row; void it and replace it.',
+    expectedResult: 'The voided row is struck through and the replacement counts.',
+    callouts: [callout('capture-grid', 'Void and replacement', 'The original kept beside its correction.')],
+  },
+  {
+    id: 'pdf-ack', chapterId: 'review-post', screenshotId: 'capture-prefill', page: 'capture', navigateOptions: onSheet,
+    title: 'Acknowledge the returned PDF',
+    sentence: 'Rows from a returned PDF can be posted only after every field review is done and the import is acknowledged.',
+    steps: [
+      'Finish every field review of the import.',
+      'Acknowledge the import with your initials.',
+      'Validate and post the rows.',
+    ],
+    whyItMatters: 'The acknowledgement records that a person, not the recognizer, vouched for the values.',
+    expectedResult: 'The post gate opens.',
+    callouts: [
+      callout('capture-import', 'Import review', 'Field reviews and the acknowledgement.'),
+      callout('capture-grid', 'Rows to post', 'Waiting for the acknowledgement.'),
+    ],
+  },
+  {
+    id: 'post-success', chapterId: 'review-post', screenshotId: 'capture-post-success', page: 'capture', quickTour: true, navigateOptions: onSheet,
+    title: 'Post the rows to the litre ledger',
+    sentence: 'Posting turns the validated rows into tank issues: the week’s 2,275 L leave TA1 in the litre ledger.',
+    steps: [
+      'Validate the sheet once more.',
+      'Post the sheet.',
+      'Read the receipt: rows posted and litres moved.',
+    ],
+    whyItMatters: 'Only posted issues count in the reconciliation and the claim.',
+    expectedResult: 'The sheet shows Posted and the rows are read-only.',
+    callouts: [
+      callout('capture-grid', 'Posted rows', 'The rows now in the ledger.'),
+      callout('sheet-check-in', 'Tank-week check-in', 'The next step: the closing dip.'),
+    ],
+  },
+  {
+    id: 'register-history', chapterId: 'review-post', screenshotId: 'activity-history', page: 'activities',
+    navigateOptions: { activityId: GUIDE_RECORDS.orchard },
+    title: 'Posted rows in the registers',
+    sentence: 'Once posted, each issue shows in the history of its asset and activity, here the orchard work of activity ORCH.',
+    steps: [
+      'Open an activity or an asset from its register.',
+      'Read its history of posted issues.',
+      'Follow an issue back to its sheet row.',
+    ],
+    whyItMatters: 'Histories let you test a classification from the machine’s or activity’s point of view.',
+    expectedResult: 'The ORCH history lists the week’s orchard issues.',
+    callouts: [
+      callout('activity-history', 'Activity history', 'Posted issues of this activity, each traced to its sheet row.'),
+    ],
+  },
+  {
+    id: 'post-next', chapterId: 'review-post', screenshotId: 'capture-dip', page: 'capture', navigateOptions: onSheet,
+    title: 'After posting: the closing dip',
+    sentence: 'A posted sheet leaves one step for the week: checking in the measured closing dip of the tank.',
+    steps: [
+      'Go to the tank-week check-in below the grid.',
+      'Enter the dip written on the sheet.',
+      'Accept it to close the tank week.',
+    ],
+    whyItMatters: 'The dip is the physical check on every row that was posted.',
+    expectedResult: 'The check-in shows the expected closing stock beside the measured dip.',
+    callouts: [callout('sheet-check-in', 'Check-in', 'Measured closing dip of the week.')],
+  },
+  {
+    id: 'dip-entry', chapterId: 'reconciliation', screenshotId: 'capture-dip', page: 'capture', quickTour: true, navigateOptions: onSheet,
+    title: 'Enter the measured closing dip',
+    sentence: 'The closing dip is the litres measured in TA1 at week end, here 1,963 L, as the foreman wrote it on the sheet.',
+    steps: [
+      'Enter the measured litres.',
+      'Enter the date and time of the dip.',
+      'Check the difference shown against the expected closing stock.',
+    ],
+    whyItMatters: 'Without a measurement the week cannot be reconciled and its issues stay unproven.',
+    expectedResult: 'The difference to expected stock is shown before you accept.',
+    callouts: [callout('sheet-check-in', 'Closing dip', 'Measured litres at week end.')],
+  },
+  {
+    id: 'dip-accept', chapterId: 'reconciliation', screenshotId: 'capture-dip', page: 'capture', quickTour: true, navigateOptions: onSheet,
+    title: 'Accept the dip',
+    sentence: 'Accepting the dip records the measured closing stock, with your initials, as the week’s closing and the next week’s opening.',
+    steps: [
+      'Check the measured litres once more.',
+      'Enter your initials.',
+      'Accept the dip.',
+    ],
+    whyItMatters: 'An accepted dip fixes the week: a difference becomes a recorded shortage or surplus, not a silent change.',
+    warning: 'Do not adjust the issue rows to make the dip balance; a difference is recorded as such.',
+    expectedResult: 'The tank week shows its status on the Tanks page.',
+    callouts: [callout('sheet-check-in', 'Accept dip', 'Records the closing stock of the week.')],
+  },
+  {
+    id: 'tank-week-control', chapterId: 'reconciliation', screenshotId: 'tank-recon-balanced', page: 'tanks',
+    title: 'The tank week as a control',
+    sentence: 'Each tank week reconciles opening stock, purchases and posted issues to the accepted closing dip.',
+    steps: [
+      'Open Tank recon for TA1.',
+      'Choose week 2026-W30.',
+      'Read the status: Balanced, Awaiting dip, Shortage recorded or Needs correction.',
+    ],
+    whyItMatters: 'An unreconciled week means the issues cannot be relied on for the claim.',
+    expectedResult: 'Every week of the period has a status.',
+    callouts: [
+      callout('tank-recon-math', 'Weekly reconciliation', 'Opening, inflows, issues and expected closing.'),
+      callout('tank-recon-status', 'Week status', 'Whether the week reconciles.'),
+      callout('tank-recon-history', 'Movement history', 'Every movement of the tank in order.'),
+    ],
+  },
+  {
+    id: 'balanced', chapterId: 'reconciliation', screenshotId: 'tank-recon-balanced', page: 'tanks', quickTour: true,
+    title: 'A balanced week',
+    sentence: 'When the accepted dip equals the expected closing stock, the week is Balanced and every issued litre is accounted for.',
+    steps: [
+      'Compare expected closing stock with the accepted dip.',
+      'Check that the signed variance is nil.',
+      'Move on to the next week or to the eligibility review.',
+    ],
+    whyItMatters: 'A balanced week is the strongest support for the issues it contains.',
+    expectedResult: 'The week shows Balanced.',
+    callouts: [
+      callout('tank-recon-status', 'Balanced', 'Accepted dip equals expected stock.'),
+      callout('tank-recon-math', 'The arithmetic', 'How the expected closing stock is reached.'),
+    ],
+  },
+  {
+    id: 'shortage', chapterId: 'reconciliation', screenshotId: 'tank-recon-shortage', page: 'tanks',
+    title: 'Understand the 12 litre shortage',
+    sentence: 'Worked example: expected closing stock is 1,975 L and measured stock is 1,963 L, so the shortage is 12 L.',
+    steps: [
+      'Opening stock plus inflows less recorded issues gives expected closing stock.',
+      'Compare the measured closing stock with that expected amount.',
+      'Review the 12 L shortage separately from the valid issue rows.',
+    ],
+    whyItMatters: 'Signed variance and positive shortage are different presentations of the same controlled difference.',
+    expectedResult: 'Final close is 1,963 L and controlled outflow is 2,287 L.',
+    callouts: [
+      callout('tank-recon-math', 'Expected close', 'The 2,275 L issue total remains unchanged.'),
+      callout('tank-recon-shortage', '12 L shortage', 'Only the actual shortage is separately non-eligible.'),
+    ],
+  },
+  {
+    id: 'shortage-treatment', chapterId: 'reconciliation', screenshotId: 'exceptions-close', page: 'exceptions',
+    navigateOptions: { exceptionId: GUIDE_RECORDS.shortage },
+    title: 'Treat the shortage as an exception',
+    sentence: 'The 12 L shortage is an open exception of the period: it is excluded from the claim and must be explained before the period closes.',
+    steps: [
+      'Open the shortage on Exceptions and period close.',
+      'Record what was found, for example a leaking valve or theft.',
+      'Resolve the exception with your initials.',
+    ],
+    whyItMatters: 'Unexplained losses are never eligible and an open exception keeps the period from locking.',
+    expectedResult: 'The exception is resolved and the 12 L stay excluded.',
+    callouts: [
+      callout('exceptions-open', 'Open exceptions', 'The shortage waiting for an explanation.'),
+      callout('exceptions-period-control', 'Period control', 'What the period still needs to close.'),
+    ],
+  },
+];
