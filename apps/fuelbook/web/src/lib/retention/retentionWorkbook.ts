@@ -59,6 +59,13 @@ function cellText(text: string): string {
 const cellRow = (row: Row): Row =>
   Object.fromEntries(Object.entries(row).map(([key, value]) => [key, typeof value === 'string' ? cellText(value) : value]));
 
+// An archive chunk is never cut: its escapes may take it past 32,767 units as written,
+// but it reads back as the chunk of at most 30,000 units it is.
+const archiveRow = (row: Row): Row =>
+  Object.fromEntries(Object.entries(row).map(([key, value]) => [key, typeof value === 'string' ? escapedText(value) : value]));
+
+const ARCHIVES = new Set(['Record History', 'Evidence File Archive', 'Full Data Archive']);
+
 function guideRows(doc: DieselDocument, files: readonly RetainedFileEntry[]): SummaryRow[] {
   const n = files.length;
   return [
@@ -169,7 +176,7 @@ function retentionSheets(doc: DieselDocument, files: readonly RetainedFileEntry[
   ];
   if (!sameNames(sheets.map((s) => s.name))) throw new Error('The complete company retention workbook is missing a required sheet.');
   // Every text as a cell holds it; a sheet without rows and without fixed headers says so.
-  return sheets.map((s) => ({ ...s, rows: s.rows.length || s.header ? s.rows.map(cellRow) : [{ Note: 'No records' }] }));
+  return sheets.map((s) => ({ ...s, rows: s.rows.length || s.header ? s.rows.map(ARCHIVES.has(s.name) ? archiveRow : cellRow) : [{ Note: 'No records' }] }));
 }
 
 /** The workbook as SheetJS holds it: the same sheets and cells the written package has. */

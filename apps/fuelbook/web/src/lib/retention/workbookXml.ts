@@ -70,13 +70,8 @@ function headerOf(sheet: SheetRows): string[] {
   return header;
 }
 
-const MAX_TEXT = 32_767;
-
 function cellXml(ref: string, value: unknown, strings: SharedStrings): string {
-  if (typeof value === 'string') {
-    if (value.length > MAX_TEXT) throw new Error(`A workbook cell holds at most ${MAX_TEXT} characters.`);
-    return `<c r="${ref}" t="s"><v>${strings.id(value)}</v></c>`;
-  }
+  if (typeof value === 'string') return `<c r="${ref}" t="s"><v>${strings.id(value)}</v></c>`;
   if (typeof value === 'number') {
     if (Number.isNaN(value)) return `<c r="${ref}" t="e"><v>#NUM!</v></c>`;
     if (!Number.isFinite(value)) return `<c r="${ref}" t="e"><v>#DIV/0!</v></c>`;
