@@ -9,8 +9,10 @@ import { benchCompany } from './company';
 
 const { doc, files, documentBytes } = benchCompany((n) => randomFillSync(Buffer.alloc(n)));
 const started = performance.now();
+const cpuBefore = process.cpuUsage();
 const bytes = await buildDocumentRetentionWorkbookBytes(doc, files);
 const seconds = (performance.now() - started) / 1000;
+const cpu = process.cpuUsage(cpuBefore);
 console.log(`load average ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 console.log(`company: document ${(documentBytes / 1e6).toFixed(1)} MB, retained files 60 MiB; workbook ${(bytes.length / 2 ** 20).toFixed(1)} MiB`);
-console.log(`built and proved in ${seconds.toFixed(1)} s (budget 60 s in Chromium); peak RSS ${(process.resourceUsage().maxRSS / 1024).toFixed(0)} MiB`);
+console.log(`built and proved in ${seconds.toFixed(1)} s (budget 60 s in Chromium), processor ${((cpu.user + cpu.system) / 1e6).toFixed(1)} s; peak RSS ${(process.resourceUsage().maxRSS / 1024).toFixed(0)} MiB`);

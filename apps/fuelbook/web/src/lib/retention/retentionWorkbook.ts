@@ -138,10 +138,10 @@ function recordHistoryRows(doc: DieselDocument): Row[] {
   return rows;
 }
 
-function fileArchiveRows(files: readonly RetainedFileEntry[]): Row[] {
+function fileArchiveRows(files: readonly RetainedFileEntry[], base64: readonly string[]): Row[] {
   const rows: Row[] = [];
-  for (const file of files) {
-    const chunks = textChunks(base64OfBytes(file.bytes));
+  for (const [f, file] of files.entries()) {
+    const chunks = textChunks(base64[f]!);
     chunks.forEach((base64, i) => rows.push({
       'Stored path': file.storedPath, 'Evidence ID': file.evidenceId, 'Original filename': file.originalFilename,
       'MIME type': file.mimeType, 'SHA-256': file.sha256, 'Size bytes': file.bytes.length, Chunk: i + 1,
@@ -157,7 +157,7 @@ function fullDataRows(doc: DieselDocument): Row[] {
 }
 
 /** The 13 sheets' rows in order; the evidence archive with its fixed header list. */
-function retentionSheets(doc: DieselDocument, files: readonly RetainedFileEntry[]): SheetRows[] {
+function retentionSheets(doc: DieselDocument, files: readonly RetainedFileEntry[], base64 = files.map((f) => base64OfBytes(f.bytes))): SheetRows[] {
   const w = buildClaimWorkspace(doc);
   const sheets: SheetRows[] = [
     { name: 'Archive Guide', rows: guideRows(doc, files) },
@@ -171,7 +171,7 @@ function retentionSheets(doc: DieselDocument, files: readonly RetainedFileEntry[
     { name: 'Control Weaknesses', rows: controlWeaknessRows(w) },
     { name: 'Archive Index', rows: indexRows(doc) },
     { name: 'Record History', rows: recordHistoryRows(doc) },
-    { name: 'Evidence File Archive', rows: fileArchiveRows(files), header: RETENTION_FILE_ARCHIVE_HEADERS },
+    { name: 'Evidence File Archive', rows: fileArchiveRows(files, base64), header: RETENTION_FILE_ARCHIVE_HEADERS },
     { name: 'Full Data Archive', rows: fullDataRows(doc) },
   ];
   if (!sameNames(sheets.map((s) => s.name))) throw new Error('The complete company retention workbook is missing a required sheet.');
@@ -207,7 +207,7 @@ function joinedChunks(rows: readonly Row[], column: string): string | null {
 
 const ARCHIVE_SHEETS = ['Full Data Archive', 'Evidence File Archive'];
 
-async function proveReopened(bytes: Uint8Array, doc: DieselDocument, files: readonly RetainedFileEntry[]): Promise<void> {
+async function proveReopened(bytes: Uint8Array, doc: DieselDocument, files: readonly RetainedFileEntry[], base64: readonly string[]): Promise<void> {
   let book: ReadWorkbook;
   try {
     book = await readWorkbookSheets(bytes, ARCHIVE_SHEETS);
@@ -243,24 +243,26 @@ async function proveReopened(bytes: Uint8Array, doc: DieselDocument, files: read
     else byPath.set(path, [row]);
   }
   if (byPath.size !== inputPaths.size) throw new Error('The reopened company retention workbook does not preserve the exact stored-file path inventory.');
-  for (const file of files) {
+  for (const [f, file] of files.entries()) {
     const rows = byPath.get(file.storedPath) ?? [];
     const same = rows.every((r) => r['MIME type'] === file.mimeType && r['SHA-256'] === file.sha256 && r['Size bytes'] === file.bytes.length);
-    if (!same || joinedChunks(rows, 'Base64') !== base64OfBytes(file.bytes)) {
+    if (!same || joinedChunks(rows, 'Base64') !== base64[f]) {
       throw new Error(`The reopened company retention workbook does not exactly preserve stored file "${file.storedPath}".`);
     }
   }
 }
 
 /** The package of the 13 sheets, written part by part and deflated by the platform. */
-export function writeRetentionWorkbook(doc: DieselDocument, files: readonly RetainedFileEntry[]): Promise<Uint8Array> {
-  return zipParts(workbookParts(retentionSheets(doc, files)));
+export function writeRetentionWorkbook(doc: DieselDocument, files: readonly RetainedFileEntry[], base64?: readonly string[]): Promise<Uint8Array> {
+  return zipParts(workbookParts(retentionSheets(doc, files, base64)));
 }
 
 export async function buildDocumentRetentionWorkbookBytes(doc: DieselDocument, files: readonly RetainedFileEntry[]): Promise<Uint8Array> {
+  // Each file's Base64 is made once: written in chunks, and the text the reopened chunks must join into.
+  const base64 = files.map((f) => base64OfBytes(f.bytes));
   let bytes: Uint8Array;
   try {
-    bytes = await writeRetentionWorkbook(doc, files);
+    bytes = await writeRetentionWorkbook(doc, files, base64);
   } catch {
     bytes = new Uint8Array(0);
   }
@@ -268,6 +270,6 @@ export async function buildDocumentRetentionWorkbookBytes(doc: DieselDocument, f
     throw new Error('The complete company retention workbook could not be serialized.');
   }
   if (bytes.length > MAX_RETENTION_WORKBOOK_BYTES) throw new Error('The complete company retention workbook exceeds the 100 MB local safety limit.');
-  await proveReopened(bytes, doc, files);
+  await proveReopened(bytes, doc, files, base64);
   return bytes;
 }

@@ -25,9 +25,29 @@ function crcUpdate(crc: number, bytes: Uint8Array): number {
   return (c ^ 0xffffffff) >>> 0;
 }
 
+async function collected(readable: ReadableStream<Uint8Array>): Promise<Uint8Array> {
+  const reader = readable.getReader();
+  const chunks: Uint8Array[] = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    chunks.push(value);
+    size += value.length;
+  }
+  if (chunks.length === 1) return chunks[0]!;
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    out.set(chunk, at);
+    at += chunk.length;
+  }
+  return out;
+}
+
 async function streamed(kind: 'compress' | 'decompress', input: Iterable<Uint8Array>, seen?: (piece: Uint8Array) => void): Promise<Uint8Array> {
   const stream = kind === 'compress' ? new CompressionStream('deflate-raw') : new DecompressionStream('deflate-raw');
-  const output = new Response(stream.readable).arrayBuffer();
+  const output = collected(stream.readable);
   const writer = stream.writable.getWriter();
   try {
     for (const piece of input) {
@@ -40,7 +60,7 @@ async function streamed(kind: 'compress' | 'decompress', input: Iterable<Uint8Ar
     void output.catch(() => undefined);
     throw error;
   }
-  return new Uint8Array(await output);
+  return output;
 }
 
 interface Entry {
