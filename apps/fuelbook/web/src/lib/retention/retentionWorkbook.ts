@@ -157,7 +157,7 @@ function fullDataRows(doc: DieselDocument): Row[] {
 }
 
 /** The 13 sheets' rows in order; the evidence archive with its fixed header list. */
-function retentionSheets(doc: DieselDocument, files: readonly RetainedFileEntry[], base64 = files.map((f) => base64OfBytes(f.bytes))): SheetRows[] {
+function retentionSheets(doc: DieselDocument, files: readonly RetainedFileEntry[], base64: readonly string[] = files.map((f) => base64OfBytes(f.bytes))): SheetRows[] {
   const w = buildClaimWorkspace(doc);
   const sheets: SheetRows[] = [
     { name: 'Archive Guide', rows: guideRows(doc, files) },
