@@ -10,30 +10,12 @@ import { mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:f
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { claimFixture } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
-import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { launchChromium } from '../../e2e/lib/chromium';
 import { freshDir } from '../../e2e/lib/paths';
 import { startTesthost, type Testhost } from '../../e2e/lib/testhost';
+import { largeDocument, RETAINED_BYTES } from './company';
 
 const REMOVED = 'ent-bench-removed';
-const RETAINED_BYTES = 60 * 1024 * 1024;
-
-async function invoked<T>(host: Testhost, command: string, args?: unknown): Promise<T> {
-  const reply = await host.invoke(command, args);
-  if (!reply.ok) throw new Error(`${command}: ${JSON.stringify(reply.error)}`);
-  return reply.value as T;
-}
-
-/** The fixture company with about 20 MB of movements. */
-function largeDocument(): DieselDocument {
-  const doc = claimFixture();
-  const base = doc.movements[0]!;
-  for (let i = 0; doc.movements.length < 70_000; i += 1) {
-    doc.movements.push({ ...base, id: `mv-bench-${i}`, purchaseId: undefined, memo: `Bench movement ${i} for the removal measurement` });
-  }
-  return doc;
-}
-
 function peakMemoryMiB(pid: number): number {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8');
   return Number(/VmHWM:\s+(\d+) kB/.exec(status)![1]) / 1024;
@@ -65,6 +47,17 @@ const browser = await launchChromium();
 const page = await browser.context.newPage();
 page.on('dialog', (dialog) => void dialog.accept());
 let reachedRemoval = 0;
+// The page's steps by its requests: the last retained file read, the save's request and its answer.
+let lastRead = 0;
+let saveSent = 0;
+let saveAnswered = 0;
+page.on('requestfinished', (request) => {
+  if (request.url().endsWith('/invoke/read_diesel_retention_file')) lastRead = performance.now();
+  if (request.url().endsWith('/invoke/export_diesel_evidence_workbook')) saveAnswered = performance.now();
+});
+page.on('request', (request) => {
+  if (request.url().endsWith('/invoke/export_diesel_evidence_workbook')) saveSent = performance.now();
+});
 let removalArgs: Record<string, unknown> = {};
 await page.route('**/invoke/delete_diesel_entity', async (route) => {
   reachedRemoval = performance.now();
@@ -87,7 +80,9 @@ if (!reachedRemoval) {
   process.exit(1);
 }
 const pageSeconds = (reachedRemoval - clicked) / 1000;
-console.log(`page: files collected, workbook built, proved and saved in ${pageSeconds.toFixed(1)} s (budget 60 s)`);
+console.log(`page: files collected, workbook built, proved and saved in ${pageSeconds.toFixed(1)} s`);
+const seconds = (from: number, to: number) => ((to - from) / 1000).toFixed(1);
+console.log(`  of which files listed and read ${seconds(clicked, lastRead)} s, workbook built, proved and hashed ${seconds(lastRead, saveSent)} s (budget 60 s), saved ${seconds(saveSent, saveAnswered)} s`);
 await browser.close();
 await host.stop();
 

@@ -4,7 +4,7 @@
 // answered from TOLVAR_TEST_DIALOGS and recorded). The retention workbook is built and
 // proved by the window's own web engine, saved where the dialog said, and proved once
 // more by the native removal before the company's folder goes.
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
@@ -53,7 +53,9 @@ describe('company removal in the real window', () => {
     expect((await keys.look()).focus).toBe('Backup & remove…');
     await keys.key('Return');
     await keys.textShown(`Company removed only after the complete Excel backup was saved to ${target}.`, 180_000);
-    run.screenshot('removed');
+    const shot = run.screenshot('removed');
+    const folder = process.env.TOLVAR_SCREENSHOTS;
+    if (folder) copyFileSync(shot, join(folder, 'fuelbook-removal-window.png'));
 
     const asked = recorded(record);
     expect(asked.map((e) => e.kind)).toEqual(['confirm', 'save_dialog']);
