@@ -16,6 +16,12 @@ import { startTesthost, type Testhost } from '../../e2e/lib/testhost';
 import { largeDocument, RETAINED_BYTES } from './company';
 
 const REMOVED = 'ent-bench-removed';
+async function invoked<T>(host: Testhost, command: string, args?: unknown): Promise<T> {
+  const reply = await host.invoke(command, args);
+  if (!reply.ok) throw new Error(`${command}: ${JSON.stringify(reply.error)}`);
+  return reply.value as T;
+}
+
 function peakMemoryMiB(pid: number): number {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8');
   return Number(/VmHWM:\s+(\d+) kB/.exec(status)![1]) / 1024;
