@@ -75,6 +75,13 @@ await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor({ timeo
 await page.locator('[data-page="company"]').click();
 const saveAs = join(freshDir('fuelbook-bench-backup'), 'bench.xlsx');
 await host.queueDialogAnswers([saveAs]);
+// TOLVAR_BENCH_PROFILE=<file.cpuprofile> keeps the page's processor profile of the removal.
+const profileFile = process.env.TOLVAR_BENCH_PROFILE;
+const cdp = profileFile ? await browser.context.newCDPSession(page) : null;
+if (cdp) {
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.start');
+}
 const clicked = performance.now();
 await page.locator(`li[data-entity-id="${REMOVED}"]`).getByRole('button', { name: 'Backup & remove…' }).click();
 const alert = page.getByRole('alert');
@@ -85,6 +92,7 @@ if (!reachedRemoval) {
   await host.stop();
   process.exit(1);
 }
+if (cdp && profileFile) writeFileSync(profileFile, JSON.stringify((await cdp.send('Profiler.stop')).profile));
 const pageSeconds = (reachedRemoval - clicked) / 1000;
 console.log(`page: files collected, workbook built, proved and saved in ${pageSeconds.toFixed(1)} s`);
 const seconds = (from: number, to: number) => ((to - from) / 1000).toFixed(1);
