@@ -10,28 +10,16 @@ import { mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:f
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { claimFixture } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
-import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { launchChromium } from '../../e2e/lib/chromium';
 import { freshDir } from '../../e2e/lib/paths';
 import { startTesthost, type Testhost } from '../../e2e/lib/testhost';
+import { largeDocument, RETAINED_BYTES } from './company';
 
 const REMOVED = 'ent-bench-removed';
-const RETAINED_BYTES = 60 * 1024 * 1024;
-
 async function invoked<T>(host: Testhost, command: string, args?: unknown): Promise<T> {
   const reply = await host.invoke(command, args);
   if (!reply.ok) throw new Error(`${command}: ${JSON.stringify(reply.error)}`);
   return reply.value as T;
-}
-
-/** The fixture company with about 20 MB of movements. */
-function largeDocument(): DieselDocument {
-  const doc = claimFixture();
-  const base = doc.movements[0]!;
-  for (let i = 0; doc.movements.length < 70_000; i += 1) {
-    doc.movements.push({ ...base, id: `mv-bench-${i}`, purchaseId: undefined, memo: `Bench movement ${i} for the removal measurement` });
-  }
-  return doc;
 }
 
 function peakMemoryMiB(pid: number): number {
@@ -65,6 +53,17 @@ const browser = await launchChromium();
 const page = await browser.context.newPage();
 page.on('dialog', (dialog) => void dialog.accept());
 let reachedRemoval = 0;
+// The page's steps by its requests: the last retained file read, the save's request and its answer.
+let lastRead = 0;
+let saveSent = 0;
+let saveAnswered = 0;
+page.on('requestfinished', (request) => {
+  if (request.url().endsWith('/invoke/read_diesel_retention_file')) lastRead = performance.now();
+  if (request.url().endsWith('/invoke/export_diesel_evidence_workbook')) saveAnswered = performance.now();
+});
+page.on('request', (request) => {
+  if (request.url().endsWith('/invoke/export_diesel_evidence_workbook')) saveSent = performance.now();
+});
 let removalArgs: Record<string, unknown> = {};
 await page.route('**/invoke/delete_diesel_entity', async (route) => {
   reachedRemoval = performance.now();
@@ -76,6 +75,13 @@ await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor({ timeo
 await page.locator('[data-page="company"]').click();
 const saveAs = join(freshDir('fuelbook-bench-backup'), 'bench.xlsx');
 await host.queueDialogAnswers([saveAs]);
+// TOLVAR_BENCH_PROFILE=<file.cpuprofile> keeps the page's processor profile of the removal.
+const profileFile = process.env.TOLVAR_BENCH_PROFILE;
+const cdp = profileFile ? await browser.context.newCDPSession(page) : null;
+if (cdp) {
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.start');
+}
 const clicked = performance.now();
 await page.locator(`li[data-entity-id="${REMOVED}"]`).getByRole('button', { name: 'Backup & remove…' }).click();
 const alert = page.getByRole('alert');
@@ -86,8 +92,11 @@ if (!reachedRemoval) {
   await host.stop();
   process.exit(1);
 }
+if (cdp && profileFile) writeFileSync(profileFile, JSON.stringify((await cdp.send('Profiler.stop')).profile));
 const pageSeconds = (reachedRemoval - clicked) / 1000;
-console.log(`page: files collected, workbook built, proved and saved in ${pageSeconds.toFixed(1)} s (budget 60 s)`);
+console.log(`page: files collected, workbook built, proved and saved in ${pageSeconds.toFixed(1)} s`);
+const seconds = (from: number, to: number) => ((to - from) / 1000).toFixed(1);
+console.log(`  of which files listed and read ${seconds(clicked, lastRead)} s, workbook built, proved and hashed ${seconds(lastRead, saveSent)} s (budget 60 s), saved ${seconds(saveSent, saveAnswered)} s`);
 await browser.close();
 await host.stop();
 

@@ -4,79 +4,19 @@
 // read by an independent reader (openpyxl and Base64), which rebuilds the company's
 // document and both PDFs byte for byte. A retained file that changes between the
 // listing and its read stops the backup and keeps the company.
-import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { createHash } from 'node:crypto';
 import type { Page } from 'playwright-core';
-import { PDFDocument, StandardFonts } from 'pdf-lib';
 import { describe, expect, it } from 'vitest';
-import { claimFixture } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
 import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { browserSession } from '../lib/session';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import type { Testhost } from '../lib/testhost';
+import { readBackup, SECOND, twoCompanies, type Workspace } from './support/removalCompanies';
 
 const session = browserSession('fuelbook', { hostPerTest: true });
-const SECOND = 'ent-walk-second';
-
-async function sheetPdf(week: string): Promise<Uint8Array> {
-  const pdf = await PDFDocument.create();
-  const page = pdf.addPage([595, 842]);
-  page.drawText(`Weekly diesel issue sheet ${week}`, { x: 48, y: 780, size: 16, font: await pdf.embedFont(StandardFonts.Helvetica) });
-  return pdf.save();
-}
-
-const sha256 = (bytes: Uint8Array) => createHash('sha256').update(bytes).digest('hex');
-
-async function invoked<T>(host: Testhost, command: string, args?: unknown): Promise<T> {
-  const reply = await host.invoke(command, args);
-  if (!reply.ok) throw new Error(`${command}: ${JSON.stringify(reply.error)}`);
-  return reply.value as T;
-}
-
-interface Workspace {
-  revision: number;
-  activeEntityId: string;
-  entities: { id: string; name: string; kind: string; createdAt: string; updatedAt: string }[];
-}
-
-/** Two companies: the first open, the second with two returned sheet PDFs filed as its evidence. */
-async function twoCompanies(host: Testhost): Promise<{ first: string; pdfs: Record<string, Uint8Array> }> {
-  const { workspace } = await invoked<{ workspace: Workspace }>(host, 'load_diesel_workspace');
-  const first = workspace.activeEntityId;
-  await invoked(host, 'save_diesel_document', { entityId: first, expectedWorkspaceRevision: workspace.revision, allowUnregisteredEntity: false, document: claimFixture() });
-  const second: DieselDocument = { ...claimFixture(), business: { ...claimFixture().business, name: 'Rietvlei Citrus Boerdery' } };
-  await invoked(host, 'save_diesel_document', { entityId: SECOND, expectedWorkspaceRevision: workspace.revision, allowUnregisteredEntity: true, document: second });
-  const at = '2026-04-15T08:00:00.000Z';
-  const entry = { id: SECOND, name: 'Rietvlei Citrus Boerdery', kind: 'client', createdAt: at, updatedAt: at };
-  let ws = await invoked<Workspace>(host, 'save_diesel_workspace', {
-    expectedRevision: workspace.revision, workspace: { ...workspace, activeEntityId: SECOND, entities: [...workspace.entities, entry] },
-  });
-
-  const incoming = freshDir('fuelbook-returned');
-  const pdfs: Record<string, Uint8Array> = {};
-  for (const week of ['2026-W10', '2026-W11']) {
-    const bytes = await sheetPdf(week);
-    const source = join(incoming, `week ${week}.pdf`);
-    writeFileSync(source, bytes);
-    const stored = await invoked<{ managedPath: string; sha256: string }>(host, 'store_returned_weekly_sheet_pdf', {
-      entityId: SECOND, sourcePath: source, expectedSha256: sha256(bytes),
-    });
-    pdfs[`evidence/returned-weekly-sheet-${stored.sha256}.pdf`] = bytes;
-    second.evidence.push({
-      id: `ev-${week}`, kind: 'weekly_sheet_pdf', localPath: stored.managedPath, mimeType: 'application/pdf', sheetId: '', formVersion: '',
-      businessCode: '', tankCode: 'TA1', isoWeek: week, qualityWarnings: [], createdAt: at, notes: '', sha256: stored.sha256,
-      originalFilename: `week ${week}.pdf`,
-    } as DieselDocument['evidence'][number]);
-  }
-  await invoked(host, 'save_diesel_document', { entityId: SECOND, expectedWorkspaceRevision: ws.revision, allowUnregisteredEntity: false, document: second });
-  // The open company carries its business name, so opening it saves no rename.
-  const entities = ws.entities.map((e) => (e.id === first ? { ...e, name: claimFixture().business.name } : e));
-  ws = await invoked<Workspace>(host, 'save_diesel_workspace', { expectedRevision: ws.revision, workspace: { ...ws, activeEntityId: first, entities } });
-  return { first, pdfs };
-}
+const WEEKS = ['2026-W10', '2026-W11'];
 
 async function openCompanyPage(host: Testhost): Promise<{ page: Page; dialogs: string[] }> {
   const page = await session.newPage();
@@ -93,32 +33,10 @@ async function openCompanyPage(host: Testhost): Promise<{ page: Page; dialogs: s
   return { page, dialogs };
 }
 
-// What an independent reader finds in the saved workbook: its sheet names, the
-// document joined from its chunks, and each stored file decoded from Base64.
-const READER = String.raw`
-import base64, json, sys
-from openpyxl import load_workbook
-book = load_workbook(sys.argv[1], read_only=True)
-def rows(name):
-    it = book[name].iter_rows(values_only=True)
-    header = list(next(it))
-    return [dict(zip(header, r)) for r in it if any(v is not None for v in r)]
-full = sorted(rows("Full Data Archive"), key=lambda r: int(r["Chunk"]))
-files = {}
-for r in sorted(rows("Evidence File Archive"), key=lambda r: int(r["Chunk"])):
-    files[r["Stored path"]] = files.get(r["Stored path"], "") + (r["Base64"] or "")
-print(json.dumps({"sheets": book.sheetnames, "document": "".join(r["JSON"] for r in full),
-                  "files": {p: base64.b64encode(base64.b64decode(t)).decode() for p, t in files.items()}}))
-`;
-
-function readBackup(path: string): { sheets: string[]; document: string; files: Record<string, string> } {
-  return JSON.parse(execFileSync('/usr/bin/python3', ['-c', READER, path], { encoding: 'utf8', maxBuffer: 256 << 20 }));
-}
-
 describe('removing a company', () => {
   it('saves a complete backup, proves it and removes only that company', async () => {
     const host = await session.startHost();
-    const { first, pdfs } = await twoCompanies(host);
+    const { first, pdfs } = await twoCompanies(host, WEEKS);
     const before = JSON.parse(readFileSync(join(host.dataDir, 'workspace.json'), 'utf8')) as Workspace;
     const { page, dialogs } = await openCompanyPage(host);
 
@@ -158,7 +76,7 @@ describe('removing a company', () => {
 
   it('stops when a retained file changes between the listing and its read, and keeps the company', async () => {
     const host = await session.startHost();
-    const { pdfs } = await twoCompanies(host);
+    const { pdfs } = await twoCompanies(host, WEEKS);
     const before = readFileSync(join(host.dataDir, 'workspace.json'), 'utf8');
     const { page } = await openCompanyPage(host);
     const [changed] = Object.keys(pdfs).sort();

@@ -62,7 +62,7 @@ const samples: [string, DieselDocument, RetainedFileEntry[]][] = [
 
 for (const [name, doc, files] of samples) {
   for (const f of files) f.sha256 = await sha(f.bytes);
-  writeFileSync(join(out, `${name}.xlsx`), buildDocumentRetentionWorkbookBytes(doc, files));
+  writeFileSync(join(out, `${name}.xlsx`), await buildDocumentRetentionWorkbookBytes(doc, files));
   writeFileSync(join(out, `${name}.document.json`), JSON.stringify(doc));
   for (const f of files) {
     const target = join(out, `${name}.files`, f.storedPath);

@@ -34,7 +34,7 @@ export async function exportDocumentExcelForRetention(
 ): Promise<RetentionExport> {
   const filename = retentionExcelFilename(doc);
   const files = await collect(doc);
-  const bytes = buildDocumentRetentionWorkbookBytes(doc, files);
+  const bytes = await buildDocumentRetentionWorkbookBytes(doc, files);
   const sha256 = await sha256Hex(bytes, SHA_UNAVAILABLE);
   const path = await save(bytes, filename);
   const result: RetentionExport = { filename, byteLength: bytes.length, sha256 };

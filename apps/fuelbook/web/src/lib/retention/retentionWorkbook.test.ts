@@ -26,8 +26,8 @@ function reopen(bytes: Uint8Array) {
 }
 
 describe('the retention workbook', () => {
-  it('has the 13 sheets, the proof headers without files and the no-files guide text', () => {
-    const { book, grid, rows } = reopen(buildDocumentRetentionWorkbookBytes(claimFixture(), []));
+  it('has the 13 sheets, the proof headers without files and the no-files guide text', async () => {
+    const { book, grid, rows } = reopen(await buildDocumentRetentionWorkbookBytes(claimFixture(), []));
     expect(book.SheetNames).toEqual([...RETENTION_WORKBOOK_SHEET_NAMES]);
     expect(grid('Evidence File Archive')).toEqual([[...RETENTION_FILE_ARCHIVE_HEADERS]]);
     const guide = Object.fromEntries(rows('Archive Guide').map((r) => [r.Field, r.Value]));
@@ -39,8 +39,8 @@ describe('the retention workbook', () => {
     expect(rows('Audit Issues').length).toBeGreaterThan(0);
   });
 
-  it('keeps 3-byte and 1-byte files as single Base64 chunks', () => {
-    const { rows, grid } = reopen(buildDocumentRetentionWorkbookBytes(claimFixture(), [file('a/three.bin', [1, 2, 3]), file('one.bin', [255])]));
+  it('keeps 3-byte and 1-byte files as single Base64 chunks', async () => {
+    const { rows, grid } = reopen(await buildDocumentRetentionWorkbookBytes(claimFixture(), [file('a/three.bin', [1, 2, 3]), file('one.bin', [255])]));
     const archive = rows('Evidence File Archive');
     expect(archive.map((r) => [r['Stored path'], r.Base64, r['Size bytes'], r.Chunk, r['Chunk count']])).toEqual([
       ['a/three.bin', 'AQID', 3, 1, 1],
@@ -51,12 +51,12 @@ describe('the retention workbook', () => {
     );
   });
 
-  it('archives the document exactly: long texts in chunks, escapes as typed, non-finite as null', () => {
+  it('archives the document exactly: long texts in chunks, escapes as typed, non-finite as null', async () => {
     const doc = claimFixture();
     doc.business.notes = `_x0041_ ${'n'.repeat(70_000)} \u{1F69C}`;
     doc.refundRatePerLitre = Number.NaN;
     (doc.rateRules as unknown[]).push({ kind: 'note' });
-    const { rows } = reopen(buildDocumentRetentionWorkbookBytes(doc, []));
+    const { rows } = reopen(await buildDocumentRetentionWorkbookBytes(doc, []));
     const full = rows('Full Data Archive');
     expect(full.map((r) => r.Chunk)).toEqual([1, 2, 3]);
     const joined = full.map((r) => r.JSON).join('');
@@ -70,9 +70,9 @@ describe('the retention workbook', () => {
     expect(notes.endsWith('…')).toBe(true);
   });
 
-  it('refuses an input that repeats a stored path', () => {
-    expect(() => buildDocumentRetentionWorkbookBytes(claimFixture(), [file('x', [1]), file('x', [2])]))
-      .toThrow('The complete company retention input repeats a stored file path.');
+  it('refuses an input that repeats a stored path', async () => {
+    await expect(buildDocumentRetentionWorkbookBytes(claimFixture(), [file('x', [1]), file('x', [2])]))
+      .rejects.toThrow('The complete company retention input repeats a stored file path.');
   });
 
   it.each([

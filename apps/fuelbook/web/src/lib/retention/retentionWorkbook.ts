@@ -9,6 +9,9 @@ import type { DieselDocument } from '../model/document.ts';
 import { mlToLitres, roundLitres } from '../model/units.ts';
 import { base64OfBytes, exactJson, textChunks } from './archiveText.ts';
 import type { RetainedFileEntry } from './retentionFiles.ts';
+import { readWorkbookSheets, recordsOf, type ReadWorkbook } from './workbookReader.ts';
+import { workbookParts, type Row, type SheetRows } from './workbookXml.ts';
+import { zipParts } from './zipPackage.ts';
 import { auditIssueRows, clientSetupRows, controlWeaknessRows, tankRows, vat201PartCSummaryRows, type SummaryRow } from './summaryRows.ts';
 
 export const RETENTION_WORKBOOK_SHEET_NAMES = [
@@ -29,7 +32,6 @@ export const RETENTION_DATASETS = [
 /** The largest workbook written or saved: 100 MiB. */
 export const MAX_RETENTION_WORKBOOK_BYTES = 104_857_600;
 
-type Row = Record<string, unknown>;
 
 const litres = (ml: unknown) => roundLitres(mlToLitres(typeof ml === 'number' ? ml : 0));
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
@@ -57,10 +59,12 @@ function cellText(text: string): string {
 const cellRow = (row: Row): Row =>
   Object.fromEntries(Object.entries(row).map(([key, value]) => [key, typeof value === 'string' ? cellText(value) : value]));
 
-function sheetOf(rows: Row[], header?: readonly string[]): XLSX.WorkSheet {
-  if (header) return XLSX.utils.json_to_sheet(rows.map(cellRow), { header: [...header] });
-  return XLSX.utils.json_to_sheet(rows.length ? rows.map(cellRow) : [{ Note: 'No records' }]);
-}
+// An archive chunk is never cut: its escapes may take it past 32,767 units as written,
+// but it reads back as the chunk of at most 30,000 units it is.
+const archiveRow = (row: Row): Row =>
+  Object.fromEntries(Object.entries(row).map(([key, value]) => [key, typeof value === 'string' ? escapedText(value) : value]));
+
+const ARCHIVES = new Set(['Record History', 'Evidence File Archive', 'Full Data Archive']);
 
 function guideRows(doc: DieselDocument, files: readonly RetainedFileEntry[]): SummaryRow[] {
   const n = files.length;
@@ -134,10 +138,10 @@ function recordHistoryRows(doc: DieselDocument): Row[] {
   return rows;
 }
 
-function fileArchiveRows(files: readonly RetainedFileEntry[]): Row[] {
+function fileArchiveRows(files: readonly RetainedFileEntry[], base64: readonly string[]): Row[] {
   const rows: Row[] = [];
-  for (const file of files) {
-    const chunks = textChunks(base64OfBytes(file.bytes));
+  for (const [f, file] of files.entries()) {
+    const chunks = textChunks(base64[f]!);
     chunks.forEach((base64, i) => rows.push({
       'Stored path': file.storedPath, 'Evidence ID': file.evidenceId, 'Original filename': file.originalFilename,
       'MIME type': file.mimeType, 'SHA-256': file.sha256, 'Size bytes': file.bytes.length, Chunk: i + 1,
@@ -152,26 +156,36 @@ function fullDataRows(doc: DieselDocument): Row[] {
   return chunks.map((json, i) => ({ Chunk: i + 1, 'Chunk count': chunks.length, JSON: json }));
 }
 
-export function buildDocumentRetentionWorkbook(doc: DieselDocument, files: readonly RetainedFileEntry[]): XLSX.WorkBook {
+/** The 13 sheets' rows in order; the evidence archive with its fixed header list. */
+function retentionSheets(doc: DieselDocument, files: readonly RetainedFileEntry[], base64: readonly string[] = files.map((f) => base64OfBytes(f.bytes))): SheetRows[] {
   const w = buildClaimWorkspace(doc);
-  const sheets: [string, XLSX.WorkSheet][] = [
-    ['Archive Guide', sheetOf(guideRows(doc, files))],
-    ['Client Setup', sheetOf(clientSetupRows(w))],
-    ['All Purchases', sheetOf(purchaseRows(doc))],
-    ['Tanks', sheetOf(tankRows(w))],
-    ['All Movements', sheetOf(movementRows(doc))],
-    ['Claim Periods', sheetOf(periodRows(doc))],
-    ['VAT201 Part C Summary', sheetOf(vat201PartCSummaryRows(w))],
-    ['Audit Issues', sheetOf(auditIssueRows(w))],
-    ['Control Weaknesses', sheetOf(controlWeaknessRows(w))],
-    ['Archive Index', sheetOf(indexRows(doc))],
-    ['Record History', sheetOf(recordHistoryRows(doc))],
-    ['Evidence File Archive', sheetOf(fileArchiveRows(files), RETENTION_FILE_ARCHIVE_HEADERS)],
-    ['Full Data Archive', sheetOf(fullDataRows(doc))],
+  const sheets: SheetRows[] = [
+    { name: 'Archive Guide', rows: guideRows(doc, files) },
+    { name: 'Client Setup', rows: clientSetupRows(w) },
+    { name: 'All Purchases', rows: purchaseRows(doc) },
+    { name: 'Tanks', rows: tankRows(w) },
+    { name: 'All Movements', rows: movementRows(doc) },
+    { name: 'Claim Periods', rows: periodRows(doc) },
+    { name: 'VAT201 Part C Summary', rows: vat201PartCSummaryRows(w) },
+    { name: 'Audit Issues', rows: auditIssueRows(w) },
+    { name: 'Control Weaknesses', rows: controlWeaknessRows(w) },
+    { name: 'Archive Index', rows: indexRows(doc) },
+    { name: 'Record History', rows: recordHistoryRows(doc) },
+    { name: 'Evidence File Archive', rows: fileArchiveRows(files, base64), header: RETENTION_FILE_ARCHIVE_HEADERS },
+    { name: 'Full Data Archive', rows: fullDataRows(doc) },
   ];
+  if (!sameNames(sheets.map((s) => s.name))) throw new Error('The complete company retention workbook is missing a required sheet.');
+  // Every text as a cell holds it; a sheet without rows and without fixed headers says so.
+  return sheets.map((s) => ({ ...s, rows: s.rows.length || s.header ? s.rows.map(ARCHIVES.has(s.name) ? archiveRow : cellRow) : [{ Note: 'No records' }] }));
+}
+
+/** The workbook as SheetJS holds it: the same sheets and cells the written package has. */
+export function buildDocumentRetentionWorkbook(doc: DieselDocument, files: readonly RetainedFileEntry[]): XLSX.WorkBook {
   const book = XLSX.utils.book_new();
-  for (const [name, sheet] of sheets) XLSX.utils.book_append_sheet(book, sheet, name);
-  if (!sameNames(book.SheetNames)) throw new Error('The complete company retention workbook is missing a required sheet.');
+  for (const sheet of retentionSheets(doc, files)) {
+    const header = sheet.header ? { header: [...sheet.header] } : {};
+    XLSX.utils.book_append_sheet(book, XLSX.utils.json_to_sheet([...sheet.rows], header), sheet.name);
+  }
   return book;
 }
 
@@ -191,17 +205,19 @@ function joinedChunks(rows: readonly Row[], column: string): string | null {
   return sorted.map((r) => text(r[column])).join('');
 }
 
-function proveReopened(bytes: Uint8Array, doc: DieselDocument, files: readonly RetainedFileEntry[]): void {
-  let book: XLSX.WorkBook;
+const ARCHIVE_SHEETS = ['Full Data Archive', 'Evidence File Archive'];
+
+async function proveReopened(bytes: Uint8Array, doc: DieselDocument, files: readonly RetainedFileEntry[], base64: readonly string[]): Promise<void> {
+  let book: ReadWorkbook;
   try {
-    book = XLSX.read(bytes, { type: 'array', dense: true });
+    book = await readWorkbookSheets(bytes, ARCHIVE_SHEETS);
   } catch {
     throw new Error('The complete company retention workbook could not be reopened.');
   }
-  if (!sameNames(book.SheetNames)) throw new Error('The reopened company retention workbook is missing a required sheet.');
-  const full = book.Sheets['Full Data Archive'];
+  if (!sameNames(book.sheetNames)) throw new Error('The reopened company retention workbook is missing a required sheet.');
+  const full = book.grid('Full Data Archive');
   if (!full) throw new Error('The reopened company retention workbook has no full-data archive.');
-  const json = joinedChunks(XLSX.utils.sheet_to_json<Row>(full, { defval: '', raw: true }), 'JSON');
+  const json = joinedChunks(recordsOf(full), 'JSON');
   if (json === null) throw new Error('The reopened company retention workbook has incomplete archive chunks.');
   try {
     JSON.parse(json);
@@ -210,39 +226,50 @@ function proveReopened(bytes: Uint8Array, doc: DieselDocument, files: readonly R
   }
   if (json !== exactJson(doc)) throw new Error('The reopened company retention workbook does not exactly match the company document.');
 
-  const archive = book.Sheets['Evidence File Archive'];
+  const archive = book.grid('Evidence File Archive');
   if (!archive) throw new Error('The reopened company retention workbook has no evidence archive.');
-  const header = (XLSX.utils.sheet_to_json<unknown[]>(archive, { header: 1, defval: '', raw: true })[0] ?? []).map(String);
+  const header = (archive[0] ?? []).map(String);
   if (header.length !== RETENTION_FILE_ARCHIVE_HEADERS.length || header.some((h, i) => h !== RETENTION_FILE_ARCHIVE_HEADERS[i])) {
     throw new Error('The reopened company retention workbook has incomplete stored-file proof headers.');
   }
   const inputPaths = new Set(files.map((f) => f.storedPath));
   if (inputPaths.size !== files.length) throw new Error('The complete company retention input repeats a stored file path.');
   const byPath = new Map<string, Row[]>();
-  for (const row of XLSX.utils.sheet_to_json<Row>(archive, { defval: '', raw: true })) {
+  for (const row of recordsOf(archive)) {
     const path = text(row['Stored path']);
     if (!path || !inputPaths.has(path)) throw new Error('The reopened company retention workbook does not preserve the exact stored-file path inventory.');
-    byPath.set(path, [...(byPath.get(path) ?? []), row]);
+    const rows = byPath.get(path);
+    if (rows) rows.push(row);
+    else byPath.set(path, [row]);
   }
   if (byPath.size !== inputPaths.size) throw new Error('The reopened company retention workbook does not preserve the exact stored-file path inventory.');
-  for (const file of files) {
+  for (const [f, file] of files.entries()) {
     const rows = byPath.get(file.storedPath) ?? [];
     const same = rows.every((r) => r['MIME type'] === file.mimeType && r['SHA-256'] === file.sha256 && r['Size bytes'] === file.bytes.length);
-    if (!same || joinedChunks(rows, 'Base64') !== base64OfBytes(file.bytes)) {
+    if (!same || joinedChunks(rows, 'Base64') !== base64[f]) {
       throw new Error(`The reopened company retention workbook does not exactly preserve stored file "${file.storedPath}".`);
     }
   }
 }
 
-export function buildDocumentRetentionWorkbookBytes(doc: DieselDocument, files: readonly RetainedFileEntry[]): Uint8Array {
-  const book = buildDocumentRetentionWorkbook(doc, files);
-  // Shared strings: SheetJS reads their escapes back once, as every other reader does.
-  const written: unknown = XLSX.write(book, { type: 'array', bookType: 'xlsx', compression: true, bookSST: true });
-  const bytes = written instanceof ArrayBuffer ? new Uint8Array(written) : written instanceof Uint8Array ? written : new Uint8Array(0);
+/** The package of the 13 sheets, written part by part and deflated by the platform. */
+export function writeRetentionWorkbook(doc: DieselDocument, files: readonly RetainedFileEntry[], base64?: readonly string[]): Promise<Uint8Array> {
+  return zipParts(workbookParts(retentionSheets(doc, files, base64)));
+}
+
+export async function buildDocumentRetentionWorkbookBytes(doc: DieselDocument, files: readonly RetainedFileEntry[]): Promise<Uint8Array> {
+  // Each file's Base64 is made once: written in chunks, and the text the reopened chunks must join into.
+  const base64 = files.map((f) => base64OfBytes(f.bytes));
+  let bytes: Uint8Array;
+  try {
+    bytes = await writeRetentionWorkbook(doc, files, base64);
+  } catch {
+    bytes = new Uint8Array(0);
+  }
   if (bytes.length < 4 || bytes[0] !== 0x50 || bytes[1] !== 0x4b || bytes[2] !== 0x03 || bytes[3] !== 0x04) {
     throw new Error('The complete company retention workbook could not be serialized.');
   }
   if (bytes.length > MAX_RETENTION_WORKBOOK_BYTES) throw new Error('The complete company retention workbook exceeds the 100 MB local safety limit.');
-  proveReopened(bytes, doc, files);
+  await proveReopened(bytes, doc, files, base64);
   return bytes;
 }
