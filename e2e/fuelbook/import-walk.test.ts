@@ -5,16 +5,18 @@
 // the shipped model and kept as managed evidence; the wizard's fields are confirmed and
 // corrected, the paper total typed, the draft accepted; the sheet validated and posted.
 // Every result is read from the company's folder on disk.
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { importRunsOf } from '../../apps/fuelbook/web/src/lib/importDrafts';
+import { UNAVAILABLE_MARK } from '../../apps/fuelbook/web/src/features/import/readImport';
+import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import { startTesthost, type Testhost } from '../lib/testhost';
-import { saveCompanyOnDisk, type CompanyOnDisk } from './support/companyOnDisk';
+import { addSecondCompany, saveCompanyOnDisk, type CompanyOnDisk } from './support/companyOnDisk';
 import { capturedSheetShown, chooseReturnedPdf, openCapturePage, pressEnter, savedScan, shot, typeOver, wizardOf } from './support/importWalk';
 import { importWalkCompany, MAIN_WRITING, NEXT_WEEK_WRITING, OTHER_TANK_WRITING, writtenScanOf, type WalkCompany } from './support/importWalkCompany';
 import { openProgram } from './support/programPages';
@@ -24,6 +26,7 @@ let host: Testhost;
 let page: Page;
 let company: WalkCompany;
 let stored: CompanyOnDisk;
+let otherCompanyId: string;
 const folder = freshDir('fuelbook-import-walk');
 let scans: Record<'main' | 'otherTank' | 'nextWeek', { path: string; sha256: string }>;
 
@@ -32,6 +35,7 @@ beforeAll(async () => {
   host = await startTesthost('fuelbook');
   company = importWalkCompany();
   stored = await saveCompanyOnDisk(host, company.doc);
+  otherCompanyId = await addSecondCompany(host, 'Vlakte Farming CC');
   const scan = (sheet: WalkCompany['main'], writing: typeof MAIN_WRITING) => writtenScanOf(browser, company.doc, sheet, writing);
   // One at a time: Chromium prints one page to PDF at once.
   const main = await scan(company.main, MAIN_WRITING);
@@ -88,6 +92,17 @@ describe('a returned sheet imported through the program in Chromium', () => {
       [1, '2026-06-29', '07:30', 'TR01', 120.5, 'PLOUGH'], [2, '2026-06-30', '14:15', 'BK01', 60, 'TOWN'], [11, '2026-07-02', '06:00', 'TR01', 200, 'PLOUGH'],
     ]);
 
+    // The same scan chosen again stops with the duplicate sentence before any copy is made.
+    await pressEnter(page, wizard.getByRole('button', { name: '1. Choose the sheet' }));
+    await host.queueDialogAnswers([scans.main.path]);
+    await pressEnter(page, wizard.getByRole('button', { name: 'Choose a different PDF' }));
+    await wizard.getByRole('alert').filter({ hasText: 'This exact PDF is already imported for KARO-TA1-2026-W27. No rows or evidence were duplicated.' })
+      .waitFor({ timeout: patience(180_000) });
+    await shot(page, folder, '3-again');
+    expect(evidenceFiles()).toEqual([`returned-weekly-sheet-${scans.main.sha256}.pdf`]);
+    expect(runsOnDisk(main.id)).toHaveLength(1);
+    await pressEnter(page, wizard.getByRole('button', { name: '2. Check the rows' }));
+
     // One reading confirmed line by line; row 2's activity corrected in the grid (it was a ploughing run).
     await pressEnter(page, rowsStep.getByRole('button', { name: 'Review line by line' }));
     const review = rowsStep.getByRole('region', { name: 'Handwriting field review' });
@@ -107,11 +122,116 @@ describe('a returned sheet imported through the program in Chromium', () => {
     await typeOver(page, reconcile.getByLabel('Paper total litres issued'), '380,5');
     await page.keyboard.press('Enter');
     await reconcile.getByText('The captured rows reconcile to the paper.').waitFor();
-    await shot(page, folder, '3-reconciled');
+    await shot(page, folder, '4-reconciled');
     await pressEnter(page, reconcile.getByRole('button', { name: 'Continue to Accept' }));
     const accept = wizard.getByRole('region', { name: 'Accept' });
-    await accept.waitFor();
-    console.log(await accept.innerText());
-    await shot(page, folder, '4-accept');
+    await accept.getByText('Paper 380,5 L · captured 380,5 L — reconciles.').waitFor();
+    // The one flagged reading is the unticked signature box, checked on the paper and accepted on attestation.
+    const flagged = accept.getByRole('group', { name: 'Flagged readings' });
+    await flagged.getByText('One reading is flagged.', { exact: false }).waitFor();
+    await flagged.getByLabel('I checked every flagged cell against the signed paper sheet.').focus();
+    await page.keyboard.press('Space');
+    await pressEnter(page, flagged.getByRole('button', { name: 'Accept the flagged reading' }));
+    await wizard.getByText(/^Accepted \d+ flagged readings? on your attestation, recorded against AB\./).waitFor();
+    await shot(page, folder, '5-accept');
+    await accept.getByRole('checkbox', { name: /^Before you accept these rows\./ }).focus();
+    await page.keyboard.press('Space');
+    await pressEnter(page, accept.getByRole('button', { name: 'Accept the confident readings' }));
+    await wizard.waitFor({ state: 'detached' });
+    await expect.poll(() => runsOnDisk(main.id)[0]?.acknowledgement?.reviewer, { timeout: patience(20_000) }).toBe('AB');
+    await page.getByText('Accepted by AB. The draft may proceed to the normal Validate → Post gate.', { exact: false }).waitFor();
+
+    // Back on the capture page: Validate and Post, as for a typed sheet.
+    await pressEnter(page, page.getByRole('region', { name: 'Totals' }).getByRole('button', { name: 'Validate sheet' }));
+    await page.getByText('Validation passed. This draft is ready to post.').waitFor();
+    await pressEnter(page, page.getByRole('button', { name: 'Confirm and post to ledger' }));
+    await page.getByText('380.5 L posted successfully to TA1. 3 weekly-sheet rows are now read-only.').waitFor({ timeout: patience(30_000) });
+    await shot(page, folder, '6-posted');
+    await expect.poll(() => sheetOnDisk(main.id).status, { timeout: patience(20_000) }).toBe('Posted');
+    const posted = stored.onDisk();
+    const rowId = (n: number) => posted.captureRows.find((r) => r.sheetId === main.id && r.rowNumber === n)!.id;
+    expect(posted.movements.filter((m) => m.type === 'tank_issue').map((m) => [m.id, m.status, m.date, m.litresMl, m.memo])).toEqual([
+      [`mv-${main.id}-${rowId(1)}`, 'posted', '2026-06-29', 120_500, `Sheet ${main.id} row 1`],
+      [`mv-${main.id}-${rowId(2)}`, 'posted', '2026-06-30', 60_000, `Sheet ${main.id} row 2`],
+      [`mv-${main.id}-${rowId(11)}`, 'posted', '2026-07-02', 200_000, `Sheet ${main.id} row 11`],
+    ]);
+
+  }, patience(400_000));
+  it('routes a PDF of another tank\'s sheet to that sheet and imports it there', async () => {
+    const { nextWeek, otherTank } = company;
+    await openCapturePage(page, nextWeek);
+    await chooseReturnedPdf(page, host, nextWeek, scans.otherTank.path);
+    // The capture page moves to TA2's sheet and the import carries on there.
+    await capturedSheetShown(page, otherTank);
+    const wizard = wizardOf(page, otherTank);
+    const read = wizard.getByRole('group', { name: 'What was read' });
+    await read.waitFor({ timeout: patience(180_000) });
+    await expect(read.innerText()).resolves.toContain('KARO TA2 week 27 signed.pdf · KARO-TA2-2026-W27');
+    await pressEnter(page, read.getByRole('button', { name: 'Continue — prepare the review draft' }));
+    await wizard.getByRole('region', { name: 'Check the rows' }).waitFor({ timeout: patience(60_000) });
+    await shot(page, folder, '7-routed');
+    await pressEnter(page, wizard.getByRole('button', { name: 'Close' }));
+
+    expect(evidenceFiles()).toContain(`returned-weekly-sheet-${scans.otherTank.sha256}.pdf`);
+    await expect.poll(() => sheetOnDisk(otherTank.id).status, { timeout: patience(20_000) }).toBe('OcrReview');
+    expect(runsOnDisk(otherTank.id).map((r) => [r.printedSheetId, r.sha256])).toEqual([['KARO-TA2-2026-W27', scans.otherTank.sha256]]);
+    expect(stored.onDisk().captureRows.filter((r) => r.sheetId === otherTank.id && r.litres > 0).map((r) => [r.rowNumber, r.date, r.assetCode, r.litres]))
+      .toEqual([[1, '2026-07-01', 'BK01', 45]]);
+    // The sheet the import was started on is untouched.
+    expect(sheetOnDisk(nextWeek.id).status).toBe('Printed');
+    expect(runsOnDisk(nextWeek.id)).toEqual([]);
+  }, patience(400_000));
+
+  it('stops a run when the company is switched while the scan is being read', async () => {
+    const { nextWeek } = company;
+    const before = stored.onDisk();
+    const otherFile = join(host.dataDir, 'entities', otherCompanyId, 'document.json');
+    await openCapturePage(page, nextWeek);
+    await chooseReturnedPdf(page, host, nextWeek, scans.nextWeek.path);
+    await wizardOf(page, nextWeek).getByText(/^Aligning page \d and reading handwriting locally…$/).waitFor({ timeout: patience(120_000) });
+    // The header's company list, under the open wizard, switched as the page's own switch does.
+    await page.locator('#entity-switcher').selectOption(otherCompanyId);
+    await page.getByText('Vlakte Farming CC').first().waitFor();
+    await expect.poll(() => JSON.parse(readFileSync(join(host.dataDir, 'workspace.json'), 'utf8')).activeEntityId, { timeout: patience(20_000) }).toBe(otherCompanyId);
+    await shot(page, folder, '8-switched');
+    // Nothing of the run reached either company: no copy, no run, no rows.
+    const after = stored.onDisk();
+    expect(evidenceFiles()).not.toContain(`returned-weekly-sheet-${scans.nextWeek.sha256}.pdf`);
+    expect(runsOnDisk(nextWeek.id)).toEqual([]);
+    expect(after.captureRows).toEqual(before.captureRows);
+    expect(after.sheets.find((s) => s.id === nextWeek.id)?.status).toBe('Printed');
+    expect((JSON.parse(readFileSync(otherFile, 'utf8')) as DieselDocument).weeklyPdfImports ?? []).toEqual([]);
+    expect(existsSync(join(host.dataDir, 'entities', otherCompanyId, 'evidence'))
+      ? readdirSync(join(host.dataDir, 'entities', otherCompanyId, 'evidence')) : []).toEqual([]);
+
+    await page.locator('#entity-switcher').focus();
+    await page.locator('#entity-switcher').selectOption(stored.entityId);
+    await page.getByText('Karoo Boerdery (Pty) Ltd').first().waitFor();
+  }, patience(400_000));
+
+  it('completes with the unavailable warning when the recognizer cannot start', async () => {
+    const { nextWeek } = company;
+    // The model file is not served, so the recognition worker cannot load it.
+    await page.route('**/models/handwriting/*.onnx', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    try {
+      await openCapturePage(page, nextWeek);
+      await chooseReturnedPdf(page, host, nextWeek, scans.nextWeek.path);
+      const wizard = wizardOf(page, nextWeek);
+      const read = wizard.getByRole('group', { name: 'What was read' });
+      await read.waitFor({ timeout: patience(180_000) });
+      const note = read.getByRole('note');
+      await expect(note.innerText()).resolves.toContain(UNAVAILABLE_MARK);
+      await shot(page, folder, '9-unavailable');
+      await pressEnter(page, read.getByRole('button', { name: 'Continue — prepare the review draft' }));
+      await wizard.getByRole('region', { name: 'Check the rows' }).waitFor({ timeout: patience(60_000) });
+    } finally {
+      await page.unroute('**/models/handwriting/*.onnx');
+    }
+    expect(evidenceFiles()).toContain(`returned-weekly-sheet-${scans.nextWeek.sha256}.pdf`);
+    await expect.poll(() => sheetOnDisk(nextWeek.id).status, { timeout: patience(20_000) }).toBe('OcrReview');
+    const [run] = runsOnDisk(nextWeek.id);
+    expect(run.recognition?.warnings).toContainEqual(expect.stringContaining(UNAVAILABLE_MARK));
+    // Every field is left for typing: nothing was suggested.
+    expect(run.rows.flatMap((r) => Object.values(r.fields)).filter((f) => f.acceptedValue !== null && f.acceptedValue !== undefined)).toEqual([]);
   }, patience(400_000));
 });
