@@ -189,8 +189,9 @@ describe('a returned sheet imported through the program in Chromium', () => {
     await openCapturePage(page, nextWeek);
     await chooseReturnedPdf(page, host, nextWeek, scans.nextWeek.path);
     await wizardOf(page, nextWeek).getByText(/^Aligning page \d and reading handwriting locally…$/).waitFor({ timeout: patience(120_000) });
-    // The header's company list, under the open wizard, switched as the page's own switch does.
-    await page.locator('#entity-switcher').selectOption(otherCompanyId);
+    // The header's company list lies under the open wizard: its own click events choose the other company.
+    await page.getByRole('combobox', { name: 'Switch company' }).dispatchEvent('click');
+    await page.getByRole('option', { name: 'Vlakte Farming CC' }).dispatchEvent('click');
     await page.getByText('Vlakte Farming CC').first().waitFor();
     await expect.poll(() => JSON.parse(readFileSync(join(host.dataDir, 'workspace.json'), 'utf8')).activeEntityId, { timeout: patience(20_000) }).toBe(otherCompanyId);
     await shot(page, folder, '8-switched');
@@ -204,34 +205,36 @@ describe('a returned sheet imported through the program in Chromium', () => {
     expect(existsSync(join(host.dataDir, 'entities', otherCompanyId, 'evidence'))
       ? readdirSync(join(host.dataDir, 'entities', otherCompanyId, 'evidence')) : []).toEqual([]);
 
-    await page.locator('#entity-switcher').focus();
-    await page.locator('#entity-switcher').selectOption(stored.entityId);
-    await page.getByText('Karoo Boerdery (Pty) Ltd').first().waitFor();
+    await page.getByRole('combobox', { name: 'Switch company' }).click();
+    await page.getByRole('option', { name: 'Karoo Boerdery (Pty) Ltd' }).click();
+    await expect.poll(() => JSON.parse(readFileSync(join(host.dataDir, 'workspace.json'), 'utf8')).activeEntityId, { timeout: patience(20_000) }).toBe(stored.entityId);
   }, patience(400_000));
 
   it('completes with the unavailable warning when the recognizer cannot start', async () => {
     const { nextWeek } = company;
-    // The model file is not served, so the recognition worker cannot load it.
-    await page.route('**/models/handwriting/*.onnx', (route) => route.fulfill({ status: 404, body: 'not found' }));
+    // The handwriting worker's WebAssembly runtime is not served, so the recognizer cannot start.
+    const runtime = '**/ort-wasm-simd-threaded*.wasm';
+    await page.context().route(runtime, (route) => route.fulfill({ status: 404, body: 'not found' }));
     try {
       await openCapturePage(page, nextWeek);
       await chooseReturnedPdf(page, host, nextWeek, scans.nextWeek.path);
       const wizard = wizardOf(page, nextWeek);
       const read = wizard.getByRole('group', { name: 'What was read' });
       await read.waitFor({ timeout: patience(180_000) });
-      const note = read.getByRole('note');
-      await expect(note.innerText()).resolves.toContain(UNAVAILABLE_MARK);
+      // The warning stands alone, in place of the reading notes.
+      await expect(read.getByRole('note').innerText()).resolves.toMatch(new RegExp(`^${UNAVAILABLE_MARK}, so no field suggestions were prepared\\.`));
+      expect(await read.getByRole('listitem').count()).toBe(0);
       await shot(page, folder, '9-unavailable');
       await pressEnter(page, read.getByRole('button', { name: 'Continue — prepare the review draft' }));
       await wizard.getByRole('region', { name: 'Check the rows' }).waitFor({ timeout: patience(60_000) });
     } finally {
-      await page.unroute('**/models/handwriting/*.onnx');
+      await page.context().unroute(runtime);
     }
     expect(evidenceFiles()).toContain(`returned-weekly-sheet-${scans.nextWeek.sha256}.pdf`);
     await expect.poll(() => sheetOnDisk(nextWeek.id).status, { timeout: patience(20_000) }).toBe('OcrReview');
     const [run] = runsOnDisk(nextWeek.id);
     expect(run.recognition?.warnings).toContainEqual(expect.stringContaining(UNAVAILABLE_MARK));
-    // Every field is left for typing: nothing was suggested.
-    expect(run.rows.flatMap((r) => Object.values(r.fields)).filter((f) => f.acceptedValue !== null && f.acceptedValue !== undefined)).toEqual([]);
+    // Nothing written was read: every row is left for typing.
+    expect(stored.onDisk().captureRows.filter((r) => r.sheetId === nextWeek.id && (r.litres > 0 || r.assetCode || r.date))).toEqual([]);
   }, patience(400_000));
 });
