@@ -16,6 +16,7 @@ import { buildSheetPrintHtml } from '../../apps/fuelbook/web/src/lib/sheetPrint/
 import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { freshDir } from '../../e2e/lib/paths.ts';
 import { startWindow } from '../../e2e/lib/window.ts';
+import { servedUrls } from '../../e2e/fuelbook/support/servedUrls.ts';
 import { scannedWrittenSheet } from '../../e2e/fuelbook/support/writtenSheet.ts';
 import { CONTEXT, META, SHEET, WRITING } from '../../e2e/fuelbook/support/writtenSheetFixture.ts';
 import type { WindowRead } from './windowProbe.ts';
@@ -47,7 +48,9 @@ const request = {
 const script = (
   await bundle({
     entryPoints: [join(here, 'windowProbe.ts')], bundle: true, write: false, format: 'iife', globalName: 'recognitionBench', target: 'es2022',
-    alias: { '@tolvar/web': join(root, 'shared/web/src') },
+    alias: { '@tolvar/web': join(root, 'shared/web/src') }, logLevel: 'error',
+    // The page build's "?url" imports are unused here: the probe hands the built workers' addresses in.
+    plugins: [servedUrls],
   })
 ).outputFiles[0]!.text;
 const PROBE = `${script}

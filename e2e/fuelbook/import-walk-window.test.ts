@@ -1,7 +1,7 @@
 // The returned-sheet import in fuelbook's real window under Xvfb, by key presses through
 // the X server: a company prepared on disk, the sheet's written scan chosen in the
 // window's open dialog (answered from TOLVAR_TEST_DIALOGS), read in the window's page by
-// the shipped model in its worker on WebAssembly, committed, accepted and posted. What
+// the shipped model in its worker on WebAssembly, committed, reconciled and accepted. What
 // the reader found is read back from the company document on disk.
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -63,7 +63,7 @@ function keepShot(name: string) {
 }
 
 describe('the returned-sheet import in the fuelbook window', () => {
-  it('reads the scan with the shipped model, files it and takes the draft to a posted sheet', async () => {
+  it('reads the scan with the shipped model, files it and takes the draft to an accepted review', async () => {
     const { key, tabTo, textShown } = keys;
     const { main } = company;
     await textShown('Dashboard', 90_000);
@@ -91,5 +91,29 @@ describe('the returned-sheet import in the fuelbook window', () => {
     expect(stored.captureRows.filter((r) => r.sheetId === main.id && r.litres > 0).map((r) => [r.rowNumber, r.date, r.assetCode, r.litres, r.activityCode])).toEqual([
       [1, '2026-06-29', 'TR01', 120.5, 'PLOUGH'], [2, '2026-06-30', 'BK01', 60, 'TOWN'], [11, '2026-07-02', 'TR01', 200, 'PLOUGH'],
     ]);
+
+    // The paper total typed as the close block gives it, the signature box's reading accepted
+    // on attestation, the draft accepted (posting it is the capture grid's own window walk).
+    await tabTo('3. Reconcile to the paper');
+    await key('Return');
+    await tabTo('Paper total litres issued');
+    await keys.typeText('380,5');
+    await key('Return');
+    await textShown('The captured rows reconcile to the paper.');
+    await tabTo('Continue to Accept');
+    await key('Return');
+    await tabTo('I checked every flagged cell against the signed paper sheet.');
+    await key('space');
+    await tabTo('Accept the flagged reading');
+    await key('Return');
+    await textShown('on your attestation, recorded against AB.');
+    await keys.tabWhere((look) => look.tag === 'INPUT' && look.focus.startsWith('Before you accept these rows.'), 'the acknowledgement');
+    await key('space');
+    await tabTo('Accept the confident readings');
+    await key('Return');
+    await textShown('Accepted by AB. The draft may proceed to the normal Validate → Post gate.');
+    keepShot('accepted');
+    await expect.poll(() => importRunsOf(onDisk.onDisk())[0]?.acknowledgement?.reviewer, { timeout: patience(20_000) }).toBe('AB');
+    expect(importRunsOf(onDisk.onDisk())[0].close?.fields.paperIssuedLitres).toMatchObject({ acceptedValue: 380.5, reviewState: 'corrected' });
   }, patience(900_000));
 });

@@ -74,6 +74,9 @@ describe('a returned sheet imported through the program in Chromium', () => {
     await read.waitFor({ timeout: patience(180_000) });
     await shot(page, folder, '1-read');
     await expect(read.innerText()).resolves.toContain('3 of 3 pages matched · 3 rows found');
+    // Pages 1 and 2 each note their blank rows: one note, listed once.
+    await read.getByText('1 reading note', { exact: true }).waitFor();
+    expect(await read.getByRole('listitem').allInnerTexts()).toEqual(['One or more printed rows appeared blank; manual capture remains available.']);
     await pressEnter(page, read.getByRole('button', { name: 'Continue — prepare the review draft' }));
     const rowsStep = wizard.getByRole('region', { name: 'Check the rows' });
     await rowsStep.waitFor({ timeout: patience(60_000) });
@@ -140,6 +143,7 @@ describe('a returned sheet imported through the program in Chromium', () => {
     await wizard.waitFor({ state: 'detached' });
     await expect.poll(() => runsOnDisk(main.id)[0]?.acknowledgement?.reviewer, { timeout: patience(20_000) }).toBe('AB');
     await page.getByText('Accepted by AB. The draft may proceed to the normal Validate → Post gate.', { exact: false }).waitFor();
+    await page.getByLabel('Signed paper on file').getByText('Identity read from the PDF.').waitFor();
 
     // Back on the capture page: Validate and Post, as for a typed sheet.
     await pressEnter(page, page.getByRole('region', { name: 'Totals' }).getByRole('button', { name: 'Validate sheet' }));
