@@ -5,7 +5,7 @@ import { useDocument } from '../../providers/DocumentProvider.tsx';
 import { isReadOnlySheetStatus } from '../../lib/model/captureRows.ts';
 import type { DieselDocument, WeeklySheet } from '../../lib/model/document.ts';
 import { formatLongDate } from '../../lib/model/units.ts';
-import { sheetEvidence } from './sheetEvidence.ts';
+import { identityReadFromFile, sheetEvidence } from './sheetEvidence.ts';
 import { canCorrectEvidence } from './evidenceCorrection.ts';
 import { CorrectEvidence } from './CorrectEvidence.tsx';
 
@@ -33,7 +33,7 @@ export function EvidenceOnFile({ doc, sheet }: { doc: DieselDocument; sheet: Wee
             <p>Signed paper-sheet reference recorded{active.notes ? `: ${active.notes}` : ''}</p>
           )}
           <p>
-            {active.identitySource === 'pdf_decoded'
+            {identityReadFromFile(active)
               ? 'Identity read from the PDF.'
               : 'Identity unverified — the sheet identity was not read from the file. Check it matches this sheet.'}
           </p>

@@ -21,3 +21,13 @@ export function sheetEvidence(doc: DieselDocument, sheet: WeeklySheet): SheetEvi
     null;
   return { active, superseded: own.filter((e) => !isActiveEvidence(e)) };
 }
+
+/**
+ * Whether the record's sheet identity was read from its file. A filed scan page says so
+ * in its own `identitySource`; a returned PDF filed by the import carries none, and the
+ * import files one only after its pages were identified as the sheet.
+ */
+export function identityReadFromFile(record: EvidenceRecord): boolean {
+  if (record.identitySource !== undefined) return record.identitySource === 'pdf_decoded';
+  return record.kind === 'weekly_sheet_pdf' && Boolean(record.importRunId);
+}

@@ -16,6 +16,7 @@ import { ImportWizard, type WizardStep } from './ImportWizard.tsx';
 import { routeDecodedSheet, routeMessage } from './importRouting.ts';
 import { pickReturnedPdf } from './pickReturnedPdf.ts';
 import { readReturnedSheet, UNAVAILABLE_MARK, type ReadOutcome } from './readImport.ts';
+import { readingNotes } from './readingNotes.ts';
 import { createHandwritingRecognizer } from '../../lib/recognition/handwritingClient.ts';
 import type { HandwritingRecognizer } from '../../lib/recognition/handwritingRecognizer.ts';
 import type { RowEdits } from './RowsStep.tsx';
@@ -234,6 +235,7 @@ export function ImportPanel(props: ImportPanelProps) {
   }
 
   const unavailableWarning = prepared?.prepared.warnings.find((w) => w.includes(UNAVAILABLE_MARK));
+  const notes = readingNotes(prepared?.prepared.warnings ?? []);
   const chooseStep = (
     <section className="space-y-3" aria-label="Choose the sheet">
       <p className="text-sm">
@@ -266,10 +268,10 @@ export function ImportPanel(props: ImportPanelProps) {
           <p>{`${prepared.prepared.originalFilename} · ${prepared.prepared.identity.sheetId}`}</p>
           {unavailableWarning ? (
             <p role="note" className="font-semibold text-amber-800">{unavailableWarning}</p>
-          ) : prepared.prepared.warnings.length > 0 ? (
+          ) : notes.notes.length > 0 ? (
             <div>
-              <p>{`${prepared.prepared.warnings.length} reading note${prepared.prepared.warnings.length === 1 ? '' : 's'}`}</p>
-              <ul className="list-disc pl-5">{[...new Set(prepared.prepared.warnings)].map((w) => <li key={w}>{w}</li>)}</ul>
+              <p>{notes.heading}</p>
+              <ul className="list-disc pl-5">{notes.notes.map((w) => <li key={w}>{w}</li>)}</ul>
             </div>
           ) : null}
           {plan?.kind === 'confirmation_required' ? (
