@@ -1,10 +1,11 @@
-// Writes an ExcelJS workbook with its sheets' rows rendered by sheetRowsXml in blocks
-// instead of through the library's in-memory XML stream: the same package part for
-// part, in a fraction of the time and memory on a sheet of a million cells. The library
-// still prepares the model (styles, shared strings, formulas) and writes every other
-// part and element; a cell the row renderer does not know sends the whole workbook
-// through the library's own writer.
+// Writes an ExcelJS workbook with its sheets' rows (sheetRowsXml) and its shared strings
+// (sharedStringsXml) rendered straight into bytes instead of through the library's
+// in-memory XML stream: the same package part for part, in a fraction of the time and
+// memory on a sheet of a million cells. The library still prepares the model (styles,
+// shared strings, formulas) and writes every other part and element; a cell the row
+// renderer does not know sends the whole workbook through the library's own writer.
 import type ExcelJS from 'exceljs';
+import { sharedStringsPart, type SharedStrings } from './sharedStringsXml.ts';
 import { sheetWithRows, UnsupportedCell, type RowModel } from './sheetRowsXml.ts';
 
 interface ZipWriter {
@@ -18,6 +19,7 @@ interface SheetModel {
 
 interface XlsxWriter {
   addWorksheets(zip: ZipWriter, model: { worksheets: SheetModel[] }): Promise<void>;
+  addSharedStrings(zip: ZipWriter, model: { sharedStrings?: SharedStrings }): Promise<void>;
 }
 
 const SHEET_PART = /^xl\/worksheets\/sheet(\d+)\.xml$/;
@@ -32,7 +34,7 @@ export async function writeWorkbook(workbook: ExcelJS.Workbook, options: Partial
   return new Uint8Array((await workbook.xlsx.writeBuffer(options)) as ArrayBuffer);
 }
 
-/** The same bytes with every sheet's rows rendered in blocks; UnsupportedCell for a cell the renderer does not know. */
+/** The same bytes with the rows and shared strings rendered here; UnsupportedCell for a cell the renderer does not know. */
 export async function writeWithRowBlocks(workbook: ExcelJS.Workbook, options: Partial<ExcelJS.XlsxWriteOptions>): Promise<Uint8Array> {
   const xlsx = workbook.xlsx as unknown as XlsxWriter;
   const addWorksheets = xlsx.addWorksheets;
@@ -57,9 +59,13 @@ export async function writeWithRowBlocks(workbook: ExcelJS.Workbook, options: Pa
       for (const sheet of model.worksheets) sheet.rows = rowsOf.get(sheet.id) ?? sheet.rows;
     }
   };
+  xlsx.addSharedStrings = async (zip, model) => {
+    if (model.sharedStrings?.count) zip.append(sharedStringsPart(model.sharedStrings), { name: 'xl/sharedStrings.xml' });
+  };
   try {
     return new Uint8Array((await workbook.xlsx.writeBuffer(options)) as ArrayBuffer);
   } finally {
     delete (xlsx as Partial<XlsxWriter>).addWorksheets;
+    delete (xlsx as Partial<XlsxWriter>).addSharedStrings;
   }
 }
