@@ -19,7 +19,21 @@ export class ByteSink {
       grown.set(this.bytes.subarray(0, this.length));
       this.bytes = grown;
     }
-    this.length += this.encoder.encodeInto(text, this.bytes.subarray(this.length)).written;
+    // Copied a character at a time while it is ASCII, as nearly all of a sheet is: the
+    // encoder would first flatten the text, which costs more than the copy when the text
+    // was just joined from many small pieces.
+    const bytes = this.bytes;
+    let at = this.length;
+    for (let i = 0; i < text.length; i += 1) {
+      const code = text.charCodeAt(i);
+      if (code >= 0x80) {
+        at += this.encoder.encodeInto(text.slice(i), bytes.subarray(at)).written;
+        break;
+      }
+      bytes[at] = code;
+      at += 1;
+    }
+    this.length = at;
   }
 
   /** The bytes written, without a copy. */
