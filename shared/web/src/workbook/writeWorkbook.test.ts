@@ -30,6 +30,7 @@ const TEXTS = [
   'Mokoena & Sons <Pty> "Ltd" \'quoted\'',
   'bell\u0007 and DEL\u007f dropped',
   'Ngwenya — Dlamini, Ŝ and ü',
+  'Café Soweto',
   'a pair 😀 and a lone \ud800 half',
   '',
   '12 850,00',
@@ -92,9 +93,9 @@ describe('a workbook written with its rows and shared strings rendered here', ()
 
   it('writes the shared strings that need it with their spaces kept, escaped and in UTF-8', async () => {
     const workbook = new ExcelJS.Workbook();
-    workbook.addWorksheet('Texts').addRow([' leading', 'a & b', 'Ŝ — 😀']);
+    workbook.addWorksheet('Texts').addRow([' leading', 'a & b', 'Café — 😀']);
     const zip = await JSZip.loadAsync(await writeWithRowBlocks(workbook, {}));
     const text = await zip.file('xl/sharedStrings.xml')!.async('string');
-    expect(text).toContain('count="3" uniqueCount="3"><si><t xml:space="preserve"> leading</t></si><si><t>a &amp; b</t></si><si><t>Ŝ — 😀</t></si></sst>');
+    expect(text).toContain('count="3" uniqueCount="3"><si><t xml:space="preserve"> leading</t></si><si><t>a &amp; b</t></si><si><t>Café — 😀</t></si></sst>');
   });
 });
