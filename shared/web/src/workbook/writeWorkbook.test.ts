@@ -8,19 +8,8 @@ import ExcelJS from 'exceljs';
 import JSZip from 'jszip';
 import { describe, expect, it } from 'vitest';
 import { seededRandom } from '../seededRandom.ts';
+import { packageParts } from './packageParts.ts';
 import { writeWithRowBlocks } from './writeWorkbook.ts';
-
-/** Every part's text but core.xml's two times, which are the clock's. */
-async function parts(bytes: Uint8Array): Promise<Record<string, string>> {
-  const zip = await JSZip.loadAsync(bytes);
-  const texts: Record<string, string> = {};
-  for (const entry of Object.values(zip.files)) {
-    if (entry.dir) continue;
-    const text = await entry.async('string');
-    texts[entry.name] = entry.name === 'docProps/core.xml' ? text.replace(/<dcterms:(created|modified)[^>]*>[^<]*<\/dcterms:\1>/g, '') : text;
-  }
-  return texts;
-}
 
 const TEXTS = [
   'Journal line 1: reclassified supplier invoice',
@@ -84,8 +73,8 @@ describe('a workbook written with its rows and shared strings rendered here', ()
       [4, 400],
     ] as const) {
       const workbook = randomWorkbook(seed, rows);
-      const ours = await parts(await writeWithRowBlocks(workbook, options));
-      const library = await parts(new Uint8Array((await workbook.xlsx.writeBuffer(options)) as ArrayBuffer));
+      const ours = await packageParts(await writeWithRowBlocks(workbook, options));
+      const library = await packageParts(new Uint8Array((await workbook.xlsx.writeBuffer(options)) as ArrayBuffer));
       expect(Object.keys(ours), `seed ${seed}`).toEqual(Object.keys(library));
       for (const name of Object.keys(library)) expect(ours[name], `seed ${seed}, ${name}`).toBe(library[name]);
     }
