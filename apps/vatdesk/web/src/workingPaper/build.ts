@@ -1,6 +1,7 @@
 // The working paper of one client and financial year, built in memory from the stored
 // client with the engines run again now. Every cell holds a value; there are no
 // formulas, so the workbook shows exactly what the engines computed at export time.
+import { writeWorkbook } from '@tolvar/web/workbook/writeWorkbook.ts';
 import ExcelJS from 'exceljs';
 import { summariseVatYear } from '../engine/monthly.ts';
 import type { VatClient } from '../store/records.ts';
@@ -43,8 +44,11 @@ export function buildWorkingPaper(client: VatClient, options: WorkingPaperOption
   return workbook;
 }
 
-/** The `.xlsx` package's bytes; rejects when building or writing fails. */
+/**
+ * The `.xlsx` package's bytes; rejects when building or writing fails. The sheets' rows
+ * are written in blocks (the library's own output, byte for byte): through the library's
+ * XML stream a year of busy months spent most of its time joining small strings.
+ */
 export async function buildWorkingPaperBytes(client: VatClient, options: WorkingPaperOptions = {}): Promise<Uint8Array> {
-  const buffer = await buildWorkingPaper(client, options).xlsx.writeBuffer();
-  return new Uint8Array(buffer as ArrayBuffer);
+  return writeWorkbook(buildWorkingPaper(client, options), {});
 }

@@ -4,6 +4,8 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { packageParts } from '@tolvar/web/workbook/packageParts.ts';
+import { writeWithRowBlocks } from '@tolvar/web/workbook/writeWorkbook.ts';
 import ExcelJS from 'exceljs';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { withComputation } from '../engine/monthly.ts';
@@ -12,7 +14,7 @@ import type { VatClient } from '../store/records.ts';
 import { client, period, values } from '../testing/fixtures.ts';
 import { applyVat201Import } from '../vat201/import.ts';
 import { recordManualOverride } from '../vat201/overrides.ts';
-import { buildWorkingPaperBytes } from './build.ts';
+import { buildWorkingPaper, buildWorkingPaperBytes } from './build.ts';
 import { COLOURS, FORMATS, safeSheetName, statusKind } from './styles.ts';
 
 const NOW = new Date('2026-04-01T10:00:00.000Z');
@@ -275,6 +277,45 @@ describe('the working paper of a fixture client', () => {
         c.vat201Net, c.booksNet, c.difference, c.reconItemsCount, c.reconItemsTotal, c.unexplained, c.derivedStatus,
       ]);
     });
+  });
+});
+
+/** A year of months, each with `lines` adjustments whose reasons need escaping or leave ASCII. */
+function busyClient(lines: number): VatClient {
+  const months = ['202503', '202504', '202505', '202506', '202507', '202508', '202509', '202510', '202511', '202512', '202601', '202602'];
+  return client(
+    months.map((code, month) =>
+      period({
+        code,
+        vat201: CLEAN,
+        books: {
+          booksOutputVat: 900,
+          booksInputVat: 500,
+          adjustments: Array.from({ length: lines }, (_, i) => ({
+            component: i % 2 === 0 ? 'output' : 'input',
+            classification: 'other_adjustment',
+            amount: i % 3 === 0 ? -12.5 : 1234.56,
+            reason: i % 4 === 0 ? `Journal ${i}: Mokoena & Sons <Pty> — crédit note` : ` Journal ${i}\nreversed `,
+          })),
+        },
+        items: month % 5 === 0 ? [{ area: 'output', amount: 100, resolved: true, sourceReference: 'INV-1', notes: 'Invoiced in April' }] : [],
+      }),
+    ),
+  );
+}
+
+describe('the working paper package', () => {
+  it.each([
+    ['the fixture client', fixtureClient],
+    ['an empty client', () => client([])],
+    ['a year of busy months', () => busyClient(150)],
+  ])("is the library's own, part for part, for %s", async (_, make) => {
+    const workbook = buildWorkingPaper(make(), { now: NOW });
+    // Rendered here throughout: a cell the row writer did not know would throw, not fall back.
+    const ours = await packageParts(await writeWithRowBlocks(workbook, {}));
+    const library = await packageParts(new Uint8Array((await workbook.xlsx.writeBuffer()) as ArrayBuffer));
+    expect(Object.keys(ours)).toEqual(Object.keys(library));
+    for (const name of Object.keys(library)) expect(ours[name], name).toBe(library[name]);
   });
 });
 

@@ -1,10 +1,13 @@
 // A worksheet's rows as ExcelJS 4.4 writes them (its row and cell writers), rendered
 // from the sheet model its writer has prepared (style ids, shared-string ids and
-// shared-formula ids assigned). Rendered a block of rows at a time and encoded as it
-// goes, so a sheet of a million cells is never held as the millions of small strings
-// the library's own XML stream gathers before joining them. A cell of a kind the
-// library would write otherwise, or refuse, throws UnsupportedCell: the caller then
-// writes with the library alone.
+// shared-formula ids assigned). Each row's text is encoded into one growing byte buffer
+// as it is rendered, so a sheet of a million cells is never held as the millions of
+// small strings the library's own XML stream gathers before joining them. A cell of a
+// kind the library would write otherwise, or refuse, throws UnsupportedCell: the caller
+// then writes with the library alone.
+
+import { ByteSink } from './byteSink.ts';
+import { xmlEncode } from './xmlEncode.ts';
 
 /** The library's value types (its Enums.ValueType; a merged follower, 1, is written bare). */
 const NULL = 0;
@@ -49,56 +52,10 @@ export interface RowModel {
 
 export class UnsupportedCell extends Error {}
 
-// The characters the library escapes or drops in text and attribute values.
-// eslint-disable-next-line no-control-regex
-const NEEDS_ESCAPE = /[<>&'"\x7F\x00-\x08\x0B-\x0C\x0E-\x1F]/;
-
-/** The library's XML encoding: five entities, DEL and the control characters but tab, LF and CR dropped. */
-export function xmlEncode(text: string): string {
-  const first = NEEDS_ESCAPE.exec(text);
-  if (!first) return text;
-  let result = '';
-  let lastIndex = 0;
-  let i = first.index;
-  for (; i < text.length; i++) {
-    const code = text.charCodeAt(i);
-    let escape: string;
-    switch (code) {
-      case 34:
-        escape = '&quot;';
-        break;
-      case 38:
-        escape = '&amp;';
-        break;
-      case 39:
-        escape = '&apos;';
-        break;
-      case 60:
-        escape = '&lt;';
-        break;
-      case 62:
-        escape = '&gt;';
-        break;
-      case 127:
-        escape = '';
-        break;
-      default:
-        if (code <= 31 && (code <= 8 || (code >= 11 && code !== 13))) {
-          escape = '';
-          break;
-        }
-        continue;
-    }
-    if (lastIndex !== i) result += text.substring(lastIndex, i);
-    lastIndex = i + 1;
-    result += escape;
-  }
-  if (lastIndex !== i) return result + text.substring(lastIndex, i);
-  return result;
-}
-
 /** The text of a value as the library writes it (its `toString()`); null has none. */
 function textOf(value: unknown): string {
+  // A number's text has nothing to escape.
+  if (typeof value === 'number') return String(value);
   if (value === null) throw new UnsupportedCell('a value of null');
   return xmlEncode(String(value));
 }
@@ -200,34 +157,23 @@ export function rowXml(row: RowModel): string {
   return cells === '' ? `${open}/>` : `${open}>${cells}</row>`;
 }
 
-/** Characters of rows gathered before they are encoded. */
-const BLOCK_CHARS = 1 << 20;
+/** A first guess at a row's bytes, so that the buffer seldom grows. */
+const BYTES_PER_CELL = 40;
 
 /**
  * The sheet part's bytes: the library's rendering of the sheet without its rows
  * (`<sheetData/>` in place) with the rows put where they belong.
  */
 export function sheetWithRows(sheetWithoutRows: string, rows: readonly RowModel[]): Uint8Array {
-  const encoder = new TextEncoder();
   const empty = '<sheetData/>';
   const at = sheetWithoutRows.indexOf(empty);
-  if (rows.length === 0) return encoder.encode(sheetWithoutRows);
+  if (rows.length === 0) return new TextEncoder().encode(sheetWithoutRows);
   if (at < 0) throw new UnsupportedCell('a sheet without its rows element');
-  const blocks: Uint8Array[] = [encoder.encode(`${sheetWithoutRows.slice(0, at)}<sheetData>`)];
-  let block = '';
-  for (const row of rows) {
-    block += rowXml(row);
-    if (block.length >= BLOCK_CHARS) {
-      blocks.push(encoder.encode(block));
-      block = '';
-    }
-  }
-  blocks.push(encoder.encode(`${block}</sheetData>${sheetWithoutRows.slice(at + empty.length)}`));
-  const bytes = new Uint8Array(blocks.reduce((sum, b) => sum + b.length, 0));
-  let offset = 0;
-  for (const b of blocks) {
-    bytes.set(b, offset);
-    offset += b.length;
-  }
-  return bytes;
+  let cells = 0;
+  for (const row of rows) cells += row.cells.length;
+  const sink = new ByteSink(sheetWithoutRows.length * 3 + cells * BYTES_PER_CELL);
+  sink.write(`${sheetWithoutRows.slice(0, at)}<sheetData>`);
+  for (const row of rows) sink.write(rowXml(row));
+  sink.write(`</sheetData>${sheetWithoutRows.slice(at + empty.length)}`);
+  return sink.written();
 }
