@@ -250,8 +250,8 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
     const session = await project(['in', 'Book.xlsx', plainBook]);
     for (let i = 0; i < 3000; i++) {
       session.vault.entries.push({
-        id: `ignored-${i}`, originalValue: `Mokoena ${i} é`, variants: [`Mokoena ${i} é`], normalizedKey: `mokoena ${i}`,
-        entityType: 'Person', placeholder: `Person-${i}`, confidence: 'low', decision: 'ignored', occurrences: 8,
+        id: `dismissed-${i}`, originalValue: `Mokoena ${i} é`, variants: [`Mokoena ${i} é`], normalizedKey: `mokoena ${i}`,
+        entityType: 'Person', placeholder: `Person-${i}`, confidence: 'low', decision: 'false_positive', occurrences: 8,
         locations: Array.from({ length: 8 }, (_, r) => ({ file: 'Book.xlsx', sheet: 'Ledger "A"', cell: `C${r + 2}`, kind: 'cell' as const })),
         notes: ['line\nbreak'], reasons: [], createdAt: '', updatedAt: '',
       });
@@ -264,7 +264,7 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
     const detailed = JSON.parse(text);
     expect(text).toBe(JSON.stringify(detailed, null, 2));
     expect(detailed.entries).toHaveLength(3001);
-    expect(detailed.ignoredValues.at(-1)).toBe('Mokoena 2999 é');
+    expect(detailed.entries.at(-1).originalValue).toBe('Mokoena 2999 é');
     expect(detailed.entries.at(-1).locations.at(-1)).toEqual({ file: 'Book.xlsx', sheet: 'Ledger "A"', cell: 'C9', kind: 'cell' });
   });
 

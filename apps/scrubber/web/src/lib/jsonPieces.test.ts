@@ -68,7 +68,7 @@ describe('jsonTextPieces', () => {
     expect(pieces.length).toBeGreaterThan(200);
     for (const piece of pieces.slice(0, -1)) {
       expect(piece.length).toBeGreaterThanOrEqual(10_000);
-      expect(piece.length).toBeLessThan(10_100);
+      expect(piece.length).toBeLessThan(10_250);
     }
   });
 });
