@@ -7,6 +7,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
+import { probeReports, type ProbeReport } from '../lib/scrubber';
 import { startWindow, type WindowRun } from '../lib/window';
 
 const PROBE = (runs: string) => `
@@ -47,18 +48,6 @@ afterEach(async () => {
   run = undefined;
 });
 
-type Report = { stage: string; [key: string]: unknown };
-function reports(record: string): Report[] {
-  if (!existsSync(record)) return [];
-  return readFileSync(record, 'utf8')
-    .trim()
-    .split('\n')
-    .filter(Boolean)
-    .map((line) => JSON.parse(line))
-    .filter((entry) => entry.kind === 'message')
-    .map((entry) => JSON.parse(entry.message) as Report);
-}
-
 describe('scrubber window', () => {
   it('lets a reloaded page’s sealed pieces go', async () => {
     const dir = freshDir('scrubber-seal-window');
@@ -69,11 +58,11 @@ describe('scrubber window', () => {
     const record = join(dir, 'record.jsonl');
     run = await startWindow('scrubber', { dir, env: { TOLVAR_TEST_PAGE_SCRIPT: probe, TOLVAR_TEST_RECORD: record, TOLVAR_TEST_DIALOGS: '[]' } });
     await run.waitForFile(run.readyFile);
-    let last: Report | undefined;
+    let last: ProbeReport | undefined;
     await expect
       .poll(
         () => {
-          const all = reports(record);
+          const all = probeReports(record);
           const failed = all.find((r) => r.stage === 'failed');
           if (failed) throw new Error(`probe failed: ${String(failed.error)}`);
           last = all.find((r) => r.stage === 'after reload');
@@ -82,7 +71,7 @@ describe('scrubber window', () => {
         { timeout: 120_000, interval: 200 },
       )
       .toBe(true);
-    expect(reports(record).map((r) => r.stage)).toEqual(['sent', 'after reload']);
+    expect(probeReports(record).map((r) => r.stage)).toEqual(['sent', 'after reload']);
     expect(last!.gone).toBe(
       'The text to seal was given up before it was finished (the page was reloaded or the export stopped); nothing was written.',
     );

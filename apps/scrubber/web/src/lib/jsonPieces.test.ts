@@ -1,16 +1,10 @@
 import { describe, expect, it } from 'vitest';
+import { seededRandom } from '@tolvar/web/seededRandom.ts';
 import { jsonTextPieces } from './jsonPieces.ts';
 
-// A small seeded generator, so a failing value can be drawn again.
+// Drawn values from a seed, so a failing value can be drawn again.
 function drawer(seed: number) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
+  const next = seededRandom(seed);
   const pick = <T>(items: readonly T[]): T => items[Math.floor(next() * items.length)]!;
   const texts = ['', 'Mokoena', 'Thandiwe "T" Mokoena', 'é€😀', 'line\nbreak\ttab\\', '\u2028\u2029', '\ud800', 'Sheet1!C7'];
   const plain = (): unknown =>
