@@ -59,6 +59,7 @@ function figure(label: string, values: number[]): void {
   console.log(`Replacer, ${rules.length} rules over ${texts.length.toLocaleString('en-ZA')} texts: indexed ${(indexed / 1000).toFixed(2)} s (${count} replacements); rule by rule ~${(byRule / 1000).toFixed(1)} s (from every tenth text, ${sample} replacements)`);
 }
 
+console.log(`machine at the start: ${execFileSync('uptime').toString().trim()}`);
 const host = await startTesthost('scrubber');
 const browser = await launchChromium();
 try {
@@ -100,7 +101,8 @@ try {
     for (const label of ['Per-sheet CSV files', 'AI-oriented Markdown export', 'JSON sanitization report']) await page.getByLabel(label).check();
     const started = performance.now();
     const heap = await withHeapSamples(devtools, () => withPeakMemory(async () => {
-      await page.getByRole('button', { name: 'Create and verify safe copies' }).click();
+      // The press starts work that holds the page a while on a busy machine: not waited out here.
+      await page.getByRole('button', { name: 'Create and verify safe copies' }).click({ noWaitAfter: true, timeout: 600_000 });
       // The Summary, or the banner of a failed export (named, not waited out).
       await page.locator('[data-testid="summary-screen"], [data-testid="error-banner"]').first().waitFor({ timeout: 1_800_000 });
       const banner = page.getByTestId('error-banner');

@@ -12,6 +12,7 @@ import { writeCorpus } from '../../apps/scrubber/web/corpus/writeCorpus';
 import { freshDir } from '../lib/paths';
 import { startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from '../lib/window';
 import { patience } from '../lib/patience';
+import { probeReports, type ProbeReport } from '../lib/scrubber';
 
 const INTEROP = resolve(__dirname, '../../apps/scrubber/tests/vault/vault_interop.py');
 const PASSPHRASE = 'Karoo-2026!';
@@ -132,24 +133,12 @@ afterEach(async () => {
   run = undefined;
 });
 
-type Report = { stage: string; [key: string]: unknown };
-function reports(record: string): Report[] {
-  if (!existsSync(record)) return [];
-  return readFileSync(record, 'utf8')
-    .trim()
-    .split('\n')
-    .filter(Boolean)
-    .map((line) => JSON.parse(line))
-    .filter((entry) => entry.kind === 'message')
-    .map((entry) => JSON.parse(entry.message) as Report);
-}
-
-async function stage(record: string, name: string, ms = 90_000): Promise<Report> {
-  let found: Report | undefined;
+async function stage(record: string, name: string, ms = 90_000): Promise<ProbeReport> {
+  let found: ProbeReport | undefined;
   await expect
     .poll(
       () => {
-        const all = reports(record);
+        const all = probeReports(record);
         const failed = all.find((r) => r.stage === 'failed');
         if (failed) throw new Error(`probe failed: ${String(failed.error)}`);
         found = all.find((r) => r.stage === name);
@@ -292,13 +281,13 @@ describe('scrubber window', () => {
     // A screenshot counts once the page has reported the overlay still up after it was
     // taken: the last one may fall between the overlay leaving and "opened" arriving.
     const shots: Array<{ painted: boolean; beatsBefore: number }> = [];
-    const beatCount = () => reports(record).filter((r) => r.stage === 'opening').length;
+    const beatCount = () => probeReports(record).filter((r) => r.stage === 'opening').length;
     let pressed = false;
-    for (let i = 0; i < 200 && reports(record).every((r) => r.stage !== 'opened'); i++) {
+    for (let i = 0; i < 200 && probeReports(record).every((r) => r.stage !== 'opened'); i++) {
       const beatsBefore = beatCount();
       const shotStarted = Date.now();
       const shot = run.screenshot(`opening-${i}`);
-      if (reports(record).some((r) => r.stage === 'opened')) break;
+      if (probeReports(record).some((r) => r.stage === 'opened')) break;
       if (i === 0) keepShot(shot, 'window-unlocking');
       shots.push({ painted: shareNear(shot, centre, [0xfd, 0xfc, 0xf8], 6) > 0.3, beatsBefore });
       if (!pressed) {
@@ -309,7 +298,7 @@ describe('scrubber window', () => {
       await new Promise((r) => setTimeout(r, Math.max(0, 250 - (Date.now() - shotStarted))));
     }
     const opened = await stage(record, 'opened', 120_000);
-    const beats = reports(record).filter((r) => r.stage === 'opening');
+    const beats = probeReports(record).filter((r) => r.stage === 'opening');
     expect(opened.name).toBe('Costly vault');
     expect(opened.took as number).toBeGreaterThan(1000);
     expect(beats.every((beat) => beat.overlay === 'Unlocking vault…')).toBe(true);

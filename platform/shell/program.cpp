@@ -115,6 +115,11 @@ Program& Program::on_start_up(StartUpHook hook) {
   return *this;
 }
 
+Program& Program::on_page_gone(PageGoneHook hook) {
+  page_gone_ = std::move(hook);
+  return *this;
+}
+
 Program& Program::add(CommandSpec spec) {
   if (index_.count(spec.name) != 0) {
     problems_.push_back("command " + spec.name + " is declared twice");

@@ -95,6 +95,7 @@ CommandSpec make_command(std::string name, RunOn run_on, F fn, Keys... keys) {
 
 class Context;
 using StartUpHook = std::function<Status(Context&)>;
+using PageGoneHook = std::function<void()>;
 
 class Program {
  public:
@@ -133,6 +134,10 @@ class Program {
   // Runs once on the main loop after the window exists and before any command is
   // answered; an error ends start-up with that text.
   Program& on_start_up(StartUpHook hook);
+  // Runs on the main loop whenever the window's page goes (a reload, a navigation, an
+  // ended web process), before any command of the page that follows: for letting go
+  // what the page left half done across commands.
+  Program& on_page_gone(PageGoneHook hook);
 
   // A command run on the main loop; see command.h for handler shapes.
   template <class F, class... Keys>
@@ -164,6 +169,7 @@ class Program {
   bool offers(Service service) const { return (services_ & static_cast<unsigned>(service)) != 0; }
   bool services_native_only() const { return services_native_only_; }
   const StartUpHook& start_up() const { return start_up_; }
+  const PageGoneHook& page_gone() const { return page_gone_; }
   const CommandSpec* find_command(std::string_view name) const;
   // The argument limit of a call of `name`: its command's, else kMaxArgumentBytes.
   std::size_t argument_limit(std::string_view name) const;
@@ -184,6 +190,7 @@ class Program {
   bool services_native_only_ = false;
   std::optional<std::pair<std::string, std::vector<std::string>>> permission_set_;
   StartUpHook start_up_;
+  PageGoneHook page_gone_;
   std::vector<CommandSpec> commands_;
   std::map<std::string, std::size_t, std::less<>> index_;
   std::vector<std::string> problems_;

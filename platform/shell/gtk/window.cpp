@@ -234,11 +234,17 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return TRUE;
 }
 
+// What the page that went left waiting: its argument pieces, and the program's own.
+void page_gone(WindowApp& app) {
+  app.pieces->clear();
+  if (const auto& hook = app.program.page_gone()) hook();
+}
+
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* app = static_cast<WindowApp*>(data);
   // The document that sent any waiting pieces is gone once another is committed. Its
   // messages come over the same connection as the commit, so none of them arrives after.
-  if (event == WEBKIT_LOAD_COMMITTED) app->pieces->clear();
+  if (event == WEBKIT_LOAD_COMMITTED) page_gone(*app);
   if (event != WEBKIT_LOAD_FINISHED || app->loaded_once) return;
   app->loaded_once = true;
   if (const char* file = env("TOLVAR_READY_FILE")) std::ofstream(file) << "ready\n";
@@ -507,7 +513,7 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &app);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-    static_cast<WindowApp*>(data)->pieces->clear();
+    page_gone(*static_cast<WindowApp*>(data));
   }), &app);
   g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), &app);
   g_signal_connect(view, "print", G_CALLBACK(on_print), &app);

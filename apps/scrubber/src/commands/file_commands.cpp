@@ -71,12 +71,16 @@ Status write_text_file(Context&, const std::string& path, std::string_view conte
   return guarded_write(path, contents, overwrite);
 }
 
-Status seal_to_file(Context&, const std::string& path, std::string_view passphrase, std::string_view plaintext,
-                    bool overwrite) {
+Status seal_and_write(const std::string& path, std::string_view passphrase, std::string_view plaintext, bool overwrite) {
   if (auto checked = tolvar::check_path_text(path); !checked) return checked;
   auto sealed = vault_seal(passphrase, plaintext);
   if (!sealed) return fail(sealed.error());
   return guarded_write(path, *sealed, overwrite);
+}
+
+Status seal_to_file(Context&, const std::string& path, std::string_view passphrase, std::string_view plaintext,
+                    bool overwrite) {
+  return seal_and_write(path, passphrase, plaintext, overwrite);
 }
 
 Result<tolvar::OrderedJson> read_text_file_recoverable_command(Context&, const std::string& path) {

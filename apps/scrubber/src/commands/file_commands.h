@@ -28,6 +28,9 @@ tolvar::Status write_text_file(tolvar::shell::Context& ctx, const std::string& p
 // On the task pool: the key derivation holds its thread for a while.
 tolvar::Status seal_to_file(tolvar::shell::Context& ctx, const std::string& path, std::string_view passphrase,
                             std::string_view plaintext, bool overwrite);
+// seal_to_file's work, for every command that writes a sealed file.
+tolvar::Status seal_and_write(const std::string& path, std::string_view passphrase, std::string_view plaintext,
+                              bool overwrite);
 tolvar::Result<tolvar::OrderedJson> read_text_file_recoverable_command(tolvar::shell::Context& ctx,
                                                                         const std::string& path);
 tolvar::Result<tolvar::OrderedJson> restore_text_file_from_backup_command(tolvar::shell::Context& ctx,

@@ -5,8 +5,12 @@
 #include "lib/scrubber_program.h"
 
 #include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "commands/file_commands.h"
+#include "commands/seal_commands.h"
 #include "commands/vault_commands.h"
 #include "scrubber_files.h"
 #include "shell/context.h"
@@ -16,12 +20,19 @@ namespace scrubber {
 namespace {
 // The largest argument text of the commands that carry a whole vault, report or workbook.
 constexpr std::size_t kLargeTextLimit = 512u * 1024u * 1024u;
+// A run seals one detailed report at a time; a few more leave room for a page that
+// went away without its gathering being let go yet.
+constexpr std::size_t kMostOpenGatherings = 4;
 }  // namespace
 
 tolvar::shell::Program describe_scrubber() {
   using tolvar::shell::Program;
   using tolvar::shell::Service;
   Program program("scrubber");
+  // The detailed report's pieces, held between the page's calls: let go when the page
+  // goes, so a reload or an ended web process leaves nothing behind.
+  auto gathering = std::make_shared<SealGathering>(kLargeTextLimit, kMostOpenGatherings);
+  using tolvar::shell::Context;
   program.product_name(std::string(kProductName))
       .identifier(std::string(kIdentifier))
       .version(std::string(kVersion))
@@ -50,6 +61,25 @@ tolvar::shell::Program describe_scrubber() {
       .async_command("vault_seal", vault_seal_command, "passphrase", "plaintext")
       .async_command("vault_open", vault_open_command, "passphrase", "vaultJson")
       .async_command("seal_to_file", seal_to_file, "path", "passphrase", "plaintext", "overwrite")
+      // The detailed report of a large run, sealed from pieces (seal_commands.h).
+      .command(
+          "seal_open", [gathering](Context&, const std::string& path, bool overwrite) {
+            return seal_open(*gathering, path, overwrite);
+          },
+          "path", "overwrite")
+      .command(
+          "seal_append", [gathering](Context&, const std::string& id, std::string_view piece) {
+            return seal_append(*gathering, id, piece);
+          },
+          "id", "piece")
+      .async_command(
+          "seal_finish", [gathering](Context&, const std::string& id, std::string_view passphrase) {
+            return seal_finish(*gathering, id, passphrase);
+          },
+          "id", "passphrase")
+      .command(
+          "seal_give_up", [gathering](Context&, const std::string& id) { seal_give_up(*gathering, id); }, "id")
+      .on_page_gone([gathering] { gathering->clear(); })
       .command("show_in_folder", show_in_folder, "path")
       .command("app_version", [](tolvar::shell::Context&) { return std::string(kVersion); })
       // The vault and detailed report of a ledger of a million cells, and their sealed

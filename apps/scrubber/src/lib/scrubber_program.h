@@ -1,6 +1,6 @@
 #pragma once
 // scrubber on the shell: its identity, its one window, the page's policy, the services
-// the page uses and the thirteen commands.
+// the page uses and its commands.
 
 #include "shell/program.h"
 

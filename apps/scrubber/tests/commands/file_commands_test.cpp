@@ -1,15 +1,9 @@
 // The commands as the page calls them: through the real bridge and command table,
 // on real folders.
-#include "lib/scrubber_program.h"
+#include "commands_fixture.h"
 
 #include "native/base64.h"
 #include "native/testing/files.h"
-#include "native/testing/temp_dir.h"
-#include "native/testing/test_loop.h"
-#include "shell/bridge.h"
-#include "shell/test_seams.h"
-
-#include <gtest/gtest.h>
 
 namespace scrubber {
 namespace {
@@ -17,39 +11,6 @@ namespace fs = std::filesystem;
 using tolvar::OrderedJson;
 using tolvar::testing::read_file;
 using tolvar::testing::write_file;
-
-class CommandsTest : public ::testing::Test {
- protected:
-  CommandsTest()
-      : program_(describe_scrubber()),
-        opener_(recorder_),
-        context_(program_, platform()),
-        bridge_(program_, context_, loop_) {}
-
-  tolvar::shell::Platform platform() {
-    tolvar::shell::Platform platform;
-    platform.opener = &opener_;
-    return platform;
-  }
-  tolvar::shell::Reply call(const std::string& name, const OrderedJson& args) {
-    return tolvar::testing::invoke(bridge_, loop_, name, args.dump());
-  }
-  // The error sentence of a failed call.
-  std::string error_of(const std::string& name, const OrderedJson& args) {
-    auto reply = call(name, args);
-    EXPECT_FALSE(reply.ok()) << name << " " << args.dump();
-    return reply.ok() ? std::string() : reply.error().get<std::string>();
-  }
-  fs::path root() const { return dir_.path(); }
-
-  tolvar::testing::TempDir dir_{"scrubber-commands"};
-  tolvar::shell::Program program_;
-  tolvar::shell::Recorder recorder_;
-  tolvar::shell::RecordingOpener opener_;
-  tolvar::shell::Context context_;
-  tolvar::testing::TestLoop loop_;
-  tolvar::shell::Bridge bridge_;
-};
 
 TEST_F(CommandsTest, VersionExistenceAndFolders) {
   EXPECT_EQ(call("app_version", OrderedJson::object()).value(), "0.2.1");

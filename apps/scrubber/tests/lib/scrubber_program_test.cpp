@@ -44,7 +44,7 @@ TEST(ScrubberProgram, OffersOnlyTheServicesThePageUses) {
   }
 }
 
-TEST(ScrubberProgram, DeclaresTheThirteenCommandsWithTheVaultOnTheTaskPool) {
+TEST(ScrubberProgram, DeclaresItsCommandsWithTheSealingOnTheTaskPool) {
   const tolvar::shell::Program program = describe_scrubber();
   const struct { const char* name; RunOn run_on; std::vector<std::string> keys; } expected[] = {
       {"read_file_b64", RunOn::MainLoop, {"path"}},
@@ -59,6 +59,10 @@ TEST(ScrubberProgram, DeclaresTheThirteenCommandsWithTheVaultOnTheTaskPool) {
       {"vault_seal", RunOn::TaskPool, {"passphrase", "plaintext"}},
       {"vault_open", RunOn::TaskPool, {"passphrase", "vaultJson"}},
       {"seal_to_file", RunOn::TaskPool, {"path", "passphrase", "plaintext", "overwrite"}},
+      {"seal_open", RunOn::MainLoop, {"path", "overwrite"}},
+      {"seal_append", RunOn::MainLoop, {"id", "piece"}},
+      {"seal_finish", RunOn::TaskPool, {"id", "passphrase"}},
+      {"seal_give_up", RunOn::MainLoop, {"id"}},
       {"show_in_folder", RunOn::MainLoop, {"path"}},
       {"app_version", RunOn::MainLoop, {}},
   };

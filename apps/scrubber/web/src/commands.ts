@@ -1,4 +1,4 @@
-// scrubber's thirteen native commands: the table the native side declares (names,
+// scrubber's native commands: the table the native side declares (names,
 // argument keys, how each runs), the arguments and reply of each, and the one typed
 // `call` through the shared bridge. A failed command rejects with the native error
 // sentence as a string.
@@ -17,6 +17,10 @@ export const COMMANDS = {
   vault_seal: { run: 'async', keys: ['passphrase', 'plaintext'] },
   vault_open: { run: 'async', keys: ['passphrase', 'vaultJson'] },
   seal_to_file: { run: 'async', keys: ['path', 'passphrase', 'plaintext', 'overwrite'] },
+  seal_open: { run: 'sync', keys: ['path', 'overwrite'] },
+  seal_append: { run: 'sync', keys: ['id', 'piece'] },
+  seal_finish: { run: 'async', keys: ['id', 'passphrase'] },
+  seal_give_up: { run: 'sync', keys: ['id'] },
   show_in_folder: { run: 'sync', keys: ['path'] },
   app_version: { run: 'sync', keys: [] },
 } as const satisfies CommandTable;
@@ -51,6 +55,11 @@ export interface ScrubberCommands {
   vault_seal: { args: { passphrase: string; plaintext: string }; reply: string };
   vault_open: { args: { passphrase: string; vaultJson: string }; reply: string };
   seal_to_file: { args: { path: string; passphrase: string; plaintext: string; overwrite: boolean }; reply: null };
+  /** Opens the gathering of a sealed file's pieces; the reply names it. */
+  seal_open: { args: { path: string; overwrite: boolean }; reply: string };
+  seal_append: { args: { id: string; piece: string }; reply: null };
+  seal_finish: { args: { id: string; passphrase: string }; reply: null };
+  seal_give_up: { args: { id: string }; reply: null };
   show_in_folder: { args: { path: string }; reply: null };
   app_version: { args: NoArgs; reply: string };
 }

@@ -244,6 +244,30 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
     }
   });
 
+  // A project of many reviewed values makes a detailed report of several pieces: it
+  // opens to the text the whole report was written as, character for character.
+  it('seals a detailed report of many pieces as one indented text', async () => {
+    const session = await project(['in', 'Book.xlsx', plainBook]);
+    for (let i = 0; i < 3000; i++) {
+      session.vault.entries.push({
+        id: `dismissed-${i}`, originalValue: `Mokoena ${i} é`, variants: [`Mokoena ${i} é`], normalizedKey: `mokoena ${i}`,
+        entityType: 'Person', placeholder: `Person-${i}`, confidence: 'low', decision: 'false_positive', occurrences: 8,
+        locations: Array.from({ length: 8 }, (_, r) => ({ file: 'Book.xlsx', sheet: 'Ledger "A"', cell: `C${r + 2}`, kind: 'cell' as const })),
+        notes: ['line\nbreak'], reasons: [], createdAt: '', updatedAt: '',
+      });
+    }
+    await exportWithHistory(session, options());
+    const runsDir = join(root, '.tolvar-sanitizer', 'runs');
+    const [name] = readdirSync(runsDir);
+    const text = await vaultOpen(PASSPHRASE, readFileSync(join(runsDir, name!), 'utf8'));
+    expect(text.length).toBeGreaterThan(3_000_000);
+    const detailed = JSON.parse(text);
+    expect(text).toBe(JSON.stringify(detailed, null, 2));
+    expect(detailed.entries).toHaveLength(3001);
+    expect(detailed.entries.at(-1).originalValue).toBe('Mokoena 2999 é');
+    expect(detailed.entries.at(-1).locations.at(-1)).toEqual({ file: 'Book.xlsx', sheet: 'Ledger "A"', cell: 'C9', kind: 'cell' });
+  });
+
   it('warns on the Summary when a sheet is cut at the CSV row limit', async () => {
     const session = await project(['in', 'Long.xlsx', (w) => {
       const s = w.addWorksheet('Journal');

@@ -4,7 +4,8 @@
 // for byte the output searched) and let go before the next, and the detailed report is
 // sealed into the private folder.
 import { makeRunId } from '../lib/ids.ts';
-import { readFileBytes, readTextFile, sealToFile, writeFileBytes, writeTextFile } from '../lib/nativeCommands.ts';
+import { jsonTextPieces } from '../lib/jsonPieces.ts';
+import { readFileBytes, readTextFile, sealPiecesToFile, writeFileBytes, writeTextFile } from '../lib/nativeCommands.ts';
 import { baseName, joinPath } from '../project/paths.ts';
 import type { ScanWarning } from '../project/projectFile.ts';
 import { saveProject, type ProjectSession } from '../project/projectOperations.ts';
@@ -64,6 +65,10 @@ interface Output {
   bytes?: Uint8Array;
   text?: string;
 }
+
+// The detailed report's pieces, in characters: with its escapes each still fits in one
+// of the window bridge's messages (about a megabyte), so no piece is gathered twice.
+const DETAILED_REPORT_PIECE = 800_000;
 
 const MARKDOWN_CODES: ReadonlySet<string> = new Set(['hidden-sheet', 'notes-present', 'invalid-date']);
 
@@ -278,8 +283,10 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
   summary.verification = { outputsChecked: verified.outputsChecked, canariesChecked: verified.canariesChecked };
 
   const detailedPath = await resolveCollision(joinPath(paths.runsDir, `${runId}-detailed-report.enc.json`), 'version');
+  // Built, sent and sealed in pieces: the report of a large ledger runs to tens of
+  // millions of characters, and the page never holds its text whole.
   await timed('seal and write detailed report', () =>
-    sealToFile(detailedPath, project.passphrase, JSON.stringify(buildDetailedReport(run), null, 2), false),
+    sealPiecesToFile(detailedPath, project.passphrase, jsonTextPieces(buildDetailedReport(run), DETAILED_REPORT_PIECE), false),
   );
 
   // One at a time: a ledger's warnings can outnumber the arguments a call takes.

@@ -67,6 +67,23 @@ export async function sealToFile(path: string, passphrase: string, plaintext: st
   await invokeCommand('seal_to_file', { path, passphrase, plaintext, overwrite });
 }
 
+/**
+ * Seals the text the pieces make up and writes it to `path`, as sealToFile would the
+ * joined text, without the text ever being whole in the page: each piece is sent as
+ * it is drawn. A failure (of a command, or of drawing the next piece) lets the pieces
+ * sent so far go and is thrown; nothing is written then.
+ */
+export async function sealPiecesToFile(path: string, passphrase: string, pieces: Iterable<string>, overwrite: boolean): Promise<void> {
+  const id = await invokeCommand('seal_open', { path, overwrite });
+  try {
+    for (const piece of pieces) await invokeCommand('seal_append', { id, piece });
+  } catch (error) {
+    await invokeCommand('seal_give_up', { id }).catch(() => undefined);
+    throw error;
+  }
+  await invokeCommand('seal_finish', { id, passphrase });
+}
+
 export function vaultOpen(passphrase: string, vaultJson: string): Promise<string> {
   return invokeCommand('vault_open', { passphrase, vaultJson });
 }
