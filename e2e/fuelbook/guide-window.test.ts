@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { saveDemoFarm } from '../../tools/fuel-guide/saveFarm';
 import { freshDir } from '../lib/paths';
+import { guideStageProbe } from '../lib/guideStageProbe';
 import { patience } from '../lib/patience';
 import { startTesthost } from '../lib/testhost';
 import { centreSpread, startWindow, type WindowRun } from '../lib/window';
@@ -23,6 +24,7 @@ const PROBE = `
     }
     throw new Error('waited in vain for ' + what);
   };
+  ${guideStageProbe}
   const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim().includes(text) && !b.disabled && b.offsetParent !== null);
   const click = async (text) => (await wait(() => button(text), text)).click();
   const title = () => document.querySelector('h1')?.textContent ?? '';
@@ -31,26 +33,7 @@ const PROBE = `
     (await wait(() => title() === 'Dashboard' && document.querySelector('[data-guide-target="header-guide"]'), 'the Dashboard')).click();
     await click('Complete Walkthrough');
     await wait(() => shown('Slide 1 of 60'), 'slide 1');
-    const manifest = await (await fetch('./guide/diesel/manifest.json')).json();
-    report.location = location.protocol;
-    report.screenshots = manifest.screenshots.length;
-    const img = await wait(() => {
-      const i = document.querySelector('[data-testid="guide-stage"] img');
-      return i && i.complete && i.naturalWidth > 0 ? i : null;
-    }, 'the slide image');
-    report.image = [img.naturalWidth, img.naturalHeight, img.getAttribute('src')];
-    const canvas = document.createElement('canvas');
-    canvas.width = 640;
-    canvas.height = 360;
-    const g = canvas.getContext('2d');
-    g.drawImage(img, 0, 0, 640, 360);
-    const px = g.getImageData(0, 0, 640, 360).data;
-    let sum = 0, sq = 0, n = 0;
-    for (let i = 0; i < px.length; i += 4) {
-      const grey = (px[i] + px[i + 1] + px[i + 2]) / 3;
-      sum += grey; sq += grey * grey; n++;
-    }
-    report.spread = Math.sqrt(sq / n - (sum / n) ** 2);
+    await reportGuideStage(report, wait, './guide/diesel/manifest.json');
     await click('Open this page in the app');
     await wait(() => title() === 'How the diesel refund claim works', 'the welcome page');
     report.parked = shown('Guide paused while you inspect this working page.');

@@ -6,6 +6,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { centreSpread, startWindow, type WindowRun } from '../lib/window';
+import { guideStageProbe } from '../lib/guideStageProbe';
 import { patience } from '../lib/patience';
 
 const PROBE = `
@@ -19,6 +20,7 @@ const PROBE = `
     }
     throw new Error('waited in vain for ' + what);
   };
+  ${guideStageProbe}
   const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim().includes(text) && !b.disabled);
   const click = async (text) => (await wait(() => button(text), text)).click();
   const field = (label) => [...document.querySelectorAll('label')].find((l) => l.querySelector('span')?.textContent === label)?.querySelector('input');
@@ -37,26 +39,7 @@ const PROBE = `
     await click('Complete Walkthrough');
     await click('Next');
     await wait(() => document.body.textContent.includes('Slide 2 of 35'), 'slide 2');
-    const manifest = await (await fetch('./guide/tax/manifest.json')).json();
-    report.location = location.protocol;
-    report.screenshots = manifest.screenshots.length;
-    const img = await wait(() => {
-      const i = document.querySelector('[data-testid="guide-stage"] img');
-      return i && i.complete && i.naturalWidth > 0 ? i : null;
-    }, 'the slide image');
-    report.image = [img.naturalWidth, img.naturalHeight, img.getAttribute('src')];
-    const canvas = document.createElement('canvas');
-    canvas.width = 640;
-    canvas.height = 360;
-    const g = canvas.getContext('2d');
-    g.drawImage(img, 0, 0, 640, 360);
-    const px = g.getImageData(0, 0, 640, 360).data;
-    let sum = 0, sq = 0, n = 0;
-    for (let i = 0; i < px.length; i += 4) {
-      const grey = (px[i] + px[i + 1] + px[i + 2]) / 3;
-      sum += grey; sq += grey * grey; n++;
-    }
-    report.spread = Math.sqrt(sq / n - (sum / n) ** 2);
+    await reportGuideStage(report, wait, './guide/tax/manifest.json');
   } catch (error) {
     report.error = String(error);
   }

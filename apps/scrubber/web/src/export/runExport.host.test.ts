@@ -2,14 +2,13 @@
 // The export run against a running scrubber-testhost on real folders: blockers stop
 // before any file, verification before and after writing, the collision policies, the
 // history record and the sealed detailed report.
-import { appendFileSync, existsSync, readdirSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { appendFileSync, existsSync, readdirSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import type { ShellBridge } from '@tolvar/web/bridge';
 import ExcelJS from 'exceljs';
 import JSZip from 'jszip';
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { freshDir } from '../../../../../e2e/lib/paths';
-import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { describe, expect, it, vi } from 'vitest';
+import { hostPerFile } from '../../../../../e2e/lib/hostPerFile';
 import { vaultOpen } from '../lib/nativeCommands.ts';
 import { addSourceWorkbooks, createProject, type ProjectSession } from '../project/projectOperations.ts';
 import type { EntityType } from '../vault/entityTypes.ts';
@@ -19,20 +18,9 @@ import { DEFAULT_EXPORT_OPTIONS, exportWithHistory, type ExportOptions } from '.
 import { TEXT_ROW_LIMIT } from './textExports.ts';
 
 const PASSPHRASE = 'correct horse';
-let host: Testhost;
 let root: string;
-
-beforeAll(async () => {
-  host = await startTesthost('scrubber');
-  bridgeToTesthost(host);
-});
-afterAll(async () => {
-  releaseTesthostBridge();
-  await host?.stop();
-});
-beforeEach(() => {
-  root = freshDir('scrubber-export');
-  return () => rmSync(root, { recursive: true, force: true });
+hostPerFile('scrubber', 'scrubber-export', (folder) => {
+  root = folder;
 });
 
 function approve(project: ProjectSession, entityType: EntityType, placeholder: string, value: string): void {

@@ -2,29 +2,17 @@
 // A sealed file written from pieces against a running scrubber-testhost: the same
 // plaintext as the whole text sealed in one call, and nothing written or left waiting
 // when the run stops half way.
-import { existsSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { freshDir } from '../../../../../e2e/lib/paths';
-import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { hostPerFile } from '../../../../../e2e/lib/hostPerFile';
 import { jsonTextPieces } from './jsonPieces.ts';
 import { sealPiecesToFile, sealToFile, vaultOpen } from './nativeCommands.ts';
 
 const PASSPHRASE = 'correct horse';
-let host: Testhost;
 let root: string;
-
-beforeAll(async () => {
-  host = await startTesthost('scrubber');
-  bridgeToTesthost(host);
-});
-afterAll(async () => {
-  releaseTesthostBridge();
-  await host?.stop();
-});
-beforeEach(() => {
-  root = freshDir('scrubber-seal-pieces');
-  return () => rmSync(root, { recursive: true, force: true });
+hostPerFile('scrubber', 'scrubber-seal-pieces', (folder) => {
+  root = folder;
 });
 
 const runFile = (name: string) => join(root, '.tolvar-sanitizer', 'runs', name);

@@ -3,9 +3,8 @@
 // page's bridge is wired to the host's /invoke, so every command is the native one.
 import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { freshDir } from '../../../../../e2e/lib/paths';
-import { bridgeToTesthost, releaseTesthostBridge, startTesthost, type Testhost } from '../../../../../e2e/lib/testhost';
+import { describe, expect, it } from 'vitest';
+import { hostPerFile } from '../../../../../e2e/lib/hostPerFile';
 import { vaultOpen } from '../lib/nativeCommands.ts';
 import { parseVault } from '../vault/mappingVault.ts';
 import { RELINK_MESSAGE } from './projectFile.ts';
@@ -21,20 +20,9 @@ import {
 } from './projectOperations.ts';
 
 const PASSPHRASE = 'correct horse';
-let host: Testhost;
 let root: string;
-
-beforeAll(async () => {
-  host = await startTesthost('scrubber');
-  bridgeToTesthost(host);
-});
-afterAll(async () => {
-  releaseTesthostBridge();
-  await host?.stop();
-});
-beforeEach(() => {
-  root = freshDir('scrubber-project');
-  return () => rmSync(root, { recursive: true, force: true });
+hostPerFile('scrubber', 'scrubber-project', (folder) => {
+  root = folder;
 });
 
 const priv = (...names: string[]) => join(root, '.tolvar-sanitizer', ...names);

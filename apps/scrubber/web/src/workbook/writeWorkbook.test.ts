@@ -7,8 +7,8 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import ExcelJS from 'exceljs';
-import JSZip from 'jszip';
 import { afterAll, describe, expect, it } from 'vitest';
+import { packageParts as parts } from '@tolvar/web/workbook/packageParts';
 import { writeCorpus } from '../../corpus/writeCorpus.ts';
 import { loadWorkbook } from './loadWorkbook.ts';
 import { keepUnstyledTables } from './unstyledTables.ts';
@@ -17,18 +17,6 @@ import { writeWithRowBlocks, writeWorkbook } from './writeWorkbook.ts';
 const OPTIONS = { zip: { compression: 'DEFLATE', compressionOptions: { level: 1 } } } as Partial<ExcelJS.XlsxWriteOptions>;
 const folder = mkdtempSync(join(tmpdir(), 'scrubber-write-'));
 afterAll(() => rmSync(folder, { recursive: true, force: true }));
-
-/** Every part's text but core.xml's two times, which are the clock's. */
-async function parts(bytes: Uint8Array): Promise<Record<string, string>> {
-  const zip = await JSZip.loadAsync(bytes);
-  const texts: Record<string, string> = {};
-  for (const entry of Object.values(zip.files)) {
-    if (entry.dir) continue;
-    const text = await entry.async('string');
-    texts[entry.name] = entry.name === 'docProps/core.xml' ? text.replace(/<dcterms:(created|modified)[^>]*>[^<]*<\/dcterms:\1>/g, '') : text;
-  }
-  return texts;
-}
 
 async function expectSameAsLibrary(workbook: ExcelJS.Workbook): Promise<void> {
   const ours = await parts(await writeWithRowBlocks(workbook, OPTIONS));
