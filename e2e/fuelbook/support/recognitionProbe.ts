@@ -7,6 +7,7 @@ import type { CharClass } from '../../../apps/fuelbook/web/src/lib/recognition/f
 import type { ParsingContext } from '../../../apps/fuelbook/web/src/lib/recognition/parsedField';
 import { recognizePage, type PageRecognition } from '../../../apps/fuelbook/web/src/lib/recognition/pageRecognition';
 import { crossCheckCandidates, summarizeRecognition } from '../../../apps/fuelbook/web/src/lib/recognition/crossChecks';
+import { printedCrop } from './printedCrop';
 
 pdfjs.GlobalWorkerOptions.workerSrc = '/pdf.worker.mjs';
 
@@ -50,23 +51,6 @@ async function processPdf(request: ProcessRequest) {
     const e = error as { name: string; code?: string; message: string };
     return { ok: false, error: { name: e.name, code: e.code, message: e.message }, seen, destroyed: tasks.map((t) => t.destroyed) };
   }
-}
-
-/** Printed text as a grey crop, the way the ink isolation hands crops to the recognizer. */
-function printedCrop(text: string, fontPx = 34) {
-  const canvas = document.createElement('canvas');
-  const context = canvas.getContext('2d', { willReadFrequently: true })!;
-  context.font = `${fontPx}px sans-serif`;
-  canvas.width = Math.ceil(context.measureText(text).width) + 16;
-  canvas.height = Math.ceil(fontPx * 1.45);
-  context.fillStyle = '#ffffff';
-  context.fillRect(0, 0, canvas.width, canvas.height);
-  context.fillStyle = '#000000';
-  context.font = `${fontPx}px sans-serif`;
-  context.textBaseline = 'middle';
-  context.fillText(text, 8, canvas.height / 2);
-  const data = context.getImageData(0, 0, canvas.width, canvas.height);
-  return { data: data.data, width: data.width, height: data.height };
 }
 
 interface ReadRequest {
