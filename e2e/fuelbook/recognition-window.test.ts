@@ -8,7 +8,7 @@ import { build as bundle } from 'esbuild';
 import { describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
-import { probeReports } from '../lib/scrubber';
+import { probeReports } from '../lib/window';
 import { startWindow } from '../lib/window';
 import { servedUrls } from './support/servedUrls';
 

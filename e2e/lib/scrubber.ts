@@ -1,7 +1,5 @@
 // scrubber's page as a user works it in the browser tests: a project created through
-// the Welcome screen, and focus moved with Tab alone; and the reports a probe script in
-// the real window sends through alert().
-import { existsSync, readFileSync } from 'node:fs';
+// the Welcome screen, and focus moved with Tab alone.
 import { expect } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { Testhost } from './testhost';
@@ -52,19 +50,4 @@ export async function approveEverything(page: Page): Promise<void> {
     if ((await pending.count()) === 0) return;
     await pending.first().press('Enter');
   }
-}
-
-/** A probe's report in the real window: its stage and what it found. */
-export type ProbeReport = { stage: string; [key: string]: unknown };
-
-/** The reports a probe sent through alert(), in order, from the window's record file. */
-export function probeReports(record: string): ProbeReport[] {
-  if (!existsSync(record)) return [];
-  return readFileSync(record, 'utf8')
-    .trim()
-    .split('\n')
-    .filter(Boolean)
-    .map((line) => JSON.parse(line))
-    .filter((entry) => entry.kind === 'message')
-    .map((entry) => JSON.parse(entry.message) as ProbeReport);
 }

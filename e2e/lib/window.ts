@@ -1,7 +1,7 @@
 // Starts a program's real window on an X server of its own (Xvfb picks a free
 // display), with its own home and data folder, so window tests run in parallel.
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { patience } from './patience';
 import { freshDir, programPath } from './paths';
@@ -232,4 +232,19 @@ export async function waitForDrawnPage(run: WindowRun, threshold = 0.02, attempt
     await new Promise((r) => setTimeout(r, 200));
   }
   throw new Error(`the page was not drawn: the window's centre stayed one colour (${shot})`);
+}
+
+/** A probe's report in the real window: its stage and what it found. */
+export type ProbeReport = { stage: string; [key: string]: unknown };
+
+/** The reports a probe sent through alert(), in order, from the window's record file. */
+export function probeReports(record: string): ProbeReport[] {
+  if (!existsSync(record)) return [];
+  return readFileSync(record, 'utf8')
+    .trim()
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => JSON.parse(line))
+    .filter((entry) => entry.kind === 'message')
+    .map((entry) => JSON.parse(entry.message) as ProbeReport);
 }

@@ -10,9 +10,8 @@ import { join, resolve } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { writeCorpus } from '../../apps/scrubber/web/corpus/writeCorpus';
 import { freshDir } from '../lib/paths';
-import { startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from '../lib/window';
+import { probeReports, startWindow, windowArea, xdotool, type ProbeReport, type WindowArea, type WindowRun } from '../lib/window';
 import { patience } from '../lib/patience';
-import { probeReports, type ProbeReport } from '../lib/scrubber';
 
 const INTEROP = resolve(__dirname, '../../apps/scrubber/tests/vault/vault_interop.py');
 const PASSPHRASE = 'Karoo-2026!';

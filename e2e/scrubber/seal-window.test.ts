@@ -7,8 +7,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
-import { probeReports, type ProbeReport } from '../lib/scrubber';
-import { startWindow, type WindowRun } from '../lib/window';
+import { probeReports, startWindow, type ProbeReport, type WindowRun } from '../lib/window';
 
 const PROBE = (runs: string) => `
 (async () => {
