@@ -25,7 +25,7 @@ import { serializeVault } from '../../apps/scrubber/web/src/vault/mappingVault.t
 import { replacementRules } from '../../apps/scrubber/web/src/vault/vaultStats.ts';
 import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
-import { gib, peaksBySpan, withHeapSamples, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
+import { gib, peakPlace, peaksBySpan, withHeapSamples, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
 import { LEDGER_HEADINGS, ledgerRow, vaultOf500 } from './ledger.ts';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -134,6 +134,7 @@ try {
     console.log(`  run ${i + 1}: ${stages.map(([stage, ms]) => `${stage} ${(ms / 1000).toFixed(1)} s`).join(', ')}`);
     // Where the memory went: the renderers' highest reading during each stage.
     console.log(`  run ${i + 1} memory: ${peaksBySpan(samples, spans).map(([stage, bytes]) => `${stage} ${gib(bytes)}`).join(', ')}`);
+    console.log(`  run ${i + 1} peak: ${peakPlace(samples, spans)}; proportional ${peakPlace(proportional, spans)}`);
     console.log(`  run ${i + 1} proportional: ${peaksBySpan(proportional, spans).map(([stage, bytes]) => `${stage} ${gib(bytes)}`).join(', ')}`);
     // The heap's share: its size taken from the system and the size in use, highest in each stage.
     const inUse = new Map(peaksBySpan(heap.used, spans));
