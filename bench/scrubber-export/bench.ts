@@ -10,7 +10,8 @@
 // browser's renderers during the exports (resident, with every renderer's shared pages
 // counted in full, and proportional, with shared pages divided among the processes
 // that map them), the time of each stage of each run (the page's own "scrubber:"
-// measures) with the highest readings in each, the page's heap as the DevTools protocol
+// measures) with the highest readings in each and where the highest of all fell (in a
+// stage, or between two: the text exports, the Summary drawn), the page's heap as the DevTools protocol
 // reports it between tasks (a long task's own peak is not seen), what the heap still
 // holds after the run, and the machine's load. Budget: 30 s; 120 s and 1.5 GiB for a ledger of
 // 1,000,000 cells (BENCH_ROWS=100000).
