@@ -10,7 +10,8 @@
 // browser's renderers during the exports (resident, with every renderer's shared pages
 // counted in full, and proportional, with shared pages divided among the processes
 // that map them), the time of each stage of each run (the page's own "scrubber:"
-// measures) with the highest readings in each, the page's heap as the DevTools protocol
+// measures) with the highest readings in each and where the highest of all fell (in a
+// stage, or between two: the text exports, the Summary drawn), the page's heap as the DevTools protocol
 // reports it between tasks (a long task's own peak is not seen), what the heap still
 // holds after the run, and the machine's load. Budget: 30 s; 120 s and 1.5 GiB for a ledger of
 // 1,000,000 cells (BENCH_ROWS=100000).
@@ -25,7 +26,7 @@ import { serializeVault } from '../../apps/scrubber/web/src/vault/mappingVault.t
 import { replacementRules } from '../../apps/scrubber/web/src/vault/vaultStats.ts';
 import { launchChromium } from '../../e2e/lib/chromium.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
-import { gib, peaksBySpan, withHeapSamples, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
+import { gib, peakPlace, peaksBySpan, withHeapSamples, withPeakMemory } from '../scrubber-scan/pageMemory.ts';
 import { LEDGER_HEADINGS, ledgerRow, vaultOf500 } from './ledger.ts';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -134,6 +135,7 @@ try {
     console.log(`  run ${i + 1}: ${stages.map(([stage, ms]) => `${stage} ${(ms / 1000).toFixed(1)} s`).join(', ')}`);
     // Where the memory went: the renderers' highest reading during each stage.
     console.log(`  run ${i + 1} memory: ${peaksBySpan(samples, spans).map(([stage, bytes]) => `${stage} ${gib(bytes)}`).join(', ')}`);
+    console.log(`  run ${i + 1} peak: ${peakPlace(samples, spans)}; proportional ${peakPlace(proportional, spans)}`);
     console.log(`  run ${i + 1} proportional: ${peaksBySpan(proportional, spans).map(([stage, bytes]) => `${stage} ${gib(bytes)}`).join(', ')}`);
     // The heap's share: its size taken from the system and the size in use, highest in each stage.
     const inUse = new Map(peaksBySpan(heap.used, spans));

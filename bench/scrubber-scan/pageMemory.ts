@@ -82,6 +82,22 @@ export function peaksBySpan(samples: readonly MemorySample[], spans: ReadonlyArr
 }
 
 /**
+ * Where the highest reading fell: the stage it was taken in, or the stages it fell
+ * between (work the page does not measure, such as the text exports or drawing the
+ * Summary), with its time from the first reading.
+ */
+export function peakPlace(samples: readonly MemorySample[], spans: ReadonlyArray<{ name: string; start: number; end: number }>): string {
+  if (samples.length === 0) return 'no readings';
+  const peak = samples.reduce((best, s) => (s.bytes > best.bytes ? s : best));
+  const at = `${((peak.at - samples[0]!.at) / 1000).toFixed(1)} s`;
+  const within = spans.filter((span) => peak.at >= span.start && peak.at <= span.end + 250).map((span) => span.name);
+  if (within.length > 0) return `${gib(peak.bytes)} at ${at}, during ${[...new Set(within)].join(' / ')}`;
+  const before = spans.filter((span) => span.end < peak.at).at(-1)?.name ?? 'the start';
+  const after = spans.find((span) => span.start > peak.at)?.name ?? 'the Summary';
+  return `${gib(peak.bytes)} at ${at}, between ${before} and ${after}`;
+}
+
+/**
  * Samples the page's JavaScript heap (size in use and size taken from the system)
  * through the DevTools protocol while `step` runs: the part of the renderer's memory
  * that is the heap, set beside the resident figure. Readings go into `used` and `total`

@@ -4,6 +4,7 @@ import type { ScanWarning } from '../project/projectFile.ts';
 import type { EntityType } from '../vault/entityTypes.ts';
 import type { MappingVault } from '../vault/mappingVault.ts';
 import { activeEntries, vaultStats } from '../vault/vaultStats.ts';
+import { JsonSequence } from '../lib/jsonPieces.ts';
 import type { Replacer } from './replacer.ts';
 
 export const DISCLAIMERS = [
@@ -59,8 +60,14 @@ export function buildSafeReport(run: ReportRun) {
   };
 }
 
+/**
+ * The detailed report, for sealing. Its long lists (the entries, the ignored values,
+ * every warning) are drawn from the run as they are written (jsonTextPieces), not
+ * gathered first; JSON.stringify writes the same report whole.
+ */
 export function buildDetailedReport(run: ReportRun) {
   const writtenForms = run.replacer.writtenFormsFound();
+  const entries = run.vault.entries;
   return {
     reportKind: 'detailed',
     sensitivity: 'SENSITIVE - contains original values. Keep inside the project folder.',
@@ -72,21 +79,29 @@ export function buildDetailedReport(run: ReportRun) {
     outputFiles: run.outputs,
     totalReplacements: totalReplacements(run),
     entityCounts: entityCounts(run.vault),
-    entries: run.vault.entries.map((e) => ({
-      placeholder: e.placeholder,
-      entityType: e.entityType,
-      originalValue: e.originalValue,
-      variants: e.variants,
-      decision: e.decision,
-      confidence: e.confidence,
-      occurrences: e.occurrences,
-      notes: e.notes,
-      // Where the outputs held the value written another way, the ways it was written.
-      replacedWrittenAs: writtenForms.get(e.placeholder) ?? [],
-      locations: e.locations.map((l) => ({ file: l.file, sheet: l.sheet, cell: l.cell, kind: l.kind })),
-    })),
-    ignoredValues: run.vault.entries.filter((e) => e.decision === 'ignored').map((e) => e.originalValue),
-    warnings: run.files.flatMap((file) => file.warnings),
+    entries: new JsonSequence(function* () {
+      for (const e of entries) {
+        yield {
+          placeholder: e.placeholder,
+          entityType: e.entityType,
+          originalValue: e.originalValue,
+          variants: e.variants,
+          decision: e.decision,
+          confidence: e.confidence,
+          occurrences: e.occurrences,
+          notes: e.notes,
+          // Where the outputs held the value written another way, the ways it was written.
+          replacedWrittenAs: writtenForms.get(e.placeholder) ?? [],
+          locations: e.locations.map((l) => ({ file: l.file, sheet: l.sheet, cell: l.cell, kind: l.kind })),
+        };
+      }
+    }),
+    ignoredValues: new JsonSequence(function* () {
+      for (const e of entries) if (e.decision === 'ignored') yield e.originalValue;
+    }),
+    warnings: new JsonSequence(function* () {
+      for (const file of run.files) yield* file.warnings;
+    }),
     disclaimers: [...DISCLAIMERS],
   };
 }

@@ -207,7 +207,7 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
         const values = sanitized.values;
         for (const warning of values.warnings) warnings.push({ ...warning, fileName: file.fileName });
         if (options.csv) {
-          for (const csv of buildCsvFiles(values.sheets, stem, replacer)) {
+          for (const csv of timed('csv', () => buildCsvFiles(values.sheets, stem, replacer))) {
             add({ format: 'csv', group: 'csv', desiredPath: joinPath(paths.outputCsv, csv.fileName), text: csv.content });
             if (csv.truncated) summary.warnings.push(`${csv.fileName}: sheet truncated in CSV export.`);
           }
@@ -216,15 +216,17 @@ async function runExportWritten(project: ProjectSession, options: ExportOptions)
           const markdownWarnings = [...file.warnings, ...warnings]
             .filter((w) => w.code !== undefined && MARKDOWN_CODES.has(w.code))
             .map((w) => replacer.apply(w.message).text);
-          const text = buildMarkdown({
-            projectName: project.meta.projectName,
-            workbookLabel: stem,
-            runAt,
-            appVersion: project.appVersion,
-            sheets: values.sheets,
-            warnings: markdownWarnings,
-            replacer,
-          });
+          const text = timed('markdown', () =>
+            buildMarkdown({
+              projectName: project.meta.projectName,
+              workbookLabel: stem,
+              runAt,
+              appVersion: project.appVersion,
+              sheets: values.sheets,
+              warnings: markdownWarnings,
+              replacer,
+            }),
+          );
           add({ format: 'markdown', group: 'ai', desiredPath: joinPath(paths.outputAi, `${stem}.md`), text });
         }
       }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { seededRandom } from '@tolvar/web/seededRandom.ts';
-import { jsonTextPieces } from './jsonPieces.ts';
+import { JsonSequence, jsonTextPieces } from './jsonPieces.ts';
 
 // Drawn values from a seed, so a failing value can be drawn again.
 function drawer(seed: number) {
@@ -48,6 +48,8 @@ describe('jsonTextPieces', () => {
     ['values that are left out or written as null', { a: undefined, f: () => 1, list: [undefined, () => 1, Symbol('s')] }],
     ['a root with toJSON', { toJSON: () => ({ kept: [1, { two: 2 }] }) }],
     ['a date inside an array', [new Date(0), { at: new Date(0) }]],
+    ['an empty sequence, and a sequence inside a short array', { none: new JsonSequence(() => []), list: [1, new JsonSequence(() => [1, { a: [2] }, undefined])] }],
+    ['a sequence drawn from a generator at the root', new JsonSequence(function* () { yield* ['a', new Date(0), { b: null }]; })],
   ])('writes %s as JSON.stringify does', (_case, value) => {
     expect([...jsonTextPieces(value, 3)].join('')).toBe(JSON.stringify(value, null, 2));
   });

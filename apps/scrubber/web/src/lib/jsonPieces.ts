@@ -1,17 +1,32 @@
 // JSON.stringify(value, null, 2) written piece by piece: the pieces joined are that
 // text exactly, and no piece is much longer than asked, so a report of tens of
 // millions of characters is never held whole. Containers whose values are all plain
-// (a warning, a location) are written in one step; the others are walked.
+// (a warning, a location) are written in one step; the others are walked. A list given
+// as a JsonSequence is drawn item by item as it is written, so a report can name the
+// records it lists without gathering them into an array first.
 
 const GAP = '  ';
 // A container of more values than this is walked even when they are all plain, so a
 // long list of texts is cut into pieces too.
 const MOST_WRITTEN_AT_ONCE = 256;
 
-type Container = Record<string, unknown> | unknown[];
+/**
+ * A list drawn item by item while it is written: `draw` must give the same items each
+ * time it is called. JSON.stringify writes it as the array of its items.
+ */
+export class JsonSequence {
+  constructor(readonly draw: () => Iterable<unknown>) {}
+
+  toJSON(): unknown[] {
+    return Array.from(this.draw());
+  }
+}
+
+type Container = Record<string, unknown> | unknown[] | JsonSequence;
 
 /** The value JSON.stringify writes for `value` under `key` (its toJSON's, when it has one). */
 function resolved(value: unknown, key: string): unknown {
+  if (value instanceof JsonSequence) return value;
   if (value !== null && typeof value === 'object' && typeof (value as { toJSON?: unknown }).toJSON === 'function') {
     return (value as { toJSON(key: string): unknown }).toJSON(key);
   }
@@ -28,6 +43,7 @@ function isContainer(value: unknown): value is Container {
 
 /** The text of a short container none of whose values is a container; undefined otherwise. */
 function flatText(node: Container, indent: string): string | undefined {
+  if (node instanceof JsonSequence) return undefined;
   const inner = indent + GAP;
   let text = '';
   if (Array.isArray(node)) {
@@ -82,13 +98,15 @@ export function* jsonTextPieces(value: object, pieceChars: number): Generator<st
       return;
     }
     const inner = indent + GAP;
-    if (Array.isArray(node)) {
-      for (let i = 0; i < node.length; i++) {
+    if (Array.isArray(node) || node instanceof JsonSequence) {
+      let i = 0;
+      for (const child of Array.isArray(node) ? node : node.draw()) {
         put((i === 0 ? '[\n' : ',\n') + inner);
-        yield* item(resolved(node[i], String(i)), inner);
+        yield* item(resolved(child, String(i)), inner);
+        i++;
         if (size >= pieceChars) yield take();
       }
-      put(`\n${indent}]`);
+      put(i === 0 ? '[]' : `\n${indent}]`);
       return;
     }
     let first = true;

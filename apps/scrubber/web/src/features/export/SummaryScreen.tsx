@@ -3,6 +3,7 @@
 import { Notice } from '../../components/Notice.tsx';
 import type { ExportSummary } from '../../export/runExport.ts';
 import { showInFolder } from '../../lib/nativeCommands.ts';
+import { WarningList } from './WarningList.tsx';
 
 export interface SummaryScreenProps {
   summary: ExportSummary;
@@ -63,11 +64,7 @@ export function SummaryScreen({ summary, onBackToReview, onBackToProject }: Summ
         ))}
       <Notice tone="warning" testId="summary-warnings">
         <strong>Warnings and reminders - read before sharing anything</strong>
-        <ul className="sc-warnings">
-          {summary.warnings.map((warning, i) => (
-            <li key={i}>{warning}</li>
-          ))}
-        </ul>
+        <WarningList warnings={summary.warnings} />
       </Notice>
     </div>
   );
