@@ -123,7 +123,7 @@ describe('leasedesk page: one user session', () => {
     // keeps that reply, and choosing another entity reads the register again.
     const registerReads: string[] = [];
     page.on('request', (request) => {
-      if (request.url().endsWith('/invoke/get_leases')) registerReads.push(request.url());
+      if (request.url().endsWith('/invoke/get_lease_register')) registerReads.push(request.url());
     });
     await page.reload();
     await enterRegister(page, 'Default Entity');
@@ -158,14 +158,15 @@ describe('leasedesk page: one user session', () => {
     // The page's script is held back until the register has been asked for: only calls
     // sent by the page itself before its script runs can get it going.
     const early = await browser.context.newPage();
-    const held = await holdEntryUntilAsked(early, 'get_leases', patience(20_000));
+    const held = await holdEntryUntilAsked(early, 'get_lease_register', patience(20_000));
     try {
       await early.goto(host.url + '/');
       await enterRegister(early, 'Default Entity');
       await early.locator('[data-guide-target="register-table"] tbody tr').first().waitFor();
-      expect(held.releasedBy()).toBe('the get_leases request');
-      expect(held.asked.slice(0, 4)).toEqual(['get_companies', 'get_store_recovery', 'get_app_config', 'get_leases']);
-      expect(held.asked.filter((c) => c === 'get_leases')).toHaveLength(1);
+      expect(held.releasedBy()).toBe('the get_lease_register request');
+      expect(held.asked.slice(0, 4)).toEqual(['get_companies', 'get_store_recovery', 'get_app_config', 'get_lease_register']);
+      expect(held.asked.filter((c) => c === 'get_lease_register')).toHaveLength(1);
+      expect(held.asked).not.toContain('get_leases');
     } finally {
       await early.close();
     }

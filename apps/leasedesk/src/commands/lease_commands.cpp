@@ -2,6 +2,7 @@
 
 #include "commands/active_company.h"
 #include "commands/arguments.h"
+#include "commands/lease_view_reply.h"
 #include "commands/portfolio_view_reply.h"
 #include "companies/company_state.h"
 #include "sealing/register_view.h"
@@ -22,6 +23,22 @@ Result<tolvar::shell::JsonText> get_leases(tolvar::shell::Context& ctx) {
   auto data_dir = ctx.app_data_dir();
   if (!data_dir) return tolvar::fail(data_dir.error());
   return read_portfolio_view_text(*data_dir, *company);
+}
+
+Result<tolvar::shell::JsonText> get_lease_register(tolvar::shell::Context& ctx) {
+  auto company = copy_active_company(ctx.state<CompanyState>());
+  if (!company) return tolvar::fail(company.error());
+  auto data_dir = ctx.app_data_dir();
+  if (!data_dir) return tolvar::fail(data_dir.error());
+  return read_portfolio_view_text(*data_dir, *company, ViewForm::kRegisterList);
+}
+
+Result<tolvar::shell::JsonText> get_lease(tolvar::shell::Context& ctx, std::string lease_id) {
+  auto company = copy_active_company(ctx.state<CompanyState>());
+  if (!company) return tolvar::fail(company.error());
+  auto data_dir = ctx.app_data_dir();
+  if (!data_dir) return tolvar::fail(data_dir.error());
+  return read_lease_view_text(*data_dir, *company, lease_id);
 }
 
 Result<tolvar::shell::JsonText> delete_lease(tolvar::shell::Context& ctx, DeleteLeaseRequest request) {

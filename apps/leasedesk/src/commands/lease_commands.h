@@ -1,6 +1,7 @@
 #pragma once
-// The register commands of the active company: its verified lease list and the
-// removal of one lease without an archive.
+// The register commands of the active company: its verified lease list (whole, as
+// the register page lists it, or one lease) and the removal of one lease without an
+// archive.
 
 #include "native/json_writer.h"
 #include "native/result.h"
@@ -23,6 +24,13 @@ std::string lease_not_found(std::string_view id);
 // summaries are available. Nothing is written.
 // The register is read, verified and written in one pass (portfolio_view_reply.h).
 tolvar::Result<tolvar::shell::JsonText> get_leases(tolvar::shell::Context& ctx);
+
+// The register view of get_leases with each lease as its register entry
+// (register_entry.h): what the register page draws, a small part of each lease.
+tolvar::Result<tolvar::shell::JsonText> get_lease_register(tolvar::shell::Context& ctx);
+
+// One lease of the active company as get_leases lists it (lease_view_reply.h).
+tolvar::Result<tolvar::shell::JsonText> get_lease(tolvar::shell::Context& ctx, std::string lease_id);
 
 // Removes the lease from the register (every other company's leases untouched) and
 // answers the active company's remaining leases as a register (no readiness). No

@@ -1,10 +1,11 @@
 #include "commands/portfolio_view_reply.h"
 
+#include "commands/register_spans.h"
 #include "commands/side_by_side.h"
 #include "native/json_reader.h"
-#include "native/json_spans.h"
 #include "native/large_text.h"
 #include "native/pages_ahead.h"
+#include "records/register_entry.h"
 #include "sealing/fingerprints.h"
 #include "sealing/verification.h"
 #include "store/register_store.h"
@@ -22,6 +23,8 @@ using tolvar::JsonCursor;
 // A first guess at a lease's written size where no text gives one (a lease of a few
 // years of monthly rows); a view that outgrows its guess doubles its buffer.
 constexpr std::size_t kViewBytesPerLease = 64 * 1024;
+// The same for a register entry (ids, a few texts and the readiness sentences).
+constexpr std::size_t kEntryBytesPerLease = 1024;
 // How far past the view's end its buffer is faulted in ahead of the writer.
 constexpr std::size_t kFaultAheadBytes = 4 * 1024 * 1024;
 
@@ -36,7 +39,7 @@ struct Piece {
   std::string text;
 };
 
-void write_piece(Piece& piece, const LeaseRecord& lease, const LeaseCalculationContext& active) {
+void write_piece(Piece& piece, const LeaseRecord& lease, const LeaseCalculationContext& active, ViewForm form) {
   piece.listed = false;
   piece.blocking = false;
   piece.id.clear();
@@ -46,7 +49,17 @@ void write_piece(Piece& piece, const LeaseRecord& lease, const LeaseCalculationC
   piece.listed = true;
   piece.blocking = readiness.blocking;
   if (piece.blocking) piece.id = lease.id;
-  write_compact_view(piece.text, lease, readiness);
+  if (form == ViewForm::kWhole) {
+    write_compact_view(piece.text, lease, readiness);
+  } else {
+    write_register_entry(piece.text, lease, readiness);
+  }
+}
+
+// The view's first guess at its size: the register text's own size for whole leases
+// (the view is smaller than the indented register), a little per lease for entries.
+std::size_t view_estimate(ViewForm form, std::size_t count, std::size_t register_bytes) {
+  return form == ViewForm::kWhole ? register_bytes : kEntryBytesPerLease * count;
 }
 
 // The view written in register order while its leases are read, verified and written
@@ -178,73 +191,51 @@ std::optional<tolvar::shell::JsonText> write_view(std::uint32_t schema_version, 
   return tolvar::shell::JsonText{std::move(out)};
 }
 
-// Reads the register's object form as the register reader does (each member at most
-// once, unknown members skipped but checked, the same depth limit), its leases side
-// by side, each verified and written as soon as it is read. None on anything that
-// reader would not take without question: the caller then reads the register the
-// usual way, which names the problem.
+// The register's leases read side by side, each verified and written as soon as it
+// is read. None on anything the register reader would not take without question: the
+// caller then reads the register the usual way, which names the problem.
 std::optional<tolvar::shell::JsonText> read_view_side_by_side(std::string_view text,
-                                                              const LeaseCalculationContext& active) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") return std::nullopt;
-  auto members = tolvar::json_object_members(text, "leases");
-  if (!members) return std::nullopt;
-  LeasePortfolio defaults;
-  std::uint32_t schema_version = defaults.schema_version;
-  std::string register_name = defaults.register_name;
-  std::vector<std::string_view> leases;
-  bool seen[3] = {};
-  tolvar::JsonKeySet unknown;
-  for (tolvar::JsonMemberSpan& member : *members) {
-    const int known = member.key == "schemaVersion" ? 0 : member.key == "registerName" ? 1 : member.key == "leases" ? 2 : -1;
-    JsonCursor cursor(member.value, 1);
-    if (known < 0) {
-      std::string_view skipped;
-      if (!unknown.insert(member.key) || !cursor.skip_value(skipped) || !cursor.finish()) return std::nullopt;
-      continue;
-    }
-    if (seen[known]) return std::nullopt;
-    seen[known] = true;
-    if (known == 0 && !(TextReader<std::uint32_t>::read(cursor, schema_version) && cursor.finish())) return std::nullopt;
-    if (known == 1 && !(TextReader<std::string>::read(cursor, register_name) && cursor.finish())) return std::nullopt;
-    if (known == 2) {
-      if (!member.split) return std::nullopt;
-      leases = std::move(member.elements);
-    }
-  }
-  return write_view(schema_version, register_name, leases.size(), text.size(), [&](std::size_t i, Piece& piece) {
-    JsonCursor cursor(leases[i], 2);
-    LeaseRecord lease;
-    if (!scan_lease_record(cursor, lease) || !cursor.finish()) return false;
-    write_piece(piece, lease, active);
-    return true;
-  });
+                                                              const LeaseCalculationContext& active, ViewForm form) {
+  auto spans = register_spans(text);
+  if (!spans) return std::nullopt;
+  const std::vector<std::string_view>& leases = spans->leases;
+  return write_view(spans->schema_version, spans->register_name, leases.size(),
+                    view_estimate(form, leases.size(), text.size()), [&](std::size_t i, Piece& piece) {
+                      JsonCursor cursor(leases[i], 2);
+                      LeaseRecord lease;
+                      if (!scan_lease_record(cursor, lease) || !cursor.finish()) return false;
+                      write_piece(piece, lease, active, form);
+                      return true;
+                    });
 }
 
 }  // namespace
 
-tolvar::shell::JsonText portfolio_view_text(const LeasePortfolio& portfolio, const CompanyProfile& company) {
+tolvar::shell::JsonText portfolio_view_text(const LeasePortfolio& portfolio, const CompanyProfile& company,
+                                            ViewForm form) {
   const LeaseCalculationContext active = context_for_company(company);
-  auto view = write_view(portfolio.schema_version, portfolio.register_name, portfolio.leases.size(),
-                         kViewBytesPerLease * portfolio.leases.size(), [&](std::size_t i, Piece& piece) {
-                           write_piece(piece, portfolio.leases[i], active);
+  const std::size_t count = portfolio.leases.size();
+  auto view = write_view(portfolio.schema_version, portfolio.register_name, count,
+                         view_estimate(form, count, kViewBytesPerLease * count), [&](std::size_t i, Piece& piece) {
+                           write_piece(piece, portfolio.leases[i], active, form);
                            return true;
                          });
   return std::move(*view);
 }
 
 tolvar::Result<tolvar::shell::JsonText> read_portfolio_view_text(const std::filesystem::path& data_dir,
-                                                                 const CompanyProfile& company) {
+                                                                 const CompanyProfile& company, ViewForm form) {
   auto bytes = map_register_bytes(data_dir);
   if (!bytes) return tolvar::fail(bytes.error());
-  if (!bytes->has_value()) return portfolio_view_text(LeasePortfolio{}, company);
+  if (!bytes->has_value()) return portfolio_view_text(LeasePortfolio{}, company, form);
   const std::string_view text = (*bytes)->view();
-  if (auto view = read_view_side_by_side(text, context_for_company(company))) return std::move(*view);
+  if (auto view = read_view_side_by_side(text, context_for_company(company), form)) return std::move(*view);
   // A register the pass above does not take is read whole, which refuses it exactly
   // as loading it always has (or, for a form only the whole reader takes, gives the
   // same view).
   auto portfolio = read_register(text);
   if (!portfolio) return tolvar::fail(portfolio.error());
-  return portfolio_view_text(*portfolio, company);
+  return portfolio_view_text(*portfolio, company, form);
 }
 
 }  // namespace leasedesk

@@ -39,7 +39,10 @@ const std::vector<std::string>& catalogue_commands() {
       "set_active_company",     "delete_company",
       "delete_entity_with_archive",
       // The start-up recovery of the store files.
-      "get_store_recovery",     "restore_store_backup"};
+      "get_store_recovery",     "restore_store_backup",
+      // The register page's list and the one lease it opens, so a large register is
+      // drawn without sending every lease's schedules and journals.
+      "get_lease_register",     "get_lease"};
   return names;
 }
 
@@ -51,7 +54,7 @@ const std::vector<std::string>& page_commands() {
       "save_app_config",        "get_companies",        "create_company",
       "set_active_company",     "delete_entity_with_archive",
       "generate_lease_import_template", "save_lease_import_template", "import_leases",
-      "get_store_recovery",     "restore_store_backup"};
+      "get_store_recovery",     "restore_store_backup", "get_lease_register", "get_lease"};
   return names;
 }
 
@@ -104,10 +107,14 @@ tolvar::shell::Program describe_leasedesk() {
       // What start-up found wrong with the store files, and the restore the user agrees to.
       .command("get_store_recovery", get_store_recovery)
       .command("restore_store_backup", restore_store_backup, "file")
+      // The register page's list, and one lease as get_leases lists it.
+      .command("get_lease_register", get_lease_register)
+      .command("get_lease", get_lease, "leaseId")
       // Commands that only read: a long register read holds neither the window nor
       // the page's other reads, and still waits for every change sent before it.
       .reads_only({"compile_lease", "get_leases", "generate_consolidated_disclosure", "get_lease_register_path",
-                   "generate_lease_import_template", "get_app_config", "get_companies", "get_store_recovery"})
+                   "generate_lease_import_template", "get_app_config", "get_companies", "get_store_recovery",
+                   "get_lease_register", "get_lease"})
       .permission_set(std::string(kPermissionSetName), page_commands());
   return program;
 }

@@ -57,7 +57,7 @@ TEST(LeasedeskProgram, TheWholeCatalogueInOrderWithItsKinds) {
     names.push_back(spec.name);
     if (spec.run_on == tolvar::shell::RunOn::TaskPool) async.insert(spec.name);
   }
-  EXPECT_EQ(names.size(), 25u);
+  EXPECT_EQ(names.size(), 27u);
   EXPECT_EQ(names, catalogue_commands());
   EXPECT_EQ(async, (std::set<std::string>{"delete_lease_with_archive", "save_lease_import_template",
                                           "export_lease_case_csv", "export_audit_trail_csv",
@@ -76,7 +76,7 @@ TEST(LeasedeskProgram, ThePageIsGrantedItsCommandsAndTheImport) {
   }
   EXPECT_EQ(refused, (std::set<std::string>{"delete_lease", "delete_company", "write_text_file", "write_binary_file",
                                             "get_lease_register_path", "export_leases_to_excel"}));
-  EXPECT_EQ(page_commands().size(), 19u);
+  EXPECT_EQ(page_commands().size(), 21u);
 }
 
 // The program behind the real bridge, after its start-up, in a temporary folder.
@@ -227,6 +227,8 @@ TEST(PoisonedLock, LockCommandsRefuseWhileTheOthersKeepWorking) {
                         Case{"create_company", R"({"name":"After","framework":"ifrsSme","financialYearEndMonth":2})"},
                         Case{"set_active_company", R"({"id":"half-done"})"},
                         Case{"get_leases", "{}"},
+                        Case{"get_lease_register", "{}"},
+                        Case{"get_lease", R"({"leaseId":"l"})"},
                         Case{"compile_lease", R"({"input":)" + input + "}"},
                         Case{"save_lease", R"({"request":{"id":null,"activeCompanyId":"half-done","input":)" + input + "}}"},
                         Case{"modify_lease",

@@ -19,6 +19,8 @@ import type {
   LeaseInput,
   LeasePortfolio,
   LeasePortfolioView,
+  LeaseRecordView,
+  LeaseRegisterList,
   ModifyLeaseRequest,
   PortfolioReportingSnapshot,
   SaveLeaseRequest,
@@ -51,6 +53,8 @@ export const COMMANDS = {
   delete_entity_with_archive: { run: 'async', keys: ['entityId'] },
   get_store_recovery: { run: 'sync', keys: [] },
   restore_store_backup: { run: 'sync', keys: ['file'] },
+  get_lease_register: { run: 'sync', keys: [] },
+  get_lease: { run: 'sync', keys: ['leaseId'] },
 } as const satisfies CommandTable;
 
 export interface LeasedeskCommands {
@@ -88,6 +92,10 @@ export interface LeasedeskCommands {
   get_store_recovery: { args: NoArgs; reply: StoreRecovery };
   // Writes the offered backup over the file; answers the problems still open.
   restore_store_backup: { args: { file: StoreFileKey }; reply: StoreRecovery };
+  // The register as the register page lists it: get_leases' view with a few members of each lease.
+  get_lease_register: { args: NoArgs; reply: LeaseRegisterList };
+  // One lease of the active company exactly as get_leases lists it.
+  get_lease: { args: { leaseId: string }; reply: LeaseRecordView };
 }
 
 export type StoreFileKey = 'register' | 'workspace';

@@ -249,6 +249,31 @@ export interface LeaseRecordView extends LeaseRecord {
   resultReadiness: ResultReadiness;
 }
 
+// One lease as the register list gives it (`get_lease_register`): what the register
+// page and the entity landing draw of it, each member as `get_leases` gives it, and
+// the number of rows of its saved amortization schedule.
+export interface LeaseRegisterEntry {
+  id: string;
+  companyId?: string | null;
+  input: {
+    framework: AccountingFramework;
+    contract: Pick<ContractDetails, 'leaseNumber' | 'provider' | 'startDate' | 'contractEndDate'>;
+    financial: { rateSource?: RateSource | null };
+  };
+  result: { classification: { treatment: Treatment }; amortizationRows: number } | null;
+  updatedAt: string;
+  resultReadiness: ResultReadiness;
+}
+
+// The reply of `get_lease_register`: `get_leases`' view with each lease as its entry.
+export interface LeaseRegisterList {
+  schemaVersion: number;
+  registerName: string;
+  leases: LeaseRegisterEntry[];
+  authoritativeSummariesAvailable: boolean;
+  blockingLeaseIds: string[];
+}
+
 // The active company's leases as a register, without readiness: the reply of
 // `delete_lease` and `delete_lease_with_archive`.
 export interface LeasePortfolio {

@@ -6,7 +6,7 @@
 import { startupCalls } from '@tolvar/web/startupCalls';
 import { call, type LeasedeskCommands } from './commands.ts';
 
-export const STARTUP_COMMANDS = ['get_companies', 'get_store_recovery', 'get_app_config', 'get_leases'] as const;
+export const STARTUP_COMMANDS = ['get_companies', 'get_store_recovery', 'get_app_config', 'get_lease_register'] as const;
 export type StartupCommand = (typeof STARTUP_COMMANDS)[number];
 
 // Each start-up command takes no arguments.

@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'react';
 import { errorText } from '@tolvar/web/bridge';
 import { call } from '../commands.ts';
-import type { LeaseRecordView, PortfolioReportingSnapshot } from '../records.ts';
+import type { LeaseRegisterEntry, PortfolioReportingSnapshot } from '../records.ts';
 
 export interface SnapshotState {
   snapshot: PortfolioReportingSnapshot | null;
@@ -12,7 +12,7 @@ export interface SnapshotState {
   loading: boolean;
 }
 
-export function useReportingSnapshot(companyId: string | null, reportingDate: string, isDesktop: boolean, leases: readonly LeaseRecordView[]): SnapshotState {
+export function useReportingSnapshot(companyId: string | null, reportingDate: string, isDesktop: boolean, leases: readonly LeaseRegisterEntry[]): SnapshotState {
   const [state, setState] = useState<SnapshotState>({ snapshot: null, error: null, loading: false });
   useEffect(() => {
     if (!companyId || !reportingDate || !isDesktop) {

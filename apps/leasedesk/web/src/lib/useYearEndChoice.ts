@@ -3,12 +3,12 @@
 // for the session and shared by every page that shows a year-end; without one it
 // lives as long as the page.
 import { useMemo, useState } from 'react';
-import type { LeaseRecordView } from '../records.ts';
+import type { LeaseRegisterEntry } from '../records.ts';
 import { useCompany } from '../providers/CompanyProvider.tsx';
 import { useYearEndChoiceStore } from '../providers/YearEndChoiceProvider.tsx';
 import { keepOrDefaultReportingDate, reportingDateOptions } from './reportingDates.ts';
 
-export function useYearEndChoice(month: number | undefined, leases: readonly LeaseRecordView[]) {
+export function useYearEndChoice(month: number | undefined, leases: readonly LeaseRegisterEntry[]) {
   const companyId = useCompany().activeCompany?.id ?? '';
   const store = useYearEndChoiceStore();
   const [own, setOwn] = useState('');

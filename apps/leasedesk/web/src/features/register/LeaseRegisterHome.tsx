@@ -1,9 +1,9 @@
 // The register page: the active company's leases with their year-end totals, and
 // the combined disclosures tab. The page root gives the entity switcher and the
 // disclosures page, which are features of their own.
-import { useCallback, useState, type ReactNode } from 'react';
+import { useCallback, useRef, useState, type ReactNode } from 'react';
 import { errorText } from '@tolvar/web/bridge';
-import type { LeaseRecordView } from '../../records.ts';
+import type { LeaseRecordView, LeaseRegisterEntry } from '../../records.ts';
 import { ArchiveConfirmDialog } from '@tolvar/web/dialog/ArchiveConfirmDialog.tsx';
 import { useReportingSnapshot } from '../../lib/useReportingSnapshot.ts';
 import { useYearEndChoice } from '../../lib/useYearEndChoice.ts';
@@ -33,20 +33,39 @@ export interface LeaseRegisterHomeProps {
 
 export function LeaseRegisterHome({ entitySwitcher, disclosures, onAddLease, onOpenLease, onSwitchEntity, activeTab, onActiveTabChange }: LeaseRegisterHomeProps) {
   const { activeCompany, isDesktop, store } = useCompany();
-  const { portfolio, isLoading, deleteLeaseWithArchive } = useLeaseRegister();
+  const { portfolio, isLoading, deleteLeaseWithArchive, openLease: readLease } = useLeaseRegister();
   const { config } = useAppConfig();
   const [ownTab, setOwnTab] = useState<RegisterTab>('portfolio');
   const tab = activeTab ?? ownTab;
   const { options, chosen, setChosen } = useYearEndChoice(activeCompany?.financialYearEndMonth, portfolio.leases);
   const { snapshot, error: totalsError } = useReportingSnapshot(activeCompany?.id ?? null, chosen, isDesktop, portfolio.leases);
-  const [toDelete, setToDelete] = useState<LeaseRecordView | null>(null);
+  const [toDelete, setToDelete] = useState<LeaseRegisterEntry | null>(null);
   const [deleteError, setDeleteError] = useState<string | null>(null);
   const [deleting, setDeleting] = useState(false);
   const [visualised, setVisualised] = useState<LeaseRecordView | null>(null);
+  const [visualiseError, setVisualiseError] = useState<string | null>(null);
+  // The lease whose payments were asked for last; an earlier or closed request's reply is dropped.
+  const visualising = useRef<string | null>(null);
   const canAdd = activeCompany !== null && isDesktop;
   // Stable for the memoised rows.
-  const openLease = useCallback((lease: LeaseRecordView) => onOpenLease(lease.id), [onOpenLease]);
-  const chooseForDeletion = useCallback((lease: LeaseRecordView) => {
+  const openLease = useCallback((lease: LeaseRegisterEntry) => onOpenLease(lease.id), [onOpenLease]);
+  // The chart draws the lease's saved schedule, which the register list does not carry.
+  const visualise = useCallback(
+    (lease: LeaseRegisterEntry) => {
+      visualising.current = lease.id;
+      setVisualiseError(null);
+      readLease(lease.id).then(
+        (whole) => visualising.current === lease.id && setVisualised(whole),
+        (error: unknown) => visualising.current === lease.id && setVisualiseError(errorText(error)),
+      );
+    },
+    [readLease],
+  );
+  const closeVisualised = () => {
+    visualising.current = null;
+    setVisualised(null);
+  };
+  const chooseForDeletion = useCallback((lease: LeaseRegisterEntry) => {
     setDeleteError(null);
     setToDelete(lease);
   }, []);
@@ -167,7 +186,14 @@ export function LeaseRegisterHome({ entitySwitcher, disclosures, onAddLease, onO
                 </TrayButton>
               </div>
             ) : (
-              <RegisterTable leases={portfolio.leases} onOpen={openLease} onVisualise={setVisualised} onDelete={chooseForDeletion} />
+              <>
+                {visualiseError && (
+                  <p role="alert" className="ldk-callout mb-3">
+                    {visualiseError}
+                  </p>
+                )}
+                <RegisterTable leases={portfolio.leases} onOpen={openLease} onVisualise={visualise} onDelete={chooseForDeletion} />
+              </>
             )}
           </section>
         </>
@@ -186,7 +212,7 @@ export function LeaseRegisterHome({ entitySwitcher, disclosures, onAddLease, onO
         }}
         onConfirm={confirmDelete}
       />
-      {visualised && <PaymentsPreview lease={visualised} currency={config.defaultCurrency} onClose={() => setVisualised(null)} />}
+      {visualised && <PaymentsPreview lease={visualised} currency={config.defaultCurrency} onClose={closeVisualised} />}
     </div>
   );
 }

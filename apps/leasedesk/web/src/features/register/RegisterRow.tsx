@@ -1,7 +1,7 @@
 // One lease of the register with its badges and actions. The row takes focus (Enter
 // opens the lease, see RegisterTable) and redraws only when its lease changes.
 import { memo } from 'react';
-import type { LeaseRecordView } from '../../records.ts';
+import type { LeaseRegisterEntry } from '../../records.ts';
 import { formatDisplayDate } from '../../lib/dateTerms.ts';
 import { frameworkLabel, rateBasisShortLabel } from '../../lib/leaseDefaults.ts';
 import { readinessReason, readinessView } from '../../lib/readiness.ts';
@@ -14,13 +14,13 @@ export const RegisterRow = memo(function RegisterRow({
   onVisualise: visualiseLease,
   onDelete: deleteLease,
 }: {
-  lease: LeaseRecordView;
+  lease: LeaseRegisterEntry;
   // The row's place in the register.
   index: number;
   measure: ((element: Element | null) => void) | undefined;
-  onOpen(lease: LeaseRecordView): void;
-  onVisualise(lease: LeaseRecordView): void;
-  onDelete(lease: LeaseRecordView): void;
+  onOpen(lease: LeaseRegisterEntry): void;
+  onVisualise(lease: LeaseRegisterEntry): void;
+  onDelete(lease: LeaseRegisterEntry): void;
 }) {
   const first = index === 0;
   const onOpen = () => openLease(lease);
@@ -28,7 +28,7 @@ export const RegisterRow = memo(function RegisterRow({
   const onDelete = () => deleteLease(lease);
   const contract = lease.input?.contract ?? {};
   const treatment = lease.result?.classification?.treatment;
-  const hasSchedule = treatment === 'capitalize' && (lease.result?.amortization?.length ?? 0) > 0;
+  const hasSchedule = treatment === 'capitalize' && (lease.result?.amortizationRows ?? 0) > 0;
   const readiness = readinessView(lease.resultReadiness);
   const canVisualise = hasSchedule && readiness.exportable;
   const reason = readinessReason(readiness);

@@ -3,7 +3,7 @@
 // Each row takes focus (Tab walks the rows and their buttons in order, the arrow keys
 // move between rows) and Enter on a row opens its lease.
 import { useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
-import type { LeaseRecordView } from '../../records.ts';
+import type { LeaseRegisterEntry } from '../../records.ts';
 import { useWindowedItems } from '@tolvar/web/list/windowedItems.ts';
 import { rowOf, rowTarget, useRowFocus } from '@tolvar/web/list/useRowFocus.ts';
 import { RegisterRow } from './RegisterRow.tsx';
@@ -11,10 +11,10 @@ import { RegisterRow } from './RegisterRow.tsx';
 const ROW_HEIGHT = 45;
 
 export interface RegisterTableProps {
-  leases: readonly LeaseRecordView[];
-  onOpen(lease: LeaseRecordView): void;
-  onVisualise(lease: LeaseRecordView): void;
-  onDelete(lease: LeaseRecordView): void;
+  leases: readonly LeaseRegisterEntry[];
+  onOpen(lease: LeaseRegisterEntry): void;
+  onVisualise(lease: LeaseRegisterEntry): void;
+  onDelete(lease: LeaseRegisterEntry): void;
 }
 
 // The nearest ancestor of the table's own (sideways-scrolling) frame that scrolls

@@ -33,8 +33,9 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
   const leases = register.portfolio.leases;
   const withFramework = useCallback((input: LeaseInput): LeaseInput => ({ ...input, framework }), [framework]);
 
+  // A saved lease is opened whole (LeaseEditorSlot) before the editor starts.
   const [initial] = useState(() => {
-    const saved = leaseId ? leases.find((l) => l.id === leaseId) : undefined;
+    const saved = leaseId ? register.getLease(leaseId) : undefined;
     if (saved) {
       const period = periodFor(saved.input);
       return {
@@ -76,7 +77,7 @@ export function useLeaseEditor(leaseId: string | null, onLeaseIdentityChange: (i
   const generation = useRef(0);
   const editCount = useRef(0);
 
-  const savedLease = currentId ? leases.find((l) => l.id === currentId) : undefined;
+  const savedLease = currentId ? register.getLease(currentId) : undefined;
 
   const changeDraft = useCallback(
     (draft: LeaseInput) => {
