@@ -13,5 +13,7 @@ export default defineConfig({
     exclude: ['**/node_modules/**', 'replies/**'],
     testTimeout: patience(60_000),
     hookTimeout: patience(60_000),
+    // TOLVAR_LOOP_WATCH=<file>: note every test that blocks its worker (lib/loopWatch.ts).
+    setupFiles: process.env.TOLVAR_LOOP_WATCH ? ['lib/loopWatch.ts'] : [],
   },
 });

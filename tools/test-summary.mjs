@@ -1,6 +1,6 @@
 // Adds up the results of the suites of ./tolvar test and prints the closing line
-// "N passed, N failed". Each folder given holds `exit-codes` (a line "<suite> <code>"
-// per suite) and each suite's results: <suite>.xml (CTest JUnit) or <suite>.json
+// "N passed, N failed". Each folder given holds `exit-codes` (a line "<suite> <code>
+// [<seconds>]" per suite) and each suite's results: <suite>.xml (CTest JUnit) or <suite>.json
 // (Vitest). A suite that ended without results, or a folder without exit codes,
 // counts as a failure.
 import { existsSync, readFileSync } from 'node:fs';
@@ -40,16 +40,17 @@ for (const dir of process.argv.slice(2)) {
     continue;
   }
   const exitCodes = readFileSync(codes, 'utf8').trim().split('\n').map((line) => line.split(' '));
-  for (const [suite, code] of exitCodes) {
+  for (const [suite, code, seconds] of exitCodes) {
+    const took = seconds === undefined ? '' : ` in ${seconds} s`;
     const found = counts(dir, suite);
     if (!found) {
-      console.log(`${suite}: no results (exit code ${code})`);
+      console.log(`${suite}: no results (exit code ${code})${took}`);
       failed += 1;
       continue;
     }
     // A runner that failed without a failing test (a crash, a timeout) still fails the run.
     const extra = Number(code) !== 0 && found.failed === 0 ? 1 : 0;
-    console.log(`${suite}: ${found.passed} passed, ${found.failed + extra} failed`);
+    console.log(`${suite}: ${found.passed} passed, ${found.failed + extra} failed${took}`);
     passed += found.passed;
     failed += found.failed + extra;
   }

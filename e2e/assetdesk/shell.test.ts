@@ -5,6 +5,7 @@ import { readFileSync, writeFileSync, existsSync, copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { patience } from '../lib/patience';
 import { browserSession } from '../lib/session';
 import { acceptedConfig, computer, today, writeRegister } from './fixtures';
 
@@ -31,10 +32,11 @@ async function chooseOption(p: Page, name: string, option: string): Promise<void
 
 const config = () => JSON.parse(readFileSync(join(session.host.dataDir, 'app_config.json'), 'utf8'));
 // The register as stored once `done` holds for it: the page may show a change a moment
-// before its save has reached the disk on a busy machine. After 15 s the last reading is
-// returned and the test's own expectations say what is wrong with it.
+// before its save has reached the disk on a busy machine. After 15 s (scaled by the
+// machine's slowness) the last reading is returned and the test's own expectations say
+// what is wrong with it.
 async function storedOnce(file: string, done: (stored: any) => boolean): Promise<any> {
-  const until = Date.now() + 15_000;
+  const until = Date.now() + patience(15_000);
   for (;;) {
     const stored = JSON.parse(readFileSync(file, 'utf8'));
     if (done(stored) || Date.now() > until) return stored;

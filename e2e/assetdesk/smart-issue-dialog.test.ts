@@ -4,12 +4,12 @@
 // the page an item is opened from its card, Escape closes the dialog, and the saved
 // clean workbook records the decision.
 import { readFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
-import { build } from 'vite';
 import * as XLSX from 'xlsx';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
+import { bundleProbe } from './probeBundle';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { readImportWorkbook } from '../../apps/assetdesk/web/src/import/readImportFile';
 import { confirmTakeOnDate, continueToTakeOnDate, openSmartImport, press, shoot, SMART_FIXTURES, uploadWorkbook } from './smartImportSteps';
@@ -22,20 +22,7 @@ let page: Page | undefined;
 let probe: string;
 
 beforeAll(async () => {
-  const output = await build({
-    configFile: false,
-    logLevel: 'silent',
-    mode: 'production',
-    esbuild: { jsx: 'automatic', jsxDev: false },
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      write: false,
-      minify: false,
-      lib: { entry: resolve(__dirname, 'probe/issueDialogProbe.tsx'), formats: ['iife'], name: 'assetdeskIssueProbeBundle' },
-    },
-  });
-  const bundles = Array.isArray(output) ? output : [output];
-  probe = (bundles[0] as { output: Array<{ type: string; code?: string }> }).output.find((o) => o.type === 'chunk')!.code!;
+  probe = await bundleProbe('probe/issueDialogProbe.tsx');
   browser = await launchChromium();
 }, patience(120_000));
 afterAll(async () => {

@@ -5,9 +5,9 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import * as XLSX from 'xlsx';
 import { join, resolve } from 'node:path';
 import type { Page } from 'playwright-core';
-import { build } from 'vite';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
+import { bundleProbe } from './probeBundle';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
 
@@ -17,20 +17,7 @@ let page: Page | undefined;
 let probe: string;
 
 beforeAll(async () => {
-  const output = await build({
-    configFile: false,
-    logLevel: 'silent',
-    mode: 'production',
-    esbuild: { jsx: 'automatic', jsxDev: false },
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      write: false,
-      minify: false,
-      lib: { entry: resolve(__dirname, 'probe/reviewProbe.tsx'), formats: ['iife'], name: 'assetdeskReviewProbeBundle' },
-    },
-  });
-  const bundles = Array.isArray(output) ? output : [output];
-  probe = (bundles[0] as { output: Array<{ type: string; code?: string }> }).output.find((o) => o.type === 'chunk')!.code!;
+  probe = await bundleProbe('probe/reviewProbe.tsx');
   browser = await launchChromium();
 }, patience(120_000));
 afterAll(async () => {

@@ -2,11 +2,11 @@
 // store and its fake clock are bundled and loaded into the page, where they call the
 // native commands through the page's own bridge. Files on disk are checked from here.
 import { existsSync, readFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { build } from 'vite';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
+import { bundleProbe } from './probeBundle';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
 
@@ -16,17 +16,7 @@ let page: Page | undefined;
 let probe: string;
 
 beforeAll(async () => {
-  const output = await build({
-    configFile: false,
-    logLevel: 'silent',
-    build: {
-      write: false,
-      minify: false,
-      lib: { entry: resolve(__dirname, 'probe/storeProbe.ts'), formats: ['iife'], name: 'assetdeskProbeBundle' },
-    },
-  });
-  const bundles = Array.isArray(output) ? output : [output];
-  probe = (bundles[0] as { output: Array<{ type: string; code?: string }> }).output.find((o) => o.type === 'chunk')!.code!;
+  probe = await bundleProbe('probe/storeProbe.ts');
   browser = await launchChromium();
 }, patience(120_000));
 afterAll(async () => {

@@ -228,7 +228,7 @@ describe('leasedesk lease editor in the window', () => {
     await page.getByTestId('lease-saved-notice').waitFor();
     let stored: any = null;
     const registerFile = join(run.dir, 'data', 'com.tolvar.leasedesk', 'lease_register.json');
-    const until = Date.now() + 20_000;
+    const until = Date.now() + patience(20_000);
     while (Date.now() < until) {
       try {
         stored = JSON.parse(readFileSync(registerFile, 'utf8'));
@@ -321,7 +321,7 @@ describe('leasedesk amounts and date calendar in the window', () => {
 
     const registerFile = join(run.dir, 'data', 'com.tolvar.leasedesk', 'lease_register.json');
     let vehicle: any = null;
-    const until = Date.now() + 20_000;
+    const until = Date.now() + patience(20_000);
     while (Date.now() < until && !vehicle) {
       try {
         vehicle = JSON.parse(readFileSync(registerFile, 'utf8')).leases.find((l: any) => l.input.contract.leaseNumber === 'VH-2024-036') ?? null;

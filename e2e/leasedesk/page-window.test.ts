@@ -94,7 +94,7 @@ describe('leasedesk page in the window, dark theme', () => {
         await dark.waitForFile(dark.readyFile, 60_000);
         const where = await windowArea(dark.display, 'Tolvar Leasedesk');
         const page: WindowArea = { x: where.x, y: where.y + 100, width: where.width, height: where.height - 100 };
-        const until = Date.now() + 30_000;
+        const until = Date.now() + patience(30_000);
         let share = 0;
         while (Date.now() < until) {
           share = shareNear(dark.screenshot(`dark-${start}-${shots++}`), page, DARK_PAPER);

@@ -67,7 +67,7 @@ async function startXvfb(width: number, height: number): Promise<{ display: stri
   });
   live.add(xvfb);
   const display = await new Promise<string>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 10_000);
+    const timer = setTimeout(() => reject(new Error('Xvfb did not start')), patience(10_000));
     (xvfb.stdio[3] as NodeJS.ReadableStream).once('data', (data) => {
       clearTimeout(timer);
       resolve(`:${String(data).trim()}`);
@@ -161,9 +161,11 @@ export function xdotool(display: string, ...args: string[]): string {
   return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
 }
 
-// Waits (up to ten seconds) for the window titled exactly `title` and gives its area.
+// Waits (up to ten seconds, scaled by the machine's slowness) for the window titled
+// exactly `title` and gives its area.
 export async function windowArea(display: string, title: string): Promise<WindowArea> {
-  for (let attempt = 0; attempt < 100; attempt++) {
+  const until = Date.now() + patience(10_000);
+  for (;;) {
     try {
       const id = xdotool(display, 'search', '--name', `^${title}$`).trim().split('\n')[0];
       if (id) {
@@ -174,9 +176,9 @@ export async function windowArea(display: string, title: string): Promise<Window
     } catch {
       // not mapped yet
     }
+    if (Date.now() > until) throw new Error(`the ${title} window did not appear`);
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error(`the ${title} window did not appear`);
 }
 
 // What a program's main window says of itself on the X server: its size and place,

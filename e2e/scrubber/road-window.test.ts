@@ -9,6 +9,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import { join, resolve } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { writeCorpus } from '../../apps/scrubber/web/corpus/writeCorpus';
+import { outputOf } from '../lib/childOutput';
 import { freshDir } from '../lib/paths';
 import { probeReports, startWindow, windowArea, xdotool, type ProbeReport, type WindowArea, type WindowRun } from '../lib/window';
 import { patience } from '../lib/patience';
@@ -261,7 +262,7 @@ describe('scrubber window', () => {
     const meta = { projectId: 'p-costly', projectName: 'Costly vault', createdAt: '2026-12-15T00:00:00.000Z', updatedAt: '2026-12-15T00:00:00.000Z', appVersion: '0.2.1', sourceFiles: [] };
     writeFileSync(join(privateDir, 'project.json'), JSON.stringify(meta, null, 2));
     const vault = { vaultVersion: 1, projectId: 'p-costly', projectName: 'Costly vault', createdAt: meta.createdAt, updatedAt: meta.updatedAt, appVersion: '0.2.1', counters: {}, entries: [], runs: [], exports: [] };
-    const sealed = execFileSync('python3', [INTEROP, 'seal', PASSPHRASE, String(512 * 1024), '3', '1', '16'], { input: JSON.stringify(vault) }).toString();
+    const sealed = await outputOf('python3', [INTEROP, 'seal', PASSPHRASE, String(512 * 1024), '3', '1', '16'], { input: JSON.stringify(vault) });
     writeFileSync(join(privateDir, 'vault.enc.json'), sealed);
     const probe = join(dir, 'probe.js');
     writeFileSync(probe, OPEN_PROBE);

@@ -1,12 +1,12 @@
 // scrubber's test host: the page in Chromium under the program's policy, and the
 // vault commands on the task pool (a costly vault is refused at once; an open does
 // not hold the other commands up).
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
+import { outputOf } from '../lib/childOutput';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
 
@@ -94,9 +94,7 @@ describe('vault commands', () => {
     // A vault costlier than the program's own (128 MiB, 3 passes) from the independent
     // writer, so the open lasts a while.
     const plaintext = '{"vaultVersion":1}';
-    const vaultJson = execFileSync('python3', [INTEROP, 'seal', 'pass phrase', '131072', '3', '1', '16'], {
-      input: plaintext,
-    }).toString();
+    const vaultJson = await outputOf('python3', [INTEROP, 'seal', 'pass phrase', '131072', '3', '1', '16'], { input: plaintext });
     let opening = true;
     const started = performance.now();
     let openTook = 0;

@@ -1,6 +1,6 @@
 // A window test that ends without its clean-up (a failed assertion, an exception)
 // still ends its X server, its program and WebKit's helper processes.
-import { spawnSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
@@ -18,9 +18,14 @@ function alive(pid: number): boolean {
 }
 
 describe('window runs', () => {
-  it('leave no process behind when the test process ends without stopping them', () => {
+  it('leave no process behind when the test process ends without stopping them', async () => {
     const script = join(__dirname, 'fixtures/abandoned-window.ts');
-    const child = spawnSync('npx', ['--no-install', 'vite-node', script], { encoding: 'utf8', timeout: patience(90_000), env: process.env });
+    // Waited on without blocking this worker: the child takes a while to start a window.
+    const child = await new Promise<{ status: number | null; stdout: string }>((resolve) => {
+      execFile('npx', ['--no-install', 'vite-node', script], { encoding: 'utf8', timeout: patience(90_000), env: process.env }, (error, stdout) =>
+        resolve({ status: error ? (typeof error.code === 'number' ? error.code : null) : 0, stdout }),
+      );
+    });
     expect(child.status).toBe(1);
     const left = JSON.parse(child.stdout.trim().split('\n').pop()!) as { xvfb: number; group: number[] };
     // The program, at least one WebKit helper, and the X server were running.

@@ -155,7 +155,7 @@ describe('vatdesk in its window, by keyboard', () => {
     await page.getByRole('heading', { name: 'Window Traders CC', level: 2 }).waitFor();
 
     // The window's autosave writes the new client 800 ms later.
-    const until = Date.now() + 20_000;
+    const until = Date.now() + patience(20_000);
     while (!existsSync(stateFile()) && Date.now() < until) await sleep(200);
     const saved = JSON.parse(readFileSync(stateFile(), 'utf8'));
     expect(saved.clients).toHaveLength(1);

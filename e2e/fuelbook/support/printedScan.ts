@@ -1,8 +1,9 @@
 // A weekly sheet as it comes back from a perfect scanner: the print document printed
 // to PDF by Chromium and rasterised at 200 DPI by poppler, as RGBA page images.
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import type { Browser } from '../../lib/chromium';
 import { freshDir } from '../../lib/paths';
 import type { PixelImage } from '../../../apps/fuelbook/web/src/lib/recognition/pixelImage';
@@ -31,6 +32,6 @@ export async function printAndScan(browser: Browser, html: string): Promise<{ pd
   } finally {
     await page.close();
   }
-  execFileSync('pdftoppm', ['-r', '200', join(dir, 'sheet.pdf'), join(dir, 'page')]);
+  await promisify(execFile)('pdftoppm', ['-r', '200', join(dir, 'sheet.pdf'), join(dir, 'page')]);
   return { pdfPath: join(dir, 'sheet.pdf'), pages: [1, 2, 3].map((n) => ppmAsRgba(join(dir, `page-${n}.ppm`))) };
 }

@@ -1,11 +1,13 @@
 // A weekly sheet filled in with blue pen and scanned slightly askew: the print document
 // with blue writing placed in its fields, printed by Chromium, rasterised at 200 DPI by
 // poppler, turned by ImageMagick and wrapped as a scanned PDF (pdf-lib).
-import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { execFile } from 'node:child_process';
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { PDFDocument } from 'pdf-lib';
 import type { Browser } from '../../lib/chromium';
+import { cachedFixture } from '../../lib/fixtureCache';
 import { freshDir } from '../../lib/paths';
 import { formGeometry } from '../../../apps/fuelbook/web/src/lib/recognition/formGeometry';
 
@@ -38,7 +40,14 @@ function filledIn(html: string, writing: Writing): string {
   });
 }
 
-export async function scannedWrittenSheet(browser: Browser, html: string, writing: Writing, rotationDegrees = 0.5): Promise<Uint8Array> {
+const run = promisify(execFile);
+
+/** The scan of `html` with `writing` placed in it, turned by `rotationDegrees`; several files scan the same sheet, so each scan is made once per run. */
+export function scannedWrittenSheet(browser: Browser, html: string, writing: Writing, rotationDegrees = 0.5): Promise<Uint8Array> {
+  return cachedFixture('written-sheet', [html, writing, rotationDegrees], () => scan(browser, html, writing, rotationDegrees));
+}
+
+async function scan(browser: Browser, html: string, writing: Writing, rotationDegrees: number): Promise<Uint8Array> {
   const dir = freshDir('written-sheet');
   writeFileSync(join(dir, 'sheet.html'), filledIn(html, writing));
   const page = await browser.context.newPage();
@@ -49,13 +58,17 @@ export async function scannedWrittenSheet(browser: Browser, html: string, writin
   } finally {
     await page.close();
   }
-  execFileSync('pdftoppm', ['-r', '200', join(dir, 'sheet.pdf'), join(dir, 'page')]);
-  const scan = await PDFDocument.create();
-  for (const n of [1, 2, 3]) {
-    const png = join(dir, `scan-${n}.png`);
-    execFileSync('convert', [join(dir, `page-${n}.ppm`), '-background', 'white', '-rotate', String(rotationDegrees), '-gravity', 'center', '-extent', '2339x1654', png]);
-    const image = await scan.embedPng(readFileSync(png));
-    scan.addPage([841.89, 595.28]).drawImage(image, { x: 0, y: 0, width: 841.89, height: 595.28 });
+  await run('pdftoppm', ['-r', '200', join(dir, 'sheet.pdf'), join(dir, 'page')]);
+  const pages = [1, 2, 3].map((n) => ({ ppm: join(dir, `page-${n}.ppm`), png: join(dir, `scan-${n}.png`) }));
+  for (const { ppm, png } of pages) {
+    await run('convert', [ppm, '-background', 'white', '-rotate', String(rotationDegrees), '-gravity', 'center', '-extent', '2339x1654', png]);
   }
-  return scan.save();
+  const scanned = await PDFDocument.create();
+  for (const { png } of pages) {
+    const image = await scanned.embedPng(readFileSync(png));
+    scanned.addPage([841.89, 595.28]).drawImage(image, { x: 0, y: 0, width: 841.89, height: 595.28 });
+  }
+  const bytes = await scanned.save();
+  rmSync(dir, { recursive: true, force: true });
+  return bytes;
 }
