@@ -4,7 +4,9 @@
 
 #include <libsoup/soup.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tolvar::shell::gtk {
 namespace {
@@ -29,10 +31,51 @@ void finish(WebKitURISchemeRequest* request, int status, const char* reason, std
   g_bytes_unref(bytes);
 }
 
+// A reply's bytes, handed to WebKit without a copy: the stream owns the string.
+void finish_bytes(WebKitURISchemeRequest* request, std::string body) {
+  auto* owned = new std::string(std::move(body));
+  GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                             [](gpointer s) { delete static_cast<std::string*>(s); }, owned);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, "application/octet-stream");
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", "application/octet-stream");
+  soup_message_headers_append(headers, "Content-Length", std::to_string(size).c_str());
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+// The bytes of the reply whose token ends the path, once, for the window's own page.
+void serve_reply_bytes(WebKitURISchemeRequest* request, const AppScheme& scheme, std::string_view token) {
+  const char* page = scheme.view != nullptr ? webkit_web_view_get_uri(scheme.view) : nullptr;
+  const bool own_page = webkit_uri_scheme_request_get_web_view(request) == scheme.view && page != nullptr &&
+                        std::string_view(page).starts_with(std::string(kAppOrigin) + "/");
+  auto bytes = own_page && scheme.replies != nullptr ? scheme.replies->take(token) : std::nullopt;
+  if (!bytes) {
+    finish(request, 404, "Not Found", "Not found", "text/plain; charset=utf-8", nullptr);
+    return;
+  }
+  finish_bytes(request, std::move(*bytes));
+}
+
 void serve(WebKitURISchemeRequest* request, gpointer data) {
-  const Program& program = *static_cast<const Program*>(data);
+  const AppScheme& scheme = *static_cast<const AppScheme*>(data);
+  const Program& program = *scheme.program;
   const embed::FileTable& files = *program.files();
-  gchar* path = g_uri_unescape_string(webkit_uri_scheme_request_get_path(request), nullptr);
+  const char* request_path = webkit_uri_scheme_request_get_path(request);
+  const std::string_view raw_path = request_path != nullptr ? request_path : "";
+  if (raw_path.starts_with(kReplyBytesPath)) {
+    serve_reply_bytes(request, scheme, raw_path.substr(kReplyBytesPath.size()));
+    return;
+  }
+  gchar* path = request_path != nullptr ? g_uri_unescape_string(request_path, nullptr) : nullptr;
   const embed::FileEntry* entry = path != nullptr ? program.served_file(path) : nullptr;
   g_free(path);
   if (entry == nullptr) {
@@ -52,8 +95,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void register_app_scheme(WebKitWebContext* context, const Program& program) {
-  webkit_web_context_register_uri_scheme(context, "app", &serve, const_cast<Program*>(&program), nullptr);
+void register_app_scheme(WebKitWebContext* context, AppScheme& scheme) {
+  webkit_web_context_register_uri_scheme(context, "app", &serve, &scheme, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "app");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");
