@@ -5,8 +5,8 @@
 // (get_diesel_data_dir) sent back to back while the save runs on the task pool. Byte
 // transfers of 25, 60 and 100 MiB: a returned PDF read into the caller (refused above its
 // 25 MiB import limit), a retained company file read into the caller
-// (read_diesel_retention_file, three times each: the call until its reply text is in,
-// then the envelope's parse and Node's Base64 decoding; the 100 MiB file is over the
+// (read_diesel_retention_file, three times each: the call until its reply envelope is
+// in, then the fetch of its bytes by the envelope's token; the 100 MiB file is over the
 // 60 MiB retained-file limit and is refused), and an export's bytes sent as Base64 (the
 // save dialog answered with a path in the temporary folder).
 // Budget: 10 MB save under 1 s with no stall over 100 ms; a 60 MiB read under 3 s (the
@@ -61,6 +61,12 @@ try {
     const response = await post(`/invoke/${command}`, body);
     return response.text();
   };
+  // The bytes a bytes reply's envelope names, fetched once as the page's bridge does.
+  const replyBytes = async (bytesToken) => {
+    const response = await fetch(`${url}/__tolvar/reply-bytes/${bytesToken}`, { headers: { 'x-tolvar-token': token } });
+    if (!response.ok) throw new Error(`GET reply bytes: ${response.status}`);
+    return Buffer.from(await response.arrayBuffer());
+  };
   const invoke = async (command, args) => {
     const reply = JSON.parse(await invokeText(command, JSON.stringify(args)));
     if (!reply.ok) throw new Error(`${command}: ${JSON.stringify(reply.error)}`);
@@ -108,9 +114,9 @@ try {
     const source = join(dataDir, `sheet-${mib}.pdf`);
     writeFileSync(source, bytes);
     let start = performance.now();
-    const read = await invokeText('read_returned_weekly_sheet_pdf', JSON.stringify({ sourcePath: source }));
+    const read = JSON.parse(await invokeText('read_returned_weekly_sheet_pdf', JSON.stringify({ sourcePath: source })));
+    const readOk = read.ok && (await replyBytes(read.bytes)).length === bytes.length;
     const readMs = performance.now() - start;
-    const readOk = read.startsWith('{"ok":true');
     const sent = bytes.subarray(0, Math.min(bytes.length, 100 * 1048576));
     sent.write('PK\u0003\u0004', 0, 'latin1');
     await post('/test/dialogs', JSON.stringify({ answers: [join(dataDir, `out-${mib}.xlsx`)] }));
@@ -135,7 +141,7 @@ try {
         console.log(`${mib} MiB retained-file read: refused in ${ms(called - start)}, over the 60 MiB retained-file limit (${reply.error})`);
         break;
       }
-      const bytes = Buffer.from(reply.value, 'base64');
+      const bytes = await replyBytes(reply.bytes);
       totals.push(performance.now() - start);
       calls.push(called - start);
       for (let i = 0; i < bytes.length; i += 4093) {
@@ -146,7 +152,7 @@ try {
     const median = (xs) => xs.slice().sort((a, b) => a - b)[1];
     const against = mib === 60 ? ` (budget, in the window: under 3 s; here ${median(totals) < 3000 ? 'met' : 'NOT met'})` : '';
     console.log(`${mib} MiB retained-file read: median ${ms(median(totals))} of ${totals.map((t) => t.toFixed(0)).join(', ')} ms ` +
-      `(the call ${ms(median(calls))})${against}`);
+      `(the call until its envelope ${ms(median(calls))})${against}`);
   }
   console.log(`machine load average (1 min) at the end: ${loadavg()[0].toFixed(1)}`);
 } finally {

@@ -145,12 +145,23 @@ Out to_reply(R&& result) {
   }
 }
 
+// How a parameter's argument is held until the handler runs: a copy of its own, except
+// that a `const OrderedJson&` refers into the argument tree (JsonArgRef).
+template <class A>
+struct HeldArg {
+  using type = std::decay_t<A>;
+};
+template <>
+struct HeldArg<const OrderedJson&> {
+  using type = JsonArgRef;
+};
+
 template <class F>
 struct Signature : Signature<decltype(&F::operator())> {};
 template <class R, class... A>
 struct Signature<R (*)(Context&, A...)> {
   using Return = R;
-  using Args = std::tuple<std::decay_t<A>...>;
+  using Args = std::tuple<typename HeldArg<A>::type...>;
 };
 template <class R, class... A>
 struct Signature<R(Context&, A...)> : Signature<R (*)(Context&, A...)> {};
