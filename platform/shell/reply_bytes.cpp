@@ -26,7 +26,7 @@ std::string bytes_envelope(std::string_view token, std::size_t size) {
 ReplyByteStore::ReplyByteStore(Clock::duration keep_for, std::function<Clock::time_point()> now)
     : keep_for_(keep_for), now_(std::move(now)) {}
 
-void ReplyByteStore::drop_expired(Clock::time_point now) {
+void ReplyByteStore::drop_expired_at(Clock::time_point now) {
   std::erase_if(kept_, [&](const auto& entry) { return now - entry.second.since >= keep_for_; });
 }
 
@@ -34,7 +34,7 @@ std::string ReplyByteStore::put(std::string bytes) {
   std::string token = random_token();
   const auto now = now_();
   std::lock_guard lock(mutex_);
-  drop_expired(now);
+  drop_expired_at(now);
   kept_.insert_or_assign(token, Kept{std::move(bytes), now});
   return token;
 }
@@ -42,7 +42,7 @@ std::string ReplyByteStore::put(std::string bytes) {
 std::optional<std::string> ReplyByteStore::take(std::string_view token) {
   const auto now = now_();
   std::lock_guard lock(mutex_);
-  drop_expired(now);
+  drop_expired_at(now);
   const auto found = kept_.find(std::string(token));
   if (found == kept_.end()) return std::nullopt;
   std::string bytes = std::move(found->second.bytes);
@@ -58,10 +58,16 @@ void ReplyByteStore::clear() {
   }
 }
 
+void ReplyByteStore::drop_expired() {
+  const auto now = now_();
+  std::lock_guard lock(mutex_);
+  drop_expired_at(now);
+}
+
 std::size_t ReplyByteStore::waiting() {
   const auto now = now_();
   std::lock_guard lock(mutex_);
-  drop_expired(now);
+  drop_expired_at(now);
   return kept_.size();
 }
 

@@ -44,6 +44,9 @@ class ReplyByteStore {
   std::optional<std::string> take(std::string_view token);
   // Drops every waiting reply (the page that would fetch them went away).
   void clear();
+  // Drops what has waited its time (every other call does too; a transport calls this
+  // now and then so that a page that never asks frees its replies' memory).
+  void drop_expired();
   // How many replies wait (expired ones are dropped first).
   std::size_t waiting();
 
@@ -52,7 +55,7 @@ class ReplyByteStore {
     std::string bytes;
     Clock::time_point since;
   };
-  void drop_expired(Clock::time_point now);
+  void drop_expired_at(Clock::time_point now);
 
   Clock::duration keep_for_;
   std::function<Clock::time_point()> now_;

@@ -568,6 +568,11 @@ int run_window(int argc, char** argv) {
       app->program, Platform{app->dialogs.get(), app->opener.get(), app->processes.get(), {}});
   app->bridge = std::make_unique<Bridge>(app->program, *app->context, app->loop);
   app->bridge->keep_bytes_in(&app->replies);
+  // Replies a page never fetched are freed once they have waited their time.
+  g_timeout_add_seconds(10, +[](gpointer replies) -> gboolean {
+    static_cast<ReplyByteStore*>(replies)->drop_expired();
+    return G_SOURCE_CONTINUE;
+  }, &app->replies);
   app->pieces = std::make_unique<ArgumentPieces>(app->program, *app->bridge);
 
   app->window = create_window(app->program.window());

@@ -89,6 +89,7 @@ TEST(ReplyByteStore, DropsWhatWaitedTooLong) {
   EXPECT_EQ(store.take(later), "later") << "9 s is within its time";
   const std::string last = store.put("last");
   *now += 10s;
+  store.drop_expired();
   EXPECT_EQ(store.waiting(), 0u);
   EXPECT_EQ(store.take(last), std::nullopt);
 }
