@@ -4,6 +4,8 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,12 +33,78 @@ void finish(WebKitURISchemeRequest* request, int status, const char* reason, std
   g_bytes_unref(bytes);
 }
 
+// A reply's bytes as a stream read in pieces small enough for one message each. WebKit
+// reads a scheme's stream 8 KiB at a time and sends each piece to the web process; a
+// message over 4 KiB goes through a shared-memory mapping that the receiver maps and
+// unmaps, and on this virtual machine each unmapping stopped every processor of the web
+// process (a TLB shootdown): 60 MiB took 11-14 s at a load of 30, most of it there. A
+// piece under 4 KiB travels inside the message on the socket instead.
+constexpr gsize kPieceBytes = 3840;
+
+struct PiecesStream {
+  GInputStream parent;
+  GBytes* bytes;
+  gsize at;
+};
+struct PiecesStreamClass {
+  GInputStreamClass parent_class;
+};
+
+G_DEFINE_TYPE(PiecesStream, pieces_stream, G_TYPE_INPUT_STREAM)
+
+gssize pieces_read(GInputStream* stream, void* buffer, gsize count, GCancellable*, GError**) {
+  auto* self = reinterpret_cast<PiecesStream*>(stream);
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(self->bytes, &size));
+  const gsize n = std::min({count, kPieceBytes, size - self->at});
+  if (n > 0) std::memcpy(buffer, data + self->at, n);
+  self->at += n;
+  return static_cast<gssize>(n);
+}
+
+// Read at once, answered from the next turn of the main loop as GIO does for memory
+// streams (no worker thread per piece).
+void pieces_read_async(GInputStream* stream, void* buffer, gsize count, int, GCancellable* cancellable,
+                       GAsyncReadyCallback callback, gpointer data) {
+  GTask* task = g_task_new(stream, cancellable, callback, data);
+  g_task_return_int(task, pieces_read(stream, buffer, count, cancellable, nullptr));
+  g_object_unref(task);
+}
+
+gssize pieces_read_finish(GInputStream*, GAsyncResult* result, GError** error) {
+  return g_task_propagate_int(G_TASK(result), error);
+}
+
+void pieces_stream_finalize(GObject* object) {
+  g_bytes_unref(reinterpret_cast<PiecesStream*>(object)->bytes);
+  G_OBJECT_CLASS(pieces_stream_parent_class)->finalize(object);
+}
+
+void pieces_stream_class_init(PiecesStreamClass* klass) {
+  G_OBJECT_CLASS(klass)->finalize = pieces_stream_finalize;
+  GInputStreamClass* input = G_INPUT_STREAM_CLASS(klass);
+  input->read_fn = pieces_read;
+  input->read_async = pieces_read_async;
+  input->read_finish = pieces_read_finish;
+}
+
+void pieces_stream_init(PiecesStream* self) {
+  self->bytes = nullptr;
+  self->at = 0;
+}
+
+GInputStream* pieces_stream_new(GBytes* bytes) {
+  auto* self = static_cast<PiecesStream*>(g_object_new(pieces_stream_get_type(), nullptr));
+  self->bytes = g_bytes_ref(bytes);
+  return G_INPUT_STREAM(self);
+}
+
 // A reply's bytes, handed to WebKit without a copy: the stream owns the string.
 void finish_bytes(WebKitURISchemeRequest* request, std::string body) {
   auto* owned = new std::string(std::move(body));
   GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
                                              [](gpointer s) { delete static_cast<std::string*>(s); }, owned);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  GInputStream* stream = pieces_stream_new(bytes);
   const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
   webkit_uri_scheme_response_set_status(response, 200, "OK");
