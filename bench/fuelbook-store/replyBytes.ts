@@ -4,10 +4,11 @@
 // bytes (pattern_bytes, pattern_base64); four rounds of each, alternated, so both see the
 // same load. The page checks every 4093rd byte.
 // Usage: xvfb-run -a npx vite-node bench/fuelbook-store/replyBytes.ts [MiB]   (after ./tolvar build; 60 MiB by default)
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build as bundle } from 'esbuild';
+import { alertReport } from '../../e2e/lib/pageReport';
 import { freshDir } from '../../e2e/lib/paths';
 import { startWindow } from '../../e2e/lib/window';
 import { uptime } from './probeParts';
@@ -64,13 +65,9 @@ try {
   let reads: Read[] | undefined;
   for (const until = Date.now() + 900_000; !reads && Date.now() < until; ) {
     await new Promise((r) => setTimeout(r, 500));
-    if (!existsSync(record)) continue;
-    const line = readFileSync(record, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l) as { kind: string; message?: string })
-      .find((e) => e.kind === 'message' && e.message?.startsWith('reply-bench '));
-    if (!line) continue;
-    const report = JSON.parse(line.message!.slice('reply-bench '.length));
-    if (report.error) throw new Error(report.error);
-    reads = report as Read[];
+    const report = alertReport<Read[] | { error: string }>(record, 'reply-bench');
+    if (report && 'error' in report) throw new Error(report.error);
+    reads = report;
   }
   console.log(`uptime at the end: ${uptime()}`);
   if (!reads) throw new Error('the probe did not report');

@@ -12,21 +12,11 @@
 // Budget: 10 MB save under 1 s with no stall over 100 ms; a 60 MiB read under 3 s (the
 // window's figure, bench.ts, is the user's; this one is the test transport's).
 // Usage: bench/fuelbook-store/run.mjs   (after ./tolvar build)
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { plantedByte, plantRetainedFiles, RETAINED_MIB, retainedPath } from './retainedFiles.mjs';
-
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const build = process.env.TOLVAR_BUILD ?? join(root, 'build');
-const testhost = join(build, 'bin', 'fuelbook-testhost');
-if (!existsSync(testhost)) {
-  console.error(`${testhost} is not built; run ./tolvar build first`);
-  process.exit(1);
-}
+import { startFuelbookTesthost } from './testhostProcess.mjs';
 
 // A company document of movements until its JSON text reaches the size asked for.
 function documentOf(bytes) {
@@ -48,13 +38,8 @@ function documentOf(bytes) {
 
 const ms = (x) => `${x.toFixed(0)} ms`;
 const dataDir = mkdtempSync(join(tmpdir(), 'fuelbook-bench-'));
-const child = spawn(testhost, ['--port', '0', '--data-dir', join(dataDir, 'data')], { stdio: ['ignore', 'pipe', 'inherit'] });
+const { child, url, token } = await startFuelbookTesthost(join(dataDir, 'data'));
 try {
-  const line = await new Promise((ok, fail) => {
-    createInterface({ input: child.stdout }).once('line', ok);
-    child.once('exit', (code) => fail(new Error(`fuelbook-testhost exited with ${code}`)));
-  });
-  const [, url, token] = line.match(/^listening (\S+) token=(\S+)$/);
   const post = (path, body) =>
     fetch(`${url}${path}`, { method: 'POST', headers: { 'content-type': 'application/json', 'x-tolvar-token': token }, body });
   const invokeText = async (command, body) => {

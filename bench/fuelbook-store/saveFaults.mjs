@@ -5,20 +5,10 @@
 // save and then three 10 MB saves, as bench.ts orders them. The first 10 MB save of a run
 // grows the heap to hold the parsed document; later ones reuse it.
 // Usage: bench/fuelbook-store/saveFaults.mjs   (after ./tolvar build)
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-import { loadavg } from 'node:os';
-
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const testhost = join(process.env.TOLVAR_BUILD ?? join(root, 'build'), 'bin', 'fuelbook-testhost');
-if (!existsSync(testhost)) {
-  console.error(`${testhost} is not built; run ./tolvar build first`);
-  process.exit(1);
-}
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startFuelbookTesthost } from './testhostProcess.mjs';
 
 function documentOf(bytes) {
   const movements = [];
@@ -42,13 +32,8 @@ function sample(pid) {
 }
 
 const dataDir = mkdtempSync(join(tmpdir(), 'fuelbook-faults-'));
-const child = spawn(testhost, ['--port', '0', '--data-dir', join(dataDir, 'data')], { stdio: ['ignore', 'pipe', 'inherit'] });
+const { child, url, token } = await startFuelbookTesthost(join(dataDir, 'data'));
 try {
-  const line = await new Promise((ok, fail) => {
-    createInterface({ input: child.stdout }).once('line', ok);
-    child.once('exit', (code) => fail(new Error(`fuelbook-testhost exited with ${code}`)));
-  });
-  const [, url, token] = line.match(/^listening (\S+) token=(\S+)$/);
   const invoke = async (command, args) => {
     const response = await fetch(`${url}/invoke/${command}`, { method: 'POST', headers: { 'content-type': 'application/json', 'x-tolvar-token': token }, body: JSON.stringify(args) });
     const reply = await response.json();

@@ -3,9 +3,9 @@
 // the same bytes; a token serves once, an unknown one nothing, and what a page left
 // unfetched is gone once it reloads. The page's side runs in fixtures/reply-bytes.js
 // and reports through an alert, which the window records.
-import { existsSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
+import { alertReport } from '../lib/pageReport';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import { startWindow, type WindowRun } from '../lib/window';
@@ -29,12 +29,7 @@ afterEach(async () => {
   run = undefined;
 });
 
-function reportOf(record: string): Report | undefined {
-  if (!existsSync(record)) return undefined;
-  const line = readFileSync(record, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l) as { kind: string; message?: string })
-    .find((e) => e.kind === 'message' && e.message?.startsWith('reply-bytes '));
-  return line ? (JSON.parse(line.message!.slice('reply-bytes '.length)) as Report) : undefined;
-}
+const reportOf = (record: string) => alertReport<Report>(record, 'reply-bytes');
 
 describe('bytes replies through the window', () => {
   it('arrive byte for byte, once per token, and nothing outlives its page', async () => {
