@@ -9,10 +9,10 @@
 // - page to native: export_diesel_json_backup of 25, 60 and 100 MiB (Base64 encoding in
 //   the page, the call, the strict decoding natively; the dialog is cancelled);
 // - native to page: read_returned_weekly_sheet_pdf of a 25 MiB PDF (the import limit),
-//   decoded in the page with the table decoder of @tolvar/web/base64; and the store's
-//   read of retained company files of 25, 60 and 100 MiB (read_diesel_retention_file,
-//   three times each: the call, whose reply the bridge parses, and the page's decoding;
-//   the 100 MiB file is over the 60 MiB retained-file limit and is refused).
+//   and the store's read of retained company files of 25, 60 and 100 MiB
+//   (read_diesel_retention_file, three times each: the call, which gives the bytes the
+//   page's bridge fetched from the window's scheme, and the store's reading of them; the
+//   100 MiB file is over the 60 MiB retained-file limit and is refused).
 // The company and its retained files are laid out before the window starts (a test host
 // makes the data folder's first start).
 // Budget: a 10 MB save under 1 s with no stall over 100 ms; a 60 MiB read into the page
@@ -79,9 +79,9 @@ ${TIMED_WITH_ANSWERS}
   }
   if (parts.includes('reads')) {
     const t0 = performance.now();
-    const text = await invoke('read_returned_weekly_sheet_pdf', { sourcePath: ${JSON.stringify(pdfPath)} });
+    const reply = await invoke('read_returned_weekly_sheet_pdf', { sourcePath: ${JSON.stringify(pdfPath)} });
     const t1 = performance.now();
-    const bytes = decode(text);
+    const bytes = reply instanceof Uint8Array ? reply : decode(reply);
     out.fromNative.push({ mib: bytes.length / 1048576, callMs: Math.round(t1 - t0), totalMs: Math.round(performance.now() - t0) });
     const paths = ${JSON.stringify(RETAINED_MIB.map((mib) => [mib, retainedPath(mib)]))};
     for (const [mib, path] of paths) {
@@ -163,7 +163,7 @@ try {
     const all = reads.map((r) => r.totalMs.toFixed(0)).join(', ');
     const against = mib === 60 ? ` (budget: under 3 s, ${met(median('totalMs') < 3000)})` : '';
     console.log(`window retained-file read ${mib} MiB into the page: median ${median('totalMs').toFixed(0)} ms of ${all} ms ` +
-      `(the call ${median('callMs').toFixed(0)} ms, decoding ${median('decodeMs').toFixed(0)} ms)${against}`);
+      `(the call ${median('callMs').toFixed(0)} ms, reading the reply ${median('decodeMs').toFixed(0)} ms)${against}`);
   }
 } finally {
   await run.stop();

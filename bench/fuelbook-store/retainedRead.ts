@@ -1,6 +1,6 @@
 // What the window benchmark runs inside the page. For a retained company file: the
-// store's read (the call, whose reply the bridge parses, then the decoding of its one
-// Base64 string), timed in its two parts.
+// store's read (the call, which gives the bytes the page's bridge fetched, then the
+// store's reading of the reply), timed in its two parts.
 import { retentionBytes } from '../../apps/fuelbook/web/src/providers/documentStore.ts';
 
 // The page's own Base64 coding, for the probe's exports and returned-PDF read.

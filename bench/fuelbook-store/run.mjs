@@ -5,28 +5,18 @@
 // (get_diesel_data_dir) sent back to back while the save runs on the task pool. Byte
 // transfers of 25, 60 and 100 MiB: a returned PDF read into the caller (refused above its
 // 25 MiB import limit), a retained company file read into the caller
-// (read_diesel_retention_file, three times each: the call until its reply text is in,
-// then the envelope's parse and Node's Base64 decoding; the 100 MiB file is over the
+// (read_diesel_retention_file, three times each: the call until its reply envelope is
+// in, then the fetch of its bytes by the envelope's token; the 100 MiB file is over the
 // 60 MiB retained-file limit and is refused), and an export's bytes sent as Base64 (the
 // save dialog answered with a path in the temporary folder).
 // Budget: 10 MB save under 1 s with no stall over 100 ms; a 60 MiB read under 3 s (the
 // window's figure, bench.ts, is the user's; this one is the test transport's).
 // Usage: bench/fuelbook-store/run.mjs   (after ./tolvar build)
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { plantedByte, plantRetainedFiles, RETAINED_MIB, retainedPath } from './retainedFiles.mjs';
-
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const build = process.env.TOLVAR_BUILD ?? join(root, 'build');
-const testhost = join(build, 'bin', 'fuelbook-testhost');
-if (!existsSync(testhost)) {
-  console.error(`${testhost} is not built; run ./tolvar build first`);
-  process.exit(1);
-}
+import { startFuelbookTesthost } from './testhostProcess.mjs';
 
 // A company document of movements until its JSON text reaches the size asked for.
 function documentOf(bytes) {
@@ -48,18 +38,19 @@ function documentOf(bytes) {
 
 const ms = (x) => `${x.toFixed(0)} ms`;
 const dataDir = mkdtempSync(join(tmpdir(), 'fuelbook-bench-'));
-const child = spawn(testhost, ['--port', '0', '--data-dir', join(dataDir, 'data')], { stdio: ['ignore', 'pipe', 'inherit'] });
+const { child, url, token } = await startFuelbookTesthost(join(dataDir, 'data'));
 try {
-  const line = await new Promise((ok, fail) => {
-    createInterface({ input: child.stdout }).once('line', ok);
-    child.once('exit', (code) => fail(new Error(`fuelbook-testhost exited with ${code}`)));
-  });
-  const [, url, token] = line.match(/^listening (\S+) token=(\S+)$/);
   const post = (path, body) =>
     fetch(`${url}${path}`, { method: 'POST', headers: { 'content-type': 'application/json', 'x-tolvar-token': token }, body });
   const invokeText = async (command, body) => {
     const response = await post(`/invoke/${command}`, body);
     return response.text();
+  };
+  // The bytes a bytes reply's envelope names, fetched once as the page's bridge does.
+  const replyBytes = async (bytesToken) => {
+    const response = await fetch(`${url}/__tolvar/reply-bytes/${bytesToken}`, { headers: { 'x-tolvar-token': token } });
+    if (!response.ok) throw new Error(`GET reply bytes: ${response.status}`);
+    return Buffer.from(await response.arrayBuffer());
   };
   const invoke = async (command, args) => {
     const reply = JSON.parse(await invokeText(command, JSON.stringify(args)));
@@ -108,9 +99,9 @@ try {
     const source = join(dataDir, `sheet-${mib}.pdf`);
     writeFileSync(source, bytes);
     let start = performance.now();
-    const read = await invokeText('read_returned_weekly_sheet_pdf', JSON.stringify({ sourcePath: source }));
+    const read = JSON.parse(await invokeText('read_returned_weekly_sheet_pdf', JSON.stringify({ sourcePath: source })));
+    const readOk = read.ok && (await replyBytes(read.bytes)).length === bytes.length;
     const readMs = performance.now() - start;
-    const readOk = read.startsWith('{"ok":true');
     const sent = bytes.subarray(0, Math.min(bytes.length, 100 * 1048576));
     sent.write('PK\u0003\u0004', 0, 'latin1');
     await post('/test/dialogs', JSON.stringify({ answers: [join(dataDir, `out-${mib}.xlsx`)] }));
@@ -135,7 +126,7 @@ try {
         console.log(`${mib} MiB retained-file read: refused in ${ms(called - start)}, over the 60 MiB retained-file limit (${reply.error})`);
         break;
       }
-      const bytes = Buffer.from(reply.value, 'base64');
+      const bytes = await replyBytes(reply.bytes);
       totals.push(performance.now() - start);
       calls.push(called - start);
       for (let i = 0; i < bytes.length; i += 4093) {
@@ -146,7 +137,7 @@ try {
     const median = (xs) => xs.slice().sort((a, b) => a - b)[1];
     const against = mib === 60 ? ` (budget, in the window: under 3 s; here ${median(totals) < 3000 ? 'met' : 'NOT met'})` : '';
     console.log(`${mib} MiB retained-file read: median ${ms(median(totals))} of ${totals.map((t) => t.toFixed(0)).join(', ')} ms ` +
-      `(the call ${ms(median(calls))})${against}`);
+      `(the call until its envelope ${ms(median(calls))})${against}`);
   }
   console.log(`machine load average (1 min) at the end: ${loadavg()[0].toFixed(1)}`);
 } finally {

@@ -12,7 +12,9 @@ export interface Testhost {
   token: string;
   dataDir: string;
   process: ChildProcess;
-  // POST /invoke/<command>: the reply envelope {ok, value} or {ok, error}.
+  // POST /invoke/<command>: the reply envelope {ok, value} or {ok, error}. A reply that
+  // is bytes ({ok, bytes: token}) is fetched as the page's bridge fetches it, and its
+  // value is a Uint8Array.
   invoke(command: string, args?: unknown): Promise<{ ok: boolean; value?: unknown; error?: unknown }>;
   // POST /test/dialogs: answers for the next dialogs (a path, or null to cancel).
   queueDialogAnswers(answers: unknown[]): Promise<void>;
@@ -70,7 +72,11 @@ export async function startTesthost(
         headers,
         body: JSON.stringify(args),
       });
-      return response.json();
+      const reply = (await response.json()) as { ok: boolean; value?: unknown; error?: unknown; bytes?: unknown };
+      if (!reply.ok || typeof reply.bytes !== 'string') return reply;
+      const bytes = await fetch(`${url}/__tolvar/reply-bytes/${reply.bytes}`, { headers });
+      if (!bytes.ok) throw new Error(`GET the bytes of ${command}: ${bytes.status}`);
+      return { ok: true, value: new Uint8Array(await bytes.arrayBuffer()) };
     },
     async queueDialogAnswers(answers) {
       const response = await fetch(`${url}/test/dialogs`, { method: 'POST', headers, body: JSON.stringify({ answers }) });

@@ -174,6 +174,47 @@ describe('shell test host', () => {
     await page.close();
   });
 
+  it('hands a bytes reply over once, by its token, to the page and to scripted callers alike', async () => {
+    const MIB = 1048576;
+    // pattern_bytes sends byte i as (i * 31 + (i >> 8)) mod 256.
+    const pattern = (size: number) => Uint8Array.from({ length: size }, (_, i) => (i * 31 + Math.floor(i / 256)) & 255);
+    const page = await browser.context.newPage();
+    await page.goto(host.url + '/');
+    await page.waitForSelector('body[data-done]', { timeout: patience(30_000) });
+    const inPage = await page.evaluate(async (sizes) => {
+      const out: Array<{ size: number; kind: string; differsAt: number }> = [];
+      for (const size of sizes) {
+        const bytes = (await (window as any).__TOLVAR__.invoke('pattern_bytes', { size })) as Uint8Array;
+        let differsAt = bytes.length === size ? -1 : 0;
+        for (let i = 0; i < size && differsAt < 0; i++) if (bytes[i] !== ((i * 31 + Math.floor(i / 256)) & 255)) differsAt = i;
+        out.push({ size, kind: Object.prototype.toString.call(bytes), differsAt });
+      }
+      return out;
+    }, [0, 1, 40 * MIB + 7]);
+    expect(inPage).toEqual([0, 1, 40 * MIB + 7].map((size) => ({ size, kind: '[object Uint8Array]', differsAt: -1 })));
+    await page.close();
+
+    const scripted = await host.invoke('pattern_bytes', { size: 300_001 });
+    expect(scripted.ok).toBe(true);
+    expect(Buffer.from(scripted.value as Uint8Array).equals(Buffer.from(pattern(300_001)))).toBe(true);
+
+    // The wire: the envelope names a token; its bytes need the host's token and are
+    // served once; an unknown token finds nothing.
+    const headers = { 'content-type': 'application/json', 'x-tolvar-token': host.token };
+    const envelope = await (await fetch(`${host.url}/invoke/pattern_bytes`, { method: 'POST', headers, body: '{"size":1000}' })).json();
+    expect(Object.keys(envelope)).toEqual(['ok', 'bytes', 'size']);
+    expect(envelope.size).toBe(1000);
+    const at = `/__tolvar/reply-bytes/${envelope.bytes as string}`;
+    const hostHeader = `127.0.0.1:${host.port}`;
+    expect((await raw('GET', at, { Host: hostHeader })).status).toBe(403);
+    const first = await fetch(host.url + at, { headers });
+    expect([first.status, first.headers.get('content-type')]).toEqual([200, 'application/octet-stream']);
+    expect(Buffer.from(await first.arrayBuffer()).equals(Buffer.from(pattern(1000)))).toBe(true);
+    for (const path of [at, `/__tolvar/reply-bytes/${'0'.repeat(64)}`, '/__tolvar/reply-bytes/']) {
+      expect((await fetch(host.url + path, { headers })).status, path).toBe(404);
+    }
+  }, patience(120_000));
+
   it('gives queued dialog answers to async commands; null and an empty queue cancel', async () => {
     const target = join(host.dataDir, 'chosen.txt');
     await host.queueDialogAnswers([target, null, host.dataDir]);

@@ -3,9 +3,9 @@
 // in its place among the page's calls; a call left half sent by a reload leaves
 // nothing behind. The page's side runs in fixtures/long-arguments.js and reports
 // through an alert, which the window records.
-import { existsSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
+import { alertReport } from '../lib/pageReport';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import { startWindow, type WindowRun } from '../lib/window';
@@ -29,12 +29,7 @@ afterEach(async () => {
   run = undefined;
 });
 
-function reportOf(record: string): Report | undefined {
-  if (!existsSync(record)) return undefined;
-  const line = readFileSync(record, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l) as { kind: string; message?: string })
-    .find((e) => e.kind === 'message' && e.message?.startsWith('long-arguments '));
-  return line ? (JSON.parse(line.message!.slice('long-arguments '.length)) as Report) : undefined;
-}
+const reportOf = (record: string) => alertReport<Report>(record, 'long-arguments');
 
 describe('long arguments through the window', () => {
   it('arrive whole, in their place, within the limit, and a reload mid-call leaves nothing behind', async () => {

@@ -49,6 +49,16 @@ inline Result<double> read_arg(const OrderedJson& v, ArgType<double>) {
 // Any JSON value, null included, exactly as sent.
 inline Result<OrderedJson> read_arg(const OrderedJson& v, ArgType<OrderedJson>) { return v; }
 
+// What a handler parameter `const OrderedJson&` is given: the value where it stands in
+// the argument tree, valid while the handler runs (as a std::string_view parameter is),
+// instead of a copy. A company document of 10 MB is a tree of about ten times that; its
+// copy cost every save its allocations and the first save of a run its heap's growth.
+struct JsonArgRef {
+  const OrderedJson* value = nullptr;
+  operator const OrderedJson&() const { return *value; }  // NOLINT: stands for the value
+};
+inline Result<JsonArgRef> read_arg(const OrderedJson& v, ArgType<JsonArgRef>) { return JsonArgRef{&v}; }
+
 template <class I>
   requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
 Result<I> read_arg(const OrderedJson& v, ArgType<I>) {

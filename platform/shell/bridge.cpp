@@ -1,5 +1,6 @@
 #include "shell/bridge.h"
 
+#include "shell/reply_bytes.h"
 #include "shell/reply_samples.h"
 
 #include "native/json_flat_object.h"
@@ -46,8 +47,17 @@ std::string Bridge::run(const CommandSpec& spec, const OrderedJson& args) {
   // Nothing is thrown across the command boundary: an exception is an abnormal
   // end, answered with a sentence (and it poisons any Guarded lock it held).
   try {
+    if (spec.bytes && byte_store_ != nullptr) {
+      // The bytes wait in the store; the page fetches them with the token it is sent.
+      BytesReply reply = spec.bytes(context_, args);
+      if (!reply.ok()) return reply_envelope(fail_with(std::move(reply).error()));
+      const std::size_t size = reply.value().bytes.size();
+      return bytes_envelope(byte_store_->put(std::move(reply.value().bytes)), size);
+    }
     std::string envelope = spec.wire ? wire_envelope(spec.wire(context_, args)) : reply_envelope(spec.handler(context_, args));
-    keep_reply_sample(program_.name(), spec.name, envelope);
+    // A bytes reply's shape is the transport's (a Uint8Array in the page), not a
+    // writer's, so it is not kept for the reply-shape check.
+    if (!spec.bytes) keep_reply_sample(program_.name(), spec.name, envelope);
     return envelope;
   } catch (const std::exception& e) {
     return reply_envelope(fail_with(OrderedJson("Command " + spec.name + " ended unexpectedly: " + e.what())));

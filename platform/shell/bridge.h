@@ -64,6 +64,7 @@ class ArgumentText {
 };
 
 class TaskPool;
+class ReplyByteStore;
 
 class Bridge {
  public:
@@ -99,6 +100,11 @@ class Bridge {
   // The call never runs and gives up its place (its page went away mid-call).
   void drop(Ticket ticket);
 
+  // Bytes replies are kept in `store` from here on and the page is answered with their
+  // token (reply_bytes.h); the transport serves them from it. Without a store they are
+  // sent as one Base64 string. The store must outlive the bridge's calls.
+  void keep_bytes_in(ReplyByteStore* store) { byte_store_ = store; }
+
  private:
   struct Call {
     const CommandSpec* spec;
@@ -129,6 +135,7 @@ class Bridge {
   std::unordered_map<Ticket, const CommandSpec*> opened_;
   Ticket next_ticket_ = 1;
   int reads_running_ = 0;
+  ReplyByteStore* byte_store_ = nullptr;
   // Deliberately never destroyed: a worker may still wait on a dialog when the
   // window closes, and the process ends without joining it.
   TaskPool* pool_;

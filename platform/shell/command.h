@@ -12,6 +12,9 @@
 // A handler whose writers already produced the reply's JSON text returns JsonText
 // (or Result<JsonText>, Result<JsonText, OrderedJson>): the bridge carries that text
 // to the page as it stands, never parsing it into a tree and writing it again.
+// A handler whose reply is a file's bytes returns ReplyBytes (or Result<ReplyBytes>):
+// the page receives a Uint8Array, the bytes carried apart from the reply text
+// (reply_bytes.h); callers without that channel receive one Base64 string.
 
 #include "shell/args.h"
 
@@ -32,6 +35,11 @@ struct JsonText {
   std::string text;
 };
 
+// A reply that is bytes, not a JSON value (see reply_bytes.h).
+struct ReplyBytes {
+  std::string bytes;
+};
+
 // The largest argument text a call may carry unless its command declares its own
 // limit (Program::max_argument_bytes); a larger one is refused before it is read.
 inline constexpr std::size_t kMaxArgumentBytes = 64u * 1024u * 1024u;
@@ -45,11 +53,21 @@ using Reply = Result<OrderedJson, OrderedJson>;
 // The same as the bridge carries it: the value's compact JSON text, or the error value.
 using WireReply = Result<JsonText, OrderedJson>;
 
+// A bytes reply as the bridge keeps it for the page.
+using BytesReply = Result<ReplyBytes, OrderedJson>;
+
 // The type-erased forms of a handler: context and the argument object. `Handler`
 // gives the reply as a value tree (what tests and in-process callers read);
-// `WireHandler` gives the value as text (what the bridge sends).
+// `WireHandler` gives the value as text (what the bridge sends); `BytesHandler` gives
+// a bytes reply's bytes themselves (what the bridge keeps for the page to fetch).
 using Handler = std::function<Reply(Context&, const OrderedJson& args)>;
 using WireHandler = std::function<WireReply(Context&, const OrderedJson& args)>;
+using BytesHandler = std::function<BytesReply(Context&, const OrderedJson& args)>;
+
+// Bytes as one Base64 string value: as a tree, and as reply text with the envelope's
+// room kept (reply_text.h's base64_reply).
+OrderedJson base64_value(std::string_view bytes);
+JsonText base64_reply(std::string_view bytes);
 
 // The value tree of a JSON text a handler wrote; a text that does not read as one
 // JSON value is an abnormal end of that handler (the writers cannot produce one).
@@ -67,9 +85,17 @@ struct IsResult : std::false_type {};
 template <class T, class E>
 struct IsResult<Result<T, E>> : std::true_type {};
 
-// Both reply forms from any handler return type: `Out` is Reply or WireReply.
+// Every reply form from any handler return type: `Out` is Reply, WireReply or, for a
+// handler of bytes, BytesReply.
 template <class Out>
-using ValueOf = std::conditional_t<std::is_same_v<Out, Reply>, OrderedJson, JsonText>;
+using ValueOf = std::conditional_t<std::is_same_v<Out, Reply>, OrderedJson,
+                                   std::conditional_t<std::is_same_v<Out, WireReply>, JsonText, ReplyBytes>>;
+template <class Out>
+ValueOf<Out> as_reply_value(ReplyBytes&& bytes) {
+  if constexpr (std::is_same_v<Out, Reply>) return base64_value(bytes.bytes);
+  else if constexpr (std::is_same_v<Out, WireReply>) return base64_reply(bytes.bytes);
+  else return std::move(bytes);
+}
 template <class Out>
 ValueOf<Out> as_reply_value(OrderedJson&& value) {
   if constexpr (std::is_same_v<Out, Reply>) return std::move(value);
@@ -89,10 +115,22 @@ ValueOf<Out> as_reply_value(T&& value) {
   return as_reply_value<Out>(OrderedJson(std::forward<T>(value)));
 }
 
+// The value type a handler's return type carries (T of Result<T, E>, else itself).
+template <class R>
+struct ValueType {
+  using type = R;
+};
+template <class T, class E>
+struct ValueType<Result<T, E>> {
+  using type = T;
+};
+template <class R>
+inline constexpr bool kRepliesBytes = std::is_same_v<typename ValueType<std::decay_t<R>>::type, ReplyBytes>;
+
 template <class Out, class R>
 Out to_reply(R&& result) {
   using D = std::decay_t<R>;
-  if constexpr (std::is_same_v<D, Reply> || std::is_same_v<D, WireReply>) {
+  if constexpr (std::is_same_v<D, Reply> || std::is_same_v<D, WireReply> || std::is_same_v<D, BytesReply>) {
     if (!result.ok()) return fail_with(std::forward<R>(result).error());
     return as_reply_value<Out>(std::forward<R>(result).value());
   } else if constexpr (IsResult<D>::value) {
@@ -107,12 +145,23 @@ Out to_reply(R&& result) {
   }
 }
 
+// How a parameter's argument is held until the handler runs: a copy of its own, except
+// that a `const OrderedJson&` refers into the argument tree (JsonArgRef).
+template <class A>
+struct HeldArg {
+  using type = std::decay_t<A>;
+};
+template <>
+struct HeldArg<const OrderedJson&> {
+  using type = JsonArgRef;
+};
+
 template <class F>
 struct Signature : Signature<decltype(&F::operator())> {};
 template <class R, class... A>
 struct Signature<R (*)(Context&, A...)> {
   using Return = R;
-  using Args = std::tuple<std::decay_t<A>...>;
+  using Args = std::tuple<typename HeldArg<A>::type...>;
 };
 template <class R, class... A>
 struct Signature<R(Context&, A...)> : Signature<R (*)(Context&, A...)> {};
@@ -145,7 +194,7 @@ Result<Args, std::string> read_all(const OrderedJson& json, std::string_view com
 }  // namespace detail
 
 // The handler of `fn` whose parameters after the context are read from `keys`, in
-// either reply form (`Out` is Reply or WireReply).
+// one reply form (`Out` is Reply, WireReply or, for a handler of bytes, BytesReply).
 template <class Out, class F, class... Keys>
 std::function<Out(Context&, const OrderedJson&)> make_handler_as(std::string command, F fn, Keys... keys) {
   using Sig = detail::Signature<std::decay_t<F>>;
@@ -179,6 +228,16 @@ Handler make_handler(std::string command, F fn, Keys... keys) {
 template <class F, class... Keys>
 WireHandler make_wire_handler(std::string command, F fn, Keys... keys) {
   return make_handler_as<WireReply>(std::move(command), std::move(fn), keys...);
+}
+
+// The bytes form of a handler that returns ReplyBytes; empty for any other handler.
+template <class F, class... Keys>
+BytesHandler make_bytes_handler(std::string command, F fn, Keys... keys) {
+  if constexpr (detail::kRepliesBytes<typename detail::Signature<std::decay_t<F>>::Return>) {
+    return make_handler_as<BytesReply>(std::move(command), std::move(fn), keys...);
+  } else {
+    return {};
+  }
 }
 
 }  // namespace tolvar::shell

@@ -1,13 +1,26 @@
 #include "shell/page_scripts.h"
 
+#include "shell/reply_bytes.h"
+
 namespace tolvar::shell {
+namespace {
+
+// A reply that is bytes comes as {"ok":true,"bytes":TOKEN,"size":N}; the page fetches
+// the bytes once from its own origin and its caller receives a Uint8Array.
+std::string with_reply_bytes_path(std::string script) {
+  const std::string_view mark = "REPLY_BYTES_PATH";
+  script.replace(script.find(mark), mark.size(), kReplyBytesPath);
+  return script;
+}
+
+}  // namespace
 
 std::string window_bridge_script() {
   // A text longer than a piece (about a megabyte) goes in pieces, each posted once the
   // one before it is answered (argument_pieces.h), never cut inside a surrogate pair;
   // its first piece is posted before invoke returns, so the call keeps its place among
   // the page's calls. A shorter text goes whole.
-  return R"JS((() => {
+  return with_reply_bytes_path(R"JS((() => {
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tolvar;
   if (!channel) return;
   const PIECE = 1048576;
@@ -29,23 +42,33 @@ std::string window_bridge_script() {
       at = end;
     }
   };
+  const replyBytes = async (token) => {
+    const response = await fetch('REPLY_BYTES_PATH' + token, { cache: 'no-store' });
+    if (!response.ok) throw 'The reply could not be read from the program. Try again.';
+    return new Uint8Array(await response.arrayBuffer());
+  };
   const invoke = (command, args) => {
     const name = String(command);
     const text = JSON.stringify(args === undefined ? {} : args);
     const sent = typeof text === 'string' && text.length > PIECE ? inPieces(name, text) : channel.postMessage([name, text]);
     return sent.then((answer) => {
       const reply = JSON.parse(answer);
-      if (reply.ok) return reply.value;
+      if (reply.ok) return typeof reply.bytes === 'string' ? replyBytes(reply.bytes) : reply.value;
       throw reply.error;
     });
   };
   Object.defineProperty(window, '__TOLVAR__', { value: Object.freeze({ invoke, kind: 'window' }) });
-})();)JS";
+})();)JS");
 }
 
 std::string testhost_bridge_script(std::string_view token) {
-  std::string script = R"JS((() => {
+  std::string script = with_reply_bytes_path(R"JS((() => {
   const token = 'TOKEN';
+  const replyBytes = async (bytesToken) => {
+    const response = await fetch('REPLY_BYTES_PATH' + bytesToken, { headers: { 'x-tolvar-token': token }, cache: 'no-store' });
+    if (!response.ok) throw 'The reply could not be read from the program. Try again.';
+    return new Uint8Array(await response.arrayBuffer());
+  };
   const invoke = async (command, args) => {
     const response = await fetch('/invoke/' + encodeURIComponent(String(command)), {
       method: 'POST',
@@ -55,11 +78,11 @@ std::string testhost_bridge_script(std::string_view token) {
     // Read whole, then decoded as UTF-8 in one call: the host sends its replies as
     // ASCII (escapes for other characters), which the decoder takes fastest.
     const reply = JSON.parse(new TextDecoder().decode(await response.arrayBuffer()));
-    if (reply.ok) return reply.value;
+    if (reply.ok) return typeof reply.bytes === 'string' ? replyBytes(reply.bytes) : reply.value;
     throw reply.error;
   };
   Object.defineProperty(window, '__TOLVAR__', { value: Object.freeze({ invoke, kind: 'testhost' }) });
-})();)JS";
+})();)JS");
   script.replace(script.find("TOKEN"), 5, token);
   return script;
 }

@@ -79,6 +79,10 @@ struct CommandSpec {
   // The same handler giving its value as JSON text, which the bridge sends as it
   // stands; when empty the bridge writes the tree `handler` gives.
   WireHandler wire = {};
+  // A command whose reply is bytes: the same handler giving them as they are, which the
+  // bridge keeps for the page to fetch where its transport can (reply_bytes.h); empty
+  // for a reply that is a JSON value.
+  BytesHandler bytes = {};
   // A main-loop command that only reads (see Program::reads_only).
   bool reads_only = false;
   // The longest argument text a call may carry (see Program::max_argument_bytes).
@@ -89,8 +93,10 @@ struct CommandSpec {
 template <class F, class... Keys>
 CommandSpec make_command(std::string name, RunOn run_on, F fn, Keys... keys) {
   Handler handler = make_handler(name, fn, keys...);
-  WireHandler wire = make_wire_handler(name, std::move(fn), keys...);
-  return CommandSpec{std::move(name), run_on, std::move(handler), {std::string(keys)...}, std::move(wire)};
+  WireHandler wire = make_wire_handler(name, fn, keys...);
+  BytesHandler bytes = make_bytes_handler(name, std::move(fn), keys...);
+  return CommandSpec{std::move(name), run_on, std::move(handler), {std::string(keys)...}, std::move(wire),
+                     std::move(bytes)};
 }
 
 class Context;

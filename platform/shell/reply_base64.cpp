@@ -16,4 +16,6 @@ JsonText base64_reply(std::string_view bytes) {
   return reply;
 }
 
+OrderedJson base64_value(std::string_view bytes) { return OrderedJson(base64_encode(bytes)); }
+
 }  // namespace tolvar::shell

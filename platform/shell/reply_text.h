@@ -18,8 +18,8 @@ inline constexpr std::size_t kReplyEnvelopeRoom = 32;
 // envelope's room kept.
 JsonText json_string_reply(std::string_view text);
 
-// Bytes as one Base64 string value (standard alphabet, padded), with the envelope's
-// room kept. Base64 needs no escape in a JSON string, so the text is written once.
-JsonText base64_reply(std::string_view bytes);
+// base64_reply (command.h): bytes as one Base64 string value (standard alphabet,
+// padded), with the envelope's room kept. Base64 needs no escape in a JSON string, so
+// the text is written once.
 
 }  // namespace tolvar::shell

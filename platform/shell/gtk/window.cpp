@@ -12,6 +12,7 @@
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gtk_dialogs.h"
 #include "shell/page_scripts.h"
+#include "shell/reply_bytes.h"
 #include "shell/posix/glib_main_loop.h"
 #include "shell/startup.h"
 #include "shell/test_seams.h"
@@ -56,6 +57,9 @@ struct WindowApp {
   // Long argument texts waiting for their remaining pieces, given up when the page
   // that sent them goes (a reload, a navigation, an ended web process).
   std::unique_ptr<ArgumentPieces> pieces;
+  // Bytes replies waiting for this window's page to fetch them, dropped when it goes.
+  ReplyByteStore replies;
+  AppScheme scheme;
   bool loaded_once = false;
   bool replied_once = false;
   // Set while a close the user asked for waits for the page to say whether it holds
@@ -234,9 +238,11 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return TRUE;
 }
 
-// What the page that went left waiting: its argument pieces, and the program's own.
+// What the page that went left waiting: its argument pieces, the bytes of its replies,
+// and the program's own.
 void page_gone(WindowApp& app) {
   app.pieces->clear();
+  app.replies.clear();
   if (const auto& hook = app.program.page_gone()) hook();
 }
 
@@ -468,7 +474,8 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   webkit_web_context_set_cache_model(web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  register_app_scheme(web_context, app.program);
+  app.scheme = AppScheme{&app.program, &app.replies, nullptr};
+  register_app_scheme(web_context, app.scheme);
   g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), &app);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -501,6 +508,7 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
                                             content, nullptr));
   g_object_unref(web_context);
   g_object_unref(content);
+  app.scheme.view = view;
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   // New-window requests all reach decide-policy (which never opens a window), so a
   // scripted click on a target="_blank" link can go to the opener.
@@ -559,6 +567,12 @@ int run_window(int argc, char** argv) {
   app->context = std::make_unique<Context>(
       app->program, Platform{app->dialogs.get(), app->opener.get(), app->processes.get(), {}});
   app->bridge = std::make_unique<Bridge>(app->program, *app->context, app->loop);
+  app->bridge->keep_bytes_in(&app->replies);
+  // Replies a page never fetched are freed once they have waited their time.
+  g_timeout_add_seconds(10, +[](gpointer replies) -> gboolean {
+    static_cast<ReplyByteStore*>(replies)->drop_expired();
+    return G_SOURCE_CONTINUE;
+  }, &app->replies);
   app->pieces = std::make_unique<ArgumentPieces>(app->program, *app->bridge);
 
   app->window = create_window(app->program.window());

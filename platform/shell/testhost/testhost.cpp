@@ -7,6 +7,7 @@
 #include "shell/backend.h"
 #include "shell/describe.h"
 #include "shell/page_scripts.h"
+#include "shell/reply_bytes.h"
 #include "shell/startup.h"
 #include "shell/test_seams.h"
 #include "shell/testhost/ascii_json.h"
@@ -36,6 +37,8 @@ struct Host {
   std::unique_ptr<Context> context;
   std::unique_ptr<MainLoop> loop = make_main_loop();
   std::unique_ptr<Bridge> bridge;
+  // Bytes replies until the caller fetches them (GET kReplyBytesPath + their token).
+  ReplyByteStore replies;
   std::string token;
   std::atomic<int> port = 0;  // 0 until listening: every request is refused meanwhile
 
@@ -140,7 +143,8 @@ std::optional<HttpResponse> admit(const Host& host, const HttpRequest& head) {
     return text(403, "Refused: unexpected Host header.");
   }
   const std::string path = head.target.substr(0, head.target.find('?'));
-  const bool needs_token = path.rfind("/invoke/", 0) == 0 || path.rfind("/test/", 0) == 0;
+  const bool needs_token = path.rfind("/invoke/", 0) == 0 || path.rfind("/test/", 0) == 0 ||
+                           path.starts_with(kReplyBytesPath);
   if (needs_token) {
     const std::string* token = head.header("x-tolvar-token");
     if (token == nullptr || !same_secret(*token, host.token)) return text(403, "Refused: missing or wrong token.");
@@ -167,6 +171,13 @@ HttpResponse route(Host& host, const HttpRequest& request) {
     const auto command = percent_decode(std::string_view(path).substr(std::strlen("/invoke/")));
     if (!command) return text(400, "Bad command name.");
     return invoke(host, *command, request.body);
+  }
+  if (path.starts_with(kReplyBytesPath)) {
+    // A bytes reply, once: an unknown, used or expired token finds nothing.
+    if (request.method != "GET") return text(405, "Use GET.");
+    auto bytes = host.replies.take(std::string_view(path).substr(kReplyBytesPath.size()));
+    if (!bytes) return text(404, "Not found");
+    return {200, "application/octet-stream", {}, std::move(*bytes)};
   }
   if (path == "/test/dialogs") {
     if (request.method != "POST") return text(405, "Use POST.");
@@ -220,6 +231,7 @@ int run_testhost(int argc, char** argv) {
                                             Platform{&host->dialogs, &host->opener, &host->processes, dir});
   if (auto made = host->context->app_data_dir(); !made) fail_running(host->program, made.error());
   host->bridge = std::make_unique<Bridge>(host->program, *host->context, *host->loop);
+  host->bridge->keep_bytes_in(&host->replies);
   host->token = random_token();
 
   if (const auto& hook = host->program.start_up()) {

@@ -464,6 +464,45 @@ TEST(BridgeReads, OnlyDeclaredMainLoopCommandsCanBeReads) {
   EXPECT_EQ(async.validate().error(), "reads_only names a, which already runs on the task pool");
 }
 
+TEST(BridgeArguments, AJsonParameterIsTheArgumentWhereItStands) {
+  // A handler's `const OrderedJson&` is the value in the argument tree, not a copy of it;
+  // one taken by value is a copy of its own, as ever.
+  const OrderedJson* seen = nullptr;
+  OrderedJson copied;
+  Program program("json-arguments");
+  program.command("by_reference", [&](Context&, const OrderedJson& doc, std::string tag) {
+    seen = &doc;
+    return tag + ":" + std::to_string(doc.size());
+  }, "doc", "tag");
+  program.command("by_value", [&](Context&, OrderedJson doc) {
+    seen = &doc;
+    copied = std::move(doc);
+    return 1;
+  }, "doc");
+  Context context(program, {});
+  const OrderedJson args = OrderedJson::parse(R"({"tag":"t","doc":{"rows":[1,2,3],"name":"x"}})");
+  struct Form {
+    const char* name;
+    std::function<Reply(Context&, const OrderedJson&)> run;
+  };
+  const CommandSpec& spec = *program.find_command("by_reference");
+  for (const Form& form : {Form{"tree", spec.handler},
+                           Form{"text", [&](Context& c, const OrderedJson& a) -> Reply {
+                                  auto text = spec.wire(c, a);
+                                  if (!text.ok()) return fail_with(text.error());
+                                  return json_text_value(text.value());
+                                }}}) {
+    seen = nullptr;
+    EXPECT_EQ(form.run(context, args).value(), "t:2") << form.name;
+    EXPECT_EQ(seen, &args.at("doc")) << form.name;
+  }
+  EXPECT_EQ(spec.handler(context, OrderedJson::parse(R"({"tag":"t"})")).error(),
+            argument_error("by_reference", "doc", "the key is missing"));
+  ASSERT_TRUE(program.find_command("by_value")->handler(context, args).ok());
+  EXPECT_NE(seen, &args.at("doc"));
+  EXPECT_EQ(copied, args.at("doc"));
+}
+
 TEST(BridgeServices, DialogsOnlyForProgramsThatDeclareThem) {
   Program plain("plain");
   EXPECT_TRUE(service_commands(plain).empty());

@@ -2,7 +2,9 @@
 // test host the shell defines window.__TOLVAR__ before any page script runs;
 // invoke() hands it a command name and one argument object and resolves with the
 // reply value, or rejects with the error value exactly as the command gave it
-// (a sentence, or an object such as {code, message}).
+// (a sentence, or an object such as {code, message}). A command whose reply is bytes
+// (a file read whole) resolves with a Uint8Array: the shell's bridge fetches those bytes
+// from the page's own origin by the one-time token the reply names.
 
 export type CommandArgs = Record<string, unknown>;
 

@@ -132,12 +132,12 @@ tolvar::Result<Copied> copy_and_hash(const PdfSource& source, IncomingCopy& copy
 
 }  // namespace
 
-tolvar::Result<tolvar::shell::JsonText> read_returned_weekly_sheet_pdf(tolvar::shell::Context&,
+tolvar::Result<tolvar::shell::ReplyBytes> read_returned_weekly_sheet_pdf(tolvar::shell::Context&,
                                                                        const std::string& source_path) {
   try {
     auto bytes = read_returned_pdf(source_path);
     if (!bytes) return fail(std::move(bytes).error());
-    return tolvar::shell::base64_reply(*bytes);
+    return tolvar::shell::ReplyBytes{std::move(*bytes)};
   } catch (const std::exception&) {
     return fail("The selected PDF reader stopped unexpectedly.");
   }

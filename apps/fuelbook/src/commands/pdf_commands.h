@@ -6,14 +6,15 @@
 #include "native/json_writer.h"
 #include "native/result.h"
 #include "shell/context.h"
-#include "shell/reply_text.h"
+#include "shell/command.h"
 
 #include <string>
 
 namespace fuelbook {
 
-// The PDF's bytes as one Base64 string. No storage lock: only the source is read.
-tolvar::Result<tolvar::shell::JsonText> read_returned_weekly_sheet_pdf(tolvar::shell::Context& ctx,
+// The PDF's bytes (a Uint8Array in the page; one Base64 string to callers without the
+// bridge's byte channel). No storage lock: only the source is read.
+tolvar::Result<tolvar::shell::ReplyBytes> read_returned_weekly_sheet_pdf(tolvar::shell::Context& ctx,
                                                                        const std::string& source_path);
 
 // Under the storage lock: the company must be the workspace's active one; the source

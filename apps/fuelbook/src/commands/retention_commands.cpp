@@ -2,7 +2,6 @@
 
 #include "commands/company_removal.h"
 #include "commands/workspace_commands.h"
-#include "shell/reply_text.h"
 #include "storage/company_paths.h"
 #include "storage/retained_files.h"
 #include "storage/storage_lock.h"
@@ -48,14 +47,14 @@ Result<tolvar::OrderedJson> list_diesel_retention_files(tolvar::shell::Context& 
   }
 }
 
-Result<tolvar::shell::JsonText> read_diesel_retention_file(tolvar::shell::Context& ctx, const std::string& entity_id,
+Result<tolvar::shell::ReplyBytes> read_diesel_retention_file(tolvar::shell::Context& ctx, const std::string& entity_id,
                                                            const std::string& relative_path) {
   try {
     auto company = lock_retention_company(ctx, entity_id);
     if (!company) return fail(company.error());
     auto bytes = read_retained_file(company->dir, relative_path);
     if (!bytes) return fail(bytes.error());
-    return tolvar::shell::base64_reply(*bytes);
+    return tolvar::shell::ReplyBytes{std::move(*bytes)};
   } catch (const std::exception&) {
     return fail("The company-file reader stopped unexpectedly.");
   }

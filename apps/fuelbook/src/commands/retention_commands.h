@@ -20,8 +20,9 @@ namespace fuelbook {
 // The company's retained files: [{relativePath, mimeType, sha256, sizeBytes}].
 tolvar::Result<tolvar::OrderedJson> list_diesel_retention_files(tolvar::shell::Context& ctx, const std::string& entity_id);
 
-// One retained file's bytes as one Base64 string.
-tolvar::Result<tolvar::shell::JsonText> read_diesel_retention_file(tolvar::shell::Context& ctx,
+// One retained file's bytes (a Uint8Array in the page; one Base64 string to callers
+// without the bridge's byte channel).
+tolvar::Result<tolvar::shell::ReplyBytes> read_diesel_retention_file(tolvar::shell::Context& ctx,
                                                                    const std::string& entity_id,
                                                                    const std::string& relative_path);
 

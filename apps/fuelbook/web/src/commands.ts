@@ -1,6 +1,7 @@
 // fuelbook's commands as the native side declares them (name, argument keys in order,
 // how each runs) and as the page calls them through `call`. A failure rejects with
-// the command's sentence exactly as it came. Bytes travel as Base64 text both ways.
+// the command's sentence exactly as it came. Bytes go to the native side as Base64 text
+// and come back as a Uint8Array (the bridge fetches a bytes reply apart from its text).
 import { commandCaller, type AssertTrue, type CommandTable, type MapMatchesTable, type NoArgs } from '@tolvar/web/commandContract';
 import type { DieselWorkspace, DocumentLoadReply, ManagedPdfEvidence, RetainedFile, WorkspaceLoadReply } from './records.ts';
 
@@ -39,8 +40,8 @@ export interface FuelbookCommands {
   get_diesel_data_dir: { args: NoArgs; reply: string };
   export_diesel_evidence_workbook: { args: { bytesBase64: string; suggestedName: string }; reply: string | null };
   export_diesel_json_backup: { args: { bytesBase64: string; suggestedName: string }; reply: string | null };
-  /** The PDF's bytes as one Base64 string. */
-  read_returned_weekly_sheet_pdf: { args: { sourcePath: string }; reply: string };
+  /** The PDF's bytes. */
+  read_returned_weekly_sheet_pdf: { args: { sourcePath: string }; reply: Uint8Array };
   store_returned_weekly_sheet_pdf: {
     args: { entityId: string; sourcePath: string; expectedSha256: string };
     reply: ManagedPdfEvidence;
@@ -48,8 +49,8 @@ export interface FuelbookCommands {
   open_sheet_print_html: { args: { html: string; suggestedName: string }; reply: string };
   save_sheet_print_html: { args: { html: string; suggestedName: string }; reply: string | null };
   list_diesel_retention_files: { args: { entityId: string }; reply: RetainedFile[] };
-  /** The file's bytes as one Base64 string. */
-  read_diesel_retention_file: { args: { entityId: string; relativePath: string }; reply: string };
+  /** The file's bytes. */
+  read_diesel_retention_file: { args: { entityId: string; relativePath: string }; reply: Uint8Array };
   delete_diesel_entity: {
     args: {
       entityId: string;

@@ -210,6 +210,7 @@ describe('retained-file replies', () => {
     ['Base64 text with one pad', 'AQI=', [1, 2]],
     ['empty Base64 text', '', []],
     ['a byte list', [1, 2, 3], [1, 2, 3]],
+    ['a byte array', new Uint8Array([4, 5, 6]), [4, 5, 6]],
     ['a typed view', new Uint8Array([9, 8]).subarray(1), [8]],
     ['a buffer', new Uint8Array([7]).buffer, [7]],
   ])('accepts %s', (_why, reply, bytes) => expect([...retentionBytes(reply)]).toEqual(bytes));

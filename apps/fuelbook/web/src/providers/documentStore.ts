@@ -48,10 +48,12 @@ export const STALE_MARK = 'changed in another open Tolvar window';
 export const NATIVE_ONLY = 'Complete company retention and removal are available only in the native desktop app. No company data was changed.';
 export const INVALID_BINARY = 'The native retention-file reader returned an invalid binary response.';
 
-/** The bytes of a retained-file reply: Base64 text, or a byte list, view or buffer. The
- * native reader answers strict Base64 (up to 80 MiB of it for a 60 MiB file), read
- * through the table decoder, about half the time of `atob` and a copy loop. */
+/** The bytes of a retained-file reply: a byte array, or Base64 text, a byte list, view or
+ * buffer. The bridge hands the native reader's bytes over as a Uint8Array of their own
+ * (up to 60 MiB), taken as it is; Base64 text is read through the table decoder, about
+ * half the time of `atob` and a copy loop. */
 export function retentionBytes(reply: unknown): Uint8Array {
+  if (reply instanceof Uint8Array && reply.byteOffset === 0 && reply.byteLength === reply.buffer.byteLength) return reply;
   if (typeof reply === 'string') {
     try {
       return decodeBase64(reply);
