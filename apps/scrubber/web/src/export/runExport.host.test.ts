@@ -114,6 +114,22 @@ describe('exportWithHistory', { timeout: 90_000 }, () => {
     expect(record.outputPaths).toHaveLength(4);
   });
 
+  // The scan can take a heading for a name: "Bank account" approved as a client is, run
+  // together, the type of the bank-account placeholders this export writes beside it.
+  it('exports a ledger whose approved client name is a placeholder type run together', async () => {
+    const session = await project(['in', 'Bank ledger.xlsx', (workbook) => {
+      const s = workbook.addWorksheet('Ledger');
+      s.addRow(['Client', 'Bank account']);
+      s.addRow(['Acme (Pty) Ltd', '6212345678']);
+    }]);
+    approve(session, 'Client', 'Client-0001', 'Bank account');
+    approve(session, 'BankAccount', 'BankAccount-0001', '6212345678');
+    const summary = await exportWithHistory(session, options({ csv: true, markdown: true }));
+    expect(summary.verification).toEqual({ outputsChecked: 3, canariesChecked: 3 });
+    expect(readFileSync(out('csv', summary.csvFiles[0]!), 'utf8')).toBe('\uFEFFClient,Client-0001\r\nCompany-0001,BankAccount-0001');
+    expect(session.vault.exports.at(-1)).toMatchObject({ status: 'verified' });
+  });
+
   it.each([
     ['an image', (w: ExcelJS.Workbook) => {
       const s = w.addWorksheet('S');

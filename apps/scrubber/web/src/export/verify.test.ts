@@ -67,4 +67,63 @@ describe('verification', () => {
     expect(result.findings).toEqual([{ file: 'Ledger.csv', location: 'generated text', placeholder: 'BankAccount-0001' }]);
     expect(() => requireVerified(result)).toThrow('(Ledger.csv · generated text · BankAccount-0001)');
   });
+
+  // "Bank account" approved as a client name: its words run together are the type of
+  // the bank-account placeholders the export writes.
+  it.each([
+    ['its words run together only inside the run\'s own placeholders', 'Client-0001,BankAccount-0001\r\nPaid,BankAccount-0002\r\n', []],
+    ['its words run together in a web address', 'Client-0001,www.bankaccount.co.za\r\n', ['Client-0001']],
+    ['its words run together in a type\'s placeholder no entry has (an example in a note)', 'Client-0001,e.g. `BankAccount-0003`\r\n', []],
+    ['its words run together inside a longer word with a number', 'Client-0001,MyBankAccount-0001\r\n', ['Client-0001']],
+    ['its words run together inside our placeholder and once on their own', 'BankAccount-0001,BankAccount\r\n', ['Client-0001']],
+    ['the name as approved', 'BankAccount-0001,Bank account\r\n', ['Client-0001']],
+  ])('in generated text, a name that is a placeholder type: %s', (_why, text, placeholders) => {
+    const vault = vaultOf(['Bank account', 'Client'], ['6212345678', 'BankAccount'], ['6212345679', 'BankAccount']);
+    const result = verifyText('csv', 'Ledger.csv', text, exportCanaries(vault), searchForms(vault));
+    expect(result.findings.map((f) => f.placeholder)).toEqual(placeholders);
+  });
+
+  it('in a workbook, excuses a name run together inside its placeholders but not an approved word inside one', async () => {
+    const strings = (texts: string[]) =>
+      `<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">${texts.map((t) => `<si><t>${t}</t></si>`).join('')}</sst>`;
+    const named = vaultOf(['Bank account', 'Client'], ['6212345678', 'BankAccount']);
+    expect(await findingsOf(named, { 'xl/sharedStrings.xml': strings(['Client-0001', 'BankAccount-0001']) })).toEqual([]);
+    const word = vaultOf(['Account', 'Client'], ['6212345678', 'BankAccount']);
+    expect(await findingsOf(word, { 'xl/sharedStrings.xml': strings(['Client-0001', 'BankAccount-0001']) })).toEqual([
+      { file: 'out.xlsx', location: 'xl/sharedStrings.xml', feature: 'cell text', placeholder: 'Client-0001' },
+    ]);
+  });
+
+  // Ordinary outputs: placeholders and clean words, with some approved values left in.
+  // Exactly the values left in are found, whatever else stands around them.
+  it('finds exactly the values left in an ordinary output', () => {
+    const values: Array<[string, EntityType]> = [
+      ['Thandiwe Mokoena', 'Person'], ['Karoo Vleis (Pty) Ltd', 'Client'], ['Sipho Dlamini', 'Person'],
+      ['6212345678', 'BankAccount'], ['thandiwe@karoo.co.za', 'Email'], ['Bank account', 'Client'],
+    ];
+    const vault = vaultOf(...values);
+    const canaries = exportCanaries(vault);
+    const forms = searchForms(vault);
+    const placeholderOf = new Map(vault.entries.map((entry) => [entry.originalValue, entry.placeholder]));
+    const clean = ['Paid', 'Invoice 42', 'Total', '1 250,00', 'Debtors', 'VAT', '2026-03-31'];
+    let seed = 7;
+    const next = (n: number) => ((seed = (seed * 1103515245 + 12345) % 2147483648), seed % n);
+    for (let run = 0; run < 200; run++) {
+      const left = new Set<string>();
+      const cells: string[] = [];
+      for (let cell = 0; cell < 12; cell++) {
+        const pick = next(10);
+        if (pick < 5) cells.push(vault.entries[next(vault.entries.length)]!.placeholder);
+        else if (pick < 9) cells.push(clean[next(clean.length)]!);
+        else {
+          const [value] = values[next(values.length)]!;
+          left.add(placeholderOf.get(value)!);
+          cells.push(value);
+        }
+      }
+      const text = `${cells.join(',')}\r\n`;
+      const found = verifyText('csv', 'Ledger.csv', text, canaries, forms).findings.map((f) => f.placeholder);
+      expect(new Set(found), text).toEqual(left);
+    }
+  });
 });

@@ -4,6 +4,7 @@
 // the runs of a value split across formatting).
 import JSZip from 'jszip';
 import type { MappingVault } from '../vault/mappingVault.ts';
+import { ENTITY_TYPES } from '../vault/entityTypes.ts';
 import { canaryMatcher } from './canaryMatcher.ts';
 import { activeEntries } from '../vault/vaultStats.ts';
 import { percentDecoded } from '../scan/cellText.ts';
@@ -23,6 +24,8 @@ export interface VerificationFinding {
 export interface SearchForm {
   text: string;
   placeholder: string;
+  /** A name's words run together, hyphenated or joined by "_", not a variant as approved. */
+  joined?: boolean;
 }
 
 export interface VerificationResult {
@@ -51,9 +54,9 @@ export function exportCanaries(vault: MappingVault): string[] {
  */
 export function searchForms(vault: MappingVault): SearchForm[] {
   const forms = new Map<string, SearchForm>();
-  const add = (text: string, placeholder: string) => {
+  const add = (text: string, placeholder: string, joined = false) => {
     const trimmed = text.trim();
-    if (trimmed.length >= 2 && !forms.has(trimmed.toLowerCase())) forms.set(trimmed.toLowerCase(), { text: trimmed, placeholder });
+    if (trimmed.length >= 2 && !forms.has(trimmed.toLowerCase())) forms.set(trimmed.toLowerCase(), joined ? { text: trimmed, placeholder, joined } : { text: trimmed, placeholder });
   };
   for (const entry of activeEntries(vault)) {
     for (const raw of entry.variants) {
@@ -69,7 +72,7 @@ export function searchForms(vault: MappingVault): SearchForm[] {
       for (const form of [variant, ...writtenForms(entry.entityType, variant)]) {
         add(form, entry.placeholder);
         const words = form.split(/[\s\-_]+/).filter((word) => /\p{L}/u.test(word));
-        if (words.length > 1 && entry.entityType !== 'Email') for (const joiner of ['', '-', '_']) add(words.join(joiner), entry.placeholder);
+        if (words.length > 1 && entry.entityType !== 'Email') for (const joiner of ['', '-', '_']) add(words.join(joiner), entry.placeholder, true);
       }
     }
   }
@@ -166,6 +169,37 @@ function matchers(canaries: readonly string[]) {
   return { plain: canaryMatcher(plain), withEscaped: canaryMatcher([...plain, ...escaped]) };
 }
 
+const PLACEHOLDER_SHAPE = /^\p{L}[\p{L}\p{N}]*-\d{1,6}(?!\d)/u;
+const WORD_CHARACTER = /[\p{L}\p{N}]/u;
+const TYPE_NAMES: ReadonlySet<string> = new Set(ENTITY_TYPES.map((type) => type.toLocaleLowerCase()));
+
+/**
+ * Whether every place `form` stands in the lower-case `text` is inside a placeholder:
+ * one of the run's own, or a type's name with its number (the Markdown export's note
+ * names `BankAccount-0003` as an example). A name's words run together can be a
+ * placeholder's type: "Bank account" approved as a client is "bankaccount" in
+ * "BankAccount-0001", which the export wrote, not a leak. The approved variants
+ * themselves are never excused.
+ */
+function onlyInsidePlaceholders(text: string, form: SearchForm, placeholders: ReadonlySet<string>): boolean {
+  if (!form.joined) return false;
+  const needle = form.text.toLocaleLowerCase();
+  let seen = false;
+  for (let at = text.indexOf(needle); at !== -1; at = text.indexOf(needle, at + 1)) {
+    seen = true;
+    let start = at;
+    while (start > 0 && WORD_CHARACTER.test(text[start - 1]!)) start -= 1;
+    const shape = PLACEHOLDER_SHAPE.exec(text.slice(start, at + needle.length + 9));
+    if (shape === null || start + shape[0].length < at + needle.length) return false;
+    if (!placeholders.has(shape[0]) && !TYPE_NAMES.has(shape[0].slice(0, shape[0].lastIndexOf('-')))) return false;
+  }
+  return seen;
+}
+
+/** The run's placeholders in lower case. */
+const placeholdersOf = (forms: readonly SearchForm[]) =>
+  new Set(forms.filter((form) => form.placeholder !== '').map((form) => form.placeholder.toLocaleLowerCase()));
+
 export function verifyText(
   _format: string,
   file: string,
@@ -180,8 +214,10 @@ export function verifyText(
     const collapsed = lower.replace(/(?<=\d)[\s\-./()]{1,3}(?=\d)/g, '');
     for (const index of canaryMatcher(digitForms.map((form, canary) => ({ text: form.text, canary }))).found(collapsed)) found.add(digitForms[index]!.index);
   }
+  const placeholders = placeholdersOf(forms);
   const named = new Set<string>();
   const findings = [...found].filter((index) => {
+    if (onlyInsidePlaceholders(lower, forms[index]!, placeholders)) return false;
     const placeholder = forms[index]!.placeholder;
     if (placeholder === '') return true;
     if (named.has(placeholder)) return false;
@@ -211,6 +247,7 @@ export async function verifyXlsx(
   const { plain, withEscaped } = matchers(texts);
   const digitForms = texts.map((text, index) => ({ text, index })).filter((form) => /^\d{7,}$/.test(form.text));
   const digits = canaryMatcher(digitForms.map((form, canary) => ({ text: form.text, canary })));
+  const placeholders = placeholdersOf(forms);
   const findings: VerificationFinding[] = [];
   // Every part, whatever its name ends in: a value can be carried through in any of them.
   for (const entry of Object.values(zip.files)) {
@@ -227,14 +264,20 @@ export async function verifyXlsx(
     text = text.toLocaleLowerCase();
     if (text === '') continue;
     let found = withEscaped.found(text);
+    // Where the values were found: the part's text, or its runs joined.
+    let searched = text;
     if (found.length === 0) {
       const joined = joinedTexts(text).join('\n');
-      if (joined !== '') found = plain.found(joined);
+      if (joined !== '') {
+        found = plain.found(joined);
+        searched = joined;
+      }
     }
     if (found.length === 0 && digitForms.length > 0) found = digits.found(digitRuns(text)).map((index) => digitForms[index]!.index);
     const named = new Set<string>();
     for (const index of found) {
       const form = forms[index]!;
+      if (onlyInsidePlaceholders(searched, form, placeholders)) continue;
       // One finding per value and part, however many of its forms stand there.
       if (form.placeholder !== '' && named.has(form.placeholder)) continue;
       named.add(form.placeholder);
