@@ -55,6 +55,10 @@ function replyTypes(program: string): { replies: Array<[string, string]>; import
   return { replies, imports };
 }
 
+// A reply of bytes reaches the page as a Uint8Array, fetched apart from the reply's text;
+// the replies kept natively hold those bytes as Base64 text.
+const wireType = (type: string) => (type.trim() === 'Uint8Array' ? 'string' : type);
+
 // Builds the schemas of one program's replies; `workDir` takes the generated module.
 export function replySchemas(program: string, workDir: string): ReplySchemas {
   const { replies, imports } = replyTypes(program);
@@ -65,7 +69,7 @@ export function replySchemas(program: string, workDir: string): ReplySchemas {
   const module = join(workDir, `${program}-replies.ts`);
   writeFileSync(
     module,
-    `${imports.join('\n')}\n\nexport interface Replies {\n${kept.map(([name, type]) => `  ${JSON.stringify(name)}: ${type};`).join('\n')}\n}\n`,
+    `${imports.join('\n')}\n\nexport interface Replies {\n${kept.map(([name, type]) => `  ${JSON.stringify(name)}: ${wireType(type)};`).join('\n')}\n}\n`,
   );
   const generator = createGenerator({
     path: module,

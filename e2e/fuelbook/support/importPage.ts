@@ -49,7 +49,9 @@ export async function openImportPage(
     const path = new URL(route.request().url()).pathname;
     if (path.startsWith('/invoke/')) {
       const reply = await host.invoke(decodeURIComponent(path.slice('/invoke/'.length)), JSON.parse(route.request().postData() ?? '{}'));
-      return route.fulfill({ body: JSON.stringify(reply), contentType: 'application/json' });
+      // A reply of bytes (a file read) reaches this page as Base64 text, which its readers take too.
+      const sent = reply.ok && reply.value instanceof Uint8Array ? { ok: true, value: Buffer.from(reply.value).toString('base64') } : reply;
+      return route.fulfill({ body: JSON.stringify(sent), contentType: 'application/json' });
     }
     const file = served[path];
     return file ? route.fulfill({ body: file.body, contentType: file.contentType }) : route.fulfill({ status: 404, body: 'not found' });
