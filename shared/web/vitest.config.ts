@@ -2,6 +2,8 @@ import { defineProject } from 'vitest/config';
 
 export default defineProject({
   test: {
+    // Testing Library's waits grow with the machine's slowness.
+    setupFiles: ['src/testing/asyncWaits.ts'],
     name: 'shared-web',
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],

@@ -4,6 +4,8 @@ import { defineProject } from 'vitest/config';
 // functions over plain data, so their tests need no DOM.
 export default defineProject({
   test: {
+    // Testing Library's waits grow with the machine's slowness.
+    setupFiles: ['../../../shared/web/src/testing/asyncWaits.ts'],
     name: 'taxdesk-web',
     environment: 'node',
     include: ['src/**/*.test.{ts,tsx}'],

@@ -4,6 +4,8 @@ import { defineProject } from 'vitest/config';
 export default defineProject({
   plugins: [react()],
   test: {
+    // Testing Library's waits grow with the machine's slowness.
+    setupFiles: ['../../../shared/web/src/testing/asyncWaits.ts'],
     name: 'toolhub-web',
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
