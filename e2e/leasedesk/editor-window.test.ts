@@ -298,13 +298,20 @@ describe('leasedesk amounts and date calendar in the window', () => {
     await press('ArrowDown', 'Down');
     const popup = page.getByRole('dialog', { name: 'Choose date' });
     await popup.waitFor();
-    await sleep(500);
     const box = (await popup.boundingBox())!;
-    const shot = run.screenshot(`date-popup-${shots++}`);
-    const kept = keep(shot, 'date-popup');
     const calendar: WindowArea = { x: area.x + Math.round(box.x), y: area.y + Math.round(box.y), width: Math.round(box.width), height: Math.round(box.height) };
+    const calendarTop: WindowArea = { x: calendar.x + Math.round(calendar.width / 2) - 3, y: calendar.y + 3, width: 6, height: 6 };
     expect(Math.round(box.width)).toBe(304);
-    expect(meanColour(shot, { x: calendar.x + Math.round(calendar.width / 2) - 3, y: calendar.y + 3, width: 6, height: 6 }), `calendar screenshot ${kept}`).toEqual([255, 255, 255]);
+    // The window may paint the calendar well after Chromium has on a busy machine, so
+    // screenshots are taken until its top is drawn (or the wait runs out).
+    let shot = '';
+    for (let waited = 0; waited < patience(20_000); waited += 250) {
+      await sleep(250);
+      shot = run.screenshot(`date-popup-${shots++}`);
+      if (meanColour(shot, calendarTop).join() === '255,255,255') break;
+    }
+    const kept = keep(shot, 'date-popup');
+    expect(meanColour(shot, calendarTop), `calendar screenshot ${kept}`).toEqual([255, 255, 255]);
     expect(centreSpread(shot), `calendar screenshot ${kept}`).toBeGreaterThan(0.03);
     expect(colourCount(shot, calendar), `calendar screenshot ${kept}`).toBeGreaterThan(4);
     await press('Escape');
