@@ -1,9 +1,9 @@
 import { defineProject } from 'vitest/config';
+import { unitOptions } from './src/testing/unitOptions.ts';
 
 export default defineProject({
   test: {
-    // Testing Library's waits grow with the machine's slowness.
-    setupFiles: ['src/testing/asyncWaits.ts'],
+    ...unitOptions,
     name: 'shared-web',
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],

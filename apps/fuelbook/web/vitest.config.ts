@@ -1,11 +1,11 @@
 import react from '@vitejs/plugin-react';
 import { defineProject } from 'vitest/config';
+import { unitOptions } from '../../../shared/web/src/testing/unitOptions.ts';
 
 export default defineProject({
   plugins: [react()],
   test: {
-    // Testing Library's waits grow with the machine's slowness.
-    setupFiles: ['../../../shared/web/src/testing/asyncWaits.ts'],
+    ...unitOptions,
     name: 'fuelbook-web',
     environment: 'node',
     include: ['src/**/*.test.{ts,tsx}'],

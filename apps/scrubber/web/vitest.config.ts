@@ -1,13 +1,13 @@
 import react from '@vitejs/plugin-react';
 import { defineProject } from 'vitest/config';
+import { unitOptions } from '../../../shared/web/src/testing/unitOptions.ts';
 
 // Unit tables run in jsdom; the project operations (src/project/*.host.test.ts) say
 // "@vitest-environment node" and run against a running scrubber-testhost.
 export default defineProject({
   plugins: [react()],
   test: {
-    // Testing Library's waits grow with the machine's slowness.
-    setupFiles: ['../../../shared/web/src/testing/asyncWaits.ts'],
+    ...unitOptions,
     name: 'scrubber-web',
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],

@@ -1,11 +1,11 @@
 import { defineProject } from 'vitest/config';
+import { unitOptions } from '../../../shared/web/src/testing/unitOptions.ts';
 
 // taxdesk's front-end unit tests. The tax engine and the workbook model are plain
 // functions over plain data, so their tests need no DOM.
 export default defineProject({
   test: {
-    // Testing Library's waits grow with the machine's slowness.
-    setupFiles: ['../../../shared/web/src/testing/asyncWaits.ts'],
+    ...unitOptions,
     name: 'taxdesk-web',
     environment: 'node',
     include: ['src/**/*.test.{ts,tsx}'],

@@ -118,19 +118,23 @@ describe('CrashBoundary', () => {
     expect(reload).toHaveBeenCalledTimes(1);
     cleanup();
 
-    const pageReload = vi.fn();
-    const original = window.location;
-    Object.defineProperty(window, 'location', { configurable: true, value: { ...original, reload: pageReload } });
+    // The page's own reload: jsdom cannot load a page, so it reports the navigation the
+    // reload started as not implemented, which is how the test sees that it was asked.
+    const { virtualConsole } = (globalThis as unknown as { jsdom: { virtualConsole: NodeJS.EventEmitter } }).jsdom;
+    const reported: string[] = [];
+    const note = (error: Error) => reported.push(error.message);
+    virtualConsole.on('jsdomError', note);
     try {
       render(
         <CrashBoundary toolName="T">
           <Thrower value={new Error('x')} />
         </CrashBoundary>,
       );
+      reported.length = 0;
       fireEvent.click(screen.getByRole('button', { name: 'Reload Tolvar Tools' }));
-      expect(pageReload).toHaveBeenCalledTimes(1);
+      expect(reported.filter((message) => message.startsWith('Not implemented: navigation'))).toHaveLength(1);
     } finally {
-      Object.defineProperty(window, 'location', { configurable: true, value: original });
+      virtualConsole.off('jsdomError', note);
     }
   });
 

@@ -1,5 +1,6 @@
 // The screenshot manifest that ships beside a guide's images: its shape, the checks the
 // Guide Centre runs before trusting it, and the loader that fetches it from the guide folder.
+import { errorText } from '../bridge.ts';
 
 export interface GuideTargetRect {
   targetId: string;
@@ -136,7 +137,6 @@ export async function loadGuideManifest(
     const raw: unknown = await response.json();
     return checkGuideManifest(raw, contentVersion);
   } catch (e) {
-    const message = e instanceof Error ? e.message : '';
-    return { ok: false, error: message || MANIFEST_LOAD_FAILED };
+    return { ok: false, error: errorText(e, MANIFEST_LOAD_FAILED) };
   }
 }
