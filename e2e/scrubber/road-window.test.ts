@@ -282,7 +282,9 @@ describe('scrubber window', () => {
     // taken: the last one may fall between the overlay leaving and "opened" arriving.
     const shots: Array<{ painted: boolean; beatsBefore: number }> = [];
     const beatCount = () => probeReports(record).filter((r) => r.stage === 'opening').length;
-    let pressed = false;
+    // The key goes first: on a starved machine one screenshot can take a second or two,
+    // and a key sent after it could arrive once the open is over.
+    xdotool(run.display, 'key', 'F9');
     for (let i = 0; i < 200 && probeReports(record).every((r) => r.stage !== 'opened'); i++) {
       const beatsBefore = beatCount();
       const shotStarted = Date.now();
@@ -290,10 +292,6 @@ describe('scrubber window', () => {
       if (probeReports(record).some((r) => r.stage === 'opened')) break;
       if (i === 0) keepShot(shot, 'window-unlocking');
       shots.push({ painted: shareNear(shot, centre, [0xfd, 0xfc, 0xf8], 6) > 0.3, beatsBefore });
-      if (!pressed) {
-        xdotool(run.display, 'key', 'F9');
-        pressed = true;
-      }
       // A shot every 250 ms: on a loaded machine a screenshot can take longer itself.
       await new Promise((r) => setTimeout(r, Math.max(0, 250 - (Date.now() - shotStarted))));
     }

@@ -10,9 +10,11 @@ import { useDocument } from '../providers/DocumentProvider.tsx';
 import { applyNavigateOptions } from './navigation.ts';
 import { NavigationSidebar } from './NavigationSidebar.tsx';
 import { PAGE_TITLE_ID, PageHeader } from './PageHeader.tsx';
-import { PageView } from './pageTable.tsx';
+import { loadPagesAhead, PageView } from './pageTable.tsx';
 import { readGuideState, readSidebarCollapsed, windowStorage, writeGuideState, writeSidebarCollapsed, type PreferenceStorage } from './preferences.ts';
 import { OnboardingWizard } from '../features/onboarding/OnboardingWizard.tsx';
+
+const PAGES_AHEAD_AFTER_MS = 1_000;
 
 const FuelGuideCentre = lazy(() => import('../features/guide/FuelGuideCentre.tsx'));
 
@@ -45,6 +47,12 @@ export function AppShell(props: AppShellProps) {
   useEffect(() => {
     if (initialGuide) guide.open(() => ({ status: 'open', origin: { page: props.initialPage ?? 'dashboard', selections }, progress: initialGuide }));
     // Once, at start.
+  }, []);
+
+  // The other pages' scripts are fetched once the first page is up, out of its way.
+  useEffect(() => {
+    const timer = setTimeout(() => void loadPagesAhead(), PAGES_AHEAD_AFTER_MS);
+    return () => clearTimeout(timer);
   }, []);
 
   // A page opened from the menu or a page's action takes the keyboard at its title, so the
