@@ -5,8 +5,6 @@ import { normaliseRegister } from '../model/register.ts';
 import { corruptedFrom } from '../store/registerDocument.ts';
 import { EXCEL_FILTER, saveFileDialog } from './fileDialogs.ts';
 import { registerExportFileName } from './fileNames.ts';
-import { registerWorkbookBytes } from './registerWorkbook.ts';
-import { writeBytes } from './workbookBytes.ts';
 
 export class RegisterRemovalCancelled extends Error {
   constructor() {
@@ -31,6 +29,8 @@ export async function exportAndRemoveRegister(entry: RegisterEntry, now: Date = 
     filters: [EXCEL_FILTER],
   });
   if (chosen === null || chosen === undefined) throw new RegisterRemovalCancelled();
+  // The workbook writer is fetched here, on first use, not with the register picker.
+  const [{ registerWorkbookBytes }, { writeBytes }] = await Promise.all([import('./registerWorkbook.ts'), import('./workbookBytes.ts')]);
   await writeBytes(chosen, registerWorkbookBytes(register, now));
   await call('delete_register', { path: entry.path });
   return chosen;

@@ -3,7 +3,7 @@
 // are given back empty so that row numbers are the ones the user sees in Excel,
 // whichever program saved the file.
 import * as XLSX from 'xlsx';
-import { sheetRows } from '../import/cellText.ts';
+import { sheetRows } from '../import/sheetRows.ts';
 
 export function sheetRowsFromTop(sheet: XLSX.WorkSheet, date1904 = false): unknown[][] {
   const rows = sheetRows(sheet, date1904);

@@ -2,7 +2,7 @@
 // how big each part really inflates to, and which sheets to leave out.
 import JSZip from 'jszip';
 import * as XLSX from 'xlsx';
-import { sheetRows } from '../import/cellText.ts';
+import { sheetRows } from '../import/sheetRows.ts';
 import { measureWorkbookPackage } from '../import/workbookSizeGuard.ts';
 import { classifySheet, isBloatedSheet, isNotesSheet } from './classifySheet.ts';
 import { hasHeaderCandidate } from './headerCandidate.ts';
