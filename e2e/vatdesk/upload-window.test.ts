@@ -95,11 +95,19 @@ describe('vatdesk window', () => {
     // No window manager: a click gives the window the keyboard.
     const area = await windowArea(run.display, 'Tolvar Vatdesk');
     xdotool(run.display, 'mousemove', String(area.x + area.width - 20), String(area.y + area.height - 20), 'click', '1');
+    // On a starved machine the import panel can still be on its way when F8 arrives;
+    // F8 then focuses nothing and Return opens nothing, so both are pressed again until
+    // the dialog is asked for.
     const upload = async (times: number) => {
-      xdotool(run!.display, 'key', 'F8');
-      await new Promise((r) => setTimeout(r, 300));
-      xdotool(run!.display, 'key', 'Return');
-      await expect.poll(() => asked().filter((e) => e.kind === 'open_dialog').length, { timeout: patience(20_000) }).toBe(times);
+      const opened = () => asked().filter((e) => e.kind === 'open_dialog').length;
+      for (let attempt = 0; attempt < 6 && opened() < times; attempt++) {
+        xdotool(run!.display, 'key', 'F8');
+        await new Promise((r) => setTimeout(r, 300));
+        xdotool(run!.display, 'key', 'Return');
+        const until = Date.now() + patience(5_000);
+        while (Date.now() < until && opened() < times) await new Promise((r) => setTimeout(r, 100));
+      }
+      expect(opened()).toBe(times);
     };
     // Cancelled: nothing is read or imported.
     await upload(1);
