@@ -58,7 +58,10 @@ tolvar::shell::Program describe_fuelbook() {
                .width = 1200,
                .height = 800,
                .min_width = 900,
-               .min_height = 600})
+               .min_height = 600,
+               // Painted as one surface: no layers and no compositor, which without a GPU
+               // is a software GL drawing every frame.
+               .composited = false})
       .csp(std::string(kContentSecurityPolicy), std::move(hashes).value())
       .files(files)
       .uses({Service::SaveDialog, Service::OpenDialog, Service::MessageDialog, Service::NativeAlerts,

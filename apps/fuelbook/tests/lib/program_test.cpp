@@ -27,6 +27,8 @@ TEST(FuelbookProgram, IdentityWindowAndPolicy) {
   EXPECT_EQ(window.min_width, 900);
   EXPECT_EQ(window.min_height, 600);
   EXPECT_EQ(window.page, "/index.html");
+  // One painted surface: no software-GL compositor drawing every frame.
+  EXPECT_FALSE(window.composited);
   EXPECT_EQ(program.csp(),
             "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self' blob:; style-src 'self' "
             "'unsafe-inline'; font-src 'self' data:; img-src 'self' data:; connect-src 'self'");
