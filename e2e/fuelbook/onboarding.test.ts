@@ -8,6 +8,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { holdEntryUntilAsked } from '../lib/laterScripts';
 import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
 import { claimFixture } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
@@ -151,6 +152,17 @@ describe('a new user', () => {
     await page.getByRole('heading', { name: 'Dashboard', level: 1 }).waitFor({ timeout: patience(30_000) });
     expect(await page.getByTestId('fuel-sidebar').count()).toBe(0);
     expect(await page.getByRole('checkbox', { name: 'Menu, show side menu' }).isChecked()).toBe(false);
+  });
+
+  it('asks for the saved companies while its script still loads, once, and opens the wizard from that reply', async () => {
+    const host = await session.startHost();
+    const page = await session.newPage();
+    // The entry script is held until the workspace has been asked for, or the ceiling passes.
+    const held = await holdEntryUntilAsked(page, 'load_diesel_workspace', patience(20_000));
+    await page.goto(host.url);
+    await page.getByRole('heading', { name: 'Hello. We would love to know more about you.' }).waitFor({ timeout: patience(30_000) });
+    expect(held.releasedBy()).toBe('the load_diesel_workspace request');
+    expect(held.asked.filter((command) => command === 'load_diesel_workspace')).toHaveLength(1);
   });
 
   it('switches back to a set-up company from the strip above an unfinished wizard', async () => {

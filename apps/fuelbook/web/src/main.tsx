@@ -7,7 +7,9 @@ import '@tolvar/web/fonts-outfit.css';
 import './styles.css';
 import { FuelbookApp } from './app/FuelbookApp.tsx';
 import { CRASH_MOUNT } from './crashMount.ts';
+import { sendStartupCalls } from './providers/startupCalls.ts';
 
+sendStartupCalls();
 document.documentElement.classList.remove('dark');
 document.documentElement.style.colorScheme = 'light';
 mountProgram(CRASH_MOUNT, <FuelbookApp />);

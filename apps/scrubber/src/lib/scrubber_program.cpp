@@ -41,7 +41,10 @@ tolvar::shell::Program describe_scrubber() {
                .width = 1200,
                .height = 800,
                .min_width = 900,
-               .min_height = 600})
+               .min_height = 600,
+               // Painted as one surface: no layers and no compositor, which without a GPU
+               // is a software GL drawing every frame.
+               .composited = false})
       .csp(std::string(kContentSecurityPolicy))
       .files(tolvar::embedded::scrubber_files())
       // The folder and workbook pickers, the page's blocking confirm, and the file

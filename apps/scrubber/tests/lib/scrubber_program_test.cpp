@@ -24,9 +24,8 @@ TEST(ScrubberProgram, IdentityWindowAndPolicy) {
   EXPECT_EQ(window.min_width, 900);
   EXPECT_EQ(window.min_height, 600);
   EXPECT_EQ(window.page, "/index.html");
-  // Composited: painted without it, the window drew the vault's unlocking overlay too late
-  // under load; its scan cue moves only briefly while the window is active.
-  EXPECT_TRUE(window.composited);
+  // One painted surface: no software-GL compositor drawing every frame.
+  EXPECT_FALSE(window.composited);
   EXPECT_EQ(program.csp(),
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
             "connect-src 'self'");

@@ -6,6 +6,7 @@
 import { decodeBase64 } from '@tolvar/web/base64';
 import { isDesktopShell } from '@tolvar/web/bridge';
 import { call } from '../commands.ts';
+import { startupWorkspace } from './startupCalls.ts';
 import type { DieselWorkspace, RetainedFile } from '../records.ts';
 import {
   DOCUMENT_STORAGE_KEY, documentStorageKey, MAX_REVISION, migrateLegacyDocument, parseWorkspace, WORKSPACE_STORAGE_KEY,
@@ -75,7 +76,7 @@ export function nativeDocumentStore(): DocumentStore {
   return {
     isNative: true,
     async loadWorkspace() {
-      const reply = await call('load_diesel_workspace');
+      const reply = await startupWorkspace();
       const workspace = parseWorkspace(reply?.workspace, now());
       if (!workspace) throw new Error('The saved Diesel workspace is invalid.');
       remember(reply.dataDir);
