@@ -62,14 +62,24 @@ describe('autosave and Save', () => {
       let lastEdit = 0;
       // A gap of 700 ms or more between two edits (a stalled machine, not the page)
       // may let one more save through; with every gap shorter there is exactly one.
-      let stalls = 0;
+      // Gaps are taken both here and by the page's own clock at each Enter: a loaded page
+      // can take one Enter late and the next on time, which this side does not see.
+      await page.evaluate(() => {
+        const times: number[] = [];
+        (window as unknown as { enterTimes: number[] }).enterTimes = times;
+        document.addEventListener('keydown', (event) => event.key === 'Enter' && times.push(performance.now()), true);
+      });
+      const stalledHere: boolean[] = [];
       for (let month = 1; month <= 10; month += 1) {
         await field.fill(`2024${String(month).padStart(2, '0')}`);
         await field.press('Enter');
-        if (lastEdit !== 0 && Date.now() - lastEdit >= 700) stalls += 1;
+        if (lastEdit !== 0) stalledHere.push(Date.now() - lastEdit >= 700);
         lastEdit = Date.now();
         await sleep(100);
       }
+      const enterTimes = await page.evaluate(() => (window as unknown as { enterTimes: number[] }).enterTimes);
+      expect(enterTimes).toHaveLength(10);
+      const stalls = stalledHere.filter((here, i) => here || enterTimes[i + 1]! - enterTimes[i]! >= 700).length;
       // Before the last edit: the setup's save, and one more per stalled gap at most.
       const before = saves.length;
       expect(before).toBeLessThanOrEqual(1 + stalls);
