@@ -14,8 +14,6 @@ import { loadPagesAhead, PageView } from './pageTable.tsx';
 import { readGuideState, readSidebarCollapsed, windowStorage, writeGuideState, writeSidebarCollapsed, type PreferenceStorage } from './preferences.ts';
 import { OnboardingWizard } from '../features/onboarding/OnboardingWizard.tsx';
 
-const PAGES_AHEAD_AFTER_MS = 1_000;
-
 const FuelGuideCentre = lazy(() => import('../features/guide/FuelGuideCentre.tsx'));
 
 export interface AppShellProps {
@@ -49,10 +47,10 @@ export function AppShell(props: AppShellProps) {
     // Once, at start.
   }, []);
 
-  // The other pages' scripts are fetched once the first page is up, out of its way.
+  // The shell is drawn only once the company's document is in, so its first page is on
+  // screen now: the other pages' scripts are fetched in the background.
   useEffect(() => {
-    const timer = setTimeout(() => void loadPagesAhead(), PAGES_AHEAD_AFTER_MS);
-    return () => clearTimeout(timer);
+    void loadPagesAhead();
   }, []);
 
   // A page opened from the menu or a page's action takes the keyboard at its title, so the

@@ -7,8 +7,8 @@ import { WelcomePage } from '../features/welcome/WelcomePage.tsx';
 
 // The start pages are in the entry script; every other page is fetched apart, so the
 // window draws before the scripts of the registers, capture (with its QR reader),
-// printing and the workbook writer are read. The shell fetches them all soon after the
-// first draw (`loadPagesAhead`), so a page opened later is drawn at once.
+// printing and the workbook writer are read. The shell fetches them all once its first
+// page is drawn (`loadPagesAhead`), so a page opened later is drawn at once.
 const AuditLog = laterComponent(() => import('../features/audit/AuditLogScreen.tsx').then((m) => m.AuditLogScreen));
 const Capture = laterComponent(() => import('./capturePage.tsx').then((m) => m.CapturePage));
 const Company = laterComponent(() => import('../features/company/CompanyPage.tsx').then((m) => m.CompanyPage));
