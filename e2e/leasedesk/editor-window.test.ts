@@ -139,7 +139,7 @@ beforeAll(async () => {
   writeFileSync(probe, KEYS_TAKEN_PROBE);
   [run, browser, host] = await Promise.all([
     startWindow('leasedesk', { env: { TOLVAR_FIRST_COMMAND_FILE: firstReply, TOLVAR_TEST_PAGE_SCRIPT: probe }, screen: { width: 1280, height: 800 } }),
-    launchChromium(),
+    launchChromium({ full: true }),
     startTesthost('leasedesk', { TZ: 'UTC' }),
   ]);
   await run.waitForFile(run.readyFile, 60_000);

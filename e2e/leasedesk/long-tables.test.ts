@@ -207,10 +207,12 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
     const periods = new Set<string>();
     for (let n = 1; n <= doc.numPages; n++) {
       const text = await (await doc.getPage(n)).getTextContent();
-      for (const item of text.items) {
-        const label = 'str' in item ? item.str.match(/^Period (\d+)$/) : null;
+      // A narrow column may wrap a row's label onto two lines: "Period" above its number.
+      const words = text.items.map((item) => ('str' in item ? item.str.trim() : '')).filter(Boolean);
+      words.forEach((word, at) => {
+        const label = word.match(/^Period (\d+)$/) ?? (word === 'Period' ? words[at + 1]?.match(/^(\d+)$/) : null);
         if (label) periods.add(label[1]!);
-      }
+      });
     }
     expect(periods.size).toBe(PERIODS);
     expect(periods.has('1') && periods.has(String(PERIODS))).toBe(true);

@@ -105,7 +105,7 @@ beforeAll(async () => {
   const firstReply = join(tmpdir(), `vatdesk-keyboard-first-${process.pid}-${Date.now()}`);
   [run, browser, host] = await Promise.all([
     startWindow('vatdesk', { env: { TOLVAR_FIRST_COMMAND_FILE: firstReply }, screen: { width: 1280, height: 900 } }),
-    launchChromium(),
+    launchChromium({ full: true }),
     startTesthost('vatdesk'),
   ]);
   await run.waitForFile(run.readyFile, 60_000);
