@@ -19,6 +19,17 @@ export async function renderWithDocument(page: ReactNode, doc: DieselDocument): 
   window.localStorage.clear();
   let current: DocumentContextValue | null = null;
   let seededDoc: DieselDocument | null = null;
+  let mounted = false;
+  // Mounted after the screen, so its effect runs once the screen's own mount effects have
+  // (one commit runs them in tree order). The seeded render happens outside act() when
+  // the store opens late, and React then runs those effects on a later task: a screen
+  // that copies the document into its form state would undo what a test typed first.
+  function MountEffectsRun() {
+    useEffect(() => {
+      mounted = true;
+    }, []);
+    return null;
+  }
   function Seed({ children }: { children: ReactNode }) {
     const store = useDocument();
     current = store;
@@ -30,11 +41,11 @@ export async function renderWithDocument(page: ReactNode, doc: DieselDocument): 
       // Seeds once, on mount.
       // eslint-disable-next-line react-hooks/exhaustive-deps
     }, []);
-    return seeded ? <div data-page-harness="">{children}</div> : null;
+    return seeded ? <div data-page-harness="">{children}<MountEffectsRun /></div> : null;
   }
   render(<DocumentProvider><Seed>{page}</Seed></DocumentProvider>);
   await waitFor(() => {
-    if (!current || seededDoc !== doc || !document.querySelector('[data-page-harness]')) throw new Error('document not open yet');
+    if (!current || seededDoc !== doc || !mounted || !document.querySelector('[data-page-harness]')) throw new Error('document not open yet');
   }, { timeout: 20_000 });
   return {
     store: () => current!,
