@@ -157,12 +157,13 @@ describe('period sign-off', () => {
 describe('the review page around its cards', () => {
   it('opens a card selected from another page, in the automatic section when it is automatic', async () => {
     await renderWithDocument(<EligibilityReviewScreen navigate={navigate} selectedMovementId="mv-tractor" />, period());
-    await waitFor(() => expect(cardOf('mv-tractor')).not.toBeNull());
+    // The card is drawn again once the page turns to the whole list: it is looked up
+    // afresh until it has the focus.
+    await waitFor(() => expect(document.activeElement).toBe(cardOf('mv-tractor')));
     const tractor = cardOf('mv-tractor');
     expect(tractor.textContent).toContain('Selected from audit log');
     expect(tractor.closest('details')!.open).toBe(true);
     expect(screen.getByRole('tab', { name: 'All attention / manual (1)' }).getAttribute('aria-selected')).toBe('true');
-    await waitFor(() => expect(document.activeElement).toBe(tractor));
   });
 
   it('shows an empty period and sends the sign-off to the weekly sheets', async () => {
