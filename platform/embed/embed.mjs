@@ -9,9 +9,13 @@
 //
 // Writes NAME_files.h, NAME_files.cpp and NAME_files.bin into --out, each only
 // when its content changed, so an unchanged front end rebuilds nothing.
+//
+// Compressed files are kept by their SHA-256 in TOLVAR_EMBED_CACHE (./tolvar sets it
+// to a folder shared by every checkout), else in --out/cache: a fresh build of an
+// unchanged front end compresses nothing. Entries unused for 30 days are removed.
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, renameSync, rmSync, statSync, utimesSync, writeFileSync } from 'node:fs';
 import { join, relative, resolve, sep } from 'node:path';
 import { brotliCompressSync, constants as zc } from 'node:zlib';
 
@@ -35,7 +39,10 @@ if (!existsSync(dist) || !statSync(dist).isDirectory()) {
   console.error(`embed.mjs: no build output at ${dist}; build the front end first`);
   process.exit(1);
 }
-mkdirSync(join(out, 'cache'), { recursive: true });
+const cacheDir = process.env.TOLVAR_EMBED_CACHE ? resolve(process.env.TOLVAR_EMBED_CACHE) : join(out, 'cache');
+mkdirSync(out, { recursive: true });
+mkdirSync(cacheDir, { recursive: true });
+const CACHE_DAYS = 30;
 
 const CONTENT_TYPES = {
   html: 'text/html; charset=utf-8',
@@ -91,17 +98,44 @@ function inlineScriptHashes(html) {
   return hashes;
 }
 
+// Brotli settings are part of the name: a change of them never reads an old entry.
 function compress(bytes, digestHex) {
-  const cached = join(out, 'cache', `${digestHex}.br`);
-  if (existsSync(cached)) return readFileSync(cached);
   // Highest quality for ordinary assets; large ones (models, WebAssembly) at 9,
   // which decodes just as fast and keeps the build quick.
   const quality = bytes.length <= 2 * 1024 * 1024 ? 11 : 9;
+  const cached = join(cacheDir, `${digestHex}-q${quality}.br`);
+  try {
+    const packed = readFileSync(cached);
+    const now = new Date();
+    utimesSync(cached, now, now);
+    return packed;
+  } catch {
+    // Not kept yet, or removed by another build's pruning meanwhile.
+  }
   const packed = brotliCompressSync(bytes, {
     params: { [zc.BROTLI_PARAM_QUALITY]: quality, [zc.BROTLI_PARAM_SIZE_HINT]: bytes.length },
   });
-  writeFileSync(cached, packed);
+  // Written under a name of its own, then renamed: a build running beside this one
+  // reads a whole entry or none.
+  const partial = `${cached}.${process.pid}.partial`;
+  writeFileSync(partial, packed);
+  renameSync(partial, cached);
   return packed;
+}
+
+// Entries (and copies a killed build left) older than CACHE_DAYS; this build's own were
+// touched above.
+function pruneCache() {
+  const before = Date.now() - CACHE_DAYS * 24 * 3600 * 1000;
+  for (const entry of readdirSync(cacheDir)) {
+    if (!/\.br$|\.partial$/.test(entry)) continue;
+    const path = join(cacheDir, entry);
+    try {
+      if (statSync(path).mtimeMs < before) rmSync(path, { force: true });
+    } catch {
+      // Gone already.
+    }
+  }
 }
 
 const files = walk(dist)
@@ -145,6 +179,7 @@ for (const { full, path } of files) {
 }
 if (blobSize > 0xffffffff) throw new Error('embedded files exceed 4 GiB');
 const blob = Buffer.concat(blobParts);
+pruneCache();
 
 const cString = (text) => '"' + Buffer.from(text, 'utf8').toString('binary').replace(/[\\"]/g, '\\$&').replace(/[^\x20-\x7e]/g, (c) => '\\' + c.charCodeAt(0).toString(8).padStart(3, '0')) + '"';
 
