@@ -47,10 +47,6 @@ struct Install {
   }
 };
 
-std::string not_found(const std::string& label, const fs::path& path) {
-  return "Could not find " + label + " at '" + path.string() + "'. Reinstall or rebuild the complete Tolvar Tools suite.";
-}
-
 }  // namespace
 
 TEST(ToolAvailability, AllSixFoundInTableOrderAndCached) {

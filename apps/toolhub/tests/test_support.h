@@ -21,6 +21,11 @@ using tolvar::testing::read_file;
 using tolvar::testing::TempDir;
 using tolvar::testing::write_file;
 
+// The message of a program that is not where the table says.
+inline std::string not_found(const std::string& label, const fs::path& path) {
+  return "Could not find " + label + " at '" + path.string() + "'. Reinstall or rebuild the complete Tolvar Tools suite.";
+}
+
 inline void make_executable(const fs::path& path) {
   fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);

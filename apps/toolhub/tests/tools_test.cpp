@@ -7,14 +7,6 @@
 using namespace tolvar::toolhub;
 using namespace toolhub_test;
 
-namespace {
-
-std::string not_found(const std::string& label, const fs::path& path) {
-  return "Could not find " + label + " at '" + path.string() + "'. Reinstall or rebuild the complete Tolvar Tools suite.";
-}
-
-}  // namespace
-
 TEST(ToolTable, HasTheSixProgramsInOrder) {
   ASSERT_EQ(TOOLS.size(), 6u);
   const char* expected[6][3] = {

@@ -1,13 +1,12 @@
 // Normalising a lease input before it is calculated: refusals first, then texts cut
 // by characters and amounts and percentages brought into range.
+#include "../engine/test_support.h"
 #include "commands/lease_input_normalize.h"
 
 #include <gtest/gtest.h>
 
 namespace leasedesk {
 namespace {
-
-Decimal dec(std::string_view text) { return Decimal::parse(text).value(); }
 
 LeaseInput normalized(LeaseInput input) {
   auto out = normalize_lease_input(std::move(input));
@@ -20,9 +19,9 @@ TEST(ClampAmount, IntoZeroToTheCeilingKeepingDecimalPlaces) {
     Decimal in;
     std::string out;
   };
-  for (const Case& c : {Case{dec("1000000000000"), "999999999999.99"}, Case{dec("-0.01"), "0"},
-                        Case{dec("-0"), "0"}, Case{dec("12.500"), "12.500"}, Case{dec("999999999999.99"), "999999999999.99"},
-                        Case{dec("999999999999.991"), "999999999999.99"}, Case{dec("0.00"), "0.00"}}) {
+  for (const Case& c : {Case{D("1000000000000"), "999999999999.99"}, Case{D("-0.01"), "0"},
+                        Case{D("-0"), "0"}, Case{D("12.500"), "12.500"}, Case{D("999999999999.99"), "999999999999.99"},
+                        Case{D("999999999999.991"), "999999999999.99"}, Case{D("0.00"), "0.00"}}) {
     const Decimal out = clamp_amount(c.in);
     EXPECT_EQ(out.to_string(), c.out) << c.in.to_string();
     EXPECT_FALSE(out.sign_bit()) << c.in.to_string();
@@ -70,11 +69,11 @@ TEST(NormalizeLeaseInput, AmountsAndPercentsIntoRange) {
     LeaseInput input;
     input.contract.asset_value = c.asset;
     input.financial.borrowing_rate_percent = c.rate;
-    input.initial_direct_costs = dec(c.costs);
-    input.prepayments_at_commencement = dec(c.costs);
-    input.lease_incentive_received = dec(c.costs);
-    input.restoration_cost_estimate = dec(c.costs);
-    input.financial.payment_amount = dec("2000000000000");
+    input.initial_direct_costs = D(c.costs);
+    input.prepayments_at_commencement = D(c.costs);
+    input.lease_incentive_received = D(c.costs);
+    input.restoration_cost_estimate = D(c.costs);
+    input.financial.payment_amount = D("2000000000000");
     const LeaseInput out = normalized(input);
     EXPECT_EQ(out.contract.asset_value, c.asset_out);
     EXPECT_EQ(out.financial.borrowing_rate_percent, c.rate_out);
@@ -103,7 +102,7 @@ TEST(NormalizeLeaseInput, NumbersThatCannotBeCalculatedAreRefusedBeforeAnyClampi
     std::string error;
   };
   for (const Case& c : {
-           Case{[](LeaseInput& i) { i.financial.payment_amount = dec("-1"); }, "Payment amount cannot be negative."},
+           Case{[](LeaseInput& i) { i.financial.payment_amount = D("-1"); }, "Payment amount cannot be negative."},
            Case{[](LeaseInput& i) { i.contract.asset_value = std::numeric_limits<double>::infinity(); },
                 "Asset value must be finite."},
            Case{[](LeaseInput& i) { i.financial.borrowing_rate_percent = std::nan(""); },

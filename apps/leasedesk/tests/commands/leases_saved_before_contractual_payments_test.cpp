@@ -5,6 +5,7 @@
 // then paid one level 36,028.48. The saved data folder is in fixtures/. Listing leaves
 // the saved figures and the file as they are; calculating and saving again stores the
 // figures of the contractual payments.
+#include "../engine/test_support.h"
 #include "core/decimal.h"
 #include "native/testing/source_path.h"
 #include "store/store_files.h"
@@ -23,10 +24,6 @@ const fs::path kSavedFolder = tolvar::testing::source_path(__FILE__).parent_path
                               "leases_saved_before_contractual_payments";
 constexpr const char* kCompany = "company-1797285661367";
 
-Decimal dec(const OrderedJson& value) { return decimal_of(value); }
-
-Decimal D(const char* text) { return Decimal::parse(text).value(); }
-
 struct Sums {
   Decimal expense;
   Decimal cash;
@@ -36,8 +33,8 @@ Sums sums(const OrderedJson& result) {
   Sums s;
   for (const auto& entry : result["journals"]) {
     for (const auto& line : entry["lines"]) {
-      if (line["account"] == "Lease expense") s.expense = s.expense.add(dec(line["debit"])).value();
-      if (line["account"] == "Bank / Creditors") s.cash = s.cash.add(dec(line["credit"])).value();
+      if (line["account"] == "Lease expense") s.expense = s.expense.add(decimal_of(line["debit"])).value();
+      if (line["account"] == "Bank / Creditors") s.cash = s.cash.add(decimal_of(line["credit"])).value();
     }
   }
   return s;
@@ -46,7 +43,7 @@ Sums sums(const OrderedJson& result) {
 Decimal last_cash(const OrderedJson& result) {
   Decimal cash;
   for (const auto& line : result["journals"].back()["lines"]) {
-    if (line["account"] == "Bank / Creditors") cash = dec(line["credit"]);
+    if (line["account"] == "Bank / Creditors") cash = decimal_of(line["credit"]);
   }
   return cash;
 }
@@ -68,8 +65,8 @@ TEST_F(LeasesSavedBeforeContractualPayments, ListAsSavedUntilCalculatedAndSavedA
   EXPECT_EQ(escalating.cash, D("478610.88"));
   EXPECT_EQ(last_cash(listed(view, "EXP-CPI")["result"]), D("4500.00"));
   const OrderedJson old_rows = listed(view, "TAKE-ON")["result"]["amortization"];
-  EXPECT_EQ(dec(old_rows[20]["payment"]), D("36028.48"));
-  EXPECT_EQ(dec(old_rows[60]["payment"]), D("36028.48"));
+  EXPECT_EQ(decimal_of(old_rows[20]["payment"]), D("36028.48"));
+  EXPECT_EQ(decimal_of(old_rows[60]["payment"]), D("36028.48"));
   EXPECT_EQ(read_file(register_path(dir.path())), saved_register) << "reading never rewrites the saved results";
 
   for (const auto& lease : view["leases"]) {
@@ -82,10 +79,10 @@ TEST_F(LeasesSavedBeforeContractualPayments, ListAsSavedUntilCalculatedAndSavedA
   EXPECT_EQ(cleared.cash, D("478610.88"));
   EXPECT_EQ(last_cash(listed(again, "EXP-CPI")["result"]), D("4725.50"));
   const OrderedJson rows = listed(again, "TAKE-ON")["result"]["amortization"];
-  EXPECT_EQ(dec(rows[19]["payment"]), D("27000.00"));
-  EXPECT_EQ(dec(rows[20]["payment"]), D("27000.00"));
-  EXPECT_EQ(dec(rows[60]["payment"]), D("36733.20"));
-  EXPECT_EQ(dec(rows.back()["closingBalance"]), D("0"));
+  EXPECT_EQ(decimal_of(rows[19]["payment"]), D("27000.00"));
+  EXPECT_EQ(decimal_of(rows[20]["payment"]), D("27000.00"));
+  EXPECT_EQ(decimal_of(rows[60]["payment"]), D("36733.20"));
+  EXPECT_EQ(decimal_of(rows.back()["closingBalance"]), D("0"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // modify_lease: the modification checked and completed for its lease (ranges, type
 // rules, the effective period in payment intervals, renumbered stepped payments,
 // default descriptions), and the command on real files.
+#include "../engine/test_support.h"
 #include "commands/audited_register_change.h"
 #include "commands/modification_rules.h"
 #include "commands/modify_lease.h"
@@ -17,8 +18,6 @@ namespace {
 using namespace leasedesk::testing;
 using tolvar::OrderedJson;
 
-Decimal dec(std::string_view text) { return Decimal::parse(text).value(); }
-
 LeaseInput lease_starting(std::string start, PaymentInterval interval, PaymentTiming timing = PaymentTiming::kAdvance) {
   LeaseInput input;
   input.contract.start_date = std::move(start);
@@ -32,7 +31,7 @@ LeaseModificationPayload payload(LeaseModificationType type, std::string date = 
   LeaseModificationPayload p;
   p.modification_type = type;
   p.effective_date = std::move(date);
-  p.new_payment_amount = dec("12500");
+  p.new_payment_amount = D("12500");
   return p;
 }
 
@@ -69,9 +68,9 @@ TEST(CompleteModification, RefusalsInTheirOrder) {
            Case{[](auto& p) { p.new_borrowing_rate_percent = INFINITY; }, "Modification borrowing rate percent must be finite."},
            Case{[](auto& p) { p.scope_decrease_percent = NAN; }, "Scope decrease percent must be finite."},
            Case{[](auto& p) { p.scope_increase_percent = 1e300; }, "Scope increase percent cannot be represented as a Decimal."},
-           Case{[](auto& p) { p.new_payment_amount = dec("-1"); p.new_borrowing_rate_percent = 9; },
+           Case{[](auto& p) { p.new_payment_amount = D("-1"); p.new_borrowing_rate_percent = 9; },
                 "New payment amount must be greater than zero."},
-           Case{[](auto& p) { p.new_borrowing_rate_percent = 9; p.remaining_payments = std::vector<CustomPaymentEntry>{{1, dec("5"), {}}}; },
+           Case{[](auto& p) { p.new_borrowing_rate_percent = 9; p.remaining_payments = std::vector<CustomPaymentEntry>{{1, D("5"), {}}}; },
                 "Stepped remaining payments are only supported on structural modifications / term extensions."},
            Case{[](auto&) {}, "Floating rate change requires a new borrowing rate."},
            Case{[](auto& p) { p.modification_type = Type::kStructuralModification; },
@@ -125,8 +124,8 @@ TEST(CompleteModification, RangesAndTheStoredForm) {
     EXPECT_EQ(m->new_borrowing_rate_percent, c.stored_rate);
   }
   auto early = payload(Type::kEarlyTermination);
-  early.new_payment_amount = dec("-40");
-  early.settlement_amount = dec("-2000000000000");
+  early.new_payment_amount = D("-40");
+  early.settlement_amount = D("-2000000000000");
   early.description = std::string(400, 'd');
   auto m = complete_modification(early, lease);
   ASSERT_TRUE(m.ok()) << m.error();
@@ -141,7 +140,7 @@ TEST(CompleteModification, SteppedPaymentsAreSortedAndRenumberedFromTheEffective
   p.new_borrowing_rate_percent = 10;
   p.new_contract_end_date = "2031-12-31";
   p.remaining_payments = std::vector<CustomPaymentEntry>{
-      {9, dec("900"), "n"}, {3, dec("300"), std::nullopt}, {5, dec("500"), {}}, {3, dec("301"), {}}};
+      {9, D("900"), "n"}, {3, D("300"), std::nullopt}, {5, D("500"), {}}, {3, D("301"), {}}};
   auto m = complete_modification(p, lease_starting("2025-01-01", PaymentInterval::kMonthly));
   ASSERT_TRUE(m.ok()) << m.error();
   ASSERT_EQ(m->remaining_payments->size(), 4u);
@@ -163,7 +162,7 @@ TEST(CompleteModification, DefaultDescriptions) {
   for (const Case& c : {
            Case{[](auto& p) { p.new_borrowing_rate_percent = 9.25; },
                 "Floating rate change effective 2025-07-01" + dash + "payment 12500.00, rate 9.25% p.a."},
-           Case{[](auto& p) { p.modification_type = Type::kCpiIndexEscalation; p.new_payment_amount = dec("1000.559"); },
+           Case{[](auto& p) { p.modification_type = Type::kCpiIndexEscalation; p.new_payment_amount = D("1000.559"); },
                 "CPI / index escalation effective 2025-07-01" + dash + "payment 1000.55 (Day 1 rate retained)"},
            Case{[](auto& p) {
                   p.modification_type = Type::kStructuralModification;
@@ -187,11 +186,11 @@ TEST(CompleteModification, DefaultDescriptions) {
                 "Scope increase (not separate lease) effective 2025-07-01" + dash +
                     "12.3% additional scope, payment 12500.00, rate 11.00% p.a."},
            Case{[](auto& p) { p.modification_type = Type::kEarlyTermination; }, "Early termination effective 2025-07-01"},
-           Case{[](auto& p) { p.modification_type = Type::kEarlyTermination; p.settlement_amount = dec("0"); },
+           Case{[](auto& p) { p.modification_type = Type::kEarlyTermination; p.settlement_amount = D("0"); },
                 "Early termination effective 2025-07-01"},
-           Case{[](auto& p) { p.modification_type = Type::kEarlyTermination; p.settlement_amount = dec("-5000"); },
+           Case{[](auto& p) { p.modification_type = Type::kEarlyTermination; p.settlement_amount = D("-5000"); },
                 "Early termination effective 2025-07-01" + dash + "settlement receivable 5000.00"},
-           Case{[](auto& p) { p.modification_type = Type::kEarlyTermination; p.settlement_amount = dec("250.789"); },
+           Case{[](auto& p) { p.modification_type = Type::kEarlyTermination; p.settlement_amount = D("250.789"); },
                 "Early termination effective 2025-07-01" + dash + "settlement payable 250.78"},
            Case{[](auto& p) { p.new_borrowing_rate_percent = 9; p.description = "  \t "; },
                 "Floating rate change effective 2025-07-01" + dash + "payment 12500.00, rate 9.00% p.a."},

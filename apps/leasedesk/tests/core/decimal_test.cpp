@@ -1,6 +1,7 @@
 // The decimal type: worked examples as tables, text reading (plain and exponent
 // forms), float conversions, and edge cases of the arithmetic.
 
+#include "../engine/test_support.h"
 #include "core/decimal.h"
 #include "decimal_print.h"
 
@@ -12,12 +13,6 @@
 
 namespace leasedesk {
 namespace {
-
-Decimal D(std::string_view text) {
-  auto r = Decimal::parse(text);
-  EXPECT_TRUE(r.ok()) << text << ": " << (r.ok() ? "" : r.error());
-  return r.ok() ? r.value() : Decimal();
-}
 
 std::string S(const Result<Decimal>& r) { return r.ok() ? r.value().to_string() : "error: " + r.error(); }
 

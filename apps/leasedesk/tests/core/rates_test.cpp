@@ -1,6 +1,7 @@
 // Rates, growth factors and present values.
 
 #include "core/rates.h"
+#include "../engine/test_support.h"
 #include "decimal_print.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 
 namespace leasedesk {
 namespace {
-
-Decimal D(std::string_view t) { return Decimal::parse(t).value(); }
 
 TEST(Rates, PeriodicRateFromPercent) {
   EXPECT_EQ(periodic_rate_from_percent(8.5, 12).to_string(), "0.0070833333333333333333333333");

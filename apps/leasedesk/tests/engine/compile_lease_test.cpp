@@ -17,8 +17,6 @@
 namespace leasedesk {
 namespace {
 
-tolvar::Result<CompiledLease> compile(const LeaseInput& input) { return compile_lease_input(input, 2); }
-
 std::string outcome(const LeaseInput& input) {
   const auto lease = compile(input);
   return lease.ok() ? "ok" : lease.error();

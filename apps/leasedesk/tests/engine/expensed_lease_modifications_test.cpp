@@ -23,11 +23,6 @@ LeaseInput sme_operating(int months) {
   return input;
 }
 
-LeaseInput short_term(LeaseInput input) {
-  input.ifrs16_exemptions = LeasePolicy{true, false};
-  return input;
-}
-
 LeaseModification terminated(std::uint32_t period, std::optional<const char*> settlement) {
   LeaseModification m = modification(LeaseModificationType::kEarlyTermination, period, "0");
   if (settlement) m.settlement_amount = D(*settlement);

@@ -11,13 +11,6 @@
 namespace leasedesk {
 namespace {
 
-tolvar::Result<CompiledLease> compile(const LeaseInput& input) { return compile_lease_input(input, 2); }
-
-LeaseInput short_term(LeaseInput input) {
-  input.ifrs16_exemptions = LeasePolicy{true, false};
-  return input;
-}
-
 Decimal debit_of(const JournalEntry& entry, const char* account) {
   Decimal sum;
   for (const JournalLine& line : entry.lines) {

@@ -11,8 +11,6 @@
 namespace leasedesk {
 namespace {
 
-tolvar::Result<CompiledLease> compile(const LeaseInput& input) { return compile_lease_input(input, 2); }
-
 TEST(ExpensedLeaseTotals, EscalatingPaymentsRoundedEachYearAreWhatIsSpread) {
   // 12,345.67 a month in arrears rising 7.5% a year: the lessee pays 13,271.60 in year 2
   // (13,271.59525 unrounded) and 14,266.97 in year 3, 478,610.88 in all. Spreading the

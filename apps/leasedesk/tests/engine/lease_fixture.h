@@ -2,8 +2,11 @@
 // A plain lease input for the engine tests, changed case by case: 12 monthly payments
 // of 1000.00 in arrears at 12% a year under IFRS 16, from 2024-01-01 to 2024-12-31.
 
+#include "engine/compile_lease.h"
 #include "records/lease_input.h"
 #include "test_support.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -26,6 +29,12 @@ inline LeaseInput standard_lease() {
   return input;
 }
 
+// The same lease expensed under the short-term exemption (IFRS 16).
+inline LeaseInput short_term(LeaseInput input) {
+  input.ifrs16_exemptions = LeasePolicy{true, false};
+  return input;
+}
+
 inline LeaseInput in_advance(LeaseInput input) {
   input.financial.payment_frequency = PaymentTiming::kAdvance;
   return input;
@@ -44,6 +53,17 @@ inline LeaseInput with_term_months(LeaseInput input, int months) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
   input.contract.contract_end_date = text;
   return input;
+}
+
+// The lease calculated at two decimals, as the program calculates it.
+inline tolvar::Result<CompiledLease> compile(const LeaseInput& input) { return compile_lease_input(input, 2); }
+
+// The same, for a lease that must calculate: a refusal fails the test and gives an empty
+// result.
+inline CompiledLease compile_ok(const LeaseInput& input) {
+  auto compiled = compile(input);
+  EXPECT_TRUE(compiled.ok()) << (compiled.ok() ? "" : compiled.error());
+  return compiled.ok() ? std::move(compiled).value() : CompiledLease{};
 }
 
 }  // namespace leasedesk

@@ -14,8 +14,6 @@
 namespace leasedesk {
 namespace {
 
-tolvar::Result<CompiledLease> compile(const LeaseInput& input) { return compile_lease_input(input, 2); }
-
 // A five-year SME finance lease worth about 95,000 at 12%.
 LeaseInput sme_finance_lease() {
   LeaseInput input = with_term_months(standard_lease(), 60);

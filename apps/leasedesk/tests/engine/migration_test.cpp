@@ -14,8 +14,6 @@
 namespace leasedesk {
 namespace {
 
-tolvar::Result<CompiledLease> compile(const LeaseInput& input) { return compile_lease_input(input, 2); }
-
 LeaseInput migrated(LeaseInput input, const char* date, const char* liability, const char* rou) {
   input.migration = LeaseMigration{date, D(liability), D(rou)};
   return input;

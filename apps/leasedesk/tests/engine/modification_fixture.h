@@ -15,6 +15,16 @@
 
 namespace leasedesk {
 
+constexpr auto kFloating = LeaseModificationType::kFloatingRateChange;
+constexpr auto kCpi = LeaseModificationType::kCpiIndexEscalation;
+constexpr auto kIncrease = LeaseModificationType::kScopeIncrease;
+constexpr auto kPartial = LeaseModificationType::kPartialTermination;
+constexpr auto kStructural = LeaseModificationType::kStructuralModification;
+constexpr auto kTermination = LeaseModificationType::kEarlyTermination;
+
+// The standard lease over two years, long enough for a modification mid-term.
+inline LeaseInput two_year_lease() { return with_term_months(standard_lease(), 24); }
+
 inline LeaseModification modification(LeaseModificationType type, std::uint32_t period, const char* new_payment,
                                       std::optional<double> rate = std::nullopt) {
   LeaseModification m;

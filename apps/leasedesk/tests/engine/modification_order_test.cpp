@@ -12,12 +12,6 @@
 namespace leasedesk {
 namespace {
 
-constexpr auto kFloating = LeaseModificationType::kFloatingRateChange;
-constexpr auto kCpi = LeaseModificationType::kCpiIndexEscalation;
-constexpr auto kIncrease = LeaseModificationType::kScopeIncrease;
-
-LeaseInput two_year_lease() { return with_term_months(standard_lease(), 24); }
-
 TEST(ModificationOrder, SamePeriodAppliesInInputOrderAndTheRowCarriesEveryChange) {
   struct Case {
     const char* why;

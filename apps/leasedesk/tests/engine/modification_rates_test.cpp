@@ -14,11 +14,6 @@
 namespace leasedesk {
 namespace {
 
-constexpr auto kFloating = LeaseModificationType::kFloatingRateChange;
-constexpr auto kCpi = LeaseModificationType::kCpiIndexEscalation;
-
-LeaseInput two_year_lease() { return with_term_months(standard_lease(), 24); }
-
 LeaseInput sme_lease() {
   LeaseInput input = two_year_lease();
   input.framework = AccountingFramework::kIfrsSme;

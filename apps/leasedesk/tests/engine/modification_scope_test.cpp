@@ -12,11 +12,6 @@
 namespace leasedesk {
 namespace {
 
-constexpr auto kPartial = LeaseModificationType::kPartialTermination;
-constexpr auto kIncrease = LeaseModificationType::kScopeIncrease;
-
-LeaseInput two_year_lease() { return with_term_months(standard_lease(), 24); }
-
 LeaseModification partial(std::uint32_t period, std::optional<double> percent, const char* payment = "600.00",
                           std::optional<double> rate = 11.0) {
   LeaseModification m = modification(kPartial, period, payment, rate);

@@ -14,10 +14,6 @@
 namespace leasedesk {
 namespace {
 
-constexpr auto kStructural = LeaseModificationType::kStructuralModification;
-
-LeaseInput two_year_lease() { return with_term_months(standard_lease(), 24); }
-
 LeaseModification extension(std::uint32_t period, const char* new_end, const char* payment = "1100.00",
                             std::optional<double> rate = 10.0) {
   LeaseModification m = modification(kStructural, period, payment, rate);

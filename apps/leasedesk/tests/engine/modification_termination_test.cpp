@@ -10,10 +10,6 @@
 namespace leasedesk {
 namespace {
 
-constexpr auto kTermination = LeaseModificationType::kEarlyTermination;
-
-LeaseInput two_year_lease() { return with_term_months(standard_lease(), 24); }
-
 LeaseModification termination(std::uint32_t period, std::optional<const char*> settlement,
                               const char* payment = "0") {
   LeaseModification m = modification(kTermination, period, payment);

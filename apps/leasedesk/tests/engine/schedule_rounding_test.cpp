@@ -32,12 +32,6 @@ LeaseInput vehicle_lease(const char* payment, PaymentTiming timing) {
   return input;
 }
 
-CompiledLease compile(const LeaseInput& input) {
-  auto compiled = compile_lease_input(input, 2);
-  EXPECT_TRUE(compiled.ok()) << (compiled.ok() ? "" : compiled.error());
-  return compiled.ok() ? std::move(compiled).value() : CompiledLease{};
-}
-
 // The payment of each row of a level lease: n in arrears; in advance the one at
 // commencement is the asset's and row p pays the one due at the start of p + 1, so the
 // last row pays nothing.
@@ -92,7 +86,7 @@ TEST(ScheduleRounding, VehicleLeasesTieOutRowByRow) {
     EXPECT_EQ(exact::decimal(worked.interest), D(c.interest)) << c.why;
     EXPECT_EQ(exact::decimal(worked.closing), D(c.closing)) << c.why;
 
-    const CompiledLease lease = compile(vehicle_lease("12850.00", c.timing));
+    const CompiledLease lease = compile_ok(vehicle_lease("12850.00", c.timing));
     const AmortizationRow& row = lease.result.amortization[c.period - 1];
     EXPECT_EQ(row.opening_balance, D(c.opening)) << c.why;
     EXPECT_EQ(row.interest_expense, D(c.interest)) << c.why;
@@ -127,7 +121,7 @@ TEST(ScheduleRounding, VehicleLeasesSplitAtTheFirstYearEnd) {
     EXPECT_EQ(exact::decimal(now - year_later), D(c.current)) << why;
     EXPECT_EQ(exact::decimal(year_later), D(c.non_current)) << why;
 
-    const CompiledLease lease = compile(vehicle_lease("12850.00", c.timing));
+    const CompiledLease lease = compile_ok(vehicle_lease("12850.00", c.timing));
     const LiabilitySplit& split = lease.result.disclosure_detail->liability_split;
     EXPECT_EQ(lease.result.disclosure_detail->reporting_date, "2025-02-28") << why;
     EXPECT_EQ(split.total, D(c.total)) << why;
@@ -155,7 +149,7 @@ TEST(ScheduleRounding, RemeasurementOpensAtThePresentValueRounded) {
   const LeaseInput input = with_modifications(
       vehicle_lease("9800.00", PaymentTiming::kAdvance),
       {modification(LeaseModificationType::kFloatingRateChange, 13, "9729.89", 10.75)});
-  const CompiledLease lease = compile(input);
+  const CompiledLease lease = compile_ok(input);
   const auto& rows = lease.result.amortization;
   ASSERT_EQ(rows.size(), 36u);
   EXPECT_EQ(rows[12].opening_balance, D("201426.53"));
@@ -287,7 +281,7 @@ TEST(ScheduleRounding, LongLeasesKeepEveryRowNearOpeningTimesRate) {
       input.financial.payment_amount = D("12850.00");
       input.financial.borrowing_rate_percent = c.percent;
       input.financial.payment_frequency = timing;
-      const CompiledLease lease = compile(input);
+      const CompiledLease lease = compile_ok(input);
       const auto& rows = lease.result.amortization;
       ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.years * 12)) << why;
       expect_sound_schedule(lease.result, why);

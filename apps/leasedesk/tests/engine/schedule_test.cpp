@@ -19,14 +19,8 @@
 namespace leasedesk {
 namespace {
 
-CompiledLease compile(const LeaseInput& input) {
-  auto compiled = compile_lease_input(input, 2);
-  EXPECT_TRUE(compiled.ok()) << (compiled.ok() ? "" : compiled.error());
-  return compiled.ok() ? std::move(compiled).value() : CompiledLease{};
-}
-
 TEST(Schedule, AnnuityInArrears) {
-  const CompiledLease lease = compile(standard_lease());
+  const CompiledLease lease = compile_ok(standard_lease());
   const LeaseCalculationResult& result = lease.result;
   EXPECT_EQ(result.initial_lease_liability, D("11255.08"));
   EXPECT_EQ(result.initial_rou_asset, D("11255.08"));
@@ -51,7 +45,7 @@ TEST(Schedule, AnnuityInArrears) {
 }
 
 TEST(Schedule, AnnuityInAdvance) {
-  const CompiledLease lease = compile(in_advance(standard_lease()));
+  const CompiledLease lease = compile_ok(in_advance(standard_lease()));
   const LeaseCalculationResult& result = lease.result;
   // The first payment goes to the right-of-use asset; the liability covers the other 11.
   EXPECT_EQ(result.initial_lease_liability, D("10367.63"));
@@ -145,7 +139,7 @@ TEST(Schedule, EveryScheduleClosesAtZero) {
   for (const Case& c : cases) {
     LeaseInput input = standard_lease();
     c.change(input);
-    const CompiledLease lease = compile(input);
+    const CompiledLease lease = compile_ok(input);
     expect_sound_schedule(lease.result, c.why);
     // The whole right-of-use asset is depreciated over the term.
     Decimal depreciation;
@@ -162,7 +156,7 @@ TEST(Schedule, LiabilityIsThePresentValueWithAFreshFactorPerFlow) {
   LeaseInput input = with_term_months(standard_lease(), 600);
   input.financial.borrowing_rate_percent = 11.25;
   input.financial.payment_schedule = FixedAnnualEscalation{6.5};
-  const CompiledLease lease = compile(input);
+  const CompiledLease lease = compile_ok(input);
   const auto flows = lease_cash_flows(input, false);
   ASSERT_TRUE(flows.ok());
   const Decimal rate = lease.evidence.periodic_rate.value();
@@ -181,7 +175,7 @@ TEST(Schedule, UnchangedLeaseValuesToItsOwnLiabilityMidSchedule) {
     LeaseInput input = with_term_months(standard_lease(), 36);
     if (advance) input = in_advance(input);
     input.financial.balloon_payment = D("10000");
-    const CompiledLease lease = compile(input);
+    const CompiledLease lease = compile_ok(input);
     const Decimal rate = lease.evidence.periodic_rate.value();
     for (std::uint32_t p : {1u, 2u, 18u, 35u, 36u}) {
       const std::uint32_t k = 36 - p + 1;
@@ -295,7 +289,7 @@ TEST(Schedule, HundredYearLeaseKeepsItsLastRowsRight) {
   for (bool advance : {false, true}) {
     LeaseInput input = with_term_months(standard_lease(), 1200);
     if (advance) input = in_advance(input);
-    const CompiledLease lease = compile(input);
+    const CompiledLease lease = compile_ok(input);
     const auto& rows = lease.result.amortization;
     ASSERT_EQ(rows.size(), 1200u);
     expect_sound_schedule(lease.result, advance ? "100 years in advance" : "100 years in arrears");
@@ -315,7 +309,7 @@ TEST(Schedule, CustomLeaseEndingEarlyInArrearsKeepsInterestPositive) {
       CustomSchedule{{{1, D("1000"), std::nullopt}, {2, D("1000"), std::nullopt}, {3, D("1000.01"), std::nullopt}}};
   for (double percent : {12.0, 9.0, 7.3, 15.1, 11.7}) {
     input.financial.borrowing_rate_percent = percent;
-    const CompiledLease lease = compile(input);
+    const CompiledLease lease = compile_ok(input);
     expect_sound_schedule(lease.result, "custom ending at period 3");
     EXPECT_EQ(lease.result.amortization[2].closing_balance, D("0")) << percent;
     for (std::size_t i = 3; i < 12; ++i) {

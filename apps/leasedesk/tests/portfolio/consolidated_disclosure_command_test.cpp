@@ -17,7 +17,7 @@ namespace {
 using namespace leasedesk::testing;
 using tolvar::OrderedJson;
 
-Decimal dec(const OrderedJson& value) {
+Decimal amount_of(const OrderedJson& value) {
   // Amounts come as exact strings, the split and bands as numbers.
   const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
   auto parsed = Decimal::parse(text);
@@ -148,41 +148,41 @@ void expect_totals_are_row_sums(const OrderedJson& s) {
   for (const std::string key :
        {"opening", "additions", "interest", "remeasurements", "payments", "principal", "derecognition", "closing"}) {
     Decimal sum;
-    for (const auto& d : s["leaseDetail"]) sum = plus(sum, dec(d["liability"][key]));
-    EXPECT_EQ(dec(s["liabilityMovement"][key]), sum) << "liability " << key;
+    for (const auto& d : s["leaseDetail"]) sum = plus(sum, amount_of(d["liability"][key]));
+    EXPECT_EQ(amount_of(s["liabilityMovement"][key]), sum) << "liability " << key;
   }
   for (const std::string key : {"opening", "additions", "adjustments", "depreciation", "derecognition", "closing"}) {
     Decimal sum;
-    for (const auto& d : s["leaseDetail"]) sum = plus(sum, dec(d["netLeaseAsset"][key]));
-    EXPECT_EQ(dec(s["netLeaseAssetMovement"][key]), sum) << "asset " << key;
+    for (const auto& d : s["leaseDetail"]) sum = plus(sum, amount_of(d["netLeaseAsset"][key]));
+    EXPECT_EQ(amount_of(s["netLeaseAssetMovement"][key]), sum) << "asset " << key;
   }
   Decimal current;
   Decimal non_current;
   for (const auto& d : s["leaseDetail"]) {
-    current = plus(current, dec(d["liability"]["current"]));
-    non_current = plus(non_current, dec(d["liability"]["nonCurrent"]));
+    current = plus(current, amount_of(d["liability"]["current"]));
+    non_current = plus(non_current, amount_of(d["liability"]["nonCurrent"]));
   }
-  EXPECT_EQ(dec(s["liabilitySplit"]["current"]), current);
-  EXPECT_EQ(dec(s["liabilitySplit"]["nonCurrent"]), non_current);
-  EXPECT_EQ(dec(s["liabilitySplit"]["total"]), dec(s["liabilityMovement"]["closing"]));
-  EXPECT_EQ(plus(current, non_current), dec(s["liabilityMovement"]["closing"]));
+  EXPECT_EQ(amount_of(s["liabilitySplit"]["current"]), current);
+  EXPECT_EQ(amount_of(s["liabilitySplit"]["nonCurrent"]), non_current);
+  EXPECT_EQ(amount_of(s["liabilitySplit"]["total"]), amount_of(s["liabilityMovement"]["closing"]));
+  EXPECT_EQ(plus(current, non_current), amount_of(s["liabilityMovement"]["closing"]));
 
   const auto bands_match = [](const OrderedJson& totals, const OrderedJson& rows, const char* member) {
     for (const auto& band : totals) {
       Decimal sum;
       for (const auto& d : rows) {
         for (const auto& b : d[member]) {
-          if (b["label"] == band["label"]) sum = plus(sum, dec(b["leaseLiability"]));
+          if (b["label"] == band["label"]) sum = plus(sum, amount_of(b["leaseLiability"]));
         }
       }
-      EXPECT_EQ(dec(band["leaseLiability"]), sum) << member << " " << band["label"];
+      EXPECT_EQ(amount_of(band["leaseLiability"]), sum) << member << " " << band["label"];
     }
   };
   bands_match(s["maturityAnalysis"], s["leaseDetail"], "maturityAnalysis");
   bands_match(s["expenseCommitmentMaturity"], s["expenseDetail"], "commitmentMaturity");
   Decimal expense;
-  for (const auto& d : s["expenseDetail"]) expense = plus(expense, dec(d["periodExpense"]));
-  EXPECT_EQ(dec(s["expensePeriodTotal"]), expense);
+  for (const auto& d : s["expenseDetail"]) expense = plus(expense, amount_of(d["periodExpense"]));
+  EXPECT_EQ(amount_of(s["expensePeriodTotal"]), expense);
 }
 
 // Every lease's own roll-forward and split hold, and every portfolio control is zero.
@@ -191,31 +191,31 @@ void expect_controls_hold(const OrderedJson& s) {
     const OrderedJson& l = d["liability"];
     const OrderedJson& a = d["netLeaseAsset"];
     SCOPED_TRACE(d["leaseNumber"].get<std::string>());
-    EXPECT_EQ(dec(l["opening"]).add(dec(l["additions"])).value().add(dec(l["interest"])).value()
-                  .add(dec(l["remeasurements"])).value().sub(dec(l["payments"])).value()
-                  .sub(dec(l["derecognition"])).value(),
-              dec(l["closing"]));
-    EXPECT_EQ(plus(dec(l["current"]), dec(l["nonCurrent"])), dec(l["closing"]));
-    EXPECT_EQ(dec(a["opening"]).add(dec(a["additions"])).value().add(dec(a["adjustments"])).value()
-                  .sub(dec(a["depreciation"])).value().sub(dec(a["derecognition"])).value(),
-              dec(a["closing"]));
+    EXPECT_EQ(amount_of(l["opening"]).add(amount_of(l["additions"])).value().add(amount_of(l["interest"])).value()
+                  .add(amount_of(l["remeasurements"])).value().sub(amount_of(l["payments"])).value()
+                  .sub(amount_of(l["derecognition"])).value(),
+              amount_of(l["closing"]));
+    EXPECT_EQ(plus(amount_of(l["current"]), amount_of(l["nonCurrent"])), amount_of(l["closing"]));
+    EXPECT_EQ(amount_of(a["opening"]).add(amount_of(a["additions"])).value().add(amount_of(a["adjustments"])).value()
+                  .sub(amount_of(a["depreciation"])).value().sub(amount_of(a["derecognition"])).value(),
+              amount_of(a["closing"]));
     for (const auto& [key, value] : d["controls"].items()) {
       if (key == "blocking") {
         EXPECT_EQ(value, false);
       } else {
-        EXPECT_TRUE(dec(value).is_zero()) << key;
+        EXPECT_TRUE(amount_of(value).is_zero()) << key;
       }
     }
   }
   for (const auto& d : s["expenseDetail"]) {
     EXPECT_EQ(d["controlsBlocking"], false);
-    EXPECT_TRUE(dec(d["commitmentTotalDifference"]).is_zero());
+    EXPECT_TRUE(amount_of(d["commitmentTotalDifference"]).is_zero());
   }
   for (const auto& [key, value] : s["controls"].items()) {
     if (value.is_boolean()) {
       EXPECT_EQ(value, false) << key;
     } else {
-      EXPECT_TRUE(dec(value).is_zero()) << key;
+      EXPECT_TRUE(amount_of(value).is_zero()) << key;
     }
   }
 }
@@ -245,36 +245,36 @@ TEST_F(ConsolidatedDisclosure, ADozenVariedLeasesAddUpToTheCent) {
   EXPECT_EQ(s["expenseDetail"].size(), 3u);
   expect_totals_are_row_sums(s);
   expect_controls_hold(s);
-  EXPECT_GT(dec(s["liabilityMovement"]["closing"]), Decimal::from_int(1000000));
-  EXPECT_GT(dec(s["liabilityMovement"]["remeasurements"]).abs(), Decimal()) << "the modifications remeasured";
+  EXPECT_GT(amount_of(s["liabilityMovement"]["closing"]), Decimal::from_int(1000000));
+  EXPECT_GT(amount_of(s["liabilityMovement"]["remeasurements"]).abs(), Decimal()) << "the modifications remeasured";
 
   // Each row against the lease's saved schedule.
   const OrderedJson running = stored("CAP-RUN")["result"]["amortization"];
   const OrderedJson& run = detail_of(s, "leaseDetail", "CAP-RUN");
-  EXPECT_EQ(dec(run["liability"]["opening"]), dec(running[11]["closingBalance"])) << "period 12 ends 2024-02-29";
-  EXPECT_EQ(dec(run["liability"]["closing"]), dec(running[23]["closingBalance"])) << "period 24 ends 2025-02-28";
+  EXPECT_EQ(amount_of(run["liability"]["opening"]), amount_of(running[11]["closingBalance"])) << "period 12 ends 2024-02-29";
+  EXPECT_EQ(amount_of(run["liability"]["closing"]), amount_of(running[23]["closingBalance"])) << "period 24 ends 2025-02-28";
   Decimal interest;
-  for (int p = 12; p < 24; ++p) interest = plus(interest, dec(running[p]["interestExpense"]));
-  EXPECT_EQ(dec(run["liability"]["interest"]), interest);
+  for (int p = 12; p < 24; ++p) interest = plus(interest, amount_of(running[p]["interestExpense"]));
+  EXPECT_EQ(amount_of(run["liability"]["interest"]), interest);
 
   const OrderedJson fresh = stored("CAP-NEW")["result"];
   const OrderedJson& fresh_row = detail_of(s, "leaseDetail", "CAP-NEW");
-  EXPECT_EQ(dec(fresh_row["liability"]["additions"]), dec(fresh["initialLeaseLiability"]));
-  EXPECT_EQ(dec(fresh_row["netLeaseAsset"]["additions"]), dec(fresh["initialRouAsset"]));
-  EXPECT_EQ(dec(fresh_row["liability"]["closing"]), dec(fresh["disclosureDetail"]["liabilitySplit"]["total"]));
-  EXPECT_EQ(dec(fresh_row["liability"]["current"]), dec(fresh["disclosureDetail"]["liabilitySplit"]["current"]));
-  EXPECT_EQ(dec(fresh_row["netLeaseAsset"]["closing"]),
-            dec(fresh["disclosureDetail"]["rouMovement"]["atReportingDate"]));
+  EXPECT_EQ(amount_of(fresh_row["liability"]["additions"]), amount_of(fresh["initialLeaseLiability"]));
+  EXPECT_EQ(amount_of(fresh_row["netLeaseAsset"]["additions"]), amount_of(fresh["initialRouAsset"]));
+  EXPECT_EQ(amount_of(fresh_row["liability"]["closing"]), amount_of(fresh["disclosureDetail"]["liabilitySplit"]["total"]));
+  EXPECT_EQ(amount_of(fresh_row["liability"]["current"]), amount_of(fresh["disclosureDetail"]["liabilitySplit"]["current"]));
+  EXPECT_EQ(amount_of(fresh_row["netLeaseAsset"]["closing"]),
+            amount_of(fresh["disclosureDetail"]["rouMovement"]["atReportingDate"]));
 
   const OrderedJson& later = detail_of(s, "leaseDetail", "CAP-LATER");
-  EXPECT_TRUE(dec(later["liability"]["closing"]).is_zero());
-  EXPECT_EQ(dec(later["maturityAnalysis"][0]["leaseLiability"]), Decimal::from_int(9000 * 9)) << "Jun 2025 - Feb 2026";
+  EXPECT_TRUE(amount_of(later["liability"]["closing"]).is_zero());
+  EXPECT_EQ(amount_of(later["maturityAnalysis"][0]["leaseLiability"]), Decimal::from_int(9000 * 9)) << "Jun 2025 - Feb 2026";
   const OrderedJson& ended = detail_of(s, "leaseDetail", "CAP-ENDED");
-  EXPECT_TRUE(dec(ended["liability"]["opening"]).is_zero());
-  EXPECT_TRUE(dec(ended["liability"]["closing"]).is_zero());
+  EXPECT_TRUE(amount_of(ended["liability"]["opening"]).is_zero());
+  EXPECT_TRUE(amount_of(ended["liability"]["closing"]).is_zero());
 
-  EXPECT_EQ(dec(detail_of(s, "expenseDetail", "EXP-SHORT")["periodExpense"]), Decimal::from_int(40500));
-  EXPECT_EQ(dec(detail_of(s, "expenseDetail", "EXP-LOW")["cashPayments"]), Decimal::from_int(850 * 12));
+  EXPECT_EQ(amount_of(detail_of(s, "expenseDetail", "EXP-SHORT")["periodExpense"]), Decimal::from_int(40500));
+  EXPECT_EQ(amount_of(detail_of(s, "expenseDetail", "EXP-LOW")["cashPayments"]), Decimal::from_int(850 * 12));
 
   // The hash is the SHA-256 of the reply with the hash emptied.
   OrderedJson unhashed = s;
@@ -293,8 +293,8 @@ TEST_F(ConsolidatedDisclosure, EachYearOpensWhereTheLastClosed) {
     expect_totals_are_row_sums(s);
     expect_controls_hold(s);
     if (!previous.is_null()) {
-      EXPECT_EQ(dec(s["liabilityMovement"]["opening"]), dec(previous["liabilityMovement"]["closing"]));
-      EXPECT_EQ(dec(s["netLeaseAssetMovement"]["opening"]), dec(previous["netLeaseAssetMovement"]["closing"]));
+      EXPECT_EQ(amount_of(s["liabilityMovement"]["opening"]), amount_of(previous["liabilityMovement"]["closing"]));
+      EXPECT_EQ(amount_of(s["netLeaseAssetMovement"]["opening"]), amount_of(previous["netLeaseAssetMovement"]["closing"]));
     }
     previous = s;
   }
@@ -359,10 +359,10 @@ TEST_F(ConsolidatedDisclosure, AChangedSealedAmountTakesTheLeaseOutOfTheReport) 
   EXPECT_EQ(out["readinessCode"], "resultIntegrityFailure");
   EXPECT_FALSE(out["reason"].get<std::string>().empty());
   for (const auto& d : after["leaseDetail"]) EXPECT_NE(d["leaseNumber"], "CAP-RUN") << "no figure of it is used";
-  EXPECT_EQ(plus(dec(after["liabilityMovement"]["closing"]), dec(run["liability"]["closing"])),
-            dec(before["liabilityMovement"]["closing"]));
-  EXPECT_EQ(plus(dec(after["liabilityMovement"]["interest"]), dec(run["liability"]["interest"])),
-            dec(before["liabilityMovement"]["interest"]));
+  EXPECT_EQ(plus(amount_of(after["liabilityMovement"]["closing"]), amount_of(run["liability"]["closing"])),
+            amount_of(before["liabilityMovement"]["closing"]));
+  EXPECT_EQ(plus(amount_of(after["liabilityMovement"]["interest"]), amount_of(run["liability"]["interest"])),
+            amount_of(before["liabilityMovement"]["interest"]));
   expect_totals_are_row_sums(after);
   expect_controls_hold(after);
   EXPECT_NE(after["snapshotHash"], before["snapshotHash"]);

@@ -4,6 +4,7 @@
 // x rate gives 2,629.06). The saved data folder is in fixtures/. Reading, listing and
 // reporting leave those saved figures as they are and the file untouched; calculating
 // and saving again stores rows an auditor can recompute.
+#include "../engine/test_support.h"
 #include "core/decimal.h"
 #include "native/testing/source_path.h"
 #include "store/store_files.h"
@@ -21,10 +22,6 @@ using tolvar::OrderedJson;
 const fs::path kSavedFolder =
     tolvar::testing::source_path(__FILE__).parent_path() / "fixtures" / "vehicle_leases_saved_earlier";
 constexpr const char* kCompany = "company-1797281855920";
-
-Decimal dec(const OrderedJson& value) { return decimal_of(value); }
-
-Decimal D(const char* text) { return Decimal::parse(text).value(); }
 
 class EarlierSavedResults : public SavedFolderFixture {
  protected:
@@ -55,31 +52,31 @@ TEST_F(EarlierSavedResults, ListAsSavedUntilCalculatedAndSavedAgain) {
   EXPECT_EQ(view["authoritativeSummariesAvailable"], true);
   // The saved rows, as they were calculated then.
   const OrderedJson& old_rows = arrears["result"]["amortization"];
-  EXPECT_EQ(dec(old_rows[12]["interestExpense"]), D("2629.04"));
-  EXPECT_EQ(dec(old_rows[12]["closingBalance"]), D("264115.38"));
-  EXPECT_EQ(dec(old_rows[35]["interestExpense"]), D("121.97"));
-  EXPECT_EQ(dec(advance["result"]["amortization"][34]["interestExpense"]), D("121.98"));
+  EXPECT_EQ(decimal_of(old_rows[12]["interestExpense"]), D("2629.04"));
+  EXPECT_EQ(decimal_of(old_rows[12]["closingBalance"]), D("264115.38"));
+  EXPECT_EQ(decimal_of(old_rows[35]["interestExpense"]), D("121.97"));
+  EXPECT_EQ(decimal_of(advance["result"]["amortization"][34]["interestExpense"]), D("121.98"));
   // Reporting reads the saved rows too.
   const OrderedJson old_split = split_at_year_end();
-  EXPECT_EQ(dec(old_split["current"]), D("259893.61"));
-  EXPECT_EQ(dec(old_split["nonCurrent"]), D("291408.12"));
+  EXPECT_EQ(decimal_of(old_split["current"]), D("259893.61"));
+  EXPECT_EQ(decimal_of(old_split["nonCurrent"]), D("291408.12"));
   EXPECT_EQ(read_file(register_path(dir.path())), saved_register) << "reading never rewrites the saved results";
 
   recalculate_and_save(arrears);
   recalculate_and_save(advance);
   const OrderedJson again = ok("get_leases");
   const OrderedJson rows = listed(again, "VEH-ARREARS")["result"]["amortization"];
-  EXPECT_EQ(dec(rows[12]["openingBalance"]), D("274336.34"));
-  EXPECT_EQ(dec(rows[12]["interestExpense"]), D("2629.06"));
-  EXPECT_EQ(dec(rows[12]["closingBalance"]), D("264115.40"));
-  EXPECT_EQ(dec(rows[35]["interestExpense"]), D("121.95"));
-  EXPECT_EQ(dec(listed(again, "VEH-ADVANCE")["result"]["amortization"][34]["interestExpense"]), D("121.96"));
+  EXPECT_EQ(decimal_of(rows[12]["openingBalance"]), D("274336.34"));
+  EXPECT_EQ(decimal_of(rows[12]["interestExpense"]), D("2629.06"));
+  EXPECT_EQ(decimal_of(rows[12]["closingBalance"]), D("264115.40"));
+  EXPECT_EQ(decimal_of(rows[35]["interestExpense"]), D("121.95"));
+  EXPECT_EQ(decimal_of(listed(again, "VEH-ADVANCE")["result"]["amortization"][34]["interestExpense"]), D("121.96"));
   for (const auto& lease : again["leases"]) EXPECT_EQ(lease["resultReadiness"]["code"], "verifiedCurrent");
 
   const OrderedJson split = split_at_year_end();
-  EXPECT_EQ(dec(split["current"]), D("259893.55"));
-  EXPECT_EQ(dec(split["nonCurrent"]), D("291408.18"));
-  EXPECT_EQ(dec(split["total"]), D("551301.73"));
+  EXPECT_EQ(decimal_of(split["current"]), D("259893.55"));
+  EXPECT_EQ(decimal_of(split["nonCurrent"]), D("291408.18"));
+  EXPECT_EQ(decimal_of(split["total"]), D("551301.73"));
 }
 
 }  // namespace

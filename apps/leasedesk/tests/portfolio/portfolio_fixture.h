@@ -3,6 +3,8 @@
 // records sealed for a company exactly as the save command seals them, and records
 // made by hand (rows and journals chosen per case) for the projection rules.
 
+#include "../engine/lease_fixture.h"
+#include "../engine/test_support.h"
 #include "core/calendar.h"
 #include "core/decimal.h"
 #include "records/lease_record.h"
@@ -17,8 +19,6 @@
 #include <vector>
 
 namespace leasedesk::portfolio_test {
-
-inline Decimal D(std::string_view text) { return Decimal::parse(text).value(); }
 
 inline CalendarDate day(std::string_view text) { return parse_iso_date(text).value(); }
 
@@ -42,12 +42,6 @@ inline LeaseInput lease_input(std::string number, std::string start, std::string
   input.financial.payment_amount = D(payment);
   input.financial.payment_schedule = LevelSchedule{};
   input.financial.rate_source = RateSource::kIncrementalBorrowing;
-  return input;
-}
-
-// The same lease expensed under the short-term exemption (IFRS 16).
-inline LeaseInput short_term(LeaseInput input) {
-  input.ifrs16_exemptions = LeasePolicy{true, false};
   return input;
 }
 

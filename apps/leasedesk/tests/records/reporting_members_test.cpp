@@ -1,5 +1,6 @@
 // The reporting snapshot members: amounts as exact decimal text.
 
+#include "../engine/test_support.h"
 #include "records/reporting_members.h"
 
 #include "native/json_reader.h"
@@ -9,12 +10,6 @@
 
 namespace leasedesk {
 namespace {
-
-Decimal D(std::string_view text) {
-  auto d = Decimal::parse(text);
-  EXPECT_TRUE(d.ok()) << text;
-  return d.ok() ? *d : Decimal();
-}
 
 TEST(ReportingMembers, ReadinessCode) {
   std::string out;
