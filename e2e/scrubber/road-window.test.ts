@@ -155,11 +155,24 @@ function shareNear(png: string, area: WindowArea, rgb: [number, number, number],
   const raw = execFileSync('convert', [png, '-crop', `${area.width}x${area.height}+${area.x}+${area.y}`, '+repage', '-depth', '8', 'rgb:-'], {
     maxBuffer: 64 * 1024 * 1024,
   });
+  return nearShare(raw, rgb, tolerance);
+}
+
+function nearShare(raw: Buffer, rgb: [number, number, number], tolerance: number): number {
   let near = 0;
   for (let i = 0; i + 2 < raw.length; i += 3) {
     if (Math.abs(raw[i]! - rgb[0]) <= tolerance && Math.abs(raw[i + 1]! - rgb[1]) <= tolerance && Math.abs(raw[i + 2]! - rgb[2]) <= tolerance) near++;
   }
   return near / (raw.length / 3);
+}
+
+// The same share read straight off the screen: one process, no image file written or
+// read back, so a starved machine still takes several looks during a short wait.
+function shareOnScreen(display: string, area: WindowArea, rgb: [number, number, number], tolerance: number): number {
+  const raw = execFileSync('import', ['-display', display, '-window', 'root', '-crop', `${area.width}x${area.height}+${area.x}+${area.y}`, '+repage', '-depth', '8', 'rgb:-'], {
+    maxBuffer: 64 * 1024 * 1024,
+  });
+  return nearShare(raw, rgb, tolerance);
 }
 
 const TEAL: [number, number, number] = [0x1b, 0x8a, 0x6b];
@@ -288,10 +301,11 @@ describe('scrubber window', () => {
     for (let i = 0; i < 200 && probeReports(record).every((r) => r.stage !== 'opened'); i++) {
       const beatsBefore = beatCount();
       const shotStarted = Date.now();
-      const shot = run.screenshot(`opening-${i}`);
+      const painted = shareOnScreen(run.display, centre, [0xfd, 0xfc, 0xf8], 6) > 0.3;
       if (probeReports(record).some((r) => r.stage === 'opened')) break;
-      if (i === 0) keepShot(shot, 'window-unlocking');
-      shots.push({ painted: shareNear(shot, centre, [0xfd, 0xfc, 0xf8], 6) > 0.3, beatsBefore });
+      // The whole screen only when screenshots are kept: it costs a look.
+      if (i === 0 && process.env.SCRUBBER_SHOTS) keepShot(run.screenshot('opening'), 'window-unlocking');
+      shots.push({ painted, beatsBefore });
       // A shot every 250 ms: on a loaded machine a screenshot can take longer itself.
       await new Promise((r) => setTimeout(r, Math.max(0, 250 - (Date.now() - shotStarted))));
     }
