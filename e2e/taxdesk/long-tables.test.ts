@@ -96,6 +96,11 @@ describe('the current tax page with many temporary differences', () => {
 
   it('draws every row for printing, and the window again afterwards', async () => {
     const rows = page.getByRole('region', { name: 'Temporary differences' }).locator('tbody[data-row]');
+    // A window of rows again afterwards: printing may leave the page scrolled a little, so
+    // the window may hold up to one overscan (8 rows) more than before, never all rows.
+    const before = await rows.count();
+    expect(before).toBeLessThan(ROWS / 2);
+    const windowAgain = Math.min(before + 8, ROWS - 1);
     const duringPrint = await page.evaluate(() => {
       window.dispatchEvent(new Event('beforeprint'));
       return document.querySelectorAll('[aria-label="Temporary differences"] tbody[data-row]').length;
@@ -103,10 +108,10 @@ describe('the current tax page with many temporary differences', () => {
     expect(duringPrint).toBe(ROWS);
     const settled = { timeout: patience(15_000) };
     await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
-    await expect.poll(() => rows.count(), settled).toBeLessThan(ROWS / 2);
+    await expect.poll(() => rows.count(), settled).toBeLessThanOrEqual(windowAgain);
     await page.emulateMedia({ media: 'print' });
     await expect.poll(() => rows.count(), settled).toBe(ROWS);
     await page.emulateMedia({ media: null });
-    await expect.poll(() => rows.count(), settled).toBeLessThan(ROWS / 2);
+    await expect.poll(() => rows.count(), settled).toBeLessThanOrEqual(windowAgain);
   });
 });
