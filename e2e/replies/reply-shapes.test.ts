@@ -8,13 +8,20 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
-import { replySchemas } from '../lib/replySchemas';
+import { replySchemasApart } from '../lib/replySchemasApart';
 import { replyShapeFaults, type ReplySample } from '../lib/replyShapes';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
 
 const PROGRAMS = ['toolhub', 'leasedesk', 'scrubber', 'assetdesk', 'vatdesk', 'taxdesk', 'fuelbook'];
 const work = mkdtempSync(join(tmpdir(), 'tolvar-reply-schemas-'));
+// Built once, apart from this worker, when a test first asks.
+let built: ReturnType<typeof replySchemasApart> | undefined;
+async function schemasOf(program: string) {
+  const schemas = (await (built ??= replySchemasApart(PROGRAMS, work))).get(program);
+  if (!schemas) throw new Error(`${program}: no reply schemas were built`);
+  return schemas;
+}
 
 function samplesOf(folder: string, program: string): ReplySample[] {
   const dir = join(folder, program);
@@ -39,10 +46,11 @@ describe.runIf(folder)('replies sent in this test run', () => {
     expect(expected.filter((program) => !programs.includes(program))).toEqual([]);
   });
 
-  it.each(programs)("%s: every reply matches the page's type of it", (program) => {
-    const schemas = replySchemas(program, work);
+  it.each(programs)("%s: every reply matches the page's type of it", async (program) => {
+    const schemas = await schemasOf(program);
     expect(replyShapeFaults(schemas, samplesOf(folder!, program))).toEqual([]);
-  }, 120_000);
+    // The first waits for every program's schemas.
+  }, patience(180_000));
 });
 
 describe('the check', () => {
@@ -58,7 +66,7 @@ describe('the check', () => {
     expect(answer.ok).toBe(true);
     const samples = samplesOf(log, 'toolhub');
     expect(samples.map((s) => s.command)).toEqual(['tool_availability']);
-    const schemas = replySchemas('toolhub', work);
+    const schemas = await schemasOf('toolhub');
     expect(replyShapeFaults(schemas, samples)).toEqual([]);
 
     const first = (samples[0]!.reply.value as Array<Record<string, unknown>>)[0]!;
