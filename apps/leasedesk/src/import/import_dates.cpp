@@ -12,8 +12,6 @@ namespace leasedesk {
 
 namespace {
 
-std::string row_lead(std::uint32_t row) { return "Row " + std::to_string(row) + ": "; }
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool all_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), is_digit);
@@ -225,5 +223,7 @@ tolvar::Status check_import_dates(std::uint32_t row, std::string_view start, std
   }
   return {};
 }
+
+std::string row_lead(std::uint32_t row) { return "Row " + std::to_string(row) + ": "; }
 
 }  // namespace leasedesk

@@ -12,6 +12,9 @@
 
 namespace leasedesk {
 
+// "Row 12: ", the start of a message about import row 12.
+std::string row_lead(std::uint32_t row);
+
 // A whole part between 10 000 and 99 999 (1927-05-18 to 2173-10-13) of a finite number
 // is a day counted from 1899-12-30: its YYYY-MM-DD text. None otherwise.
 std::optional<std::string> serial_date_text(double serial);

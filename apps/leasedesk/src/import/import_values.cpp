@@ -13,8 +13,6 @@ namespace {
 using tolvar::xlsx::Cell;
 using tolvar::xlsx::CellKind;
 
-std::string row_lead(std::uint32_t row) { return "Row " + std::to_string(row) + ": "; }
-
 std::string without(std::string_view text, char removed) {
   std::string out;
   for (char c : text) {

@@ -13,8 +13,6 @@ bool is_date_column(std::string_view name) {
   return name == "start_date" || name == "end_date" || name == "import_date";
 }
 
-std::string row_lead(std::uint32_t row) { return "Row " + std::to_string(row) + ": "; }
-
 }  // namespace
 
 tolvar::Result<std::vector<NumberedImportRow>> read_import_workbook(std::span<const std::uint8_t> bytes) {
