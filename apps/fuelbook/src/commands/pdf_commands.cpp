@@ -29,7 +29,7 @@ namespace {
 std::string system_text(int err) { return std::strerror(err); }
 
 // The expected hash: 64 hexadecimal digits after trimming, in lower case.
-tolvar::Result<std::string> expected_digest(const std::string& text) {
+tolvar::Result<std::string> expected_pdf_digest(const std::string& text) {
   std::string digest = tolvar::trim_unicode_white_space(text);
   const bool hex = digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](unsigned char c) {
                      return std::isxdigit(c) != 0;
@@ -162,7 +162,7 @@ tolvar::Result<tolvar::OrderedJson> store_returned_weekly_sheet_pdf(tolvar::shel
     for (const fs::path& folder : {entities, company, evidence}) {
       if (auto made = ensure_evidence_dir(folder); !made) return fail(made.error());
     }
-    auto expected = expected_digest(expected_sha256);
+    auto expected = expected_pdf_digest(expected_sha256);
     if (!expected) return fail(std::move(expected).error());
     const std::string original = tolvar::utf8_lossy(fs::path(source_path).filename().string());
     if (original.empty()) return fail("Cannot determine the selected PDF filename.");
