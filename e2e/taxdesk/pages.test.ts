@@ -8,6 +8,7 @@ import type { Page } from 'playwright-core';
 import * as XLSX from 'xlsx';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { createDemoWorkbook } from '../../apps/taxdesk/web/src/model/demo';
+import { holdEntryUntilAsked } from '../lib/laterScripts';
 import { freshDir } from '../lib/paths';
 import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
@@ -270,5 +271,23 @@ describe('keeping files', () => {
     await page.getByText(/^Saved /).waitFor();
     expect(workbookFiles()).toHaveLength(files + 1);
     await page.close();
+  });
+});
+
+describe('start-up', () => {
+  it('asks for the workbook list before the page script has loaded, and once', async () => {
+    // The entry script is held back until the list has been asked for: only the call
+    // the page sends before its script runs can get it going.
+    const page = await session.browser.context.newPage();
+    const held = await holdEntryUntilAsked(page, 'get_tax_workbooks', patience(20_000));
+    try {
+      await page.goto(session.host.url);
+      await page.getByRole('button', { name: 'Create new entity' }).waitFor();
+      expect(held.releasedBy()).toBe('the get_tax_workbooks request');
+      expect(held.asked[0]).toBe('get_tax_workbooks');
+      expect(held.asked.filter((c) => c === 'get_tax_workbooks')).toHaveLength(1);
+    } finally {
+      await page.close();
+    }
   });
 });

@@ -5,6 +5,9 @@ import './styles.css';
 import { TaxdeskApp } from './app/TaxdeskApp.tsx';
 import { TaxWorkbookProvider } from './providers/TaxWorkbookProvider.tsx';
 import { CRASH_MOUNT } from './crashMount.ts';
+import { sendStartupCalls } from './lib/startupCalls.ts';
+
+sendStartupCalls();
 
 mountProgram(
   CRASH_MOUNT,

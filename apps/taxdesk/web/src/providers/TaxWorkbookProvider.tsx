@@ -9,7 +9,8 @@ import { createDefaultWorkbook } from '../model/defaults.ts';
 import { createDemoWorkbook } from '../model/demo.ts';
 import { normaliseWorkbook } from '../model/normalise.ts';
 import { rollForwardWorkbook } from '../model/rollForward.ts';
-import { createTaxWorkbook, deleteTaxWorkbook, listTaxWorkbooks, loadTaxWorkbook, saveTaxWorkbook } from '../lib/workbookCommands.ts';
+import type { TaxWorkbookListing } from '../records.ts';
+import { createTaxWorkbook, deleteTaxWorkbook, firstTaxWorkbookListing, listTaxWorkbooks, loadTaxWorkbook, saveTaxWorkbook } from '../lib/workbookCommands.ts';
 import {
   applyListing,
   applyPatch,
@@ -68,19 +69,21 @@ export function TaxWorkbookProvider({ children }: { children: ReactNode }) {
     [apply],
   );
 
-  const refreshWorkbookList = useCallback(async () => {
+  const showListing = useCallback(async (list: () => Promise<TaxWorkbookListing>) => {
     apply((s) => ({ ...s, isLoading: true }));
     try {
-      const listing = await listTaxWorkbooks();
+      const listing = await list();
       apply((s) => applyListing(s, listing));
     } finally {
       apply((s) => ({ ...s, isLoading: false }));
     }
   }, [apply]);
+  const refreshWorkbookList = useCallback(() => showListing(listTaxWorkbooks), [showListing]);
 
+  // The first listing takes the reply of the call sent at the start of the run.
   useEffect(() => {
-    refreshWorkbookList().catch((error: unknown) => console.error('Failed to load tax workbook list', error));
-  }, [refreshWorkbookList]);
+    showListing(firstTaxWorkbookListing).catch((error: unknown) => console.error('Failed to load tax workbook list', error));
+  }, [showListing]);
 
   const busy = useCallback(
     async <T,>(flag: 'isSaving' | 'isLoading', work: () => Promise<T>): Promise<T> => {
