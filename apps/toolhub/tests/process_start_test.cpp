@@ -49,8 +49,6 @@ struct StandinRun : ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(StandinRun, LaunchToolStartsTheStandinTwiceAsTwoProcesses) {
   put_standin(install, "vatdesk");
   Launcher launcher = this->launcher();
@@ -81,3 +79,5 @@ TEST_F(StandinRun, AFileThatCannotBeExecutedNamesTheProgramAndTheSystemMessage) 
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
 }
+
+}  // namespace
