@@ -13,6 +13,7 @@ import { outputOf } from '../lib/childOutput';
 import { freshDir } from '../lib/paths';
 import { probeReports, startWindow, windowArea, xdotool, type ProbeReport, type WindowArea, type WindowRun } from '../lib/window';
 import { patience } from '../lib/patience';
+import { sampleScreen } from '../lib/screenSampler';
 
 const INTEROP = resolve(__dirname, '../../apps/scrubber/tests/vault/vault_interop.py');
 const PASSPHRASE = 'Karoo-2026!';
@@ -78,7 +79,7 @@ const OPEN_PROBE = `${PROBE_LIB}
     // Heartbeats while the vault opens: the page's own timers keep running and each
     // message is answered by the window while the derivation runs on a worker.
     while (screenOf() !== 'project' || overlay()) {
-      await report('opening', { overlay: overlay(), keys, at: Math.round(performance.now() - started) });
+      await report('opening', { overlay: overlay(), keys, at: Math.round(performance.now() - started), wall: Date.now() });
       await sleep(200);
     }
     await report('opened', { keys, took: Math.round(performance.now() - started), name: document.querySelector('[data-testid="project-pill"]')?.textContent });
@@ -164,15 +165,6 @@ function nearShare(raw: Buffer, rgb: [number, number, number], tolerance: number
     if (Math.abs(raw[i]! - rgb[0]) <= tolerance && Math.abs(raw[i + 1]! - rgb[1]) <= tolerance && Math.abs(raw[i + 2]! - rgb[2]) <= tolerance) near++;
   }
   return near / (raw.length / 3);
-}
-
-// The same share read straight off the screen: one process, no image file written or
-// read back, so a starved machine still takes several looks during a short wait.
-function shareOnScreen(display: string, area: WindowArea, rgb: [number, number, number], tolerance: number): number {
-  const raw = execFileSync('import', ['-display', display, '-window', 'root', '-crop', `${area.width}x${area.height}+${area.x}+${area.y}`, '+repage', '-depth', '8', 'rgb:-'], {
-    maxBuffer: 64 * 1024 * 1024,
-  });
-  return nearShare(raw, rgb, tolerance);
 }
 
 const TEAL: [number, number, number] = [0x1b, 0x8a, 0x6b];
@@ -290,26 +282,14 @@ describe('scrubber window', () => {
 
     await stage(record, 'opening');
     // While it opens: the overlay box (panel colour in the middle of the dimmed page)
-    // is on the screen in every screenshot, and a key press reaches the page.
-    // A screenshot counts once the page has reported the overlay still up after it was
-    // taken: the last one may fall between the overlay leaving and "opened" arriving.
-    const shots: Array<{ painted: boolean; beatsBefore: number }> = [];
-    const beatCount = () => probeReports(record).filter((r) => r.stage === 'opening').length;
-    // The key goes first: on a starved machine one screenshot can take a second or two,
-    // and a key sent after it could arrive once the open is over.
+    // is on the screen in every look, and a key press reaches the page.
+    // A look counts once the page has reported the overlay still up after it was taken:
+    // the last ones may fall between the overlay leaving and "opened" arriving.
+    const looks = sampleScreen(run.display, centre, [0xfd, 0xfc, 0xf8], 6);
     xdotool(run.display, 'key', 'F9');
-    for (let i = 0; i < 200 && probeReports(record).every((r) => r.stage !== 'opened'); i++) {
-      const beatsBefore = beatCount();
-      const shotStarted = Date.now();
-      const painted = shareOnScreen(run.display, centre, [0xfd, 0xfc, 0xf8], 6) > 0.3;
-      if (probeReports(record).some((r) => r.stage === 'opened')) break;
-      // The whole screen only when screenshots are kept: it costs a look.
-      if (i === 0 && process.env.SCRUBBER_SHOTS) keepShot(run.screenshot('opening'), 'window-unlocking');
-      shots.push({ painted, beatsBefore });
-      // A shot every 250 ms: on a loaded machine a screenshot can take longer itself.
-      await new Promise((r) => setTimeout(r, Math.max(0, 250 - (Date.now() - shotStarted))));
-    }
+    if (process.env.SCRUBBER_SHOTS) keepShot(run.screenshot('opening'), 'window-unlocking');
     const opened = await stage(record, 'opened', 120_000);
+    const taken = await looks.stop();
     const beats = probeReports(record).filter((r) => r.stage === 'opening');
     expect(opened.name).toBe('Costly vault');
     expect(opened.took as number).toBeGreaterThan(1000);
@@ -321,8 +301,9 @@ describe('scrubber window', () => {
     const gaps = beats.slice(1).map((beat, i) => (beat.at as number) - (beats[i]!.at as number));
     expect(Math.max(...gaps), JSON.stringify({ gaps, took: opened.took })).toBeLessThan(Math.max(1000, (opened.took as number) / 2));
     expect(opened.keys).toBe(1);
-    const painted = shots.filter((shot) => shot.beatsBefore < beats.length).map((shot) => shot.painted);
+    const lastBeat = beats.at(-1)!.wall as number;
+    const painted = taken.filter((look) => look.at < lastBeat).map((look) => look.share);
     expect(painted.length).toBeGreaterThan(2);
-    expect(painted.every(Boolean)).toBe(true);
+    expect(painted.filter((share) => share <= 0.3), JSON.stringify(painted)).toEqual([]);
   }, patience(240_000));
 });
