@@ -1,11 +1,14 @@
 // assetdesk's page in Chromium against its test host: a first start on an empty data
-// folder, a stored dark theme turned back to light (on screen and on disk), and the
-// content security policy refusing a fetch to a network address.
+// folder, a stored dark theme turned back to light (on screen and on disk), the
+// configuration asked for before the page's script has loaded, and the content security
+// policy refusing a fetch to a network address.
 import { createServer, type Server } from 'node:http';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
+import { holdEntryUntilAsked } from '../lib/laterScripts';
+import { patience } from '../lib/patience';
 import { browserSession } from '../lib/session';
 
 const session = browserSession('assetdesk', { hostPerTest: true });
@@ -87,6 +90,22 @@ describe('assetdesk page', () => {
       background: getComputedStyle(document.body).backgroundColor,
     }));
     expect(state).toEqual({ dark: false, theme: 'light', stored: 'light', atStart: 'light:light', background: 'rgb(244, 243, 236)' });
+  });
+
+  it('asks for the configuration before the page script has loaded, and once', async () => {
+    await session.startHost();
+    // The entry script is held back until the configuration has been asked for: only
+    // the call the start-up script sends before the page's script runs can get it going.
+    const page = await session.newPage();
+    const held = await holdEntryUntilAsked(page, 'get_app_config', patience(20_000));
+    await page.goto(session.host.url + '/');
+    await page.getByRole('heading', { name: 'ASSETDESK — TERMS OF USE' }).waitFor();
+    expect(held.releasedBy()).toBe('the get_app_config request');
+    expect(held.asked[0]).toBe('get_app_config');
+    // The register list and the clients folder follow the configuration, as before.
+    await expect.poll(() => held.asked.includes('get_clients_dir')).toBe(true);
+    expect(held.asked.filter((c) => c === 'get_app_config')).toHaveLength(1);
+    expect(held.asked.indexOf('list_registers')).toBeGreaterThan(0);
   });
 
   it('refuses a fetch to a network address', async () => {

@@ -8,6 +8,9 @@ import { App } from './app/App.tsx';
 import { RegisterStore } from './store/registerStore.ts';
 import { SHELL_SESSION } from './shell/sessionMarker.ts';
 import { CRASH_MOUNT } from './crashMount.ts';
+import { sendStartupCalls } from './providers/startupCalls.ts';
+
+sendStartupCalls();
 
 const store = new RegisterStore({ shell: SHELL_SESSION });
 

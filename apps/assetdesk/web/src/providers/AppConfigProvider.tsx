@@ -7,6 +7,7 @@ import { errorText } from '@tolvar/web/bridge';
 import { call } from '../commands.ts';
 import type { AppConfig, RegisterSummary } from '../records.ts';
 import { DEFAULT_APP_CONFIG, normaliseAppConfig, TERMS_VERSION, withDisplayName } from './appConfig.ts';
+import { readAppConfig } from './startupCalls.ts';
 import { applyTheme, DARK_SCHEME_QUERY } from './theme.ts';
 
 export interface AppConfigState {
@@ -56,7 +57,7 @@ export function AppConfigProvider({ children }: { children: ReactNode }) {
   const refresh = useCallback(async () => {
     update({ isLoading: true, error: null });
     try {
-      const reply = await call('get_app_config');
+      const reply = await readAppConfig();
       // A notice is told until the page closes: the next read finds the file whole.
       if (reply.recoveryNotice) update({ configNotice: reply.recoveryNotice });
       let config = normaliseAppConfig(reply);
