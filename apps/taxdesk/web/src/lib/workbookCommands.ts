@@ -1,17 +1,11 @@
 // The workbook commands as the store calls them. Each resolves with the command's
 // reply or rejects with its error sentence as it came.
 import { call } from '../commands.ts';
-import { startupWorkbookList } from './startupCalls.ts';
 import type { TaxWorkbook } from '../engine/workbook.ts';
 import type { TaxWorkbookFile, TaxWorkbookListing } from '../records.ts';
 
 export function listTaxWorkbooks(): Promise<TaxWorkbookListing> {
   return call('get_tax_workbooks');
-}
-
-/** The first listing of a run: the reply of the call sent at the start, else a new call. */
-export function firstTaxWorkbookListing(): Promise<TaxWorkbookListing> {
-  return startupWorkbookList();
 }
 
 export function createTaxWorkbook(workbook: TaxWorkbook): Promise<TaxWorkbookFile> {

@@ -10,7 +10,8 @@ import { createDemoWorkbook } from '../model/demo.ts';
 import { normaliseWorkbook } from '../model/normalise.ts';
 import { rollForwardWorkbook } from '../model/rollForward.ts';
 import type { TaxWorkbookListing } from '../records.ts';
-import { createTaxWorkbook, deleteTaxWorkbook, firstTaxWorkbookListing, listTaxWorkbooks, loadTaxWorkbook, saveTaxWorkbook } from '../lib/workbookCommands.ts';
+import { createTaxWorkbook, deleteTaxWorkbook, listTaxWorkbooks, loadTaxWorkbook, saveTaxWorkbook } from '../lib/workbookCommands.ts';
+import { startupWorkbookList } from '../lib/startupCalls.ts';
 import {
   applyListing,
   applyPatch,
@@ -82,7 +83,7 @@ export function TaxWorkbookProvider({ children }: { children: ReactNode }) {
 
   // The first listing takes the reply of the call sent at the start of the run.
   useEffect(() => {
-    showListing(firstTaxWorkbookListing).catch((error: unknown) => console.error('Failed to load tax workbook list', error));
+    showListing(startupWorkbookList).catch((error: unknown) => console.error('Failed to load tax workbook list', error));
   }, [showListing]);
 
   const busy = useCallback(
