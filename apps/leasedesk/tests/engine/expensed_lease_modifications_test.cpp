@@ -106,7 +106,7 @@ TEST(ExpensedLeaseModifications, CashAndExpenseFollowTheModification) {
                                                      {"1283.33", 1}, {"1283.34", 1}, {"1283.33", 1}})},
   };
   for (const Case& c : cases) {
-    const auto lease = calculate(c.input);
+    const auto lease = compile(c.input);
     ASSERT_TRUE(lease.ok()) << c.name << ": " << lease.error();
     const auto& journals = lease->result.journals;
     ASSERT_EQ(journals.size(), c.cash.size()) << c.name;
@@ -125,7 +125,7 @@ TEST(ExpensedLeaseModifications, CashAndExpenseFollowTheModification) {
 
 TEST(ExpensedLeaseModifications, NoteListsTheModifications) {
   LeaseInput input = with_modifications(sme_operating(24), {modification(LeaseModificationType::kCpiIndexEscalation, 13, "1050.00")});
-  auto lease = calculate(input);
+  auto lease = compile(input);
   ASSERT_TRUE(lease.ok()) << lease.error();
   const std::string& note = lease->result.disclosure_note;
   EXPECT_NE(note.find(" Posted straight-line expense amounts, allocated using cumulative cent rounding, are: Period 1 "
@@ -137,7 +137,7 @@ TEST(ExpensedLeaseModifications, NoteListsTheModifications) {
             std::string::npos)
       << note;
   input.modifications[0].description = "CPI 5% from January 2025";
-  lease = calculate(input);
+  lease = compile(input);
   ASSERT_TRUE(lease.ok()) << lease.error();
   EXPECT_NE(lease->result.disclosure_note.find("from their period: Period 13 CPI 5% from January 2025."),
             std::string::npos);
@@ -148,7 +148,7 @@ TEST(ExpensedLeaseModifications, AsIncurredExpenseIsTheNewCash) {
   input.sme_operating_lease_expense_basis = SmeOperatingLeaseExpenseBasis::kAsIncurredExpectedInflation;
   input.financial.payment_schedule = FixedAnnualEscalation{5.0};
   input = with_modifications(input, {modification(LeaseModificationType::kCpiIndexEscalation, 19, "1080.00")});
-  const auto lease = calculate(input);
+  const auto lease = compile(input);
   ASSERT_TRUE(lease.ok()) << lease.error();
   const auto& journals = lease->result.journals;
   ASSERT_EQ(journals.size(), 24u);
@@ -188,13 +188,13 @@ TEST(ExpensedLeaseModifications, Refusals) {
   };
   for (const Case& c : cases) {
     for (const LeaseInput& base : {short_term(standard_lease()), sme_operating(12)}) {
-      const auto lease = calculate(with_modifications(base, {c.modification}));
+      const auto lease = compile(with_modifications(base, {c.modification}));
       ASSERT_FALSE(lease.ok()) << c.name;
       EXPECT_EQ(lease.error(), c.error) << c.name;
     }
   }
   // After an early termination nothing else may take effect in its period.
-  const auto lease = calculate(with_modifications(
+  const auto lease = compile(with_modifications(
       short_term(standard_lease()),
       {terminated(6, std::nullopt), modification(LeaseModificationType::kCpiIndexEscalation, 6, "1100.00")}));
   ASSERT_FALSE(lease.ok());
@@ -208,11 +208,11 @@ TEST(ExpensedLeaseModifications, GeneratedModifiedLeasesExpenseWhatTheyPay) {
   int modified = 0;
   for (int i = 0; i < 600; ++i) {
     LeaseInput input = generated_expensed_lease(rng);
-    const auto plain = calculate(input);
+    const auto plain = compile(input);
     ASSERT_TRUE(plain.ok()) << i << ": " << plain.error();
     const std::uint32_t periods = static_cast<std::uint32_t>(plain->result.journals.size());
     add_expensed_modifications(input, periods, rng);
-    const auto lease = calculate(input);
+    const auto lease = compile(input);
     ASSERT_TRUE(lease.ok()) << i << ": " << lease.error();
     ++modified;
     const auto& journals = lease->result.journals;

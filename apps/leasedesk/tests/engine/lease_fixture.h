@@ -49,7 +49,7 @@ inline LeaseInput with_term_months(LeaseInput input, int months) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int day = kDays[month - 1];
   if (month == 2 && (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) day = 29;
-  char text[16];
+  char text[40];  // room for any int in each field, as the compiler checks
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
   input.contract.contract_end_date = text;
   return input;

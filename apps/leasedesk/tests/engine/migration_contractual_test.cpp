@@ -64,7 +64,7 @@ TEST(ContractualTakeOn, EscalatingLeaseKeepsItsPaymentsAfterTheImport) {
   // Taken on in period 21 (November 2025) at 1,500,000.00: rows 21 to 72 pay the
   // contractual amounts of their year.
   const LeaseInput input = taken_on(escalating_lease(), "2025-11-15", "1500000.00", "1350000.00");
-  const auto lease = calculate(input);
+  const auto lease = compile(input);
   ASSERT_TRUE(lease.ok()) << lease.error();
   const LeaseCalculationResult& result = lease->result;
   const auto& rows = result.amortization;
@@ -140,9 +140,9 @@ TEST(ContractualTakeOn, Table) {
        "43234.17 replaces them"},
   };
   for (const Case& c : cases) {
-    const auto lease = calculate(c.input);
+    const auto lease = compile(c.input);
     ASSERT_TRUE(lease.ok()) << c.name << ": " << lease.error();
-    const auto reference = calculate([&] {
+    const auto reference = compile([&] {
       LeaseInput plain = c.input;
       plain.migration.reset();
       return plain;
@@ -174,7 +174,7 @@ TEST(ContractualTakeOn, LevelLeaseKeepsTheLevelPayment) {
   // periods left, 609.82, whatever the contract said.
   LeaseInput input = with_term_months(standard_lease(), 24);
   input.migration = LeaseMigration{"2024-07-15", D("10000.00"), D("9000.00")};
-  const auto lease = calculate(input);
+  const auto lease = compile(input);
   ASSERT_TRUE(lease.ok()) << lease.error();
   const auto& rows = lease->result.amortization;
   EXPECT_EQ(rows[6].modification_note, "Historical import — liability 10000.00, ROU 9000.00 at 2024-07-15");
@@ -196,7 +196,7 @@ TEST(ContractualTakeOn, GeneratedTakeOnsPayTheirContractAndClose) {
     input.ifrs16_exemptions.reset();
     input.sme_test.reset();
     input.sme_operating_lease_expense_basis = SmeOperatingLeaseExpenseBasis::kStraightLine;
-    const auto plain = calculate(input);
+    const auto plain = compile(input);
     ASSERT_TRUE(plain.ok()) << i << ": " << plain.error();
     const auto& plain_rows = plain->result.amortization;
     const std::uint32_t period = std::uniform_int_distribution<std::uint32_t>(
@@ -213,7 +213,7 @@ TEST(ContractualTakeOn, GeneratedTakeOnsPayTheirContractAndClose) {
     LeaseInput dated = with_term_months(standard_lease(), static_cast<int>((period - 1) * months) + 1);
     std::string import_date = dated.contract.contract_end_date.substr(0, 8) + "01";
     input.migration = LeaseMigration{import_date, liability, D("1000.00")};
-    const auto lease = calculate(input);
+    const auto lease = compile(input);
     ASSERT_TRUE(lease.ok()) << i << ": " << lease.error();
     const auto& rows = lease->result.amortization;
     ASSERT_EQ(rows.size(), plain_rows.size()) << i;

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the modification tests: building modifications, calculating a lease, and
-// the properties every modified schedule keeps.
+// Helpers of the modification tests: building modifications and the properties every
+// modified schedule keeps.
 
 #include "engine/compile_lease.h"
 #include "journal_text.h"
@@ -34,8 +34,6 @@ inline LeaseModification modification(LeaseModificationType type, std::uint32_t 
   m.new_borrowing_rate_percent = rate;
   return m;
 }
-
-inline tolvar::Result<CompiledLease> calculate(const LeaseInput& input) { return compile_lease_input(input, 2); }
 
 inline LeaseInput with_modifications(LeaseInput input, std::initializer_list<LeaseModification> modifications) {
   input.modifications.insert(input.modifications.end(), modifications.begin(), modifications.end());

@@ -28,13 +28,13 @@ TEST(ModificationOrder, SamePeriodAppliesInInputOrderAndTheRowCarriesEveryChange
       {"floating rate change, then scope increase", {floating, increase},
        "Scope increase — payment 1500.00, revised rate 13.00% p.a.", kIncrease, "0.0108333333333333333333333333"},
   };
-  const auto increase_alone = calculate(with_modifications(two_year_lease(), {increase}));
+  const auto increase_alone = compile(with_modifications(two_year_lease(), {increase}));
   ASSERT_TRUE(increase_alone.ok()) << increase_alone.error();
   const Decimal increase_adjustment = *increase_alone->result.amortization[5].remeasurement_adjustment;
   for (const Case& c : cases) {
     LeaseInput input = two_year_lease();
     input.modifications = c.modifications;
-    const auto lease = calculate(input);
+    const auto lease = compile(input);
     ASSERT_TRUE(lease.ok()) << c.why << ": " << lease.error();
     const auto& rows = lease->result.amortization;
     const AmortizationRow& row = rows[5];
@@ -48,7 +48,7 @@ TEST(ModificationOrder, SamePeriodAppliesInInputOrderAndTheRowCarriesEveryChange
   }
   // Scope increase first: the row's adjustment is the scope increase's plus what the
   // floating rate change then did to the liability, not the latter alone.
-  const auto first = calculate(with_modifications(two_year_lease(), {increase, floating}));
+  const auto first = compile(with_modifications(two_year_lease(), {increase, floating}));
   ASSERT_TRUE(first.ok());
   const AmortizationRow& row = first->result.amortization[5];
   const Decimal floating_part =
@@ -64,7 +64,7 @@ TEST(ModificationOrder, AppliedByPeriodWhateverTheInputOrder) {
   period_wins.effective_date = "2024-09-20";  // period 9, but the period given is 5
   LeaseInput input = two_year_lease();
   input.modifications = {modification(kFloating, 8, "1040.00", 10.0), period_wins, by_date};
-  const auto lease = calculate(input);
+  const auto lease = compile(input);
   ASSERT_TRUE(lease.ok()) << lease.error();
   const auto& rows = lease->result.amortization;
   std::vector<std::uint32_t> with_events;
@@ -103,7 +103,7 @@ TEST(ModificationOrder, EveryKindInOneLease) {
     end.settlement_amount = D("3500.00");
     input.modifications = {end, increase, decrease, extension, modification(kFloating, 13, "1000.00", 13.5),
                            modification(kCpi, 7, "1030.00")};
-    const auto lease = calculate(input);
+    const auto lease = compile(input);
     ASSERT_TRUE(lease.ok()) << why << ": " << lease.error();
     const auto& rows = lease->result.amortization;
     ASSERT_EQ(rows.size(), 66u) << why;
@@ -126,7 +126,7 @@ TEST(ModificationOrder, TakeOnComesBeforeTheModificationsOfItsPeriod) {
     if (advance) input = in_advance(input);
     input.migration = LeaseMigration{"2024-07-15", D("14000.00"), D("12500.00")};  // period 7
     input.modifications = {modification(kFloating, 7, "1000.00", 12.0), modification(kCpi, 15, "1040.00")};
-    const auto lease = calculate(input);
+    const auto lease = compile(input);
     ASSERT_TRUE(lease.ok()) << why << ": " << lease.error();
     const auto& rows = lease->result.amortization;
     const AmortizationRow& row = rows[6];
@@ -199,7 +199,7 @@ TEST(ModificationOrder, ModifiedSchedulesStaySound) {
        }},
   };
   for (const Case& c : cases) {
-    const auto lease = calculate(c.lease());
+    const auto lease = compile(c.lease());
     ASSERT_TRUE(lease.ok()) << c.why << ": " << lease.error();
     expect_sound_modified_schedule(lease->result, c.why);
   }

@@ -83,9 +83,9 @@ TEST(ModificationRates, LeaseRemeasuredOnItsOwnTermsOpensAtItsValueRounded) {
           if (balloon) plain.financial.balloon_payment = D("8000.00");
           const std::string why = std::string(c.why) + (advance ? ", advance" : ", arrears") +
                                   (balloon ? ", balloon" : "") + ", period " + std::to_string(at);
-          const auto reference = calculate(plain);
+          const auto reference = compile(plain);
           ASSERT_TRUE(reference.ok()) << why << ": " << reference.error();
-          const auto lease = calculate(with_modifications(plain, {modification(c.type, at, "1000.00", c.rate)}));
+          const auto lease = compile(with_modifications(plain, {modification(c.type, at, "1000.00", c.rate)}));
           ASSERT_TRUE(lease.ok()) << why << ": " << lease.error();
           const LeaseCalculationResult& result = lease->result;
           const AmortizationRow& row = result.amortization[at - 1];
@@ -114,7 +114,7 @@ TEST(ModificationRates, FloatingRateChangeRemeasuresAtTheNewRate) {
     const std::string why = advance ? "advance" : "arrears";
     LeaseInput input = two_year_lease();
     if (advance) input = in_advance(input);
-    const auto lease = calculate(with_modifications(input, {modification(kFloating, 7, "1050.00", 15.0)}));
+    const auto lease = compile(with_modifications(input, {modification(kFloating, 7, "1050.00", 15.0)}));
     ASSERT_TRUE(lease.ok()) << lease.error();
     const auto& rows = lease->result.amortization;
     ASSERT_EQ(rows.size(), 24u) << why;
@@ -142,11 +142,11 @@ TEST(ModificationRates, FloatingRateChangeRemeasuresAtTheNewRate) {
 TEST(ModificationRates, DescriptionReplacesTheNote) {
   LeaseModification m = modification(kFloating, 3, "990.00", 9.5);
   m.description = "Prime cut by 250 basis points";
-  auto lease = calculate(with_modifications(standard_lease(), {m}));
+  auto lease = compile(with_modifications(standard_lease(), {m}));
   ASSERT_TRUE(lease.ok()) << lease.error();
   EXPECT_EQ(lease->result.amortization[2].modification_note, "Prime cut by 250 basis points");
   m.description.clear();
-  lease = calculate(with_modifications(standard_lease(), {m}));
+  lease = compile(with_modifications(standard_lease(), {m}));
   ASSERT_TRUE(lease.ok()) << lease.error();
   EXPECT_EQ(lease->result.amortization[2].modification_note, "Floating rate change — payment 990.00, rate 9.50% p.a.");
 }
@@ -182,24 +182,24 @@ TEST(ModificationRates, Refusals) {
        "Modification new payment amount must be greater than zero."},
   };
   for (const Case& c : cases) {
-    const auto lease = calculate(with_modifications(standard_lease(), {c.modification}));
+    const auto lease = compile(with_modifications(standard_lease(), {c.modification}));
     ASSERT_FALSE(lease.ok()) << c.why;
     EXPECT_EQ(lease.error(), c.error) << c.why;
   }
   // An empty list of stepped payments is no stepped payments.
   LeaseModification empty_steps = modification(kFloating, 6, "1000.00", 10.0);
   empty_steps.remaining_payments = std::vector<CustomPaymentEntry>{};
-  EXPECT_TRUE(calculate(with_modifications(standard_lease(), {empty_steps})).ok());
+  EXPECT_TRUE(compile(with_modifications(standard_lease(), {empty_steps})).ok());
 }
 
 TEST(ModificationRates, SmeCpiEscalationIsContingentRentWhileIfrs16Remeasures) {
-  const auto sme_plain = calculate(sme_lease());
+  const auto sme_plain = compile(sme_lease());
   ASSERT_TRUE(sme_plain.ok()) << sme_plain.error();
   ASSERT_EQ(sme_plain->result.classification.treatment, Treatment::kCapitalize);
   const LeaseInput sme = with_modifications(sme_lease(), {modification(kCpi, 7, "1050.00"),
                                                           modification(kCpi, 13, "1100.00"),
                                                           modification(kFloating, 19, "1000.00", 12.0)});
-  const auto lease = calculate(sme);
+  const auto lease = compile(sme);
   ASSERT_TRUE(lease.ok()) << lease.error();
   const auto& rows = lease->result.amortization;
   // The liability is not remeasured by the escalations: rows 1-18 are the plain lease's.
@@ -221,7 +221,7 @@ TEST(ModificationRates, SmeCpiEscalationIsContingentRentWhileIfrs16Remeasures) {
   // The same input under IFRS 16 remeasures at the borrowing rate and has no contingent rent.
   LeaseInput ifrs16 = sme;
   ifrs16.framework = AccountingFramework::kFullIfrs;
-  const auto remeasured = calculate(ifrs16);
+  const auto remeasured = compile(ifrs16);
   ASSERT_TRUE(remeasured.ok()) << remeasured.error();
   const auto& full = remeasured->result.amortization;
   EXPECT_EQ(full[6].modification_note, "CPI / index escalation — payment 1050.00, rate 12.00% p.a.");
@@ -238,7 +238,7 @@ TEST(ModificationRates, SmeContingentRentNotes) {
   quarterly.financial.payment_amount = D("3000.00");
   LeaseModification m = modification(kCpi, 3, "3090.50");
   m.description = "CPI March 2024";
-  const auto lease = calculate(with_modifications(quarterly, {m}));
+  const auto lease = compile(with_modifications(quarterly, {m}));
   ASSERT_TRUE(lease.ok()) << lease.error();
   EXPECT_EQ(lease->result.amortization[2].modification_note,
             "CPI March 2024 — Contingent rent — CPI escalation: 90.50 per quarter (IFRS for SMEs Section 20: "
@@ -253,15 +253,15 @@ TEST(ModificationRates, SmeCappedLeaseKeepsItsAllocationRateThroughAnEscalation)
   capped.financial.payment_amount = D("2113.22");
   capped.contract.asset_value = 90000.0;
   capped.contract.useful_life_months = 60;
-  const auto plain = calculate(capped);
+  const auto plain = compile(capped);
   ASSERT_TRUE(plain.ok()) << plain.error();
   ASSERT_TRUE(plain->result.finance_charge_allocation.has_value());
-  const auto escalated = calculate(with_modifications(capped, {modification(kCpi, 13, "2200.00")}));
+  const auto escalated = compile(with_modifications(capped, {modification(kCpi, 13, "2200.00")}));
   ASSERT_TRUE(escalated.ok()) << escalated.error();
   expect_same_liability_rows(escalated->result, plain->result, 0, 60, "capped, escalated");
   EXPECT_EQ(escalated->result.amortization[12].contingent_rent, D("86.78"));
   // A floating rate change ends the allocation rate: the rows charge the new rate.
-  const auto floated = calculate(with_modifications(capped, {modification(kFloating, 13, "2113.22", 12.0)}));
+  const auto floated = compile(with_modifications(capped, {modification(kFloating, 13, "2113.22", 12.0)}));
   ASSERT_TRUE(floated.ok()) << floated.error();
   const AmortizationRow& row = floated->result.amortization[12];
   EXPECT_EQ(row.interest_expense, row.opening_balance.mul(D("0.01")).value().round_cents());
@@ -271,7 +271,7 @@ TEST(ModificationRates, SmeCappedLeaseKeepsItsAllocationRateThroughAnEscalation)
 TEST(ModificationRates, CpiEscalationUsesTheRateAtCommencementNotAnEarlierChange) {
   const LeaseInput input = with_modifications(two_year_lease(), {modification(kFloating, 4, "1000.00", 15.0),
                                                                  modification(kCpi, 8, "1040.00")});
-  const auto lease = calculate(input);
+  const auto lease = compile(input);
   ASSERT_TRUE(lease.ok()) << lease.error();
   const auto& rows = lease->result.amortization;
   EXPECT_EQ(rows[3].interest_expense, rows[3].opening_balance.mul(D("0.0125")).value().round_cents());
@@ -283,7 +283,7 @@ TEST(ModificationRates, CpiEscalationUsesTheRateAtCommencementNotAnEarlierChange
 TEST(ModificationRates, ImplicitRateLeaseRowsChargeTheRemeasuredRate) {
   // After a floating rate change the liability is valued at the new rate, and the rows
   // charge that rate: the schedule closes without negative interest.
-  const auto lease = calculate(with_modifications(implicit_rate_lease(), {modification(kFloating, 10, "1000.00", 6.0)}));
+  const auto lease = compile(with_modifications(implicit_rate_lease(), {modification(kFloating, 10, "1000.00", 6.0)}));
   ASSERT_TRUE(lease.ok()) << lease.error();
   const AmortizationRow& row = lease->result.amortization[9];
   EXPECT_EQ(row.interest_expense, row.opening_balance.mul(D("0.005")).value().round_cents());

@@ -25,12 +25,12 @@ TEST(ModificationScope, PartialTerminationDerecognisesItsShare) {
     const char* note_percent;
   };
   const std::vector<Case> cases = {{40.0, "40.0"}, {25.0, "25.0"}, {0.5, "0.5"}, {99.5, "99.5"}, {37.25, "37.2"}};
-  const auto plain = calculate(two_year_lease());
+  const auto plain = compile(two_year_lease());
   ASSERT_TRUE(plain.ok());
   const AmortizationRow& before = plain->result.amortization[8];  // row 9 unmodified
   for (const Case& c : cases) {
     const std::string why = "partial termination of " + std::string(c.note_percent) + "%";
-    const auto lease = calculate(with_modifications(two_year_lease(), {partial(9, c.percent)}));
+    const auto lease = compile(with_modifications(two_year_lease(), {partial(9, c.percent)}));
     ASSERT_TRUE(lease.ok()) << why << ": " << lease.error();
     const AmortizationRow& row = lease->result.amortization[8];
     const Decimal fraction = decimal_or_zero(c.percent).div(D("100")).value();
@@ -54,7 +54,7 @@ TEST(ModificationScope, PartialTerminationDerecognisesItsShare) {
 }
 
 TEST(ModificationScope, PartialTerminationJournals) {
-  const auto lease = calculate(with_modifications(two_year_lease(), {partial(9, 40.0)}));
+  const auto lease = compile(with_modifications(two_year_lease(), {partial(9, 40.0)}));
   ASSERT_TRUE(lease.ok()) << lease.error();
   const AmortizationRow& row = lease->result.amortization[8];
   std::vector<std::string> titles;
@@ -86,7 +86,7 @@ TEST(ModificationScope, PartialTerminationRefusals) {
       {"a negative revised rate", partial(9, 40.0, "600.00", -2.0), "Borrowing rate cannot be negative."},
   };
   for (const Case& c : cases) {
-    const auto lease = calculate(with_modifications(two_year_lease(), {c.modification}));
+    const auto lease = compile(with_modifications(two_year_lease(), {c.modification}));
     ASSERT_FALSE(lease.ok()) << c.why;
     EXPECT_EQ(lease.error(), c.error) << c.why;
   }
@@ -104,14 +104,14 @@ TEST(ModificationScope, ScopeIncreaseMovesAssetWithLiability) {
       {"with a percent", 50.0, "", "Scope increase — 50.0% additional scope, payment 1500.00, revised rate 13.00% p.a."},
       {"with a description", 50.0, "Second floor added", "Second floor added"},
   };
-  const auto plain = calculate(two_year_lease());
+  const auto plain = compile(two_year_lease());
   ASSERT_TRUE(plain.ok());
   const AmortizationRow& before = plain->result.amortization[5];
   for (const Case& c : cases) {
     LeaseModification m = modification(kIncrease, 6, "1500.00", 13.0);
     m.scope_increase_percent = c.percent;
     m.description = c.description;
-    const auto lease = calculate(with_modifications(two_year_lease(), {m}));
+    const auto lease = compile(with_modifications(two_year_lease(), {m}));
     ASSERT_TRUE(lease.ok()) << c.why << ": " << lease.error();
     const AmortizationRow& row = lease->result.amortization[5];
     EXPECT_EQ(row.modification_note, c.note) << c.why;
@@ -134,11 +134,11 @@ TEST(ModificationScope, ScopeIncreaseThatWouldTakeTheAssetBelowZeroIsRefused) {
   // would cut the liability by more than the asset holds.
   LeaseInput input = two_year_lease();
   input.lease_incentive_received = D("9000.00");
-  const auto plain = calculate(input);
+  const auto plain = compile(input);
   ASSERT_TRUE(plain.ok()) << plain.error();
   const AmortizationRow& before = plain->result.amortization[5];
   const Decimal carrying = before.rou_carrying_amount.add(before.rou_depreciation).value();
-  const auto lease = calculate(with_modifications(input, {modification(kIncrease, 6, "100.00", 12.0)}));
+  const auto lease = compile(with_modifications(input, {modification(kIncrease, 6, "100.00", 12.0)}));
   ASSERT_FALSE(lease.ok());
   const Decimal remeasured = annuity_present_value(D("100.00"), D("0.01"), 19, false).value();
   const Decimal movement = remeasured.sub(before.opening_balance).value().round_cents();
@@ -147,13 +147,13 @@ TEST(ModificationScope, ScopeIncreaseThatWouldTakeTheAssetBelowZeroIsRefused) {
   EXPECT_EQ(lease.error(),
             "Scope increase: liability movement (-15503.41) must equal ROU movement (-9692.69) per IFRS 16.45.");
   // A payment that keeps the asset above zero goes through.
-  EXPECT_TRUE(calculate(with_modifications(input, {modification(kIncrease, 6, "700.00", 12.0)})).ok());
+  EXPECT_TRUE(compile(with_modifications(input, {modification(kIncrease, 6, "700.00", 12.0)})).ok());
 }
 
 TEST(ModificationScope, ScopeIncreaseRefusals) {
-  const auto no_rate = calculate(with_modifications(two_year_lease(), {modification(kIncrease, 6, "1500.00")}));
+  const auto no_rate = compile(with_modifications(two_year_lease(), {modification(kIncrease, 6, "1500.00")}));
   EXPECT_EQ(no_rate.error(), "Scope increase requires a revised borrowing rate at the effective date.");
-  const auto negative = calculate(with_modifications(two_year_lease(), {modification(kIncrease, 6, "1500.00", -1.0)}));
+  const auto negative = compile(with_modifications(two_year_lease(), {modification(kIncrease, 6, "1500.00", -1.0)}));
   EXPECT_EQ(negative.error(), "Borrowing rate cannot be negative.");
 }
 

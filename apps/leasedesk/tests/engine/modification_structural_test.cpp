@@ -34,7 +34,7 @@ TEST(ModificationStructural, ExtensionAddsRowsAndRemeasuresOverTheNewTerm) {
     const std::string why = advance ? "advance" : "arrears";
     LeaseInput input = two_year_lease();
     if (advance) input = in_advance(input);
-    const auto lease = calculate(with_modifications(input, {extension(13, "2026-12-31")}));
+    const auto lease = compile(with_modifications(input, {extension(13, "2026-12-31")}));
     ASSERT_TRUE(lease.ok()) << why << ": " << lease.error();
     const auto& rows = lease->result.amortization;
     ASSERT_EQ(rows.size(), 36u) << why;
@@ -64,7 +64,7 @@ TEST(ModificationStructural, SteppedPaymentsArePaidPeriodByPeriod) {
     std::vector<CustomPaymentEntry> entries = steps(13, 36, "1100.00", "1150.00");
     std::reverse(entries.begin(), entries.end());  // any order: they are sorted by period
     m.remaining_payments = entries;
-    const auto lease = calculate(with_modifications(input, {m}));
+    const auto lease = compile(with_modifications(input, {m}));
     ASSERT_TRUE(lease.ok()) << why << ": " << lease.error();
     const auto& rows = lease->result.amortization;
     ASSERT_EQ(rows.size(), 36u) << why;
@@ -126,7 +126,7 @@ TEST(ModificationStructural, SteppedPaymentChecks) {
   for (const Case& c : cases) {
     LeaseModification m = extension(13, "2026-12-31");
     m.remaining_payments = c.entries;
-    const auto lease = calculate(with_modifications(two_year_lease(), {m}));
+    const auto lease = compile(with_modifications(two_year_lease(), {m}));
     if (c.error == nullptr) {
       EXPECT_TRUE(lease.ok()) << c.why << ": " << lease.error();
       continue;
@@ -159,7 +159,7 @@ TEST(ModificationStructural, Refusals) {
        "New contract end date must be after the start of the remaining term."},
   };
   for (const Case& c : cases) {
-    const auto lease = calculate(with_modifications(two_year_lease(), {c.modification}));
+    const auto lease = compile(with_modifications(two_year_lease(), {c.modification}));
     ASSERT_FALSE(lease.ok()) << c.why;
     EXPECT_EQ(lease.error(), c.error) << c.why;
   }
@@ -184,7 +184,7 @@ TEST(ModificationStructural, NewEndSetsTheLastRow) {
   for (const Case& c : cases) {
     LeaseInput input = two_year_lease();
     input.financial.payment_interval = c.interval;
-    const auto lease = calculate(with_modifications(input, {extension(c.period, c.new_end)}));
+    const auto lease = compile(with_modifications(input, {extension(c.period, c.new_end)}));
     ASSERT_TRUE(lease.ok()) << c.why << ": " << lease.error();
     EXPECT_EQ(lease->result.amortization.size(), c.rows) << c.why;
     expect_sound_modified_schedule(lease->result, c.why);
@@ -194,14 +194,14 @@ TEST(ModificationStructural, NewEndSetsTheLastRow) {
 TEST(ModificationStructural, LaterModificationsFollowTheNewTerm) {
   // Inside the extension a later modification applies; after a shortened term it lies
   // beyond the schedule.
-  const auto extended = calculate(with_modifications(
+  const auto extended = compile(with_modifications(
       two_year_lease(), {extension(13, "2026-12-31"),
                          modification(LeaseModificationType::kFloatingRateChange, 30, "1100.00", 8.0)}));
   ASSERT_TRUE(extended.ok()) << extended.error();
   EXPECT_EQ(extended->result.amortization[29].modification_type, LeaseModificationType::kFloatingRateChange);
   expect_sound_modified_schedule(extended->result, "extended, then floated");
 
-  const auto shortened = calculate(with_modifications(
+  const auto shortened = compile(with_modifications(
       two_year_lease(), {extension(7, "2024-12-31"),
                          modification(LeaseModificationType::kFloatingRateChange, 18, "1100.00", 8.0)}));
   ASSERT_FALSE(shortened.ok());
@@ -216,7 +216,7 @@ TEST(ModificationStructural, BalloonIsPaidOnceAtTheNewEnd) {
     LeaseInput input = two_year_lease();
     if (advance) input = in_advance(input);
     input.financial.balloon_payment = D("5000.00");
-    const auto lease = calculate(with_modifications(input, {extension(13, "2026-12-31")}));
+    const auto lease = compile(with_modifications(input, {extension(13, "2026-12-31")}));
     ASSERT_TRUE(lease.ok()) << why << ": " << lease.error();
     const auto& rows = lease->result.amortization;
     ASSERT_EQ(rows.size(), 36u);

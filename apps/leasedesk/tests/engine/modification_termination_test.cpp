@@ -44,13 +44,13 @@ TEST(ModificationTermination, SettlementsAndNotes) {
        "Early termination — settlement receivable 500.00; full derecognition", "-500.00"},
       {"a description", "-500.00", "Premises sold by the lessor", "Premises sold by the lessor", "-500.00"},
   };
-  const auto plain = calculate(two_year_lease());
+  const auto plain = compile(two_year_lease());
   ASSERT_TRUE(plain.ok());
   const AmortizationRow& before = plain->result.amortization[8];  // row 9 closes what row 10 derecognises
   for (const Case& c : cases) {
     LeaseModification m = termination(10, c.settlement);
     m.description = c.description;
-    const auto lease = calculate(with_modifications(two_year_lease(), {m}));
+    const auto lease = compile(with_modifications(two_year_lease(), {m}));
     ASSERT_TRUE(lease.ok()) << c.why << ": " << lease.error();
     const auto& rows = lease->result.amortization;
     ASSERT_EQ(rows.size(), 10u) << c.why;
@@ -74,7 +74,7 @@ TEST(ModificationTermination, SettlementsAndNotes) {
 }
 
 TEST(ModificationTermination, ReceivableJournal) {
-  const auto lease = calculate(with_modifications(two_year_lease(), {termination(10, "-500.00")}));
+  const auto lease = compile(with_modifications(two_year_lease(), {termination(10, "-500.00")}));
   ASSERT_TRUE(lease.ok()) << lease.error();
   const AmortizationRow& row = lease->result.amortization.back();
   const std::string liability = row.scope_derecognition_liability->to_string();
@@ -99,7 +99,7 @@ TEST(ModificationTermination, NothingIsPaidTwice) {
       LeaseInput input = two_year_lease();
       if (advance) input = in_advance(input);
       if (balloon) input.financial.balloon_payment = D("6000.00");
-      const auto lease = calculate(with_modifications(input, {termination(10, "250.00")}));
+      const auto lease = compile(with_modifications(input, {termination(10, "250.00")}));
       ASSERT_TRUE(lease.ok()) << why << ": " << lease.error();
       EXPECT_EQ(lease->result.amortization.size(), 10u) << why;
       EXPECT_EQ(paid_by_rows(lease->result), D("9000.00")) << why;
@@ -110,7 +110,7 @@ TEST(ModificationTermination, NothingIsPaidTwice) {
 
 TEST(ModificationTermination, PeriodsAndOrder) {
   // A termination needs no new payment; it may come in the first period.
-  const auto first = calculate(with_modifications(two_year_lease(), {termination(1, std::nullopt)}));
+  const auto first = compile(with_modifications(two_year_lease(), {termination(1, std::nullopt)}));
   ASSERT_TRUE(first.ok()) << first.error();
   ASSERT_EQ(first->result.amortization.size(), 1u);
   EXPECT_EQ(first->result.amortization[0].scope_derecognition_liability, first->result.initial_lease_liability);
@@ -118,7 +118,7 @@ TEST(ModificationTermination, PeriodsAndOrder) {
 
   // A modification of the same period before the termination is applied first; the row
   // carries both amounts and the termination's note.
-  const auto both = calculate(with_modifications(
+  const auto both = compile(with_modifications(
       two_year_lease(), {modification(LeaseModificationType::kFloatingRateChange, 10, "1000.00", 18.0),
                          termination(10, std::nullopt)}));
   ASSERT_TRUE(both.ok()) << both.error();
@@ -129,13 +129,13 @@ TEST(ModificationTermination, PeriodsAndOrder) {
   expect_sound_modified_schedule(both->result, "floating rate change, then termination");
 
   // After it, in the same period or later, nothing more can happen to the lease.
-  const auto same = calculate(with_modifications(
+  const auto same = compile(with_modifications(
       two_year_lease(), {termination(10, std::nullopt),
                          modification(LeaseModificationType::kFloatingRateChange, 10, "1000.00", 18.0)}));
   EXPECT_EQ(same.error(),
             "Modification 'FloatingRateChange' takes effect in period 10, in which the lease is terminated early. "
             "Remove the modification or give it an earlier effective date/period.");
-  const auto later = calculate(with_modifications(
+  const auto later = compile(with_modifications(
       two_year_lease(), {modification(LeaseModificationType::kFloatingRateChange, 14, "1000.00", 18.0),
                          termination(10, std::nullopt)}));
   EXPECT_EQ(later.error(),
