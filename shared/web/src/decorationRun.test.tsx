@@ -1,7 +1,7 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DECORATION_RUN_MS, useDecorationRun, useWindowActive, windowIsActive } from './decorationRun.ts';
-import { LoadingIndicator } from './LoadingIndicator.tsx';
+import { LoadingIndicator, loadLoadingDrawings } from './LoadingIndicator.tsx';
 
 // The window's state as the page sees it: visible or hidden, with or without the keyboard.
 let visibility: DocumentVisibilityState = 'visible';
@@ -116,6 +116,7 @@ describe('useWindowActive', () => {
 });
 
 describe('LoadingIndicator at rest', () => {
+  beforeAll(() => loadLoadingDrawings());
   const frame = () => screen.getByRole('status').querySelector('[data-frame]')!.getAttribute('data-frame');
 
   it('steps its text frames only during the run and then shows the first frame without a timer', () => {
