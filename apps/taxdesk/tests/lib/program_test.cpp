@@ -62,8 +62,9 @@ TEST(TaxdeskProgram, ServesThisBuildsFilesAndHashesItsScripts) {
   // Only what the page names: the page, its script and sheet, the four fonts, the
   // startup illustration and the build's manifest; the guide's script and sheet; the
   // workbook pages' script, loaded on first use, and the piece it shares with the page;
-  // the guide's 33 screenshots and their manifest.
-  EXPECT_EQ(files, 9u + 2u + 2u + 34u);
+  // the ready mark's drawings, loaded once the page is drawn; the guide's 33 screenshots
+  // and their manifest.
+  EXPECT_EQ(files, 9u + 2u + 2u + 1u + 34u);
   ASSERT_FALSE(scripts.empty());
   std::vector<std::string> extra = program.extra_script_hashes();
   std::sort(extra.begin(), extra.end());
