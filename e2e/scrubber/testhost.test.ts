@@ -115,10 +115,12 @@ describe('vault commands', () => {
     // An open that held the commands up would show as one gap as long as the key
     // derivation itself, and few answers. How short each gap is belongs to the
     // machine's load (bench/scrubber-vault prints the figures): the test asks only
-    // that answers keep coming and no gap comes near the open's own length.
+    // that answers keep coming and no gap comes near the open's own length. Half of it
+    // leaves room for one pause of a machine busy elsewhere (148 ms during a 490 ms open
+    // on two loaded cores), which a quarter did not.
     gaps.sort((a, b) => a - b);
     const longest = gaps[gaps.length - 1]!;
     expect(gaps.length).toBeGreaterThan(20);
-    expect(longest).toBeLessThan(openTook / 4);
+    expect(longest, JSON.stringify({ longest, openTook, answers: gaps.length })).toBeLessThan(openTook / 2);
   }, patience(60_000));
 });
