@@ -75,21 +75,20 @@ test('a command name that is not UTF-8 comes back as U+FFFD', async () => {
 test('an argument object of 100,000 keys is answered in linear time', async () => {
   // Judged by growth, not by a wall-clock limit: ten times the keys must take about
   // ten times as long (a reader that compares every key with every other would take
-  // a hundred times as long). The best of three runs of each size sets aside the
-  // moments the machine was busy elsewhere.
-  const fastest = async (keys: number) => {
-    const args: Record<string, number> = {};
-    for (let i = 0; i < keys; i++) args[`k${i}`] = i;
-    let best = Infinity;
-    for (let run = 0; run < 3; run++) {
-      const started = performance.now();
-      const reply = await host.invoke('get_app_config', args);
-      expect(reply.ok).toBe(true);
-      best = Math.min(best, performance.now() - started);
-    }
-    return best;
+  // a hundred times as long). The two sizes take turns, five runs each, and the best of
+  // each counts: a spell of the machine busy elsewhere falls on both sizes alike.
+  const argsOf = (keys: number) => Object.fromEntries(Array.from({ length: keys }, (_, i) => [`k${i}`, i]));
+  const timed = async (args: Record<string, number>) => {
+    const started = performance.now();
+    const reply = await host.invoke('get_app_config', args);
+    expect(reply.ok).toBe(true);
+    return performance.now() - started;
   };
-  const small = await fastest(10_000);
-  const large = await fastest(100_000);
+  const [smallArgs, largeArgs] = [argsOf(10_000), argsOf(100_000)];
+  let [small, large] = [Infinity, Infinity];
+  for (let round = 0; round < 5; round++) {
+    small = Math.min(small, await timed(smallArgs));
+    large = Math.min(large, await timed(largeArgs));
+  }
   expect(large / Math.max(small, 1), JSON.stringify({ small, large })).toBeLessThan(35);
 }, patience(120_000));

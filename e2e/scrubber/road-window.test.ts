@@ -280,12 +280,13 @@ describe('scrubber window', () => {
     const area = await windowArea(run.display, 'Tolvar Scrubber');
     const centre = { x: area.x + area.width / 2 - 80, y: area.y + area.height / 2 - 20, width: 160, height: 40 };
 
-    await stage(record, 'opening');
     // While it opens: the overlay box (panel colour in the middle of the dimmed page)
-    // is on the screen in every look, and a key press reaches the page.
-    // A look counts once the page has reported the overlay still up after it was taken:
+    // is on the screen in every look, and a key press reaches the page. The looks start
+    // before the open does: on a starved machine the sampler's own start can outlast it.
+    // A look counts when taken between the page's first report of the overlay and its last:
     // the last ones may fall between the overlay leaving and "opened" arriving.
     const looks = sampleScreen(run.display, centre, [0xfd, 0xfc, 0xf8], 6);
+    await stage(record, 'opening');
     xdotool(run.display, 'key', 'F9');
     if (process.env.SCRUBBER_SHOTS) keepShot(run.screenshot('opening'), 'window-unlocking');
     const opened = await stage(record, 'opened', 120_000);
@@ -301,9 +302,9 @@ describe('scrubber window', () => {
     const gaps = beats.slice(1).map((beat, i) => (beat.at as number) - (beats[i]!.at as number));
     expect(Math.max(...gaps), JSON.stringify({ gaps, took: opened.took })).toBeLessThan(Math.max(1000, (opened.took as number) / 2));
     expect(opened.keys).toBe(1);
-    const lastBeat = beats.at(-1)!.wall as number;
-    const painted = taken.filter((look) => look.at < lastBeat).map((look) => look.share);
-    expect(painted.length).toBeGreaterThan(2);
+    const [firstBeat, lastBeat] = [beats[0]!.wall as number, beats.at(-1)!.wall as number];
+    const painted = taken.filter((look) => look.at >= firstBeat && look.at < lastBeat).map((look) => look.share);
+    expect(painted.length, JSON.stringify({ looks: taken.length, first: taken[0]?.at, firstBeat, lastBeat })).toBeGreaterThan(2);
     expect(painted.filter((share) => share <= 0.3), JSON.stringify(painted)).toEqual([]);
   }, patience(240_000));
 });

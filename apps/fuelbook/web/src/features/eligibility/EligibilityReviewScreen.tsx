@@ -78,17 +78,26 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
 
   const report = context?.report;
   const selectedLine = report?.lines.find((l) => l.movement.id === selectedMovementId);
+  // The card selected on another page: shown in the whole list, its section open, then
+  // focused from the render that shows it so. Focused any earlier, on a slow machine the
+  // frame could come before that render, and the card given the focus was replaced.
+  const [cardToFocus, setCardToFocus] = useState<string | null>(null);
   useEffect(() => {
     if (!selectedLine) return;
     setFilter('all');
     if (lineCategory(selectedLine) === 'automatic') setAutoOpen(true);
+    setCardToFocus(selectedLine.movement.id);
+  }, [selectedLine, report]);
+  useEffect(() => {
+    if (cardToFocus === null || filter !== 'all') return;
     const frame = nextFrame(() => {
-      const card = document.getElementById(cardElementId(selectedLine.movement.id));
+      const card = document.getElementById(cardElementId(cardToFocus));
       scrollTo(card, 'center');
       card?.focus();
+      setCardToFocus(null);
     });
     return () => window.cancelAnimationFrame(frame);
-  }, [selectedLine, report]);
+  }, [cardToFocus, filter, autoOpen]);
 
   if (!context || !report) return null;
   const { period } = context;
