@@ -161,10 +161,12 @@ export function xdotool(display: string, ...args: string[]): string {
   return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
 }
 
-// Waits (up to ten seconds, scaled by the machine's slowness) for the window titled
-// exactly `title` and gives its area.
+// Waits (up to 45 seconds, scaled by the machine's slowness, as for the ready file)
+// for the window titled exactly `title` and gives its area. On two busy cores the
+// window's first mapping can come well after the page has loaded.
 export async function windowArea(display: string, title: string): Promise<WindowArea> {
-  const until = Date.now() + patience(10_000);
+  const until = Date.now() + patience(45_000);
+  let last = 'no window has that title';
   for (;;) {
     try {
       const id = xdotool(display, 'search', '--name', `^${title}$`).trim().split('\n')[0];
@@ -173,10 +175,11 @@ export async function windowArea(display: string, title: string): Promise<Window
         const field = (key: string) => Number(shell.match(new RegExp(`^${key}=(\\d+)$`, 'm'))?.[1]);
         return { x: field('X'), y: field('Y'), width: field('WIDTH'), height: field('HEIGHT') };
       }
-    } catch {
+    } catch (error) {
       // not mapped yet
+      last = String((error as Error).message).split('\n')[0];
     }
-    if (Date.now() > until) throw new Error(`the ${title} window did not appear`);
+    if (Date.now() > until) throw new Error(`the ${title} window did not appear (${last})`);
     await new Promise((r) => setTimeout(r, 100));
   }
 }
