@@ -96,7 +96,9 @@ export async function startWindow(program: string, options: WindowOptions = {}):
   const { env = {}, screen = { width: 1280, height: 800 } } = options;
   const dir = options.dir ?? freshDir(`${program}-window`);
   const { display, xvfb } = await startXvfb(screen.width, screen.height);
+  // A folder kept from an earlier run still holds that run's ready file.
   const readyFile = join(dir, 'ready');
+  rmSync(readyFile, { force: true });
   const argv = [...(options.wrap ?? []), options.executable ?? programPath(program)];
   const child = spawn(argv[0]!, argv.slice(1), {
     stdio: ['ignore', 'ignore', 'pipe'],

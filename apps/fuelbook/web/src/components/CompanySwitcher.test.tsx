@@ -1,9 +1,13 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { CompanySwitcher } from './CompanySwitcher.tsx';
+import { loadSelectList } from './SelectField.tsx';
 
 afterEach(cleanup);
+
+// The fields' open lists are fetched before any is drawn: a list a test opens is there at once.
+beforeAll(() => loadSelectList());
 
 describe('CompanySwitcher', () => {
   it.each([

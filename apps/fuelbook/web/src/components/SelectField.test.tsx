@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { SelectField, TYPE_AHEAD_RESET_MS, type SelectOption } from './SelectField.tsx';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadSelectList, SelectField, TYPE_AHEAD_RESET_MS, type SelectOption } from './SelectField.tsx';
 
 const FRUIT: SelectOption[] = [
   { value: 'apple', label: 'Apple' },
@@ -66,6 +66,9 @@ afterEach(() => {
   cleanup();
   vi.useRealTimers();
 });
+
+// The fields' open lists are fetched before any is drawn: a list a test opens is there at once.
+beforeAll(() => loadSelectList());
 
 describe('SelectField keys', () => {
   const cases: {

@@ -3,25 +3,12 @@
 // the keyboard moves an active option, type-ahead jumps to the first label starting
 // with the letters typed less than 600 ms apart, and choosing reports the value through
 // `onChange`. It keeps no value of its own.
-import {
-  useCallback,
-  useEffect,
-  useLayoutEffect,
-  useRef,
-  useState,
-  type KeyboardEvent,
-  type ReactNode,
-} from 'react';
-import { AnimatePresence, MotionConfig, motion } from 'framer-motion';
-import { CheckIcon, ChevronDownIcon } from './icons.tsx';
+import { Suspense, useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { laterComponent } from '@tolvar/web/laterComponent.ts';
+import { ChevronDownIcon } from './icons.tsx';
+import { optionId, typeAheadMatch, type SelectOption } from './selectOptions.ts';
 
-export interface SelectOption {
-  value: string;
-  label: string;
-  icon?: ReactNode;
-  groupLabel?: string;
-  dividerAbove?: boolean;
-}
+export { startsGroup, typeAheadMatch, type SelectOption } from './selectOptions.ts';
 
 export interface SelectFieldProps {
   id: string;
@@ -37,24 +24,12 @@ export interface SelectFieldProps {
 export const TYPE_AHEAD_RESET_MS = 600;
 export const DEFAULT_PLACEHOLDER = '— Select —';
 
-interface Highlight {
-  top: number;
-  height: number;
-}
+// The open list and its springs come in apart from the entry script, fetched when the
+// first field is drawn (or ahead, by loadSelectList): the first screen draws without them.
+const list = laterComponent(() => import('./SelectList.tsx').then((module) => module.SelectList));
+export const loadSelectList = list.load;
 
 const clampIndex = (index: number, count: number) => Math.max(0, Math.min(count - 1, index));
-
-// The first option whose label, lower-cased, starts with `typed`; -1 when none does.
-export function typeAheadMatch(options: readonly SelectOption[], typed: string): number {
-  return options.findIndex((option) => option.label.toLowerCase().startsWith(typed));
-}
-
-// A group heading stands above an option whose group is set and differs from the
-// previous option's.
-export function startsGroup(options: readonly SelectOption[], index: number): boolean {
-  const group = options[index]?.groupLabel;
-  return Boolean(group) && group !== options[index - 1]?.groupLabel;
-}
 
 export function SelectField({
   id,
@@ -69,24 +44,19 @@ export function SelectField({
   const [open, setOpen] = useState(false);
   const [active, setActive] = useState<number | null>(null);
   const [hover, setHover] = useState<number | null>(null);
-  const [highlight, setHighlight] = useState<Highlight | null>(null);
   const container = useRef<HTMLDivElement>(null);
   const button = useRef<HTMLButtonElement>(null);
-  const optionElements = useRef<(HTMLButtonElement | null)[]>([]);
   const typed = useRef('');
   const typedTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
 
   const selectedIndex = options.findIndex((option) => option.value === value);
   const selected = selectedIndex >= 0 ? options[selectedIndex] : undefined;
-  const highlighted = hover ?? active;
   const listId = `${id}-listbox`;
-  const optionId = (index: number) => `${id}-opt-${index}`;
 
   const close = useCallback(() => {
     setOpen(false);
     setActive(null);
     setHover(null);
-    setHighlight(null);
   }, []);
 
   const openList = () => {
@@ -156,22 +126,6 @@ export function SelectField({
     };
   }, [open, close]);
 
-  // The active option is kept in view with the least scrolling.
-  useEffect(() => {
-    if (!open || active === null) return;
-    optionElements.current[active]?.scrollIntoView?.({ block: 'nearest' });
-  }, [open, active]);
-
-  // The hover bar follows the highlighted option.
-  useLayoutEffect(() => {
-    if (!open || highlighted === null) {
-      setHighlight(null);
-      return;
-    }
-    const element = optionElements.current[highlighted];
-    setHighlight(element ? { top: element.offsetTop, height: element.offsetHeight } : null);
-  }, [open, highlighted, options]);
-
   const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
     if (disabled) return;
     const { key } = event;
@@ -209,115 +163,49 @@ export function SelectField({
   };
 
   return (
-    <MotionConfig reducedMotion="user">
-      <div ref={container} className="relative">
-        <button
-          ref={button}
-          id={id}
-          type="button"
-          role="combobox"
-          aria-label={ariaLabel}
-          aria-expanded={open}
-          aria-haspopup="listbox"
-          aria-controls={open ? listId : undefined}
-          aria-activedescendant={open && active !== null && options[active] ? optionId(active) : undefined}
-          disabled={disabled}
-          onClick={() => (open ? close() : openList())}
-          onKeyDown={onKeyDown}
-          // Space activates a button on key-up; the key-down above has already acted.
-          onKeyUp={(event) => {
-            if (event.key === ' ') event.preventDefault();
-          }}
-          className={[
-            'input flex items-center gap-2 text-left',
-            disabled ? 'cursor-not-allowed opacity-60' : 'cursor-pointer',
-            className,
-          ].join(' ')}
-        >
-          {selected?.icon ? <span className="shrink-0" aria-hidden="true">{selected.icon}</span> : null}
-          <span className={`min-w-0 flex-1 truncate ${selected ? 'text-ink' : 'text-muted'}`}>
-            {selected ? selected.label : placeholder}
-          </span>
-          <ChevronDownIcon className="shrink-0 text-muted transition-transform duration-200" style={{ transform: open ? 'rotate(180deg)' : 'none' }} />
-        </button>
-        <AnimatePresence>
-          {open ? (
-            <motion.div
-              key="list"
-              id={listId}
-              role="listbox"
-              aria-labelledby={id}
-              className="absolute left-0 right-0 top-full z-50 max-h-[18rem] origin-top overflow-y-auto border border-solid border-line-strong bg-surface py-1 shadow-lg"
-              initial={{ opacity: 0, scaleY: 0.9 }}
-              animate={{ opacity: 1, scaleY: 1 }}
-              exit={{ opacity: 0, scaleY: 0.9 }}
-              transition={{ type: 'spring', stiffness: 500, damping: 32, mass: 1 }}
-              onMouseLeave={() => setHover(null)}
-            >
-              <div className="relative">
-                {highlight ? (
-                  <motion.div
-                    aria-hidden="true"
-                    className="pointer-events-none absolute left-0 right-0 bg-hover"
-                    initial={false}
-                    animate={{ top: highlight.top, height: highlight.height }}
-                    transition={{ type: 'spring', bounce: 0.15, duration: 0.4 }}
-                  />
-                ) : null}
-                {options.map((option, index) => {
-                  const isSelected = index === selectedIndex;
-                  const isHighlighted = index === highlighted;
-                  return (
-                    <div key={`${index}:${option.value}`}>
-                      {option.dividerAbove && index > 0 ? <div className="my-1 border-0 border-t border-solid border-line" aria-hidden="true" /> : null}
-                      {startsGroup(options, index) ? (
-                        <div className="px-3 pb-1 pt-2 text-[0.6875rem] font-semibold uppercase tracking-wide text-muted" aria-hidden="true" data-group-heading="">
-                          {option.groupLabel}
-                        </div>
-                      ) : null}
-                      <motion.button
-                        ref={(element: HTMLButtonElement | null) => {
-                          optionElements.current[index] = element;
-                        }}
-                        id={optionId(index)}
-                        type="button"
-                        role="option"
-                        tabIndex={-1}
-                        aria-selected={isSelected}
-                        aria-label={option.groupLabel ? `${option.groupLabel}: ${option.label}` : undefined}
-                        className={`relative flex w-full items-center gap-2 px-3 py-2 text-left text-sm ${isHighlighted || isSelected ? 'text-ink' : 'text-muted'}`}
-                        initial={{ opacity: 0, y: -8 }}
-                        animate={{ opacity: 1, y: 0 }}
-                        transition={{ duration: 0.25, delay: index * 0.02 }}
-                        // Keeps focus on the field button.
-                        onMouseDown={(event) => event.preventDefault()}
-                        onMouseEnter={() => setHover(index)}
-                        onClick={() => choose(index)}
-                      >
-                        {option.icon ? (
-                          <span
-                            aria-hidden="true"
-                            className={`shrink-0 transition-transform duration-200 ${isSelected ? 'text-signal' : ''}`}
-                            style={{ transform: isHighlighted ? 'scale(1.15)' : 'none' }}
-                          >
-                            {option.icon}
-                          </span>
-                        ) : null}
-                        <span className="min-w-0 flex-1 truncate">{option.label}</span>
-                        {isSelected ? (
-                          <span className="shrink-0 text-signal-deep">
-                            <CheckIcon />
-                          </span>
-                        ) : null}
-                      </motion.button>
-                    </div>
-                  );
-                })}
-              </div>
-            </motion.div>
-          ) : null}
-        </AnimatePresence>
-      </div>
-    </MotionConfig>
+    <div ref={container} className="relative">
+      <button
+        ref={button}
+        id={id}
+        type="button"
+        role="combobox"
+        aria-label={ariaLabel}
+        aria-expanded={open}
+        aria-haspopup="listbox"
+        aria-controls={open ? listId : undefined}
+        aria-activedescendant={open && active !== null && options[active] ? optionId(id, active) : undefined}
+        disabled={disabled}
+        onClick={() => (open ? close() : openList())}
+        onKeyDown={onKeyDown}
+        // Space activates a button on key-up; the key-down above has already acted.
+        onKeyUp={(event) => {
+          if (event.key === ' ') event.preventDefault();
+        }}
+        className={[
+          'input flex items-center gap-2 text-left',
+          disabled ? 'cursor-not-allowed opacity-60' : 'cursor-pointer',
+          className,
+        ].join(' ')}
+      >
+        {selected?.icon ? <span className="shrink-0" aria-hidden="true">{selected.icon}</span> : null}
+        <span className={`min-w-0 flex-1 truncate ${selected ? 'text-ink' : 'text-muted'}`}>
+          {selected ? selected.label : placeholder}
+        </span>
+        <ChevronDownIcon className="shrink-0 text-muted transition-transform duration-200" style={{ transform: open ? 'rotate(180deg)' : 'none' }} />
+      </button>
+      <Suspense fallback={null}>
+        <list.Component
+          open={open}
+          fieldId={id}
+          listId={listId}
+          options={options}
+          selectedIndex={selectedIndex}
+          active={active}
+          hover={hover}
+          onHover={setHover}
+          onChoose={choose}
+        />
+      </Suspense>
+    </div>
   );
 }

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { BAKKIE_ACCOUNT, claimFixture, withBalancedWeeks, withIssue } from '../../lib/claim/testing/claimFixture.ts';
 import { renderWithDocument } from '../../lib/claim/testing/pageHarness.tsx';
 import { reviewIssue } from '../../lib/claim/testing/reviewSteps.ts';
@@ -8,6 +8,7 @@ import type { DieselDocument } from '../../lib/model/document.ts';
 import { EligibilityReviewScreen } from './EligibilityReviewScreen.tsx';
 import { cardElementId } from './ItemReviewCard.tsx';
 import { ITEM_CHANGED, SIGNOFF_SAVED } from './reviewActions.ts';
+import { loadSelectList } from '../../components/SelectField.tsx';
 
 afterEach(cleanup);
 
@@ -24,6 +25,9 @@ const cardOf = (movementId: string) => document.getElementById(cardElementId(mov
 const save = (movementId: string) => fireEvent.click(within(cardOf(movementId)).getByRole('button', { name: 'Save review' }));
 const type = (movementId: string, label: string, value: string) => fireEvent.change(within(cardOf(movementId)).getByLabelText(label), { target: { value } });
 const events = (doc: DieselDocument) => doc.eligibilityReviewEvents as { movementId: string; eligibleMl: number; nonEligibleMl: number; eligiblePercentage?: number }[];
+
+// The fields' open lists are fetched before any is drawn: a list a test opens is there at once.
+beforeAll(() => loadSelectList());
 
 describe('eligibility review cards', () => {
   it('proposes the override on an automatic line and refuses it without a rationale', async () => {

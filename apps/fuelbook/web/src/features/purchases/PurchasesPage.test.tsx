@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { claimFixture, TANK_ACCOUNT, TRACTOR_ACCOUNT } from '../../lib/claim/testing/claimFixture.ts';
 import { renderWithDocument } from '../../lib/claim/testing/pageHarness.tsx';
 import { PurchasesPage } from './PurchasesPage.tsx';
+import { loadSelectList } from '../../components/SelectField.tsx';
 
 afterEach(cleanup);
 beforeEach(() => {
@@ -33,6 +34,9 @@ function choose(combobox: HTMLElement, option: string) {
 }
 
 const value = (label: string) => (screen.getByLabelText(label) as HTMLInputElement).value;
+
+// The fields' open lists are fetched before any is drawn: a list a test opens is there at once.
+beforeAll(() => loadSelectList());
 
 describe('purchases page', () => {
   it('links the three amounts as they are committed', async () => {

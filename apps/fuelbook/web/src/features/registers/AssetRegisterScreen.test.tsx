@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BAKKIE_ACCOUNT, claimFixture, weekSheet, withIssue } from '../../lib/claim/testing/claimFixture.ts';
 import { renderWithDocument } from '../../lib/claim/testing/pageHarness.tsx';
 import type { DieselDocument } from '../../lib/model/document.ts';
 import { AssetRegisterScreen } from './AssetRegisterScreen.tsx';
 import type { NavigateOptions } from './RegisterDisplay.tsx';
+import { loadSelectList } from '../../components/SelectField.tsx';
 
 afterEach(cleanup);
 let answer = true;
@@ -31,6 +32,9 @@ function company(locked: boolean): DieselDocument {
 
 const type = (label: string, text: string) => fireEvent.change(screen.getByLabelText(label), { target: { value: text } });
 const openRow = (code: string) => fireEvent.click(screen.getByText(code, { selector: 'td' }));
+
+// The fields' open lists are fetched before any is drawn: a list a test opens is there at once.
+beforeAll(() => loadSelectList());
 
 describe('asset register', () => {
   it('adds the next tractor code, refuses a zero capacity and opens the new machine', async () => {

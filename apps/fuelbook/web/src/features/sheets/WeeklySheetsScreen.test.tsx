@@ -2,7 +2,7 @@
 // The weekly sheets screen inside the real document provider (local storage backend, as
 // in a plain browser page), printing through the page's own print frame.
 import { cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { claimFixture, weekSheet } from '../../lib/claim/testing/claimFixture.ts';
 import { renderWithDocument } from '../../lib/claim/testing/pageHarness.tsx';
 import type { DieselDocument, SheetStatus } from '../../lib/model/document.ts';
@@ -10,6 +10,7 @@ import { isoWeekOf } from '../../lib/model/isoWeeks.ts';
 import { today } from '../../lib/model/units.ts';
 import { BROWSER_PRINTED } from './sheetPrinting.ts';
 import { WeeklySheetsScreen } from './WeeklySheetsScreen.tsx';
+import { loadSelectList } from '../../components/SelectField.tsx';
 
 afterEach(() => {
   cleanup();
@@ -32,6 +33,9 @@ function withSheets(...sheets: [string, string, SheetStatus, string?][]): Diesel
     }),
   };
 }
+
+// The fields' open lists are fetched before any is drawn: a list a test opens is there at once.
+beforeAll(() => loadSelectList());
 
 describe('generating sheets', () => {
   it('generates the sheet of TA1 for the current week once, with its tank week, then reads "Already generated"', async () => {

@@ -2,12 +2,13 @@
 // The tanks page inside the real document provider, over a company kept in the page's
 // local storage (the store the page uses outside the desktop shell).
 import { cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { DocumentProvider } from '../../providers/DocumentProvider.tsx';
 import { createWorkspace, documentStorageKey, WORKSPACE_STORAGE_KEY } from '../../lib/model/workspace.ts';
 import type { DieselDocument } from '../../lib/model/document.ts';
 import { TanksPage } from './TanksPage.tsx';
 import { tankFixture, withWeek10 } from './testing/tankFixture.ts';
+import { loadSelectList } from '../../components/SelectField.tsx';
 
 let entityId = '';
 
@@ -40,6 +41,9 @@ const type = (name: string, value: string) => fireEvent.change(field(name), { ta
 
 beforeEach(() => localStorage.clear());
 afterEach(cleanup);
+
+// The fields' open lists are fetched before any is drawn: a list a test opens is there at once.
+beforeAll(() => loadSelectList());
 
 describe('tank register', () => {
   it('lists tanks in natural code order with their opening dips', async () => {
