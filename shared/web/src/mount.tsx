@@ -42,22 +42,22 @@ function CrashProbe(): null {
   return null;
 }
 
-/** Asks for the embedded face the page's body is set in, before anything is drawn. The
- * web view holds a page's first paint while a face its layout has just asked for still
- * loads (when the screen has little text, as a status line), and a face asked for only
- * at that layout comes in after it; asked for here, it has usually come in by then. */
-export function loadBodyFace(): void {
+/** Asks for every face the page's styles declare, before anything is drawn. At a first
+ * layout that finds a face still loading, the web view looks up each fallback the font
+ * stack names on the machine, one lookup per face and size, tens of milliseconds in
+ * all, and it holds the first paint of a screen with little text (a status line) until
+ * the face is in. Asked for here, the faces (a few small embedded files) are in by then. */
+export function loadPageFaces(): void {
   const fonts = document.fonts as FontFaceSet | undefined;
-  if (typeof fonts?.load !== 'function') return;
-  const body = getComputedStyle(document.body);
-  fonts.load(`${body.fontStyle} ${body.fontWeight} 16px ${body.fontFamily}`).catch(() => undefined);
+  if (typeof fonts?.forEach !== 'function') return;
+  fonts.forEach((face) => void face.load().catch(() => undefined));
 }
 
 /** Draws a program's page inside its crash boundary and returns the React root. */
 export function mountProgram(mount: CrashMount, app: ReactNode, options: MountOptions = {}): Root {
   const container = options.container ?? document.getElementById('root');
   if (!container) throw new Error('The page has no root element.');
-  loadBodyFace();
+  loadPageFaces();
   const root = createRoot(container);
   root.render(
     <StrictMode>
