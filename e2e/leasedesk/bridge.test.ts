@@ -73,10 +73,12 @@ test('a command name that is not UTF-8 comes back as U+FFFD', async () => {
 });
 
 test('an argument object of 100,000 keys is answered in linear time', async () => {
-  // Judged by growth, not by a wall-clock limit: ten times the keys must take about
-  // ten times as long (a reader that compares every key with every other would take
-  // a hundred times as long). The two sizes take turns, five runs each, and the best of
-  // each counts: a spell of the machine busy elsewhere falls on both sizes alike.
+  // Judged by growth, not by a wall-clock limit: twice the keys must take about twice as
+  // long (a reader that compares every key with every other would take four times as
+  // long). Both sizes are past the processor's caches, so the step measures the reader,
+  // not the caches: from 10,000 keys to 100,000 a linear reader took 10 to 41 times as
+  // long. The two sizes take turns, five runs each, and the best of each counts: a spell
+  // of the machine busy elsewhere falls on both sizes alike.
   const argsOf = (keys: number) => Object.fromEntries(Array.from({ length: keys }, (_, i) => [`k${i}`, i]));
   const timed = async (args: Record<string, number>) => {
     const started = performance.now();
@@ -84,11 +86,11 @@ test('an argument object of 100,000 keys is answered in linear time', async () =
     expect(reply.ok).toBe(true);
     return performance.now() - started;
   };
-  const [smallArgs, largeArgs] = [argsOf(10_000), argsOf(100_000)];
+  const [smallArgs, largeArgs] = [argsOf(50_000), argsOf(100_000)];
   let [small, large] = [Infinity, Infinity];
   for (let round = 0; round < 5; round++) {
     small = Math.min(small, await timed(smallArgs));
     large = Math.min(large, await timed(largeArgs));
   }
-  expect(large / Math.max(small, 1), JSON.stringify({ small, large })).toBeLessThan(35);
+  expect(large / Math.max(small, 1), JSON.stringify({ small, large })).toBeLessThan(3);
 }, patience(120_000));
