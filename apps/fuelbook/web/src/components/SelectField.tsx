@@ -8,7 +8,7 @@ import { laterComponent } from '@tolvar/web/laterComponent.ts';
 import { ChevronDownIcon } from './icons.tsx';
 import { optionId, typeAheadMatch, type SelectOption } from './selectOptions.ts';
 
-export { startsGroup, typeAheadMatch, type SelectOption } from './selectOptions.ts';
+export type { SelectOption } from './selectOptions.ts';
 
 export interface SelectFieldProps {
   id: string;

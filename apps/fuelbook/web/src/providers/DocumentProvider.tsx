@@ -59,7 +59,15 @@ export function DocumentProvider({ children }: { children: ReactNode }) {
   const [boot, setBoot] = useState<Boot>({ state: 'loading' });
   useEffect(() => {
     let live = true;
-    const start = () =>
+    // The opening status is drawn first: the web view holds back a page's first paint
+    // while a script it asked for is still coming in, so the store's scripts are asked
+    // for once the frame that lays the status out has passed. The saved companies' read
+    // is already under way (startupCalls.ts). A hidden page draws no frames: then the
+    // scripts are asked for after a tenth of a second all the same.
+    let started = false;
+    const startOnce = () => {
+      if (started) return;
+      started = true;
       Promise.all([import('./documentStore.ts'), import('./documentSession.ts')]).then(
         ([stores, sessions]) => {
           if (!live) return;
@@ -72,16 +80,6 @@ export function DocumentProvider({ children }: { children: ReactNode }) {
           if (live) setBoot({ state: 'failed' });
         },
       );
-    // The opening status is drawn first: the web view holds back a page's first paint
-    // while a script it asked for is still coming in, so the store's scripts are asked
-    // for once the frame that lays the status out has passed. The saved companies' read
-    // is already under way (startupCalls.ts). A hidden page draws no frames: then the
-    // scripts are asked for after a tenth of a second all the same.
-    let started = false;
-    const startOnce = () => {
-      if (started) return;
-      started = true;
-      void start();
     };
     let afterFrame: ReturnType<typeof setTimeout> | undefined;
     const frame = requestAnimationFrame(() => {
