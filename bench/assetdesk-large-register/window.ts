@@ -19,7 +19,7 @@ import { freshDir } from '../../e2e/lib/paths.ts';
 import { startTesthost } from '../../e2e/lib/testhost.ts';
 import { startWindow, windowArea, xdotool, type WindowArea } from '../../e2e/lib/window.ts';
 // @ts-expect-error: a plain JavaScript module of the benchmarks
-import { cpuSeconds, familyOf, pssMiB, quietPssMiB } from '../lib/processes.mjs';
+import { familyOf, pssMiB, quietPssMiB, settled } from '../lib/processes.mjs';
 import { median } from '../lib/pageTiming.ts';
 import { REGISTER_NAME, openRegisterFromPicker, seedLargeRegister } from './register.ts';
 
@@ -27,21 +27,6 @@ const runs = Number(process.argv[2] ?? 3);
 const count = Number(process.argv[3] ?? 20000);
 const BUDGET_MB = 400;
 const WINDOW = { width: 1200, height: 800 };
-const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-// Waits until the window's processes have spent no processor time for a whole second;
-// false when they are still busy after `ceilingMs`.
-async function settled(pid: number, ceilingMs = 120_000): Promise<boolean> {
-  const until = Date.now() + ceilingMs;
-  let last = cpuSeconds(familyOf(pid));
-  for (;;) {
-    await sleep(1000);
-    const now = cpuSeconds(familyOf(pid));
-    if (now - last < 0.02) return true;
-    if (Date.now() > until) return false;
-    last = now;
-  }
-}
 
 type Step = { label: string; pss: number; quiet: number | null; busy: boolean };
 

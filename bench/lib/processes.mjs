@@ -155,6 +155,21 @@ export function cpuSeconds(pids) {
   return ticks / tick;
 }
 
+// Waits until the processes of `pid`'s family have spent no processor time for a whole
+// second (a window that has finished drawing); false when they are still busy after
+// `ceilingMs`.
+export async function settled(pid, ceilingMs = 120_000) {
+  const until = Date.now() + ceilingMs;
+  let last = cpuSeconds(familyOf(pid));
+  for (;;) {
+    await new Promise((r) => setTimeout(r, 1000));
+    const now = cpuSeconds(familyOf(pid));
+    if (now - last < 0.02) return true;
+    if (Date.now() > until) return false;
+    last = now;
+  }
+}
+
 // The system's load averages over 1, 5 and 15 minutes, as /proc/loadavg writes them.
 export function loadAverage() {
   return readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir, programPath } from '../lib/paths';
 import { patience } from '../lib/patience';
-import { startWindow, xdotool, type WindowRun, waitForDrawnPage, windowArea, windowIdentity } from '../lib/window';
+import { probeReports, startWindow, xdotool, type WindowRun, waitForDrawnPage, windowArea, windowIdentity } from '../lib/window';
 
 type Check = { name: string; ok: boolean; detail: string };
 
@@ -152,6 +152,21 @@ describe('shell window', () => {
     }
     expect(run!.process.exitCode).toBe(0);
   }, patience(90_000));
+
+  it("records a page script's probe reports, text only, for the benchmarks' walks", async () => {
+    const dir = freshDir('shell-window-probe');
+    cleanup.push(dir);
+    const record = join(dir, 'record.jsonl');
+    const script = join(dir, 'probe.js');
+    writeFileSync(script, `
+      const probe = window.webkit.messageHandlers.tolvarProbe;
+      probe.postMessage(42);
+      probe.postMessage(JSON.stringify({ stage: 'screen', name: 'Mokoena é', rows: 3 }));
+    `);
+    run = await startWindow('shell-fixture', { env: { TOLVAR_TEST_PAGE_SCRIPT: script, TOLVAR_TEST_DIALOGS: '[]', TOLVAR_TEST_RECORD: record } });
+    await run.waitForFile(record);
+    await expect.poll(() => probeReports(record), { timeout: patience(30_000) }).toEqual([{ stage: 'screen', name: 'Mokoena é', rows: 3 }]);
+  });
 
   it('keeps local storage across restarts in the app data folder', async () => {
     const first = await startWindow('shell-fixture', { env: { TOLVAR_TEST_DIALOGS: '[]', TOLVAR_TEST_RECORD: '/dev/null' } });

@@ -287,6 +287,18 @@ void on_first_paint(WebKitUserContentManager*, WebKitJavascriptResult* result, g
   if (const char* file = env("TOLVAR_FIRST_PAINT_FILE")) write_ns(file, ns);
 }
 
+// Test seam: a page script's report, posted as text to "tolvarProbe" while
+// TOLVAR_TEST_RECORD is set, goes into the record as a message (as a page's alert()
+// does where the program shows alerts natively), for every program alike.
+void on_probe(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* app = static_cast<WindowApp*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (app->recorder == nullptr || !jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  app->recorder->add({{"kind", "message"}, {"title", "probe"}, {"message", text}});
+  g_free(text);
+}
+
 gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
   auto* app = static_cast<WindowApp*>(data);
   if (!app->program.offers(Service::NativeAlerts)) return FALSE;
@@ -499,6 +511,10 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   if (env("TOLVAR_FIRST_PAINT_FILE") != nullptr) {
     g_signal_connect(content, "script-message-received::tolvarFirstPaint", G_CALLBACK(on_first_paint), nullptr);
     webkit_user_content_manager_register_script_message_handler(content, "tolvarFirstPaint");
+  }
+  if (app.recorder != nullptr && env("TOLVAR_TEST_RECORD") != nullptr) {
+    g_signal_connect(content, "script-message-received::tolvarProbe", G_CALLBACK(on_probe), &app);
+    webkit_user_content_manager_register_script_message_handler(content, "tolvarProbe");
   }
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageHandlerName).c_str(),
                    G_CALLBACK(on_message), &app);

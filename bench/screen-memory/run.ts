@@ -1,0 +1,122 @@
+// Memory of each program's real window under Xvfb, idle on its first screen and at its
+// heaviest ordinary screens: PSS summed over the program and its WebKit helper processes,
+// read once the window's processes have been still for a second. PSS shares a library's
+// pages out among every process that maps it, so other WebKit windows lower the plain
+// figure; as root each reading also gives the figure without their shares (the "quiet"
+// figure), and the budgets are judged on it when every run has it.
+// Budgets: 250 MB idle, 400 MB at the heaviest screen.
+// Usage: npx vite-node bench/screen-memory/run.ts [runs] [program ...]   (after ./tolvar build)
+import { copyFileSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { freshDir } from '../../e2e/lib/paths.ts';
+import { probeReports, startWindow, windowArea, xdotool, type ProbeReport } from '../../e2e/lib/window.ts';
+// @ts-expect-error: a plain JavaScript module of the benchmarks
+import { familyOf, pssMiB, quietPssMiB, settled } from '../lib/processes.mjs';
+import { median } from '../lib/pageTiming.ts';
+import { pageScript } from './pageHelpers.ts';
+import type { Scenario } from './scenario.ts';
+import { scenarios } from './scenarios.ts';
+
+const IDLE_BUDGET_MB = 250;
+const SCREEN_BUDGET_MB = 400;
+const MiB = 1.048576; // MB per MiB
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+const runs = Number(process.argv[2] ?? 3);
+const chosen = process.argv.slice(3);
+const unknown = chosen.filter((name) => !scenarios.some((s) => s.program === name));
+if (unknown.length > 0) {
+  console.error(`no walk for ${unknown.join(', ')}; known: ${scenarios.map((s) => s.program).join(', ')}`);
+  process.exit(2);
+}
+
+interface Reading {
+  name: string;
+  pss: number;
+  quiet: number | null;
+  busy: boolean;
+  elements?: number;
+}
+
+// Waits for the report of step `index` (or the page's own start when index is -1).
+async function reportOf(record: string, index: number, ceilingMs = 600_000): Promise<ProbeReport> {
+  const until = Date.now() + ceilingMs;
+  for (;;) {
+    const reports = probeReports(record);
+    const failed = reports.find((r) => r.stage === 'failed');
+    if (failed) throw new Error(`step ${String(failed.index)} failed in the page: ${String(failed.error)}`);
+    const found = index < 0 ? reports.find((r) => r.stage === 'loaded') : reports.find((r) => r.stage === 'screen' && r.index === index);
+    if (found) return found;
+    if (Date.now() > until) throw new Error(`step ${index} gave no report within ${ceilingMs} ms`);
+    await sleep(100);
+  }
+}
+
+async function once(scenario: Scenario, round: number): Promise<Reading[]> {
+  const dir = freshDir(`${scenario.program}-screen-memory`);
+  await scenario.seed(join(dir, 'data'), dir);
+  const probe = join(dir, 'probe.js');
+  const record = join(dir, 'record.jsonl');
+  writeFileSync(probe, pageScript(scenario.steps));
+  const run = await startWindow(scenario.program, {
+    dir,
+    screen: { width: 1280, height: 900 },
+    env: {
+      TOLVAR_TEST_PAGE_SCRIPT: probe,
+      TOLVAR_TEST_RECORD: record,
+      TOLVAR_TEST_DIALOGS: JSON.stringify(scenario.dialogs?.(dir) ?? []),
+    },
+  });
+  const pid = run.process.pid!;
+  const readings: Reading[] = [];
+  const read = async (name: string, elements?: number) => {
+    const busy = !(await settled(pid));
+    readings.push({ name, pss: pssMiB(pid), quiet: quietPssMiB(familyOf(pid), run.xvfb.pid), busy, elements });
+  };
+  try {
+    await run.waitForFile(run.readyFile, 120_000);
+    await reportOf(record, -1);
+    const area = await windowArea(run.display, scenario.title);
+    // No window manager: a click on the window's bottom right corner, where no program
+    // draws a control, gives it the keyboard.
+    xdotool(run.display, 'mousemove', String(area.x + area.width - 3), String(area.y + area.height - 3), 'click', '1');
+    await read('idle, first screen');
+    const steps = Number((await reportOf(record, -1)).steps);
+    for (let index = 0; index < steps; index++) {
+      xdotool(run.display, 'key', 'F6');
+      const shown = await reportOf(record, index);
+      await read(String(shown.name), Number(shown.elements));
+    }
+    const shot = join(tmpdir(), `screen-memory-${scenario.program}-${round}.png`);
+    copyFileSync(run.screenshot('last'), shot);
+  } finally {
+    await run.stop();
+  }
+  return readings;
+}
+
+const mb = (mib: number) => `${(mib * MiB).toFixed(0)} MB`;
+console.log(`Window memory under Xvfb (1280 × 900), ${runs} run(s) each, median; load average at the start ${loadavg().map((l) => l.toFixed(2)).join(' ')}`);
+const verdicts: string[] = [];
+for (const scenario of scenarios.filter((s) => chosen.length === 0 || chosen.includes(s.program))) {
+  const results: Reading[][] = [];
+  for (let round = 0; round < runs; round++) results.push(await once(scenario, round));
+  console.log(`${scenario.program} (last screenshot ${join(tmpdir(), `screen-memory-${scenario.program}-${runs - 1}.png`)})`);
+  let worstScreen = 0;
+  for (const [i, { name }] of results[0]!.entries()) {
+    const plain = median(results.map((r) => r[i]!.pss));
+    const quietAll = results.every((r) => r[i]!.quiet !== null);
+    const judged = quietAll ? median(results.map((r) => r[i]!.quiet as number)) : plain;
+    const budget = i === 0 ? IDLE_BUDGET_MB : SCREEN_BUDGET_MB;
+    if (i > 0) worstScreen = Math.max(worstScreen, judged);
+    const busy = results.some((r) => r[i]!.busy) ? ', read while still busy after 120 s' : '';
+    const elements = results[0]![i]!.elements ? `, ${results[0]![i]!.elements} elements` : '';
+    console.log(
+      `  ${name.padEnd(44)} ${mb(judged).padStart(7)}${quietAll ? ` (plain PSS ${mb(plain)})` : ' (plain PSS)'}${elements}${busy}; budget ${budget} MB: ${judged * MiB <= budget ? 'met' : 'MISSED'}`,
+    );
+    if (i === 0) verdicts.push(`${scenario.program} idle ${mb(judged)} ${judged * MiB <= budget ? 'met' : 'MISSED'}`);
+  }
+  if (results[0]!.length > 1) verdicts.push(`${scenario.program} heaviest ${mb(worstScreen)} ${worstScreen * MiB <= SCREEN_BUDGET_MB ? 'met' : 'MISSED'}`);
+}
+console.log(`Summary: ${verdicts.join('; ')}`);
