@@ -1,11 +1,13 @@
-// Memory of each program's real window under Xvfb, idle on its first screen and at its
-// heaviest ordinary screens: PSS summed over the program and its WebKit helper processes,
+// Memory of each program's real window under Xvfb, holding a large but ordinary data set,
+// on the screen it opens on and at its heaviest ordinary screens: PSS summed over the program and its WebKit helper processes,
 // read once the window's processes have been still for a second. PSS shares a library's
 // pages out among every process that maps it, so other WebKit windows lower the plain
 // figure; as root each reading also gives the figure without their shares (the "quiet"
 // figure), and the budgets are judged on it when every run has it.
-// Budgets: 250 MB idle, 400 MB at the heaviest screen.
+// Budget: 400 MB at every screen. (The 250 MB budget of an idle window with no data is
+// bench/shell-startup's, whose --pss reads it.)
 // Usage: npx vite-node bench/screen-memory/run.ts [runs] [program ...]   (after ./tolvar build)
+//   BENCH_SPLIT=1 also prints each process's share (first run) by kind of memory.
 import { copyFileSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -18,7 +20,6 @@ import { pageScript } from './pageHelpers.ts';
 import type { Scenario } from './scenario.ts';
 import { scenarios } from './scenarios.ts';
 
-const IDLE_BUDGET_MB = 250;
 const SCREEN_BUDGET_MB = 400;
 const MiB = 1.048576; // MB per MiB
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -34,9 +35,13 @@ if (unknown.length > 0) {
 interface Reading {
   name: string;
   pss: number;
+  // Each process's share by its name: anonymous memory, mapped files, shared memory.
+  split: Record<string, { pss: number; anon: number; file: number; shmem: number }>;
   quiet: number | null;
   busy: boolean;
   elements?: number;
+  // What the step reported of its screen (rows drawn and the like).
+  figures?: Record<string, unknown>;
 }
 
 // Waits for the report of step `index` (or the page's own start when index is -1).
@@ -70,9 +75,10 @@ async function once(scenario: Scenario, round: number): Promise<Reading[]> {
   });
   const pid = run.process.pid!;
   const readings: Reading[] = [];
-  const read = async (name: string, elements?: number) => {
+  const read = async (name: string, elements?: number, figures?: Record<string, unknown>) => {
     const busy = !(await settled(pid));
-    readings.push({ name, pss: pssMiB(pid), quiet: quietPssMiB(familyOf(pid), run.xvfb.pid), busy, elements });
+    const split = {};
+    readings.push({ name, pss: pssMiB(pid, split), split, quiet: quietPssMiB(familyOf(pid), run.xvfb.pid), busy, elements, figures });
   };
   try {
     await run.waitForFile(run.readyFile, 120_000);
@@ -81,12 +87,13 @@ async function once(scenario: Scenario, round: number): Promise<Reading[]> {
     // No window manager: a click on the window's bottom right corner, where no program
     // draws a control, gives it the keyboard.
     xdotool(run.display, 'mousemove', String(area.x + area.width - 3), String(area.y + area.height - 3), 'click', '1');
-    await read('idle, first screen');
+    await read('first screen');
     const steps = Number((await reportOf(record, -1)).steps);
     for (let index = 0; index < steps; index++) {
       xdotool(run.display, 'key', 'F6');
       const shown = await reportOf(record, index);
-      await read(String(shown.name), Number(shown.elements));
+      const { stage, index: _, name, elements, ...figures } = shown;
+      await read(String(name), Number(elements), figures);
     }
     const shot = join(tmpdir(), `screen-memory-${scenario.program}-${round}.png`);
     copyFileSync(run.screenshot('last'), shot);
@@ -108,15 +115,20 @@ for (const scenario of scenarios.filter((s) => chosen.length === 0 || chosen.inc
     const plain = median(results.map((r) => r[i]!.pss));
     const quietAll = results.every((r) => r[i]!.quiet !== null);
     const judged = quietAll ? median(results.map((r) => r[i]!.quiet as number)) : plain;
-    const budget = i === 0 ? IDLE_BUDGET_MB : SCREEN_BUDGET_MB;
-    if (i > 0) worstScreen = Math.max(worstScreen, judged);
+    const budget = SCREEN_BUDGET_MB;
+    worstScreen = Math.max(worstScreen, judged);
     const busy = results.some((r) => r[i]!.busy) ? ', read while still busy after 120 s' : '';
-    const elements = results[0]![i]!.elements ? `, ${results[0]![i]!.elements} elements` : '';
+    const figures = Object.entries(results[0]![i]!.figures ?? {}).map(([key, value]) => `, ${key} ${String(value)}`).join('');
+    const elements = results[0]![i]!.elements ? `, ${results[0]![i]!.elements} elements${figures}` : '';
     console.log(
       `  ${name.padEnd(44)} ${mb(judged).padStart(7)}${quietAll ? ` (plain PSS ${mb(plain)})` : ' (plain PSS)'}${elements}${busy}; budget ${budget} MB: ${judged * MiB <= budget ? 'met' : 'MISSED'}`,
     );
-    if (i === 0) verdicts.push(`${scenario.program} idle ${mb(judged)} ${judged * MiB <= budget ? 'met' : 'MISSED'}`);
+    if (process.env.BENCH_SPLIT) {
+      for (const [process, share] of Object.entries(results[0]![i]!.split)) {
+        console.log(`      ${process.padEnd(22)} ${share.pss.toFixed(1)} MiB: anonymous ${share.anon.toFixed(1)}, files ${share.file.toFixed(1)}, shared ${share.shmem.toFixed(1)}`);
+      }
+    }
   }
-  if (results[0]!.length > 1) verdicts.push(`${scenario.program} heaviest ${mb(worstScreen)} ${worstScreen * MiB <= SCREEN_BUDGET_MB ? 'met' : 'MISSED'}`);
+  verdicts.push(`${scenario.program} heaviest ${mb(worstScreen)} ${worstScreen * MiB <= SCREEN_BUDGET_MB ? 'met' : 'MISSED'}`);
 }
 console.log(`Summary: ${verdicts.join('; ')}`);
