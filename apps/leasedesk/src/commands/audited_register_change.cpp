@@ -8,7 +8,7 @@
 namespace leasedesk {
 
 tolvar::Status save_register_with_audit(CompanyState& state, const std::filesystem::path& data_dir,
-                                        const LeasePortfolio& previous, const LeasePortfolio& changed,
+                                        const std::function<LeasePortfolio()>& previous, const LeasePortfolio& changed,
                                         const AuditedChange& change, const tolvar::Clock& clock) {
   if (auto saved = save_lease_portfolio(data_dir, changed); !saved) return saved;
   auto committed = commit_workspace_change(state, data_dir, [&](WorkspaceState& workspace) -> tolvar::Status {
@@ -18,7 +18,7 @@ tolvar::Status save_register_with_audit(CompanyState& state, const std::filesyst
   });
   if (committed) return {};
   return tolvar::fail(std::string(change.failure_lead) + committed.error() +
-                      roll_back_register(data_dir, previous, changed));
+                      roll_back_register(data_dir, previous(), changed));
 }
 
 std::string lease_name_for_audit(const LeaseRecord& lease) {

@@ -10,6 +10,7 @@
 #include "records/lease_record.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,10 @@ struct AuditedChange {
 // happens), then appends the event under the company-state lock and writes the
 // workspace; the workspace in memory takes the event only once it is on disk. When
 // the event cannot be written: failure_lead + the cause + the rollback's sentence.
+// `previous` makes the register as it was before the change, for the rollback only:
+// a copy of a register of thousands of leases made on every change took seconds.
 tolvar::Status save_register_with_audit(CompanyState& state, const std::filesystem::path& data_dir,
-                                        const LeasePortfolio& previous, const LeasePortfolio& changed,
+                                        const std::function<LeasePortfolio()>& previous, const LeasePortfolio& changed,
                                         const AuditedChange& change, const tolvar::Clock& clock);
 
 // The name a lease goes by in an audit description: its lease number when that has

@@ -34,12 +34,19 @@ tolvar::Result<tolvar::shell::JsonText> modify_lease(tolvar::shell::Context& ctx
   auto register_change = hold_register_for_change();
   auto portfolio = load_lease_portfolio(*data_dir);
   if (!portfolio) return tolvar::fail(portfolio.error());
-  const LeasePortfolio previous = *portfolio;
   auto& leases = portfolio->leases;
   const auto found =
       std::find_if(leases.begin(), leases.end(), [&](const LeaseRecord& l) { return l.id == request.lease_id; });
   if (found == leases.end()) return tolvar::fail(lease_not_found(request.lease_id));
   if (!found->company_id || *found->company_id != company->id) return tolvar::fail(kLeaseOfAnotherCompany);
+  // The lease as it was, and the register as it was for a rollback: this lease put back.
+  const LeaseRecord before = *found;
+  const std::size_t at = static_cast<std::size_t>(found - leases.begin());
+  const auto previous = [&] {
+    LeasePortfolio register_before = *portfolio;
+    register_before.leases[at] = before;
+    return register_before;
+  };
 
   auto modification = complete_modification(request.modification, found->input);
   if (!modification) return tolvar::fail(modification.error());

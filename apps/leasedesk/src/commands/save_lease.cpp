@@ -95,7 +95,6 @@ tolvar::Result<tolvar::shell::JsonText> save_lease(tolvar::shell::Context& ctx, 
   auto register_change = hold_register_for_change();
   auto portfolio = load_lease_portfolio(*data_dir);
   if (!portfolio) return tolvar::fail(portfolio.error());
-  const LeasePortfolio previous = *portfolio;
   if (auto unique = check_unique_number(*portfolio, company->id, request.id, record.input.contract.lease_number);
       !unique) {
     return tolvar::fail(unique.error());
@@ -118,6 +117,12 @@ tolvar::Result<tolvar::shell::JsonText> save_lease(tolvar::shell::Context& ctx, 
                          description,
                          kSaveCompanyChanged,
                          "Lease could not be saved because the audit workspace could not be updated: "};
+    // The register as it was: the new lease is the last.
+    const auto previous = [&] {
+      LeasePortfolio before = *portfolio;
+      before.leases.pop_back();
+      return before;
+    };
     if (auto saved = save_register_with_audit(state, *data_dir, previous, *portfolio, change, ctx.clock()); !saved) {
       return tolvar::fail(saved.error());
     }

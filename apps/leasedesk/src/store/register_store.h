@@ -29,7 +29,8 @@ tolvar::Result<std::optional<tolvar::MappedFile>> map_register_bytes(const std::
 tolvar::Result<LeasePortfolio> read_register(std::string_view bytes);
 
 // Writes the whole register through the atomic write; its error text unchanged. The
-// text is printed lease by lease (`register_file_text`), never as one value tree.
+// text is `register_file_text`'s, printed lease by lease (never as one value tree),
+// a few leases at a time side by side, and written as it is printed.
 tolvar::Status save_lease_portfolio(const std::filesystem::path& data_dir, const LeasePortfolio& portfolio);
 
 // Writes register text made by `register_file_text` through the atomic write; for a

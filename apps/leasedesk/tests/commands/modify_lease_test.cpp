@@ -335,6 +335,28 @@ TEST_F(ModifyLease, AnExpensedLeasePaysTheModifiedAmountsOrRefusesATypeWithoutMe
   EXPECT_GT(cash, Decimal::parse("54000.00").value());
 }
 
+TEST_F(ModifyLease, ThroughTheCommandARefusedEventPutsTheRegisterBackByteForByte) {
+  // The lease modified sits between two others: the rollback puts back that lease, in
+  // its place, and leaves the others as they are.
+  for (const char* number : {"MOD-2", "MOD-3"}) {
+    ok("save_lease", {{"request", {{"id", nullptr}, {"activeCompanyId", company}, {"input", lease_input_json(number)}}}});
+  }
+  const LeasePortfolio stored = register_file(dir.path());
+  ASSERT_EQ(stored.leases.size(), 3u);
+  const std::string middle = stored.leases[1].id;
+  const std::string register_before = read_file(register_path(dir.path()));
+  const WorkspaceState workspace_before = workspace();
+  fs::create_directory(dir.path() / "tolvar_workspace.tmp");
+
+  const std::string error = error_of("modify_lease", request(middle, company, floating()));
+  EXPECT_TRUE(error.starts_with("Lease modification could not be saved because the audit workspace could not be "
+                                "updated: Cannot write temp file: "))
+      << error;
+  EXPECT_TRUE(error.ends_with(" The lease portfolio change was rolled back.")) << error;
+  EXPECT_EQ(read_file(register_path(dir.path())), register_before);
+  EXPECT_EQ(workspace(), workspace_before);
+}
+
 TEST_F(ModifyLease, AnAuditEventThatCannotBeWrittenTakesTheRegisterChangeBack) {
   // The order every register-and-audit change keeps, shown with a modification's event.
   const LeasePortfolio previous = register_file(dir.path());
@@ -345,7 +367,7 @@ TEST_F(ModifyLease, AnAuditEventThatCannotBeWrittenTakesTheRegisterChangeBack) {
   AuditedChange change{company, AuditActionType::kModifyLease, lease_id, "Applied …",
                        "Active company changed. Refresh the workspace and try again.",
                        "Lease modification could not be saved because the audit workspace could not be updated: "};
-  auto saved = save_register_with_audit(ctx.state<CompanyState>(), dir.path(), previous, changed, change, ctx.clock());
+  auto saved = save_register_with_audit(ctx.state<CompanyState>(), dir.path(), [&] { return previous; }, changed, change, ctx.clock());
   ASSERT_FALSE(saved.ok());
   EXPECT_TRUE(saved.error().starts_with("Lease modification could not be saved because the audit workspace could not "
                                         "be updated: Cannot write temp file: "))
@@ -357,7 +379,7 @@ TEST_F(ModifyLease, AnAuditEventThatCannotBeWrittenTakesTheRegisterChangeBack) {
   // The active company changed between the register write and the event: the same.
   fs::remove(dir.path() / "tolvar_workspace.tmp");
   change.company_id = "company-elsewhere";
-  saved = save_register_with_audit(ctx.state<CompanyState>(), dir.path(), previous, changed, change, ctx.clock());
+  saved = save_register_with_audit(ctx.state<CompanyState>(), dir.path(), [&] { return previous; }, changed, change, ctx.clock());
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error(),
             "Lease modification could not be saved because the audit workspace could not be updated: Active company "

@@ -71,6 +71,26 @@ TEST(RegisterFile, SavedFormIsPrettySortedAndDropsUnknownMembers) {
   EXPECT_FALSE(fs::exists(dir.path() / "lease_register.tmp"));
 }
 
+TEST(RegisterFile, SavedBytesAreTheWholeTreePrintedAtEverySize) {
+  // Leases are printed a few dozen at a time on several threads: the file must hold
+  // them in register order, whole, at sizes on either side of a batch.
+  TempDir dir;
+  for (const std::size_t size : {0u, 1u, 2u, 63u, 64u, 65u, 130u}) {
+    SCOPED_TRACE(size);
+    LeasePortfolio portfolio{3, "Branches \"Karoo\"", {}};
+    for (std::size_t i = 0; i < size; ++i) {
+      LeaseRecord lease = stored_lease("lease-" + std::to_string(i), i % 5 == 0 ? std::nullopt : std::optional<std::string>("company-1"),
+                                       "KRO-" + std::to_string(1000 - i));
+      lease.input.contract.provider = std::string(i % 7, 'x') + "Mokoena Properties \u00e9\n";
+      lease.input.financial.payment_amount = Decimal::from_int(12850 + static_cast<std::int64_t>(i));
+      portfolio.leases.push_back(std::move(lease));
+    }
+    ASSERT_TRUE(save_lease_portfolio(dir.path(), portfolio).ok());
+    EXPECT_EQ(read_file(register_path(dir.path())), register_to_pretty_json(portfolio));
+    EXPECT_EQ(register_file(dir.path()), portfolio);
+  }
+}
+
 TEST(RegisterFile, ConcurrentWritesOfOneTargetNeverInterleave) {
   // The atomic write's temporary sibling has a fixed name: without the atomic write's
   // lock per file two threads would write into one temporary file.
