@@ -9,6 +9,7 @@
 #include "shell/bridge.h"
 #include "shell/context.h"
 #include "shell/gtk/app_scheme.h"
+#include "shell/gtk/freed_memory.h"
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gtk_dialogs.h"
 #include "shell/page_scripts.h"
@@ -59,6 +60,7 @@ struct WindowApp {
   std::unique_ptr<ArgumentPieces> pieces;
   // Bytes replies waiting for this window's page to fetch them, dropped when it goes.
   ReplyByteStore replies;
+  FreedMemoryRelease freed_memory;
   AppScheme scheme;
   bool loaded_once = false;
   bool replied_once = false;
@@ -144,6 +146,7 @@ Bridge::Deliver later_answer(WindowApp* app, JSCContext* js, WebKitScriptMessage
     g_object_unref(value);
     webkit_script_message_reply_unref(reply);
     g_object_unref(js);
+    app->freed_memory.after_answer();
     if (ok && !app->replied_once) {
       app->replied_once = true;
       if (const char* file = env("TOLVAR_FIRST_COMMAND_FILE")) write_now_ns(file);
