@@ -44,10 +44,10 @@ export const leasedesk: Scenario = {
         await t.waitFor(() => t.text('Lease liability (included)'), 'the register totals');
         const leases = Number(table().querySelector('table').getAttribute('aria-rowcount')) - 1;
         if (leases !== ${LEASES}) throw new Error('the register lists ' + leases + ' leases');
-        return { name: 'register of ${LEASES.toLocaleString('en-ZA')} leases', rows: rows(table()), leases };
+        return { name: 'register of ${LEASES.toLocaleString('en-GB')} leases', rows: rows(table()), leases };
       },
       async () => {
-        await t.clickButton('Consolidated Disclosures');
+        await t.clickButton('Consolidated Disclosures', document.querySelector('nav[aria-label="Register sections"]'));
         const section = await t.waitFor(() => document.querySelector('[data-testid="rou-assets-section"]'), 'the disclosure');
         await t.waitFor(() => t.text('Lease expense recognised for the period'), 'the expensed leases');
         const lines = (scope) => scope.querySelectorAll('tbody tr').length;
@@ -55,7 +55,7 @@ export const leasedesk: Scenario = {
         return { name: 'consolidated disclosure of the register', capitalised: lines(section) - 1, rows: lines(document.querySelector('[data-guide-target="disclosures-panel"]')) };
       },
       async () => {
-        await t.clickButton('Portfolio overview');
+        await t.clickButton('Portfolio overview', document.querySelector('nav[aria-label="Register sections"]'));
         await t.waitFor(() => rows(table()) > 0, 'the register rows');
         // Down to the last lease, as the scroll bar takes it.
         const main = document.querySelector('main');
@@ -64,17 +64,20 @@ export const leasedesk: Scenario = {
         await t.clickButton('Visualise payments', row);
         const chart = await t.waitFor(() => document.querySelector('[role="dialog"].ldk-payment-visualisation'), 'the payments chart');
         const bars = await t.waitFor(() => chart.querySelectorAll('.recharts-bar-rectangle').length, 'the chart bars');
-        return { name: 'payments chart of a 600-period lease', bars, rows: chart.querySelectorAll('tbody tr').length };
+        const periods = chart.querySelectorAll('tbody tr').length;
+        return { name: 'payments chart of a ' + periods + '-period lease', bars, rows: periods };
       },
       async () => {
         await t.clickButton('Close visualisation');
         const row = await t.waitFor(() => [...table().querySelectorAll('tbody tr[data-row]')].find((r) => r.cells[0].textContent.trim() === '${LONG}'), 'the ${LONG} row');
         row.cells[0].click();
         await t.waitFor(() => document.querySelector('#lease-number')?.value === '${LONG}', 'the lease in the editor');
-        await t.clickButton('Amortisation');
+        const tabs = await t.waitFor(() => document.querySelector('[data-guide-target="lease-output-tabs"]'), 'the result tabs');
+        await t.clickButton('Amortisation', tabs);
         const schedule = await t.waitFor(() => document.querySelector('[data-testid="amortisation-schedule"]'), 'the schedule');
         await t.waitFor(() => rows(schedule) > 0, 'the schedule rows');
-        return { name: '600-period lease on its schedule tab', rows: rows(schedule), periods: Number(schedule.querySelector('table').getAttribute('aria-rowcount')) - 1 };
+        const periods = Number(schedule.querySelector('table').getAttribute('aria-rowcount')) - 1;
+        return { name: periods + '-period lease on its schedule tab', rows: rows(schedule), periods };
       },
     ];
   }`,

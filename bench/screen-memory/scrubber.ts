@@ -27,7 +27,9 @@ export const scrubber: Scenario = {
       if (idle() && banner() !== null) throw new Error('the page shows: ' + banner());
       return screen(id) && idle();
     }, 'the ' + id + ' screen');
-    const pending = () => [...document.querySelectorAll('[data-testid="review-table"] tbody tr')].filter((row) => t.button('Confirm false positive', row));
+    // With the Pending filter on: the first finding still undecided, or 'none' once the table says so.
+    const nextPending = () =>
+      t.waitFor(() => document.querySelector('[data-testid="review-table"] tbody tr[data-entry-id]') ?? (t.text('No entries match') && 'none'), 'the pending findings');
     return [
       async () => {
         await t.clickButton('Choose Excel files');
@@ -50,12 +52,12 @@ export const scrubber: Scenario = {
         await t.clickButton('Approve all pending high-confidence');
         t.type(document.querySelector('select[aria-label="Status filter"]'), 'pending');
         let falsePositives = 0;
-        for (let row = await t.waitFor(() => pending()[0] ?? t.text('No entries match'), 'the pending findings'); row.matches('tr[data-entry-id]'); ) {
+        // What the scan took for names but is not: the ledger's column headings.
+        for (let row = await nextPending(); row !== 'none'; row = await nextPending()) {
           const id = row.dataset.entryId;
-          t.button('Confirm false positive', row).click();
+          await t.clickButton('Confirm false positive', row);
           falsePositives++;
           await t.waitFor(() => !document.querySelector('tr[data-entry-id="' + id + '"]'), 'the decided finding gone from the pending ones');
-          row = pending()[0] ?? t.text('No entries match');
         }
         await t.clickButton('Continue to export');
         await shown('export');
@@ -65,7 +67,9 @@ export const scrubber: Scenario = {
           const box = [...document.querySelectorAll('label.sc-check')].find((l) => l.textContent.trim() === label).querySelector('input');
           if (!box.checked) box.click();
         }
-        await t.waitFor(() => !t.button('Create and verify safe copies')?.disabled && document.querySelectorAll('[data-testid="export-screen"] input[type="checkbox"]:checked').length === 4, 'all four outputs chosen');
+        // The export is pressed in the next step. Meanwhile the screen's formula preview reads
+        // the ledger again; the reading, taken once the window is still, comes after it.
+        await t.waitFor(() => t.button('Create and verify safe copies') && document.querySelectorAll('[data-testid="export-screen"] input[type="checkbox"]:checked').length === 4, 'all four outputs chosen, the export open to press');
         const mappings = document.querySelector('[data-testid="readiness"] dd').textContent;
         return { name: 'Export screen, ' + mappings + ' mappings', falsePositives };
       },

@@ -18,7 +18,7 @@ export const ledgerPath = (dir: string) => join(dir, 'Exports', 'general-ledger-
 
 export function writeLedger(path: string): void {
   const rows: unknown[][] = [LEDGER_HEADINGS];
-  for (let r = 1; r < LEDGER_ROWS; r++) rows.push(ledgerRow(r) as unknown[]);
+  for (let r = 1; r < LEDGER_ROWS; r++) rows.push(ledgerRow(r));
   const book = XLSX.utils.book_new();
   XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet(rows, { cellDates: true, dateNF: 'yyyy-mm-dd' }), 'General ledger');
   writeFileSync(path, new Uint8Array(XLSX.write(book, { type: 'array', bookType: 'xlsx', compression: true })));
