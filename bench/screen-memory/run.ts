@@ -12,7 +12,7 @@ import { copyFileSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { freshDir } from '../../e2e/lib/paths.ts';
-import { probeReports, startWindow, windowArea, xdotool, type ProbeReport } from '../../e2e/lib/window.ts';
+import { probeReports, startWindow, windowArea, xdotool, type ProbeReport, type WindowRun } from '../../e2e/lib/window.ts';
 // @ts-expect-error: a plain JavaScript module of the benchmarks
 import { familyOf, pssMiB, quietPssMiB, settled } from '../lib/processes.mjs';
 import { median } from '../lib/pageTiming.ts';
@@ -44,10 +44,14 @@ interface Reading {
   figures?: Record<string, unknown>;
 }
 
-// Waits for the report of step `index` (or the page's own start when index is -1).
-async function reportOf(record: string, index: number, ceilingMs = 600_000): Promise<ProbeReport> {
+// Waits for the report of step `index` (or the page's own start when index is -1);
+// fails at once when the window has ended.
+async function reportOf(run: WindowRun, record: string, index: number, ceilingMs = 600_000): Promise<ProbeReport> {
   const until = Date.now() + ceilingMs;
   for (;;) {
+    if (run.process.exitCode !== null || run.process.signalCode !== null) {
+      throw new Error(`the window ended (${run.process.exitCode ?? run.process.signalCode}) before step ${index} reported`);
+    }
     const reports = probeReports(record);
     const failed = reports.find((r) => r.stage === 'failed');
     if (failed) throw new Error(`step ${String(failed.index)} failed in the page: ${String(failed.error)}`);
@@ -82,16 +86,16 @@ async function once(scenario: Scenario, round: number): Promise<Reading[]> {
   };
   try {
     await run.waitForFile(run.readyFile, 120_000);
-    await reportOf(record, -1);
+    await reportOf(run, record, -1);
     const area = await windowArea(run.display, scenario.title);
     // No window manager: a click on the window's bottom right corner, where no program
     // draws a control, gives it the keyboard.
     xdotool(run.display, 'mousemove', String(area.x + area.width - 3), String(area.y + area.height - 3), 'click', '1');
     await read('first screen');
-    const steps = Number((await reportOf(record, -1)).steps);
+    const steps = Number((await reportOf(run, record, -1)).steps);
     for (let index = 0; index < steps; index++) {
       xdotool(run.display, 'key', 'F6');
-      const shown = await reportOf(record, index);
+      const shown = await reportOf(run, record, index);
       const { stage, index: _, name, elements, ...figures } = shown;
       await read(String(name), Number(elements), figures);
     }
