@@ -1,9 +1,10 @@
 // Memory of each program's real window under Xvfb, holding a large but ordinary data set,
-// on the screen it opens on and at its heaviest ordinary screens: PSS summed over the program and its WebKit helper processes,
-// read once the window's processes have been still for a second. PSS shares a library's
-// pages out among every process that maps it, so other WebKit windows lower the plain
-// figure; as root each reading also gives the figure without their shares (the "quiet"
-// figure), and the budgets are judged on it when every run has it.
+// on the screen it opens on and at its heaviest ordinary screens: PSS summed over the
+// program and its WebKit helper processes, read once the window's processes have been
+// still for a second, no sooner than 2.5 s after the screen was drawn. PSS shares a
+// library's pages out among every process that maps it, so other WebKit windows lower
+// the plain figure; as root each reading also gives the figure without their shares (the
+// "quiet" figure), and the budgets are judged on it when every run has it.
 // Budget: 400 MB at every screen. (The 250 MB budget of an idle window with no data is
 // bench/shell-startup's, whose --pss reads it.)
 // Usage: npx vite-node bench/screen-memory/run.ts [runs] [program ...]   (after ./tolvar build)
@@ -80,6 +81,8 @@ async function once(scenario: Scenario, round: number): Promise<Reading[]> {
   const pid = run.process.pid!;
   const readings: Reading[] = [];
   const read = async (name: string, elements?: number, figures?: Record<string, unknown>) => {
+    // The window gives its freed heap back 1.5 s after its last answer.
+    await sleep(2500);
     const busy = !(await settled(pid));
     const split = {};
     readings.push({ name, pss: pssMiB(pid, split), split, quiet: quietPssMiB(familyOf(pid), run.xvfb.pid), busy, elements, figures });
