@@ -8,13 +8,14 @@
 // typed into (a CPU profile and a trace) and prints where the time went per keystroke.
 // Usage: npx vite-node bench/tax-typing/bench.ts   (after ./tolvar build)
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { chromium, type Page } from 'playwright-core';
 import { largeWorkbook } from '../tax-compile/largeWorkbook.ts';
 import { startMainThreadProfile } from './profile.ts';
+import { writeStoredWorkbook } from './storedWorkbook.ts';
 
 const root = resolve(__dirname, '../..');
 const build = process.env.TOLVAR_BUILD ?? join(root, 'build');
@@ -27,13 +28,7 @@ if (!existsSync(testhost)) {
 const company = 'Large Typing Farms (Pty) Ltd';
 const workbook = { ...largeWorkbook(), companyName: company, setupComplete: true };
 const dataDir = mkdtempSync(join(tmpdir(), 'tax-typing-'));
-mkdirSync(join(dataDir, 'Workbooks'));
-const file = JSON.stringify(
-  { createdAt: '2026-01-01T00:00:00Z', entityName: company, id: 'tax-1765000000000', schemaVersion: 'v0.1.1', updatedAt: '2026-01-01T00:00:00Z', workbook, yearOfAssessment: '2026-02-28' },
-  null,
-  2,
-);
-writeFileSync(join(dataDir, 'Workbooks', 'tax-1765000000000.taxworkbook.json'), file);
+const file = writeStoredWorkbook(dataDir, 'tax-1765000000000', workbook);
 
 const percentile = (sorted: number[], p: number) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)]!;
 const ms = (x: number) => `${x.toFixed(1)} ms`;
