@@ -8,7 +8,14 @@
 
 namespace tolvar {
 
+namespace {
+bool kept = false;
+}  // namespace
+
+bool heap_kept_for_next_command() { return kept; }
+
 void grow_heap_in_large_steps() {
+  kept = true;
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, 1);
   mallopt(M_TOP_PAD, 64 * 1024 * 1024);

@@ -15,4 +15,8 @@ namespace tolvar {
 // C library other than glibc it does nothing.
 void grow_heap_in_large_steps();
 
+// Whether this process keeps its freed heap for the next command (the call above was
+// made): then nothing should give that memory back to the system between commands.
+bool heap_kept_for_next_command();
+
 }  // namespace tolvar

@@ -1,5 +1,7 @@
 #include "shell/gtk/freed_memory.h"
 
+#include "native/heap_steps.h"
+
 #include <malloc.h>
 
 #include <atomic>
@@ -37,6 +39,9 @@ FreedMemoryRelease::~FreedMemoryRelease() {
 }
 
 void FreedMemoryRelease::after_answer() {
+  // A program that keeps its heap for its next large command (a document save that
+  // would pay for every page again) keeps it.
+  if (heap_kept_for_next_command()) return;
   if (timer_ != 0) g_source_remove(timer_);
   timer_ = g_timeout_add(kQuietMs, +[](gpointer data) -> gboolean {
     static_cast<FreedMemoryRelease*>(data)->timer_ = 0;

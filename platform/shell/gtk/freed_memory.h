@@ -2,7 +2,8 @@
 // Heap memory that commands freed, given back to the system a moment after the last
 // answer. glibc keeps what a thread frees in that thread's arena: a register read,
 // verified and printed on a few threads leaves hundreds of MB freed but still held by
-// the window's process, at every screen after.
+// the window's process, at every screen after. Not in a program that keeps its heap
+// for the next command (`tolvar::grow_heap_in_large_steps`).
 
 #include <glib.h>
 
