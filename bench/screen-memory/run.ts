@@ -8,7 +8,8 @@
 // Budget: 400 MB at every screen. (The 250 MB budget of an idle window with no data is
 // bench/shell-startup's, whose --pss reads it.)
 // Usage: npx vite-node bench/screen-memory/run.ts [runs] [program ...]   (after ./tolvar build)
-//   BENCH_SPLIT=1 also prints each process's share (first run) by kind of memory.
+//   BENCH_SPLIT=1 also prints each process's share (first run) by kind of memory;
+//   BENCH_SETTLE_MS sets the wait before each reading (default 2500).
 import { copyFileSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -81,8 +82,9 @@ async function once(scenario: Scenario, round: number): Promise<Reading[]> {
   const pid = run.process.pid!;
   const readings: Reading[] = [];
   const read = async (name: string, elements?: number, figures?: Record<string, unknown>) => {
-    // The window gives its freed heap back 1.5 s after its last answer.
-    await sleep(2500);
+    // The window gives its freed heap back 1.5 s after its last answer (30 s in a program
+    // that keeps it for its next command).
+    await sleep(Number(process.env.BENCH_SETTLE_MS ?? 2500));
     const busy = !(await settled(pid));
     const split = {};
     readings.push({ name, pss: pssMiB(pid, split), split, quiet: quietPssMiB(familyOf(pid), run.xvfb.pid), busy, elements, figures });

@@ -16,7 +16,7 @@ namespace tolvar {
 void grow_heap_in_large_steps();
 
 // Whether this process keeps its freed heap for the next command (the call above was
-// made): then nothing should give that memory back to the system between commands.
+// made): then only a long quiet time should give that memory back to the system.
 bool heap_kept_for_next_command();
 
 }  // namespace tolvar

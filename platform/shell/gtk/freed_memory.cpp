@@ -14,12 +14,18 @@ namespace {
 
 // Long enough that a page's burst of commands (a screen's reads) ends first.
 constexpr guint kQuietMs = 1500;
+// A program that keeps its heap for its next large command (a document save that would
+// otherwise pay for every page again) keeps it while the user works, and gives it back
+// once the window has answered nothing for half a minute.
+constexpr guint kKeptHeapQuietMs = 30000;
 
 std::atomic<bool> releasing{false};
 
 // On a thread of its own: giving back several hundred MB scattered over the arenas
 // takes the better part of a second (madvise on every free run of pages), which on the
-// main loop would stop the window. Each arena is locked only while it is walked.
+// main loop would stop the window. Each arena is locked only while it is walked (a
+// program with one arena waits for the whole walk if it allocates meanwhile: 0.65 s for
+// 650 MB, hence the longer quiet time there).
 void release_in_background() {
   if (releasing.exchange(true)) return;
   try {
@@ -39,11 +45,9 @@ FreedMemoryRelease::~FreedMemoryRelease() {
 }
 
 void FreedMemoryRelease::after_answer() {
-  // A program that keeps its heap for its next large command (a document save that
-  // would pay for every page again) keeps it.
-  if (heap_kept_for_next_command()) return;
   if (timer_ != 0) g_source_remove(timer_);
-  timer_ = g_timeout_add(kQuietMs, +[](gpointer data) -> gboolean {
+  const guint quiet_ms = heap_kept_for_next_command() ? kKeptHeapQuietMs : kQuietMs;
+  timer_ = g_timeout_add(quiet_ms, +[](gpointer data) -> gboolean {
     static_cast<FreedMemoryRelease*>(data)->timer_ = 0;
     release_in_background();
     return G_SOURCE_REMOVE;
