@@ -91,13 +91,12 @@ async function once(scenario: Scenario, round: number): Promise<Reading[]> {
   };
   try {
     await run.waitForFile(run.readyFile, 120_000);
-    await reportOf(run, record, -1);
+    const steps = Number((await reportOf(run, record, -1)).steps);
     const area = await windowArea(run.display, scenario.title);
     // No window manager: a click on the window's bottom right corner, where no program
     // draws a control, gives it the keyboard.
     xdotool(run.display, 'mousemove', String(area.x + area.width - 3), String(area.y + area.height - 3), 'click', '1');
     await read('first screen');
-    const steps = Number((await reportOf(run, record, -1)).steps);
     for (let index = 0; index < steps; index++) {
       xdotool(run.display, 'key', 'F6');
       const shown = await reportOf(run, record, index);
@@ -124,17 +123,16 @@ for (const scenario of scenarios.filter((s) => chosen.length === 0 || chosen.inc
     const plain = median(results.map((r) => r[i]!.pss));
     const quietAll = results.every((r) => r[i]!.quiet !== null);
     const judged = quietAll ? median(results.map((r) => r[i]!.quiet as number)) : plain;
-    const budget = SCREEN_BUDGET_MB;
     worstScreen = Math.max(worstScreen, judged);
     const busy = results.some((r) => r[i]!.busy) ? ', read while still busy after 120 s' : '';
     const figures = Object.entries(results[0]![i]!.figures ?? {}).map(([key, value]) => `, ${key} ${String(value)}`).join('');
-    const elements = results[0]![i]!.elements ? `, ${results[0]![i]!.elements} elements${figures}` : '';
+    const elements = results[0]![i]!.elements ? `, ${results[0]![i]!.elements} elements` : '';
     console.log(
-      `  ${name.padEnd(44)} ${mb(judged).padStart(7)}${quietAll ? ` (plain PSS ${mb(plain)})` : ' (plain PSS)'}${elements}${busy}; budget ${budget} MB: ${judged * MiB <= budget ? 'met' : 'MISSED'}`,
+      `  ${name.padEnd(44)} ${mb(judged).padStart(7)}${quietAll ? ` (plain PSS ${mb(plain)})` : ' (plain PSS)'}${elements}${figures}${busy}; budget ${SCREEN_BUDGET_MB} MB: ${judged * MiB <= SCREEN_BUDGET_MB ? 'met' : 'MISSED'}`,
     );
     if (process.env.BENCH_SPLIT) {
-      for (const [process, share] of Object.entries(results[0]![i]!.split)) {
-        console.log(`      ${process.padEnd(22)} ${share.pss.toFixed(1)} MiB: anonymous ${share.anon.toFixed(1)}, files ${share.file.toFixed(1)}, shared ${share.shmem.toFixed(1)}`);
+      for (const [processName, share] of Object.entries(results[0]![i]!.split)) {
+        console.log(`      ${processName.padEnd(22)} ${share.pss.toFixed(1)} MiB: anonymous ${share.anon.toFixed(1)}, files ${share.file.toFixed(1)}, shared ${share.shmem.toFixed(1)}`);
       }
     }
   }

@@ -296,7 +296,7 @@ void on_first_paint(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 void on_probe(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* app = static_cast<WindowApp*>(data);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (app->recorder == nullptr || !jsc_value_is_string(value)) return;
+  if (!jsc_value_is_string(value)) return;
   char* text = jsc_value_to_string(value);
   app->recorder->add({{"kind", "message"}, {"title", "probe"}, {"message", text}});
   g_free(text);
@@ -515,7 +515,8 @@ WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
     g_signal_connect(content, "script-message-received::tolvarFirstPaint", G_CALLBACK(on_first_paint), nullptr);
     webkit_user_content_manager_register_script_message_handler(content, "tolvarFirstPaint");
   }
-  if (app.recorder != nullptr && env("TOLVAR_TEST_RECORD") != nullptr) {
+  // Registered only with a record, which choose_services has then made.
+  if (env("TOLVAR_TEST_RECORD") != nullptr) {
     g_signal_connect(content, "script-message-received::tolvarProbe", G_CALLBACK(on_probe), &app);
     webkit_user_content_manager_register_script_message_handler(content, "tolvarProbe");
   }
