@@ -4,7 +4,10 @@
 // row (a table row, or a table body holding one) carries data-index and data-row (its
 // place in the whole list) and the `measure` callback. Tab walks on from
 // a row's last control to the next row, drawn or not, and Shift+Tab back from a row's
-// first control to the previous row's last.
+// first control to the previous row's last; with `stops`, over the rows that hold no
+// control. `body` may also be a plain element holding a list of blocks (cards) in place
+// of a table: its items begin at its own top. `printing` tells the table that every row is
+// drawn for the printer (a table may draw its rows plainer then).
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { offsetInScrollArea, scrollAreaOf, useWindowedItems } from './windowedItems.ts';
 import { rowOf, rowTarget, useRowFocus } from './useRowFocus.ts';
@@ -15,13 +18,15 @@ export interface WindowedRowsOptions {
   // A first guess of a row's height before it is drawn and measured.
   estimateSize(index: number): number;
   keep?: readonly number[];
+  // Whether a row holds a control that Tab reaches (every row when absent).
+  stops?(row: number): boolean;
 }
 
-export function useWindowedRows({ count, estimateSize, keep }: WindowedRowsOptions) {
+export function useWindowedRows<Body extends HTMLElement = HTMLTableElement>({ count, estimateSize, keep, stops }: WindowedRowsOptions) {
   // `wrap` holds the table (its scroll area is found from it); `body` is the table, whose
-  // head ends where the rows begin.
+  // head ends where the rows begin, or the element holding a list's items.
   const wrap = useRef<HTMLDivElement>(null);
-  const body = useRef<HTMLTableElement>(null);
+  const body = useRef<Body>(null);
   const [area, setArea] = useState<HTMLElement | Window | null>(null);
   const [margin, setMargin] = useState(0);
   const printing = usePrinting();
@@ -45,9 +50,10 @@ export function useWindowedRows({ count, estimateSize, keep }: WindowedRowsOptio
     if (area === null || measuring.current !== 0) return;
     measuring.current = requestAnimationFrame(() => {
       measuring.current = 0;
-      const head = body.current?.tHead;
-      if (!head) return;
-      const top = offsetInScrollArea(head, area) + head.getBoundingClientRect().height;
+      const list = body.current;
+      if (!list) return;
+      const head = list instanceof HTMLTableElement ? list.tHead : null;
+      const top = head ? offsetInScrollArea(head, area) + head.getBoundingClientRect().height : offsetInScrollArea(list, area);
       setMargin((was) => (Math.abs(top - was) >= 1 ? top : was));
     });
   });
@@ -59,19 +65,23 @@ export function useWindowedRows({ count, estimateSize, keep }: WindowedRowsOptio
     [],
   );
 
+  // The nearest row after (step 1) or before (step -1) `row` that Tab stops in, if any.
+  const stopFrom = (row: number, step: 1 | -1): number | null => {
+    for (let next = row + step; next >= 0 && next < count; next += step) if (!stops || stops(next)) return next;
+    return null;
+  };
+
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
     const row = rowOf(event.target);
     if (row === null || event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
-    if (!event.shiftKey) {
-      if (row + 1 >= count || rowTarget(body.current, row, true) !== event.target) return;
-      event.preventDefault();
-      focusRow(fromRow(row) + 1);
-    } else {
-      if (row === 0 || rowTarget(body.current, row, false) !== event.target) return;
-      event.preventDefault();
-      focusRow(fromRow(row) - 1, true);
-    }
+    const back = event.shiftKey;
+    // From a row's last control on, or back from its first.
+    if (rowTarget(body.current, row, !back) !== event.target) return;
+    const next = stopFrom(fromRow(row), back ? -1 : 1);
+    if (next === null) return;
+    event.preventDefault();
+    focusRow(next, back);
   };
 
-  return { wrap, body, windowed, handlers: { onKeyDown, onFocus, onBlur } };
+  return { wrap, body, windowed, printing, handlers: { onKeyDown, onFocus, onBlur } };
 }

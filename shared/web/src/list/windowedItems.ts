@@ -4,7 +4,7 @@
 // `all` is set (printing). The item holding focus (`pinned`) stays drawn wherever the
 // list is scrolled, so keyboard focus is never lost to a scroll; so do the items in
 // `keep` (items other parts of the page point at, such as a guide's callout targets).
-import { useCallback, useRef, type MutableRefObject } from 'react';
+import { useCallback, useMemo, useRef, type MutableRefObject } from 'react';
 import {
   defaultRangeExtractor,
   elementScroll,
@@ -76,20 +76,23 @@ export function offsetInScrollArea(element: Element, area: ScrollArea): number {
 export function useWindowedItems({ count, estimateSize, getScrollElement, scrollMargin = 0, all, pinned, keep, overscan = 8 }: WindowedOptions): Windowed {
   const pinnedRef = useRef(pinned);
   pinnedRef.current = pinned;
-  const keepRef = useRef(keep);
-  keepRef.current = keep;
+  // The virtualizer asks for the drawn items again only when its range or the extractor
+  // changes: a new extractor whenever the kept items change draws a newly kept item at
+  // once, not first at the next scroll.
+  const keptKey = keep?.join(',') ?? '';
+  const kept = useMemo(() => (keptKey === '' ? [] : keptKey.split(',').map(Number)), [keptKey]);
   const rangeExtractor = useCallback((range: Range) => {
     const indexes = defaultRangeExtractor(range);
-    const wanted = [pinnedRef.current?.current, ...(keepRef.current ?? [])];
+    const wanted = [pinnedRef.current?.current, ...kept];
     let added = false;
-    for (const kept of wanted) {
-      if (kept === null || kept === undefined || kept < 0 || kept >= range.count || indexes.includes(kept)) continue;
-      indexes.push(kept);
+    for (const index of wanted) {
+      if (index === null || index === undefined || index < 0 || index >= range.count || indexes.includes(index)) continue;
+      indexes.push(index);
       added = true;
     }
     if (added) indexes.sort((a, b) => a - b);
     return indexes;
-  }, []);
+  }, [kept]);
   const virtualizer = useVirtualizer<ScrollArea & Element, Element>({
     count,
     estimateSize,

@@ -1,9 +1,12 @@
 // The Eligibility review page: the selected period's review position, the issues that
 // need the accountant, the automatically classified ones, and the period sign-off.
 // Every save is one update of the latest document through the claim engine's builders;
-// the screen keeps only drafts, feedback and the captured sign-off preview key.
+// the screen keeps only drafts, feedback and the captured sign-off preview key. A busy
+// month holds hundreds of cards: each list draws only the cards near the view, so the
+// drafts, feedback and open histories live here, not in the cards.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { PeriodScopeNotice } from '../../components/PeriodScopeNotice.tsx';
+import { WindowedCardList } from '../../components/WindowedCardList.tsx';
 import { WorkflowHelpButton } from '../../components/WorkflowBlockerPanel.tsx';
 import { buildItemReviewEvent } from '../../lib/claim/itemReviews.ts';
 import type { EligibilityReviewLine } from '../../lib/claim/signoff.ts';
@@ -37,6 +40,8 @@ type Feedback = { tone: 'success' | 'error'; message: string };
 
 const nextFrame = (run: () => void) => window.requestAnimationFrame(run);
 const scrollTo = (element: Element | null, block: ScrollLogicalPosition) => element?.scrollIntoView?.({ behavior: 'smooth', block });
+// A card's height with the gap above it, before it is drawn and measured.
+const CARD_HEIGHT = 470;
 
 export function EligibilityReviewScreen(props: EligibilityReviewScreenProps) {
   const { doc } = useDocument();
@@ -75,29 +80,21 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
   // The cards get the same functions on every render; they reach the latest state through this.
   const latest = useRef<CardActions | null>(null);
   const actions = useCardActions(latest);
+  const { revealing, showCard, onRevealed } = useCardReveal();
 
   const report = context?.report;
   const selectedLine = report?.lines.find((l) => l.movement.id === selectedMovementId);
   // The card selected on another page: shown in the whole list, its section open, then
-  // focused from the render that shows it so. Focused any earlier, on a slow machine the
-  // frame could come before that render, and the card given the focus was replaced.
-  const [cardToFocus, setCardToFocus] = useState<string | null>(null);
+  // focused from the frame after the render that draws it there.
   useEffect(() => {
     if (!selectedLine) return;
     setFilter('all');
     if (lineCategory(selectedLine) === 'automatic') setAutoOpen(true);
-    setCardToFocus(selectedLine.movement.id);
-  }, [selectedLine, report]);
-  useEffect(() => {
-    if (cardToFocus === null || filter !== 'all') return;
-    const frame = nextFrame(() => {
-      const card = document.getElementById(cardElementId(cardToFocus));
+    showCard(selectedLine.movement.id, (card) => {
       scrollTo(card, 'center');
-      card?.focus();
-      setCardToFocus(null);
+      card.focus();
     });
-    return () => window.cancelAnimationFrame(frame);
-  }, [cardToFocus, filter, autoOpen]);
+  }, [selectedLine, report, showCard]);
 
   if (!context || !report) return null;
   const { period } = context;
@@ -108,7 +105,7 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
   const previewStale = previewKey !== null && previewKey !== liveKey;
 
   const focusField = (movementId: string, message: string) =>
-    nextFrame(() => document.getElementById(fieldElementId(movementId, messageField(message)))?.focus());
+    showCard(movementId, () => document.getElementById(fieldElementId(movementId, messageField(message)))?.focus());
 
   const save = (line: EligibilityReviewLine) => {
     const id = line.movement.id;
@@ -139,7 +136,7 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
     setCardFeedback((all) => ({ ...all, [id]: { tone: 'success', message: 'Review saved', detail: savedReviewDetail(event), reviewer: event.reviewerInitials } }));
     if (draft.decision !== 'keep_pending') {
       setFilter('manual');
-      nextFrame(() => scrollTo(document.getElementById(cardElementId(id)), 'center'));
+      showCard(id, (card) => scrollTo(card, 'center'));
     }
   };
 
@@ -218,6 +215,7 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
 
   const attention = report.lines.filter((l) => matchesAttentionFilter(l, filter));
   const automatic = report.lines.filter((l) => lineCategory(l) === 'automatic');
+  const cardList = { keyOf: lineKey, cardHeight: CARD_HEIGHT, card, keep: [selectedMovementId], reveal: revealing, onRevealed };
   return (
     <div className="space-y-4">
       <div className="helper-panel">
@@ -247,13 +245,13 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
             </button>
           ))}
         </div>
-        <div role="region" aria-label="Eligibility issue reviews" className="space-y-3">
-          {attention.length > 0 ? attention.map(card) : (
+        {attention.length > 0 ? <WindowedCardList role="region" aria-label="Eligibility issue reviews" items={attention} {...cardList} /> : (
+          <div role="region" aria-label="Eligibility issue reviews">
             <p className="text-sm text-muted">
               {report.lines.length === 0 ? 'There are no issue rows in this period. No review or completion has been fabricated.' : 'No issue rows match this filter.'}
             </p>
-          )}
-        </div>
+          </div>
+        )}
       </section>
 
       <details className="card space-y-3" open={autoOpen} data-guide-target="eligibility-auto-section"
@@ -266,7 +264,7 @@ function PeriodReview({ periodId, selectedMovementId, navigate }: EligibilityRev
         <WorkflowHelpButton topicId="automatic_classification" label="Why are these automatic?" />
         {/* A busy month holds hundreds of automatic lines: their cards are drawn only while the section is open. */}
         {automatic.length === 0 ? <p className="text-sm text-muted">No issue rows are currently safe to classify automatically.</p>
-          : autoOpen ? <div className="space-y-3">{automatic.map(card)}</div> : null}
+          : autoOpen ? <WindowedCardList items={automatic} {...cardList} /> : null}
       </details>
 
       <SignoffSection
@@ -313,4 +311,40 @@ function ReviewCard({ actions, ...props }: ReviewCardProps) {
   const onSave = useCallback(() => actions.save(id), [actions, id]);
   const onToggleHistory = useCallback(() => actions.toggleHistory(id), [actions, id]);
   return <MemoItemReviewCard {...props} onDraft={onDraft} onSave={onSave} onToggleHistory={onToggleHistory} navigate={actions.navigate} />;
+}
+
+const lineKey = (line: EligibilityReviewLine) => line.movement.id;
+
+interface CardReveal {
+  id: string;
+  then(card: HTMLElement): void;
+  scheduled: boolean;
+}
+
+/**
+ * A card to act on (focus a field, scroll it to the middle) that its list may not have
+ * drawn: kept drawn from `showCard` until the frame after the render that draws it, when
+ * `then` runs on it.
+ */
+function useCardReveal() {
+  const pending = useRef<CardReveal | null>(null);
+  // A new record each time, so that asking for the same card again draws the lists again.
+  const [revealing, setRevealing] = useState<{ id: string } | null>(null);
+  const showCard = useCallback((id: string, then: (card: HTMLElement) => void) => {
+    pending.current = { id, then, scheduled: false };
+    setRevealing({ id });
+  }, []);
+  const onRevealed = useCallback((id: string) => {
+    const wanted = pending.current;
+    if (!wanted || wanted.id !== id || wanted.scheduled) return;
+    wanted.scheduled = true;
+    nextFrame(() => {
+      const card = document.getElementById(cardElementId(id));
+      if (card) wanted.then(card);
+      if (pending.current !== wanted) return;
+      pending.current = null;
+      setRevealing(null);
+    });
+  }, []);
+  return { revealing: revealing?.id ?? null, showCard, onRevealed };
 }

@@ -19,8 +19,9 @@ import { OperatorRegister } from './OperatorRegister.tsx';
 import type { ActivityRegisterSummary } from './registerAnalytics.ts';
 import { reviewedIssues } from './registerGuards.ts';
 import {
-  BreakdownTable, IssueHistoryTable, IssueTrendChart, RegisterEligibilityTiles, ReportingScopeToggle, shortLitres, type Navigate,
+  BreakdownTable, IssueTrendChart, RegisterEligibilityTiles, ReportingScopeToggle, shortLitres, type Navigate,
 } from './RegisterDisplay.tsx';
+import { IssueHistoryTable } from './IssueHistoryTable.tsx';
 import { FilterField, Notices, openOnKey, type RegisterViewProps } from './registerPage.tsx';
 import { useRegisterScope } from './useRegisterScope.ts';
 

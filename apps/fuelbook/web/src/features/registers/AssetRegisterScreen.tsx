@@ -19,8 +19,9 @@ import { FuelObservationPanel } from './FuelObservationPanel.tsx';
 import type { AssetRegisterSummary } from './registerAnalytics.ts';
 import { reviewedIssues } from './registerGuards.ts';
 import {
-  BreakdownTable, IssueHistoryTable, IssueTrendChart, MeterTrendChart, RegisterEligibilityTiles, ReportingScopeToggle, shortLitres, type Navigate,
+  BreakdownTable, IssueTrendChart, MeterTrendChart, RegisterEligibilityTiles, ReportingScopeToggle, shortLitres, type Navigate,
 } from './RegisterDisplay.tsx';
+import { IssueHistoryTable } from './IssueHistoryTable.tsx';
 import { FilterField, Notices, openOnKey, type RegisterViewProps } from './registerPage.tsx';
 import { useRegisterScope } from './useRegisterScope.ts';
 

@@ -1,13 +1,12 @@
 // The display pieces the machine and activity registers share: the reporting scope
 // switch, the eligibility tiles, the issue trend and meter charts (drawn here as SVG,
-// each with its data table) and the breakdown and issue history tables.
+// each with its data table) and the breakdown table (the issue history table is
+// IssueHistoryTable.tsx).
 import { ModeSwitch } from '@tolvar/web/form/FormPrimitives.tsx';
 import { StatTile, StatTileGrid } from '../../components/StatTile.tsx';
 import { formatLitresPrecise, mlToLitres } from '../../lib/model/units.ts';
 import './modeSwitch.css';
-import type { BreakdownRow, MeterPoint, RegisterEligibilityTotals, RegisterIssueRow, ReportingScope, TrendBucket } from './registerAnalytics.ts';
-
-import type { Navigate } from '../../lib/pages.ts';
+import type { BreakdownRow, MeterPoint, RegisterEligibilityTotals, ReportingScope, TrendBucket } from './registerAnalytics.ts';
 
 export type { Navigate, NavigateOptions } from '../../lib/pages.ts';
 
@@ -137,58 +136,5 @@ export function BreakdownTable({ title, rows, onOpen, openLabel = 'Open' }: { ti
         ))}
       </tbody>
     </table>
-  );
-}
-
-const words = (text: string) => text.replace(/_/g, ' ');
-
-export function IssueHistoryTable({ rows, navigate, showAssetLink, showActivityLink }: {
-  rows: readonly RegisterIssueRow[]; navigate: Navigate; showAssetLink?: boolean; showActivityLink?: boolean;
-}) {
-  if (rows.length === 0) return <p className="text-sm text-muted">No effective posted issues or direct fills in this scope.</p>;
-  return (
-    <div className="overflow-x-auto">
-      <table className="w-full text-sm">
-        <caption className="sr-only">Effective issue and direct-fill history</caption>
-        <thead>
-          <tr>
-            {['Date', 'Litres', 'Source', ...(showAssetLink ? ['Asset'] : []), ...(showActivityLink ? ['Activity'] : []),
-              'Location / operator', 'Meter', 'Reference', 'System / review', 'Eligible', 'Non-eligible', 'Actions', 'Movement ID'].map((h) => <th key={h} className="th">{h}</th>)}
-          </tr>
-        </thead>
-        <tbody>
-          {rows.map((r) => (
-            <tr key={r.movementId}>
-              <td className="td">{r.date}</td>
-              <td className="td">{shortLitres(r.litresMl)}</td>
-              <td className="td">{r.sourceLabel}</td>
-              {showAssetLink ? (
-                <td className="td">{r.assetId ? <button type="button" className="text-signal-deep underline" onClick={() => navigate('assets', { assetId: r.assetId! })}>{`${r.assetCode} — ${r.assetName}`}</button> : 'Unknown asset'}</td>
-              ) : null}
-              {showActivityLink ? (
-                <td className="td">
-                  {r.activityId
-                    ? <button type="button" className="text-signal-deep underline" onClick={() => navigate('activities', { activityId: r.activityId! })}>{`${r.activityCode} — ${r.activityName}`}</button>
-                    : `${r.activityCode} — ${r.activityName}`}
-                </td>
-              ) : null}
-              <td className="td">{`${r.locationCode} — ${r.locationLabel}`}<div className="text-xs text-muted">{`${r.operatorCode} — ${r.operatorLabel}`}</div></td>
-              <td className="td">{r.meterReading ?? 'Not captured'}</td>
-              <td className="td">{r.sheetReference}{r.purchaseReference ? <div className="text-xs text-muted">{r.purchaseReference}</div> : null}</td>
-              <td className="td">{words(r.systemBucket)}<div className="text-xs text-muted">{words(r.reviewStatus)}{r.reviewDecision ? ` · ${r.reviewDecision}` : ''}</div></td>
-              <td className="td">{shortLitres(r.eligibleMl)}</td>
-              <td className="td">{shortLitres(r.nonEligibleMl)}</td>
-              <td className="td">
-                <div className="flex flex-col gap-1">
-                  {r.reviewStatus !== 'outside_selected_period' ? <button type="button" className="text-signal-deep underline" onClick={() => navigate('eligibility', { movementId: r.movementId })}>Eligibility review</button> : null}
-                  {r.sheetId && r.sheetReference !== 'Direct fill' ? <button type="button" className="text-signal-deep underline" onClick={() => navigate('capture', { sheetId: r.sheetId! })}>Weekly capture</button> : null}
-                </div>
-              </td>
-              <td className="td text-xs text-muted">{r.movementId}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-    </div>
   );
 }

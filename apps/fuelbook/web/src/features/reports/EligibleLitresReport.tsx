@@ -1,8 +1,10 @@
 // The Eligible litres page: a read-only report of the selected period's allocation, its
 // review control, a drill-down card per issue, and the evidence extract once a current
-// VAT201 review exists. It writes nothing to the document.
+// VAT201 review exists. It writes nothing to the document. A busy month holds hundreds
+// of issues: only the drill-down cards near the view are drawn.
 import { useMemo } from 'react';
 import { PeriodScopeNotice } from '../../components/PeriodScopeNotice.tsx';
+import { WindowedCardList } from '../../components/WindowedCardList.tsx';
 import { calculateClaimSummary } from '../../lib/claim/claimSummary.ts';
 import type { EligibilityReviewLine } from '../../lib/claim/signoff.ts';
 import { buildVat201Review } from '../../lib/claim/vat201Review.ts';
@@ -19,6 +21,10 @@ const stampTime = (text: string) => {
   const at = new Date(text);
   return Number.isNaN(at.getTime()) ? text : DATE_TIME.format(at);
 };
+
+// A drill-down card's height with the gap above it, before it is drawn and measured.
+const CARD_HEIGHT = 220;
+const lineKey = (line: EligibilityReviewLine) => line.movement.id;
 
 interface Snapshot { id?: string; code?: string; name?: string; printedSheetId?: string }
 const snap = (value: unknown): Snapshot | null => (typeof value === 'object' && value !== null ? (value as Snapshot) : null);
@@ -117,7 +123,9 @@ export function EligibleLitresReport({ navigate }: { navigate: Navigate }) {
           <h2 className="text-lg font-semibold text-ink">Issue drill-down</h2>
           <p className="text-sm text-muted">Every allocation is stored in integer millilitres. The displayed eligible, non-eligible, and unresolved portions add back to the original issue.</p>
         </div>
-        {review && review.lines.length > 0 ? review.lines.map((line) => <DrillDownCard key={line.movement.id} line={line} navigate={navigate} />) : (
+        {review && review.lines.length > 0 ? (
+          <WindowedCardList items={review.lines} keyOf={lineKey} cardHeight={CARD_HEIGHT} card={(line) => <DrillDownCard line={line} navigate={navigate} />} />
+        ) : (
           <p className="text-sm text-muted">{period ? 'No posted issue rows fall inside this period. No review or sign-off has been fabricated.' : 'No period selected.'}</p>
         )}
       </section>
