@@ -111,6 +111,11 @@ describe('the current tax page with many temporary differences', () => {
     await expect.poll(() => rows.count(), settled).toBeLessThanOrEqual(windowAgain);
     await page.emulateMedia({ media: 'print' });
     await expect.poll(() => rows.count(), settled).toBe(ROWS);
+    // Each printed row shows what its controls held: the description and the amount.
+    const printed = await rows.allInnerTexts();
+    expect(printed.map((text) => [/Timing item \d+/.exec(text)?.[0], /\d[\d\u00a0]*,\d\d/.exec(text)?.[0]])).toEqual(
+      Array.from({ length: ROWS }, (_, i) => [`Timing item ${i}`, `1\u00a0${String(i).padStart(3, '0')},00`]),
+    );
     await page.emulateMedia({ media: null });
     await expect.poll(() => rows.count(), settled).toBeLessThanOrEqual(windowAgain);
   });

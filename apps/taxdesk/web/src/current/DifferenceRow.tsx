@@ -14,6 +14,14 @@ import { LinkedDifferenceBadge } from './LinkedDifferenceBadge.tsx';
 
 export const MANUAL_ITEM = '__manual__';
 
+// What the row's controls show when they hold nothing yet, and the manual entry's name:
+// the printed row shows the same.
+export const ITEM_PLACEHOLDER = '— select item —';
+export const MANUAL_ITEM_LABEL = 'Other / manual entry';
+export const DESCRIPTION_PLACEHOLDER = 'Describe the item…';
+export const ACT_REFERENCE_PLACEHOLDER = 'e.g. s11(a)';
+export const TREATMENT_PLACEHOLDER = 'e.g. Add back';
+
 export interface DifferenceRowProps {
   row: AdjustmentRow;
   options: readonly DifferenceCatalogueEntry[];
@@ -38,7 +46,7 @@ export function pickerOptionsOf(options: readonly DifferenceCatalogueEntry[]): P
     byGroup.get(group)!.push(item);
   }
   const listed = groups.flatMap((group) => byGroup.get(group)!.map((item) => ({ value: item.label, label: item.label, group, keywords: item.act_reference })));
-  return [...listed, { value: MANUAL_ITEM, label: 'Other / manual entry', group: 'Other' }];
+  return [...listed, { value: MANUAL_ITEM, label: MANUAL_ITEM_LABEL, group: 'Other' }];
 }
 
 const text = (value: string | undefined) => value ?? '';
@@ -58,20 +66,26 @@ export function storedItemLabel(row: AdjustmentRow): string {
   return optionLabel !== MANUAL_ITEM ? optionLabel : '';
 }
 
-const cut = (notes: string) => (notes.length > 80 ? `${notes.slice(0, 80)}…` : notes);
+/** A catalogue entry's notes as its chip shows them: the first 80 characters. */
+export const cutNotes = (notes: string) => (notes.length > 80 ? `${notes.slice(0, 80)}…` : notes);
 
-function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index, measure }: DifferenceRowProps) {
-  const pickerOptions = useMemo(() => pickerOptionsOf(options), [options]);
-  const { entry, manual } = chosenEntryOf(row, options);
-  const amount = row.amount;
-  const warning = signWarningFor(
+/** The sign check of what the row shows: the catalogue entry's label and direction where it names one. */
+export function rowSignWarning(row: AdjustmentRow, entry: DifferenceCatalogueEntry | undefined): string {
+  return signWarningFor(
     {
       optionLabel: entry ? entry.label : row.optionLabel === MANUAL_ITEM ? '' : row.optionLabel,
       description: entry ? entry.label : row.description,
       direction: entry ? entry.direction : row.direction,
     },
-    amount,
+    row.amount,
   );
+}
+
+function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index, measure }: DifferenceRowProps) {
+  const pickerOptions = useMemo(() => pickerOptionsOf(options), [options]);
+  const { entry, manual } = chosenEntryOf(row, options);
+  const amount = row.amount;
+  const warning = rowSignWarning(row, entry);
 
   const choose = (value: string) => {
     if (value === MANUAL_ITEM) {
@@ -100,7 +114,7 @@ function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index,
           <ItemPicker
             value={manual ? MANUAL_ITEM : (entry?.label ?? '')}
             options={pickerOptions}
-            placeholder="— select item —"
+            placeholder={ITEM_PLACEHOLDER}
             storedLabel={manual || entry ? '' : storedItemLabel(row)}
             ariaLabel="Item"
             onChange={choose}
@@ -109,7 +123,7 @@ function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index,
             <input
               type="text"
               className="tax-text-input"
-              placeholder="Describe the item…"
+              placeholder={DESCRIPTION_PLACEHOLDER}
               aria-label="Manual item description"
               value={text(row.description)}
               onChange={(event) => onChange({ description: event.target.value })}
@@ -119,7 +133,7 @@ function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index,
             <div className="tax-chips">
               {entry && entry.notes !== '' && (
                 <span className="tax-chip" title={entry.notes}>
-                  {cut(entry.notes)}
+                  {cutNotes(entry.notes)}
                 </span>
               )}
               {entry && entry.examples && entry.examples.length > 0 && (
@@ -138,10 +152,10 @@ function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index,
           )}
         </td>
         <td>
-          <input type="text" className="tax-text-input" placeholder="e.g. s11(a)" aria-label="Act reference" value={text(row.actReference)} onChange={(event) => onChange({ actReference: event.target.value })} />
+          <input type="text" className="tax-text-input" placeholder={ACT_REFERENCE_PLACEHOLDER} aria-label="Act reference" value={text(row.actReference)} onChange={(event) => onChange({ actReference: event.target.value })} />
         </td>
         <td>
-          <input type="text" className="tax-text-input" placeholder="e.g. Add back" aria-label="Treatment" value={text(row.treatment)} onChange={(event) => onChange({ treatment: event.target.value })} />
+          <input type="text" className="tax-text-input" placeholder={TREATMENT_PLACEHOLDER} aria-label="Treatment" value={text(row.treatment)} onChange={(event) => onChange({ treatment: event.target.value })} />
         </td>
         <td className="tax-num">
           <AmountInput value={amount} onCommit={(value) => onChange({ amount: value })} ariaLabel={`Amount for ${text(row.description) || 'new item'}`} placeholder="0" align="right" />

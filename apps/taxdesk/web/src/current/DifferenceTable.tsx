@@ -1,7 +1,7 @@
 // One table of permanent or temporary differences: search, the rows, the suggested
 // item rows behind a toggle, the add button and the total. A workbook may hold a
-// thousand rows: only the rows near the view are drawn (every row when printed), and
-// Tab walks on from a row's last control to the next row, drawn or not.
+// thousand rows: only the rows near the view are drawn (every row when printed, as
+// text), and Tab walks on from a row's last control to the next row, drawn or not.
 import { memo, useCallback, useRef, useState } from 'react';
 import { useWindowedRows } from '@tolvar/web/list/useWindowedRows.ts';
 import type { AdjustmentRow } from '../engine/workbook.ts';
@@ -9,6 +9,7 @@ import { formatMoney } from '../engine/moneyText.ts';
 import type { DifferenceCatalogueEntry } from './differenceCatalogue.ts';
 import { isSuggestedRow, type LinkGroupNote } from './differenceRows.ts';
 import { DifferenceRow } from './DifferenceRow.tsx';
+import { PrintedDifferenceRow } from './PrintedDifferenceRow.tsx';
 
 export interface DifferenceTableProps {
   targetId: string;
@@ -54,7 +55,7 @@ function DifferenceTableView({ targetId, title, subtext, rows, options, total, t
   const latestShown = useRef(shown);
   latestShown.current = shown;
   const estimateSize = useCallback((index: number) => (text(latestShown.current[index]?.optionLabel) !== '' ? CATALOGUE_ROW_HEIGHT : ROW_HEIGHT), []);
-  const { wrap, body, windowed, handlers } = useWindowedRows({ count: shown.length, estimateSize });
+  const { wrap, body, windowed, printing, handlers } = useWindowedRows({ count: shown.length, estimateSize });
 
   let empty = '';
   if (shown.length === 0) {
@@ -101,9 +102,11 @@ function DifferenceTableView({ targetId, title, subtext, rows, options, total, t
               );
             }
             const row = shown[slice.index]!;
+            const key = typeof row.id === 'string' ? row.id : `row-${slice.index}`;
+            if (printing) return <PrintedDifferenceRow key={key} row={row} index={slice.index} options={options} linked={typeof row.id === 'string' && linkGroups?.has(row.id) === true} />;
             return (
               <DifferenceRow
-                key={typeof row.id === 'string' ? row.id : `row-${slice.index}`}
+                key={key}
                 row={row}
                 index={slice.index}
                 measure={windowed.measure}
