@@ -15,8 +15,19 @@ namespace tolvar {
 // C library other than glibc it does nothing.
 void grow_heap_in_large_steps();
 
-// Whether this process keeps its freed heap for the next command (the call above was
-// made): then only a long quiet time should give that memory back to the system.
+// For a program whose worker threads now and then build and drop a value of tens of
+// megabytes (a sealed file) but that keeps no heap for them: every thread allocates
+// from the one main arena, so the window's malloc_trim gives all the freed memory back.
+// malloc_trim gives back the free space at the top of the main arena only; the top of a
+// worker thread's arena stays held until a later free there passes the trim threshold,
+// which glibc raises to twice the largest mapped block freed so far (a window held
+// 38 MiB so after a large export, on every screen after it). Like the call above it
+// must run before any thread but the first allocates; on a C library other than glibc
+// it does nothing.
+void one_heap_for_every_thread();
+
+// Whether this process keeps its freed heap for the next command (grow_heap_in_large_steps
+// was called): then only a long quiet time should give that memory back to the system.
 bool heap_kept_for_next_command();
 
 }  // namespace tolvar

@@ -12,6 +12,7 @@
 #include "commands/file_commands.h"
 #include "commands/seal_commands.h"
 #include "commands/vault_commands.h"
+#include "native/heap_steps.h"
 #include "scrubber_files.h"
 #include "shell/context.h"
 
@@ -23,6 +24,12 @@ constexpr std::size_t kLargeTextLimit = 512u * 1024u * 1024u;
 // A run seals one detailed report at a time; a few more leave room for a page that
 // went away without its gathering being let go yet.
 constexpr std::size_t kMostOpenGatherings = 4;
+
+// Sealing the vault and a run's detailed report (tens of megabytes of text for a large
+// ledger) runs on the task pool; with one arena for every thread the window gives that
+// memory back once the export is done. Set while the program's statics are made,
+// before main starts any thread.
+[[maybe_unused]] const bool kOneHeap = (tolvar::one_heap_for_every_thread(), true);
 }  // namespace
 
 tolvar::shell::Program describe_scrubber() {

@@ -1,12 +1,9 @@
 // What an export must know about a source workbook before it writes anything:
 // locations the writer cannot sanitise (hard blockers) and the formula cells it will
-// flatten.
+// flatten (counted for the Export screen by flattenPreview.ts).
 import type ExcelJS from 'exceljs';
-import type { ProjectSession } from '../project/projectOperations.ts';
-import { readFileBytes } from '../lib/nativeCommands.ts';
-import { replacementRules } from '../vault/vaultStats.ts';
 import { loadWorkbook } from '../workbook/loadWorkbook.ts';
-import { buildReplacer, type Replacer } from './replacer.ts';
+import type { Replacer } from './replacer.ts';
 import { formulaStringLiterals } from './sanitizeWorkbook.ts';
 
 export type ExportFindingCode =
@@ -82,24 +79,25 @@ export function inspectWorkbook(workbook: ExcelJS.Workbook, file: string, replac
 
 const FLATTEN_CODES: ReadonlySet<string> = new Set(['sensitive-formula', 'sensitive-formula-result']);
 
-export function splitFindings(findings: readonly ExportFinding[]): { hardBlockers: ExportFinding[]; flattenPreview: FlattenPreview } {
+/** The formula cells the findings flatten (each once), each with whether it carries a numeric-shaped value. */
+export function flattenedCells(findings: readonly ExportFinding[]): Map<string, boolean> {
   const cells = new Map<string, boolean>();
   for (const f of findings) {
     if (!FLATTEN_CODES.has(f.code)) continue;
     const key = JSON.stringify([f.file, f.sheet, f.cell]);
     cells.set(key, (cells.get(key) ?? false) || f.numericShaped === true);
   }
-  return {
-    hardBlockers: findings.filter((f) => !FLATTEN_CODES.has(f.code)),
-    flattenPreview: { cellCount: cells.size, numberTypeCellCount: [...cells.values()].filter(Boolean).length },
-  };
+  return cells;
 }
 
-export async function previewFlatten(project: ProjectSession): Promise<FlattenPreview> {
-  const replacer = buildReplacer(replacementRules(project.vault));
-  const readable = project.files.filter((file) => file.status !== 'error');
-  const all = await Promise.all(
-    readable.map(async (file) => inspectWorkbookForExport(await readFileBytes(file.path), file.fileName, replacer)),
-  );
-  return splitFindings(all.flat()).flattenPreview;
+export const previewOfCells = (cells: ReadonlyMap<string, boolean>): FlattenPreview => ({
+  cellCount: cells.size,
+  numberTypeCellCount: [...cells.values()].filter(Boolean).length,
+});
+
+export function splitFindings(findings: readonly ExportFinding[]): { hardBlockers: ExportFinding[]; flattenPreview: FlattenPreview } {
+  return {
+    hardBlockers: findings.filter((f) => !FLATTEN_CODES.has(f.code)),
+    flattenPreview: previewOfCells(flattenedCells(findings)),
+  };
 }

@@ -2,7 +2,8 @@
 // flattened, the outputs and the collision policy, and the start of the export.
 import { useEffect, useState } from 'react';
 import { Notice } from '../../components/Notice.tsx';
-import { previewFlatten, type FlattenPreview } from '../../export/inspect.ts';
+import { previewFlatten } from '../../export/flattenPreview.ts';
+import type { FlattenPreview } from '../../export/inspect.ts';
 import { DEFAULT_EXPORT_OPTIONS, type ExportOptions } from '../../export/runExport.ts';
 import type { CollisionPolicy } from '../../export/collisions.ts';
 import type { ProjectSession } from '../../project/projectOperations.ts';
@@ -55,7 +56,9 @@ export function ExportScreen({ project, busy, onExport, onBack }: ExportScreenPr
   const chosen = OUTPUTS.filter((o) => options[o.key]).length;
   const ready = readiness(readable.length, gate.allowed, stats.lowConfidence, warnings, stats.unresolved);
 
-  // Recomputed when the vault or the workbooks change; a result arriving after the screen moved on is dropped.
+  // Asked again when the vault or the workbooks change (a workbook is loaded again only
+  // when its content or the approved values changed); a result arriving after the screen
+  // moved on is dropped.
   const vaultKey = JSON.stringify(project.vault.entries.map((e) => [e.id, e.decision, e.variants, e.placeholder]));
   const filesKey = project.files.map((f) => `${f.path}:${f.status}`).join('|');
   useEffect(() => {
