@@ -81,6 +81,18 @@ export function rowSignWarning(row: AdjustmentRow, entry: DifferenceCatalogueEnt
   );
 }
 
+/** The row's sign check under it, when it has one. */
+export function RowWarning({ warning }: { warning: string }) {
+  if (warning === '') return null;
+  return (
+    <tr className="tax-row-warning">
+      <td colSpan={5} role="note">
+        {warning}
+      </td>
+    </tr>
+  );
+}
+
 function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index, measure }: DifferenceRowProps) {
   const pickerOptions = useMemo(() => pickerOptionsOf(options), [options]);
   const { entry, manual } = chosenEntryOf(row, options);
@@ -164,13 +176,7 @@ function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index,
           <QuietDeleteButton label="Remove" aria-label="Remove row" onClick={onRemove} />
         </td>
       </tr>
-      {warning !== '' && (
-        <tr className="tax-row-warning">
-          <td colSpan={5} role="note">
-            {warning}
-          </td>
-        </tr>
-      )}
+      <RowWarning warning={warning} />
     </tbody>
   );
 }

@@ -12,6 +12,7 @@ import {
   DESCRIPTION_PLACEHOLDER,
   ITEM_PLACEHOLDER,
   MANUAL_ITEM_LABEL,
+  RowWarning,
   TREATMENT_PLACEHOLDER,
   chosenEntryOf,
   cutNotes,
@@ -70,13 +71,7 @@ function PrintedDifferenceRowView({ row, options, linked, index }: PrintedDiffer
         </td>
         <td />
       </tr>
-      {warning !== '' && (
-        <tr className="tax-row-warning">
-          <td colSpan={5} role="note">
-            {warning}
-          </td>
-        </tr>
-      )}
+      <RowWarning warning={warning} />
     </tbody>
   );
 }
