@@ -13,6 +13,8 @@ export interface ScreenLook {
 }
 
 export interface ScreenSampler {
+  /** Resolves once the first look is taken (a starved machine takes seconds to start the sampler); rejects when the sampler ended first. */
+  started(): Promise<void>;
   /** Ends the looks and gives every one taken; rejects when the sampler failed. */
   stop(): Promise<ScreenLook[]>;
 }
@@ -24,10 +26,17 @@ export function sampleScreen(display: string, area: WindowArea, rgb: [number, nu
   const child = spawn('python3', [SAMPLER, display, ...args], { stdio: ['pipe', 'pipe', 'pipe'] });
   let out = '';
   let err = '';
-  child.stdout.setEncoding('utf8').on('data', (chunk: string) => (out += chunk));
+  let looked = () => {};
+  const firstLook = new Promise<void>((done) => (looked = done));
+  child.stdout.setEncoding('utf8').on('data', (chunk: string) => {
+    out += chunk;
+    if (out.includes('\n')) looked();
+  });
   child.stderr.setEncoding('utf8').on('data', (chunk: string) => (err += chunk));
   const exited = new Promise<number | null>((done) => child.on('close', done));
   return {
+    started: () =>
+      Promise.race([firstLook, exited.then((code) => Promise.reject(new Error(`the screen sampler ended before its first look (${code}): ${err}`)))]),
     async stop() {
       child.stdin.end();
       const code = await exited;

@@ -71,6 +71,10 @@ const OPEN_PROBE = `${PROBE_LIB}
     button('Browse…').click();
     await until(() => field('Project folder').value !== '');
     type(field('Vault passphrase'), '${PASSPHRASE}');
+    // Opened on the test's word, once it is looking at the screen.
+    await report('unlock');
+    await nextKey();
+    const before = keys;
     button('Unlock and open').click();
     const started = performance.now();
     await until(() => overlay() !== null, 10000);
@@ -79,10 +83,10 @@ const OPEN_PROBE = `${PROBE_LIB}
     // Heartbeats while the vault opens: the page's own timers keep running and each
     // message is answered by the window while the derivation runs on a worker.
     while (screenOf() !== 'project' || overlay()) {
-      await report('opening', { overlay: overlay(), keys, at: Math.round(performance.now() - started), wall: Date.now() });
+      await report('opening', { overlay: overlay(), keys: keys - before, at: Math.round(performance.now() - started), wall: Date.now() });
       await sleep(200);
     }
-    await report('opened', { keys, took: Math.round(performance.now() - started), name: document.querySelector('[data-testid="project-pill"]')?.textContent });
+    await report('opened', { keys: keys - before, took: Math.round(performance.now() - started), name: document.querySelector('[data-testid="project-pill"]')?.textContent });
   } catch (error) {
     await report('failed', { error: String(error) });
   }
@@ -281,11 +285,14 @@ describe('scrubber window', () => {
     const centre = { x: area.x + area.width / 2 - 80, y: area.y + area.height / 2 - 20, width: 160, height: 40 };
 
     // While it opens: the overlay box (panel colour in the middle of the dimmed page)
-    // is on the screen in every look, and a key press reaches the page. The looks start
-    // before the open does: on a starved machine the sampler's own start can outlast it.
-    // A look counts when taken between the page's first report of the overlay and its last:
-    // the last ones may fall between the overlay leaving and "opened" arriving.
+    // is on the screen in every look, and a key press reaches the page. The open starts
+    // once the sampler has taken its first look: on a starved machine its start can take
+    // longer than the open. A look counts when taken between the page's first report of
+    // the overlay and its last: the last ones may fall between the overlay leaving and
+    // "opened" arriving.
     const looks = sampleScreen(run.display, centre, [0xfd, 0xfc, 0xf8], 6);
+    await Promise.all([looks.started(), stage(record, 'unlock')]);
+    xdotool(run.display, 'key', 'F9');
     await stage(record, 'opening');
     xdotool(run.display, 'key', 'F9');
     if (process.env.SCRUBBER_SHOTS) keepShot(run.screenshot('opening'), 'window-unlocking');
