@@ -114,6 +114,30 @@ describe('the asset list of a long register', () => {
     for (let i = 0; i < 3; i++) await page.keyboard.press('Shift+Tab');
     expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe(`Edit ${code(79)}`);
   });
+
+  it('counts every press when the keys come faster than the lines are drawn', async () => {
+    await scrollMain('top');
+    await page.getByRole('button', { name: `Edit ${code(0)}` }).focus();
+    // The presses sent at once, as a held key or a busy machine delivers them: several
+    // arrive while the next line is still to be drawn.
+    const cdp = await page.context().newCDPSession(page);
+    const presses = (count: number, shift: boolean) =>
+      Promise.all(
+        Array.from({ length: count }, () =>
+          (['rawKeyDown', 'keyUp'] as const).map((type) =>
+            cdp.send('Input.dispatchKeyEvent', { type, key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9, modifiers: shift ? 8 : 0 }),
+          ),
+        ).flat(),
+      );
+    try {
+      await presses(3 * 40 + 1, false);
+      await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe(`Dispose ${code(40)}`);
+      await presses(3 * 20, true);
+      await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe(`Dispose ${code(20)}`);
+    } finally {
+      await cdp.detach();
+    }
+  });
 });
 
 describe('the Depreciation page of a long register', () => {

@@ -5,7 +5,7 @@
 // place in the whole list) and the `measure` callback. Tab walks on from
 // a row's last control to the next row, drawn or not, and Shift+Tab back from a row's
 // first control to the previous row's last; with `stops`, over the rows that hold no
-// control. `body` may also be a plain element holding a list of blocks (cards) in place
+// control. Presses that come faster than rows are drawn each move one control on. `body` may also be a plain element holding a list of blocks (cards) in place
 // of a table: its items begin at its own top. `printing` tells the table that every row is
 // drawn for the printer (a table may draw its rows plainer then).
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
@@ -33,7 +33,12 @@ export function useWindowedRows<Body extends HTMLElement = HTMLTableElement>({ c
   const identity = useCallback((row: number) => row, []);
   const revealRef = useRef<(item: number) => void>(() => {});
   const reveal = useCallback((item: number) => revealRef.current(item), []);
-  const { pinned, focusRow, fromRow, onFocus, onBlur } = useRowFocus(body, identity, reveal);
+  // The nearest row after (step 1) or before (step -1) `row` that Tab stops in, if any.
+  const stopFrom = (row: number, step: 1 | -1): number | null => {
+    for (let next = row + step; next >= 0 && next < count; next += step) if (!stops || stops(next)) return next;
+    return null;
+  };
+  const { pinned, focusRow, stepPending, onFocus, onBlur } = useRowFocus(body, identity, reveal, stopFrom);
   const windowed = useWindowedItems({ count, estimateSize, getScrollElement: () => area, scrollMargin: margin, all: printing, pinned, keep });
   revealRef.current = windowed.reveal;
 
@@ -65,19 +70,18 @@ export function useWindowedRows<Body extends HTMLElement = HTMLTableElement>({ c
     [],
   );
 
-  // The nearest row after (step 1) or before (step -1) `row` that Tab stops in, if any.
-  const stopFrom = (row: number, step: 1 | -1): number | null => {
-    for (let next = row + step; next >= 0 && next < count; next += step) if (!stops || stops(next)) return next;
-    return null;
-  };
-
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
     const row = rowOf(event.target);
     if (row === null || event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
     const back = event.shiftKey;
+    // Keys faster than rows are drawn: counted on from the control a row is still to take.
+    if (stepPending(back ? -1 : 1)) {
+      event.preventDefault();
+      return;
+    }
     // From a row's last control on, or back from its first.
     if (rowTarget(body.current, row, !back) !== event.target) return;
-    const next = stopFrom(fromRow(row), back ? -1 : 1);
+    const next = stopFrom(row, back ? -1 : 1);
     if (next === null) return;
     event.preventDefault();
     focusRow(next, back);
