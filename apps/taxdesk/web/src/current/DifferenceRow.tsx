@@ -1,7 +1,7 @@
 // One difference row: the catalogue item (or a manual description), the Act reference,
 // the treatment, the amount, and the sign check of what is on screen; one table body
 // with its warning line (the unit the windowed list draws and measures).
-import { memo, useMemo } from 'react';
+import { memo } from 'react';
 import { NO_DEFERRED_LINK, deferredLinkKeyOf, signWarningFor } from '../engine/differences.ts';
 import type { AdjustmentRow } from '../engine/workbook.ts';
 import { QuietDeleteButton } from '../components/QuietDeleteButton.tsx';
@@ -49,6 +49,18 @@ export function pickerOptionsOf(options: readonly DifferenceCatalogueEntry[]): P
   return [...listed, { value: MANUAL_ITEM, label: MANUAL_ITEM_LABEL, group: 'Other' }];
 }
 
+// The picker's options of each catalogue, made once: every row of a table offers the
+// same list, and a table mounts a row each time one scrolls into view.
+const pickerOptionsByCatalogue = new WeakMap<readonly DifferenceCatalogueEntry[], readonly PickerOption[]>();
+function sharedPickerOptions(options: readonly DifferenceCatalogueEntry[]): readonly PickerOption[] {
+  let listed = pickerOptionsByCatalogue.get(options);
+  if (!listed) {
+    listed = pickerOptionsOf(options);
+    pickerOptionsByCatalogue.set(options, listed);
+  }
+  return listed;
+}
+
 const text = (value: string | undefined) => value ?? '';
 
 /** The catalogue entry a row shows, and whether it is a manual row. */
@@ -94,7 +106,7 @@ export function RowWarning({ warning }: { warning: string }) {
 }
 
 function DifferenceRowView({ row, options, onChange, onRemove, linkGroup, index, measure }: DifferenceRowProps) {
-  const pickerOptions = useMemo(() => pickerOptionsOf(options), [options]);
+  const pickerOptions = sharedPickerOptions(options);
   const { entry, manual } = chosenEntryOf(row, options);
   const amount = row.amount;
   const warning = rowSignWarning(row, entry);

@@ -8,7 +8,7 @@ import type { AdjustmentRow } from '../engine/workbook.ts';
 import { formatMoney } from '../engine/moneyText.ts';
 import type { DifferenceCatalogueEntry } from './differenceCatalogue.ts';
 import { isSuggestedRow, type LinkGroupNote } from './differenceRows.ts';
-import { DifferenceRow } from './DifferenceRow.tsx';
+import { DifferenceRow, chosenEntryOf } from './DifferenceRow.tsx';
 import { PrintedDifferenceRow } from './PrintedDifferenceRow.tsx';
 
 export interface DifferenceTableProps {
@@ -56,6 +56,8 @@ function DifferenceTableView({ targetId, title, subtext, rows, options, total, t
   latestShown.current = shown;
   const estimateSize = useCallback((index: number) => (text(latestShown.current[index]?.optionLabel) !== '' ? CATALOGUE_ROW_HEIGHT : ROW_HEIGHT), []);
   const { wrap, body, windowed, printing, handlers } = useWindowedRows({ count: shown.length, estimateSize });
+  // The printed row that sizes the item column: the first whose item cell holds a field.
+  const firstManual = printing ? shown.findIndex((row) => chosenEntryOf(row, options).manual) : -1;
 
   let empty = '';
   if (shown.length === 0) {
@@ -103,7 +105,19 @@ function DifferenceTableView({ targetId, title, subtext, rows, options, total, t
             }
             const row = shown[slice.index]!;
             const key = typeof row.id === 'string' ? row.id : `row-${slice.index}`;
-            if (printing) return <PrintedDifferenceRow key={key} row={row} index={slice.index} options={options} linked={typeof row.id === 'string' && linkGroups?.has(row.id) === true} />;
+            if (printing) {
+              return (
+                <PrintedDifferenceRow
+                  key={key}
+                  row={row}
+                  index={slice.index}
+                  options={options}
+                  linked={typeof row.id === 'string' && linkGroups?.has(row.id) === true}
+                  sizesFields={slice.index === 0}
+                  sizesItem={slice.index === firstManual}
+                />
+              );
+            }
             return (
               <DifferenceRow
                 key={key}

@@ -28,6 +28,13 @@ export interface PrintedDifferenceRowProps {
   linked: boolean;
   // The row's place in the table's shown rows.
   index: number;
+  // Whether the row's cells carry the lines that size the table's columns as the
+  // controls do: a column is as wide as its widest cell, so one row's lines size it for
+  // every row. The Act reference, treatment and amount columns are sized from the
+  // first row, the item's from the first manual row (the only rows whose item cell holds
+  // a field).
+  sizesFields: boolean;
+  sizesItem: boolean;
 }
 
 // A field's text as the field shows it: on one line, cut off at the field's edge, in the
@@ -42,7 +49,7 @@ const amountText = (value: string) => (
   </div>
 );
 
-function PrintedDifferenceRowView({ row, options, linked, index }: PrintedDifferenceRowProps) {
+function PrintedDifferenceRowView({ row, options, linked, index, sizesFields, sizesItem }: PrintedDifferenceRowProps) {
   const { entry, manual } = chosenEntryOf(row, options);
   const stored = manual || entry ? '' : storedItemLabel(row);
   const item = manual ? MANUAL_ITEM_LABEL : entry ? entry.label : stored;
@@ -50,7 +57,7 @@ function PrintedDifferenceRowView({ row, options, linked, index }: PrintedDiffer
   return (
     <tbody data-index={index} data-row={index}>
       <tr data-row-id={row.id}>
-        <td className={`tax-diff-item${manual ? ' tax-print-sized-item' : ''}`}>
+        <td className={`tax-diff-item${manual && sizesItem ? ' tax-print-sized-item' : ''}`}>
           <div className={`tax-print-item${item === '' ? ' tax-picker-empty' : ''}`}>{item === '' ? ITEM_PLACEHOLDER : item}</div>
           {manual && fieldText(row.description ?? '', DESCRIPTION_PLACEHOLDER)}
           {(entry || linked) && (
@@ -60,13 +67,9 @@ function PrintedDifferenceRowView({ row, options, linked, index }: PrintedDiffer
             </div>
           )}
         </td>
-        <td className="tax-print-sized">
-          {fieldText(row.actReference ?? '', ACT_REFERENCE_PLACEHOLDER)}
-        </td>
-        <td className="tax-print-sized">
-          {fieldText(row.treatment ?? '', TREATMENT_PLACEHOLDER)}
-        </td>
-        <td className="tax-num tax-print-sized-amount">
+        <td className={sizesFields ? 'tax-print-sized' : undefined}>{fieldText(row.actReference ?? '', ACT_REFERENCE_PLACEHOLDER)}</td>
+        <td className={sizesFields ? 'tax-print-sized' : undefined}>{fieldText(row.treatment ?? '', TREATMENT_PLACEHOLDER)}</td>
+        <td className={`tax-num${sizesFields ? ' tax-print-sized-amount' : ''}`}>
           {amountText(amountDisplayText(row.amount))}
         </td>
         <td />
