@@ -3,7 +3,7 @@
 import { detectEntities } from '../detection/detectEntities.ts';
 import { isPersonName } from '../detection/names.ts';
 import type { Detection, EntryLocation, LocationKind } from '../vault/mappingVault.ts';
-import type { ScannedCellKind, ScannedWorkbook } from './scanWorkbook.ts';
+import type { ScannedCell, ScannedCellKind, ScannedOutline, ScannedWorkbook } from './scanWorkbook.ts';
 
 const LOCATION_KIND: Readonly<Record<ScannedCellKind, LocationKind>> = {
   string: 'cell',
@@ -33,14 +33,26 @@ const located = (detections: Detection[], location: EntryLocation, suffix = '') 
   detections.map((detection) => ({ ...detection, reason: detection.reason + suffix, location }));
 
 export function collectWorkbookDetections(scanned: ScannedWorkbook): Detection[] {
-  const file = scanned.fileName;
   const found: Detection[] = [];
   for (const cell of scanned.cells) {
-    const detections = detectEntities(cell.text, { left: cell.contextLeft, header: cell.contextHeader });
-    if (detections.length === 0) continue;
-    const location: EntryLocation = { file, sheet: cell.sheet, cell: cell.address, kind: LOCATION_KIND[cell.kind] };
-    for (const detection of located(detections, location, REASON_SUFFIX[cell.kind])) found.push(detection);
+    for (const detection of cellDetections(scanned.fileName, cell)) found.push(detection);
   }
+  for (const detection of outlineDetections(scanned)) found.push(detection);
+  return found;
+}
+
+/** The detections of one scanned cell of the workbook `file`. */
+export function cellDetections(file: string, cell: ScannedCell): Detection[] {
+  const detections = detectEntities(cell.text, { left: cell.contextLeft, header: cell.contextHeader });
+  if (detections.length === 0) return detections;
+  const location: EntryLocation = { file, sheet: cell.sheet, cell: cell.address, kind: LOCATION_KIND[cell.kind] };
+  return located(detections, location, REASON_SUFFIX[cell.kind]);
+}
+
+/** The detections of a workbook's sheet names, defined names and properties, after those of its cells. */
+export function outlineDetections(scanned: ScannedOutline): Detection[] {
+  const file = scanned.fileName;
+  const found: Detection[] = [];
   for (const sheet of scanned.sheets) {
     for (const detection of located(detectEntities(sheet), { file, sheet, kind: 'sheetName' }, ' (sheet name - reported only)')) found.push(detection);
   }

@@ -4,8 +4,8 @@
 import { readFileBytes } from '../lib/nativeCommands.ts';
 import { saveProject, type ProjectSession } from '../project/projectOperations.ts';
 import { ingestDetections, type Detection } from '../vault/mappingVault.ts';
-import { collectWorkbookDetections, fileNameDetections } from './collectDetections.ts';
-import { scanWorkbook } from './scanWorkbook.ts';
+import { cellDetections, fileNameDetections, outlineDetections } from './collectDetections.ts';
+import { scanWorkbookCells } from './scanWorkbook.ts';
 import { errorText } from '@tolvar/web/bridge';
 
 export interface ScanOutcome {
@@ -18,9 +18,16 @@ export async function scanAllWorkbooks(project: ProjectSession): Promise<ScanOut
   let filesFailed = 0;
   for (const file of project.files) {
     try {
-      const scanned = await scanWorkbook(await readFileBytes(file.path), file.fileName);
-      const found = [...collectWorkbookDetections(scanned), ...fileNameDetections(file.fileName)];
-      // One at a time: a ledger can give hundreds of thousands, more than a call takes arguments.
+      // Each cell's detections as the scan reaches it (collectWorkbookDetections' order):
+      // the cells of a ledger are never all held at once beside its workbook.
+      const found: Detection[] = [];
+      const add = (more: Detection[]) => {
+        // One at a time: a ledger can give hundreds of thousands, more than a call takes arguments.
+        for (const detection of more) found.push(detection);
+      };
+      const scanned = await scanWorkbookCells(await readFileBytes(file.path), file.fileName, (cell) => add(cellDetections(file.fileName, cell)));
+      add(outlineDetections(scanned));
+      add(fileNameDetections(file.fileName));
       for (const detection of found) detections.push(detection);
       file.status = 'scanned';
       file.warnings = scanned.warnings;

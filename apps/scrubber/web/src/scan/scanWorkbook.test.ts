@@ -115,6 +115,30 @@ describe('scanWorkbook', () => {
     ]);
   });
 
+  it('takes no left context from a merged, formula or date cell, nor from a heading that is one', async () => {
+    const scanned = await scanBuilt('context-kinds.xlsx', (workbook) => {
+      const sheet = workbook.addWorksheet('K');
+      sheet.getCell('A1').value = 'Client';
+      sheet.getCell('B1').value = { formula: '"Prepared"&" by"', result: 'Prepared by' };
+      sheet.getCell('A2').value = 'Merged label';
+      sheet.mergeCells('A2:B2');
+      sheet.getCell('C2').value = 'Pieter Voorbeeld';
+      sheet.getCell('A3').value = new Date(Date.UTC(2026, 0, 1));
+      sheet.getCell('B3').value = 'Acme Holdings';
+      sheet.getCell('C3').value = { formula: 'B3', result: 'Acme Holdings' };
+      sheet.getCell('D3').value = 'Rooiberg Trading';
+    });
+    expect(
+      scanned.cells.filter((cell) => cell.kind === 'string').map(({ address, contextLeft, contextHeader, text }) => [address, contextLeft, contextHeader, text]),
+    ).toEqual([
+      ['A1', undefined, undefined, 'Client'],
+      ['A2', undefined, 'Client', 'Merged label'],
+      ['C2', undefined, undefined, 'Pieter Voorbeeld'],
+      ['B3', undefined, undefined, 'Acme Holdings'],
+      ['D3', undefined, undefined, 'Rooiberg Trading'],
+    ]);
+  });
+
   it('scans links, notes and properties with their warnings', async () => {
     const scanned = await scanBuilt('links.xlsx', (workbook) => {
       workbook.creator = ' ADMIN ';

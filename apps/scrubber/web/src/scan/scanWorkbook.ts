@@ -64,18 +64,26 @@ function resultText(result: unknown): string {
   return '';
 }
 
-function scanSheet(sheet: ExcelJS.Worksheet, fileName: string, cells: ScannedCell[], warnings: ScanWarning[]): number {
-  const texts = new Map<number, Map<number, string>>();
-  sheet.eachRow((row, rowNumber) => {
-    row.eachCell((cell, column) => {
-      if (cell.type === ExcelJS.ValueType.Merge) return;
-      const text = cellText(cell.value);
-      if (text === '') return;
-      let line = texts.get(rowNumber);
-      if (!line) texts.set(rowNumber, (line = new Map()));
-      line.set(column, text);
-    });
+/** The cell's text when it can be context for its neighbours ("" for none). */
+function contextText(cell: ExcelJS.Cell | undefined): string {
+  if (!cell || cell.type === ExcelJS.ValueType.Merge) return '';
+  return cellText(cell.value);
+}
+
+/** The texts of the heading row by column: the context of the cells below them. */
+function headingTexts(sheet: ExcelJS.Worksheet): Map<number, string> {
+  const headings = new Map<number, string>();
+  sheet.findRow(1)?.eachCell((cell, column) => {
+    const text = contextText(cell);
+    if (text !== '') headings.set(column, text);
   });
+  return headings;
+}
+
+function scanSheet(sheet: ExcelJS.Worksheet, fileName: string, emit: (cell: ScannedCell) => void, warnings: ScanWarning[]): number {
+  // The text to a cell's left is read from the row as each cell is reached: a map of
+  // every cell's text held the whole sheet over again while it was scanned.
+  const headings = headingTexts(sheet);
   let counted = 0;
   let hasNotes = false;
   const name = sheet.name;
@@ -84,8 +92,8 @@ function scanSheet(sheet: ExcelJS.Worksheet, fileName: string, cells: ScannedCel
       if (cell.type === ExcelJS.ValueType.Merge) return;
       counted++;
       const address = cell.address;
-      const contextLeft = texts.get(rowNumber)?.get(column - 1);
-      const contextHeader = rowNumber > 1 ? texts.get(1)?.get(column) : undefined;
+      const contextLeft = contextText(row.findCell(column - 1)) || undefined;
+      const contextHeader = rowNumber > 1 ? headings.get(column) : undefined;
       const add = (text: string, kind: ScannedCellKind) => {
         const scanned: ScannedCell = { sheet: name, address, text, kind };
         // A note is a remark about the cell, not its value: the column's heading and the
@@ -94,7 +102,7 @@ function scanSheet(sheet: ExcelJS.Worksheet, fileName: string, cells: ScannedCel
           if (contextLeft !== undefined) scanned.contextLeft = contextLeft;
           if (contextHeader !== undefined) scanned.contextHeader = contextHeader;
         }
-        cells.push(scanned);
+        emit(scanned);
       };
       const value = cell.value;
       if (cell.type === ExcelJS.ValueType.Formula) {
@@ -138,11 +146,24 @@ function scanSheet(sheet: ExcelJS.Worksheet, fileName: string, cells: ScannedCel
   return counted;
 }
 
+/** What a workbook's scan gives besides its cells. */
+export type ScannedOutline = Omit<ScannedWorkbook, 'cells'>;
+
 /** Scans one workbook's bytes; fails with the loader's messages. */
 export async function scanWorkbook(bytes: Uint8Array, fileName: string): Promise<ScannedWorkbook> {
+  const cells: ScannedCell[] = [];
+  const outline = await scanWorkbookCells(bytes, fileName, (cell) => cells.push(cell));
+  return { ...outline, cells };
+}
+
+/**
+ * Scans one workbook's bytes, handing each scanned cell to `onCell` in the order
+ * scanWorkbook lists them, so a caller that only looks at each cell once never holds
+ * them all; fails with the loader's messages.
+ */
+export async function scanWorkbookCells(bytes: Uint8Array, fileName: string, onCell: (cell: ScannedCell) => void): Promise<ScannedOutline> {
   const workbook = await loadWorkbook(bytes);
   const sheets: string[] = [];
-  const cells: ScannedCell[] = [];
   const warnings: ScanWarning[] = [];
   let counted = 0;
   for (const sheet of workbook.worksheets) {
@@ -155,8 +176,8 @@ export async function scanWorkbook(bytes: Uint8Array, fileName: string): Promise
         message: `Sheet "${sheet.name}" is hidden. It was scanned and will be sanitized in the output, but review it carefully.`,
       });
     }
-    counted += scanSheet(sheet, fileName, cells, warnings);
-    for (const feature of featureTexts(sheet)) cells.push({ sheet: sheet.name, address: feature.where, text: feature.text, kind: feature.kind });
+    counted += scanSheet(sheet, fileName, onCell, warnings);
+    for (const feature of featureTexts(sheet)) onCell({ sheet: sheet.name, address: feature.where, text: feature.text, kind: feature.kind });
   }
   const metadata = readProperties(workbook);
   const names = Object.keys(metadata);
@@ -177,5 +198,5 @@ export async function scanWorkbook(bytes: Uint8Array, fileName: string): Promise
   const definedNames = ((workbook.definedNames as unknown as { model?: Array<{ name: string }> }).model ?? []).map((defined) =>
     defined.name.replace(/_/g, ' '),
   );
-  return { fileName, sheets, definedNames, cells, metadata, warnings };
+  return { fileName, sheets, definedNames, metadata, warnings };
 }
