@@ -64,8 +64,10 @@ export const leasedesk: Scenario = {
         await t.clickButton('Visualise payments', row);
         const chart = await t.waitFor(() => document.querySelector('[role="dialog"].ldk-payment-visualisation'), 'the payments chart');
         const bars = await t.waitFor(() => chart.querySelectorAll('.recharts-bar-rectangle').length, 'the chart bars');
-        const periods = chart.querySelectorAll('tbody tr').length;
-        return { name: 'payments chart of a ' + periods + '-period lease', bars, rows: periods };
+        // The schedule table beside the chart draws only the rows near the view.
+        const schedule = chart.querySelector('table');
+        const periods = Number(schedule.getAttribute('aria-rowcount')) - 1;
+        return { name: 'payments chart of a ' + periods + '-period lease', bars, rows: rows(schedule), periods };
       },
       async () => {
         await t.clickButton('Close visualisation');

@@ -263,6 +263,42 @@ describe('leasedesk schedule and journals of a 600-period lease', () => {
   });
 });
 
+describe('leasedesk payment visualisation of a 600-period lease', () => {
+  it('draws the rows of its schedule in view as the dialog scrolls, every row when printed, and the window again afterwards', async () => {
+    const page = await openRegister(1280, 800);
+    await page.locator('[data-guide-target="register-table"] tbody tr[data-row]', { hasText: 'LONG-600' }).getByRole('button', { name: 'Visualise payments' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Payment visualisation · LONG-600' });
+    await dialog.locator('.recharts-bar-rectangle').first().waitFor();
+    const table = dialog.getByRole('table');
+    await expect(table.getAttribute('aria-rowcount')).resolves.toBe(String(PERIODS + 1));
+    const rows = table.locator('tbody tr[data-row]');
+    const labels = () => rows.locator('th').allTextContents();
+    const settled = { timeout: patience(15_000) };
+    await expect.poll(() => rows.count(), settled).toBeLessThan(80);
+    expect((await labels())[0]).toBe('Period 1');
+
+    // Scrolled to its end, the dialog shows the last period where it belongs.
+    await dialog.locator('.ldk-payment-visualisation-body').evaluate((body) => body.scrollTo(0, body.scrollHeight));
+    await expect.poll(async () => (await labels()).at(-1), settled).toBe(`Period ${PERIODS}`);
+    const last = await rows.last().evaluate((row) => {
+      const body = row.closest('.ldk-payment-visualisation-body')!.getBoundingClientRect();
+      const box = row.getBoundingClientRect();
+      return box.top >= body.top && box.bottom <= body.bottom;
+    });
+    expect(last).toBe(true);
+    expect(await rows.count()).toBeLessThan(80);
+
+    const duringPrint = await page.evaluate(() => {
+      window.dispatchEvent(new Event('beforeprint'));
+      return [...document.querySelectorAll('[role="dialog"] tbody tr[data-row] th')].map((cell) => cell.textContent);
+    });
+    expect(duringPrint).toEqual(range(1, PERIODS).map((n) => `Period ${n}`));
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    await expect.poll(() => rows.count(), settled).toBeLessThan(80);
+    await page.close();
+  });
+});
+
 // The schedule scrolls sideways within its frame, which lies inside the window; every
 // amount is right-aligned on one line within its cell, and the last column comes into
 // view when the frame is scrolled to its right end.

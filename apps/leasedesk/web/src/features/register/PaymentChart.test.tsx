@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { formatCurrency } from '@tolvar/web/money';
@@ -70,6 +70,19 @@ describe('PaymentChart', () => {
     expect(tableRows[1].textContent).toBe(
       ['P1', formatCurrency(1000), formatCurrency(1010), formatCurrency(10), formatCurrency(1000), formatCurrency(0)].join(''),
     );
+  });
+
+  // Which rows are in view takes a real layout (e2e/leasedesk/long-tables.test.ts).
+  it('declares every row of a long schedule and draws them all when printed', () => {
+    render(<PaymentChart open input={leaseInput()} rows={rows(600)} currency="ZAR" onClose={() => undefined} />);
+    const table = screen.getByRole('table');
+    const labels = () => [...table.querySelectorAll('tbody tr[data-row] th')].map((cell) => cell.textContent);
+    expect(table.getAttribute('aria-rowcount')).toBe('601');
+    const onScreen = labels();
+    act(() => void window.dispatchEvent(new Event('beforeprint')));
+    expect(labels()).toEqual(Array.from({ length: 600 }, (_, i) => `P${i + 1}`));
+    act(() => void window.dispatchEvent(new Event('afterprint')));
+    expect(labels().length).toBe(onScreen.length);
   });
 
   it('opens on the Close button, closes on Escape and gives focus back to the opener', () => {

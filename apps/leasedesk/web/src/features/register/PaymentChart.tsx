@@ -1,12 +1,14 @@
 // The read-only payment visualisation of one saved lease: the engine's rows as
 // stacked interest and capital bars with the closing liability as a line, beside the
 // liability payment table, printable on its own. Nothing is recalculated here.
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { trapTab } from '@tolvar/web/dialog/dialogFocus.ts';
 import { Bar, CartesianGrid, ComposedChart, Legend, Line, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import { useBackdropDismiss } from '@tolvar/web/dialog/useBackdropDismiss.ts';
 import { formatCurrency, formatCurrencyWhole } from '@tolvar/web/money';
+import { barShape } from './barShape.tsx';
+import { PaymentScheduleTable } from './PaymentScheduleTable.tsx';
 import { terminalCashFlow } from '../../lib/inputHelpers';
 import { paymentScheduleSummary } from '../../lib/scheduleSummary';
 import type { AmortizationRow, LeaseInput } from '../../records.ts';
@@ -48,10 +50,33 @@ export function ChartTooltip({
   );
 }
 
-function Chart({ rows, currency }: { rows: AmortizationRow[]; currency: string }) {
+interface Size {
+  width: number;
+  height: number;
+}
+// The chart's size where its box has none to measure (a page that is not laid out).
+const sizeUnmeasured: Size = { width: 640, height: 352 };
+
+// The chart in its box, drawn first at the box's size as measured before the first paint:
+// one drawing of every bar, not one at a guessed size and another once the box is measured.
+function ChartBox({ rows, currency }: { rows: AmortizationRow[]; currency: string }) {
+  const box = useRef<HTMLDivElement>(null);
+  const [size, setSize] = useState<Size | null>(null);
+  useLayoutEffect(() => {
+    const { width, height } = box.current!.getBoundingClientRect();
+    setSize(width > 0 && height > 0 ? { width: Math.round(width), height: Math.round(height) } : sizeUnmeasured);
+  }, []);
+  return (
+    <div ref={box} className="ldk-payment-visualisation-chart" role="img" aria-label="Stacked interest and capital bars with closing lease liability line">
+      {size && <Chart rows={rows} currency={currency} size={size} />}
+    </div>
+  );
+}
+
+function Chart({ rows, currency, size }: { rows: AmortizationRow[]; currency: string; size: Size }) {
   const tick = (value: number) => formatCurrencyWhole(value, currency);
   return (
-    <ResponsiveContainer width="100%" height="100%" minWidth={0} minHeight={0} initialDimension={{ width: 640, height: 352 }}>
+    <ResponsiveContainer width="100%" height="100%" minWidth={0} minHeight={0} initialDimension={size}>
       <ComposedChart data={rows} margin={{ top: 18, right: 12, left: 0, bottom: 6 }}>
         <CartesianGrid vertical={false} />
         <XAxis dataKey="periodLabel" axisLine={false} tickLine={false} minTickGap={24} interval="preserveStartEnd" tick={{ fontSize: 11 }} />
@@ -59,8 +84,8 @@ function Chart({ rows, currency }: { rows: AmortizationRow[]; currency: string }
         <YAxis yAxisId="liability" orientation="right" axisLine={false} tickLine={false} width={64} tickMargin={8} tick={{ fontSize: 11 }} tickFormatter={tick} />
         <Tooltip cursor={{ fill: 'rgba(15, 27, 45, 0.05)' }} content={<ChartTooltip currency={currency} />} />
         <Legend iconType="circle" wrapperStyle={{ fontSize: 12, paddingTop: 10 }} />
-        <Bar dataKey="interestExpense" name="Interest" stackId="movement" yAxisId="movement" fill="#25c2b0" isAnimationActive={false} />
-        <Bar dataKey="capitalRepayment" name="Capital" stackId="movement" yAxisId="movement" fill="#2563eb" radius={[3, 3, 0, 0]} isAnimationActive={false} />
+        <Bar shape={barShape} dataKey="interestExpense" name="Interest" stackId="movement" yAxisId="movement" fill="#25c2b0" isAnimationActive={false} />
+        <Bar shape={barShape} dataKey="capitalRepayment" name="Capital" stackId="movement" yAxisId="movement" fill="#2563eb" radius={[3, 3, 0, 0]} isAnimationActive={false} />
         <Line
           dataKey="closingBalance"
           name="Closing liability"
@@ -74,40 +99,6 @@ function Chart({ rows, currency }: { rows: AmortizationRow[]; currency: string }
         />
       </ComposedChart>
     </ResponsiveContainer>
-  );
-}
-
-function ScheduleTable({ rows, currency }: { rows: AmortizationRow[]; currency: string }) {
-  const money = (amount: number) => formatCurrency(amount, currency);
-  return (
-    <div className="ldk-payment-visualisation-table">
-      <table className="w-full text-sm">
-        <thead>
-          <tr>
-            <th scope="col" className="text-left">Period</th>
-            <th scope="col" className="text-right">Opening</th>
-            <th scope="col" className="text-right">Payment</th>
-            <th scope="col" className="text-right">Interest</th>
-            <th scope="col" className="text-right">Capital</th>
-            <th scope="col" className="text-right">Closing</th>
-          </tr>
-        </thead>
-        <tbody>
-          {rows.map((row) => (
-            <tr key={row.period}>
-              <th scope="row" className="max-w-[8rem] truncate text-left font-normal" title={row.periodLabel}>
-                {row.periodLabel}
-              </th>
-              <td className="text-right tabular-nums">{money(row.openingBalance)}</td>
-              <td className="text-right tabular-nums">{money(row.payment)}</td>
-              <td className="text-right tabular-nums text-[#25c2b0]">{money(row.interestExpense)}</td>
-              <td className="text-right tabular-nums text-[#2563eb]">{money(row.capitalRepayment)}</td>
-              <td className="text-right tabular-nums">{money(row.closingBalance)}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-    </div>
   );
 }
 
@@ -211,9 +202,7 @@ export function PaymentChart({ open, input, rows, currency, onClose }: PaymentCh
                   <p className="text-sm">
                     Bars show the engine-posted split for each period. The line follows the engine’s closing lease liability.
                   </p>
-                  <div className="ldk-payment-visualisation-chart" role="img" aria-label="Stacked interest and capital bars with closing lease liability line">
-                    <Chart rows={rows} currency={currency} />
-                  </div>
+                  <ChartBox rows={rows} currency={currency} />
                   <p className="ldk-payment-visualisation-note">
                     Values are displayed from the saved engine schedule. No balance, interest or capital amount is recalculated
                     here.
@@ -227,7 +216,7 @@ export function PaymentChart({ open, input, rows, currency, onClose }: PaymentCh
                     </div>
                     <span className="ldk-tag-gray">{currency}</span>
                   </div>
-                  <ScheduleTable rows={rows} currency={currency} />
+                  <PaymentScheduleTable rows={rows} currency={currency} />
                 </section>
               </div>
             </>
