@@ -69,6 +69,12 @@ struct WindowConfig {
   // process paints the page as one surface the window draws: no layer buffers and no
   // compositor, which on a machine without a GPU is a software GL in both processes.
   bool composited = true;
+  // The page's memory, in MiB, past a third of which the web process lets go of what it
+  // keeps for later (its caches, its script heap collected at once), and more past half;
+  // never a reason to end the page. A page that loads large files itself otherwise holds
+  // hundreds of MiB of freed script heap until the engine sweeps it in its own time.
+  // 0: WebKit's own limit, from the machine's memory.
+  unsigned web_memory_limit_mb = 0;
 };
 
 struct CommandSpec {

@@ -481,12 +481,27 @@ void set_feature(WebKitSettings* settings, std::string_view identifier, bool ena
   webkit_feature_list_unref(features);
 }
 
+// The web context of the window's page; with a memory limit, the page's memory is
+// looked at every few seconds (WebKit's default is half a minute, long after a large
+// file's screen is drawn), and the page is never ended for its memory.
+WebKitWebContext* new_web_context(WebKitWebsiteDataManager* manager, unsigned memory_limit_mb) {
+  if (memory_limit_mb == 0) return webkit_web_context_new_with_website_data_manager(manager);
+  WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(pressure, memory_limit_mb);
+  webkit_memory_pressure_settings_set_kill_threshold(pressure, 0);
+  webkit_memory_pressure_settings_set_poll_interval(pressure, 5);
+  auto* context = WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, "memory-pressure-settings", pressure, nullptr));
+  webkit_memory_pressure_settings_free(pressure);
+  return context;
+}
+
 WebKitWebView* create_view(WindowApp& app, const fs::path& data_dir) {
   const std::string data = (data_dir / "webview" / "data").string();
   const std::string cache = (data_dir / "webview" / "cache").string();
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-  WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(manager);
+  WebKitWebContext* web_context = new_web_context(manager, app.program.window().web_memory_limit_mb);
   g_object_unref(manager);
   webkit_web_context_set_cache_model(web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   app.scheme = AppScheme{&app.program, &app.replies, nullptr};

@@ -51,7 +51,10 @@ tolvar::shell::Program describe_scrubber() {
                .min_height = 600,
                // Painted as one surface: no layers and no compositor, which without a GPU
                // is a software GL drawing every frame.
-               .composited = false})
+               .composited = false,
+               // A scan or an export loads the whole workbook in the page: without a
+               // limit the page held 150-240 MiB of that freed heap on the screens after.
+               .web_memory_limit_mb = 300})
       .csp(std::string(kContentSecurityPolicy))
       .files(tolvar::embedded::scrubber_files())
       // The folder and workbook pickers, the page's blocking confirm, and the file
