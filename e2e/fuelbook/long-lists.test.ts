@@ -2,8 +2,7 @@
 // forty mixed-use bakkie issues prepared on disk: the eligible litres report and the
 // eligibility review draw only the cards near the view, yet "Review item" on the last
 // drill-down card opens the review with that card focused, Tab walks every review card
-// in order to the last and Shift+Tab back, printing draws every card, and the machine's
-// issue history walks its rows' links the same way.
+// in order to the last and Shift+Tab back, and printing draws every card.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { BAKKIE_ACCOUNT, claimFixture, withBalancedWeeks, withIssue } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
