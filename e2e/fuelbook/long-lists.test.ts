@@ -2,11 +2,13 @@
 // forty mixed-use bakkie issues prepared on disk: the eligible litres report and the
 // eligibility review draw only the cards near the view, yet "Review item" on the last
 // drill-down card opens the review with that card focused, Tab walks every review card
-// in order to the last and Shift+Tab back, and printing draws every card.
+// in order to the last and Shift+Tab back, and printing draws every card; and in a
+// purchase history of ninety invoices, where only every third is still posted, Tab walks
+// from one Reverse button to the next past the rows that have none, drawn or not.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { BAKKIE_ACCOUNT, claimFixture, withBalancedWeeks, withIssue } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
-import type { DieselDocument } from '../../apps/fuelbook/web/src/lib/model/document';
+import { BAKKIE_ACCOUNT, TANK_ACCOUNT, claimFixture, withBalancedWeeks, withIssue } from '../../apps/fuelbook/web/src/lib/claim/testing/claimFixture';
+import type { DieselDocument, LitreMovement, Purchase } from '../../apps/fuelbook/web/src/lib/model/document';
 import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
 import { saveCompanyOnDisk } from './support/companyOnDisk';
@@ -20,6 +22,32 @@ function busyPeriod(): DieselDocument {
   let doc = claimFixture();
   for (let i = 0; i < ISSUES; i++) doc = withIssue(doc, { id: issueId(i), litresMl: 40_000 + i, account: BAKKIE_ACCOUNT, rowNumber: i + 1, meterReading: 88_450 + 10 * i });
   return withBalancedWeeks(doc);
+}
+
+const INVOICES = 90;
+
+// Ninety invoices of one day, the newest first in the history: every third from the top
+// posted into the tank (a Reverse button), the others with no ledger lines (none).
+function manyInvoices(): DieselDocument {
+  const doc = claimFixture();
+  const purchases: Purchase[] = [];
+  const movements: LitreMovement[] = [];
+  for (let i = 0; i < INVOICES; i++) {
+    const id = `purchase-${String(i).padStart(2, '0')}`;
+    const at = new Date(Date.UTC(2026, 3, 2, 8, 0, i)).toISOString();
+    purchases.push({
+      id, date: '2026-03-10', supplier: 'Karoo Fuels', invoiceNumber: `INV-${200 + i}`, litresMl: 10_000,
+      amountExVat: 200, vatAmount: 30, amountInclVat: 230, destinationKind: 'tank',
+      destinations: [{ kind: 'tank', entityId: 'tank-1', accountId: TANK_ACCOUNT, litresMl: 10_000 }],
+      sourceDocumentReference: `INV-${200 + i}.pdf`, notes: '', createdAt: at, updatedAt: at,
+    });
+    if ((INVOICES - 1 - i) % 3 !== 0) continue;
+    movements.push({
+      id: `mv-${id}`, type: 'purchase', status: 'posted', date: '2026-03-10', litresMl: 10_000,
+      sourceAccountId: 'acc-supplier', destinationAccountId: TANK_ACCOUNT, purchaseId: id, memo: `Karoo Fuels INV-${200 + i}`, createdAt: at,
+    });
+  }
+  return withBalancedWeeks({ ...doc, purchases: [...doc.purchases, ...purchases], movements: [...doc.movements, ...movements] });
 }
 
 // The list's place (data-row) of the element holding focus, or null outside a list.
@@ -50,8 +78,8 @@ function inOrder(rows: number[], first: number, last: number): void {
   expect(seen).toEqual(Array.from({ length: Math.abs(last - first) + 1 }, (_, i) => first + i * step));
 }
 
-describe('a month of forty issues', () => {
-  it('draws a window of the cards, opens the last from its drill-down, and Tab walks every card', async () => {
+describe('long lists of a busy month', () => {
+  it('draws a window of forty issue cards, opens the last from its drill-down, and Tab walks every card', async () => {
     const host = await session.startHost();
     await saveCompanyOnDisk(host, busyPeriod());
     const page = await session.newPage();
@@ -93,5 +121,28 @@ describe('a month of forty issues', () => {
     await expect.poll(() => cards.count(), { timeout: patience(15_000) }).toBe(ISSUES);
     await page.emulateMedia({ media: null });
     await expect.poll(() => cards.count(), { timeout: patience(15_000) }).toBeLessThan(ISSUES / 2);
+  }, patience(300_000));
+
+  it('walks a purchase history by Tab from one Reverse button to the next, past the rows without one', async () => {
+    const host = await session.startHost();
+    await saveCompanyOnDisk(host, manyInvoices());
+    const page = await session.newPage();
+    await page.setViewportSize({ width: 1366, height: 900 });
+    await openProgram(page, host.url);
+    await openFromMenu(page, 'setup');
+    const history = 'section[aria-labelledby="purchase-history-heading"]';
+    const rows = page.locator(`${history} tbody tr[data-row]`);
+    await rows.first().waitFor({ timeout: patience(30_000) });
+    // The ninety, then the fixture's own posted delivery of 2 March (row 90).
+    const total = INVOICES + 1;
+    expect(await rows.count()).toBeLessThan(total / 2);
+
+    await rows.first().getByRole('button', { name: 'Reverse' }).focus();
+    const forward = [0, ...(await walk(page, 'Tab', history, total))];
+    expect(forward).toEqual(Array.from({ length: INVOICES / 3 + 1 }, (_, i) => 3 * i));
+    await page.keyboard.press('Shift+Tab');
+    const back = [total - 1, ...(await walk(page, 'Shift+Tab', history, total))];
+    expect(back).toEqual([...forward].reverse());
+    expect(await rows.count()).toBeLessThan(total / 2);
   }, patience(300_000));
 });
