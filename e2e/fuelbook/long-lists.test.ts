@@ -58,11 +58,15 @@ const focusedRow = (page: Page) =>
   });
 
 // Presses `key` until focus leaves the list `within` (at most `most` presses), and gives
-// the row of every control it stopped on.
+// the row of every control it stopped on. A press whose stop is not drawn yet leaves focus
+// where it was for a frame or two, so each press waits for focus to leave its control.
 async function walk(page: Page, key: string, within: string, most: number): Promise<number[]> {
   const rows: number[] = [];
   for (let i = 0; i < most; i++) {
+    await page.evaluate(() => document.activeElement?.setAttribute('data-pressed-on', ''));
     await page.keyboard.press(key);
+    await page.waitForFunction(() => !document.activeElement?.hasAttribute('data-pressed-on'), undefined, { timeout: patience(10_000) });
+    await page.evaluate(() => document.querySelectorAll('[data-pressed-on]').forEach((element) => element.removeAttribute('data-pressed-on')));
     const inside = await page.evaluate((selector) => document.querySelector(selector)?.contains(document.activeElement) ?? false, within);
     if (!inside) return rows;
     const row = await focusedRow(page);
@@ -111,7 +115,7 @@ describe('long lists of a busy month', () => {
     const forward = [0, ...(await walk(page, 'Tab', '[aria-label="Eligibility issue reviews"]', ISSUES * 30))];
     inOrder(forward, 0, ISSUES - 1);
     await page.keyboard.press('Shift+Tab');
-    expect(await focusedRow(page)).toBe(ISSUES - 1);
+    await expect.poll(() => focusedRow(page), { timeout: patience(10_000) }).toBe(ISSUES - 1);
     const back = [ISSUES - 1, ...(await walk(page, 'Shift+Tab', '[aria-label="Eligibility issue reviews"]', ISSUES * 30))];
     inOrder(back, ISSUES - 1, 0);
     expect(await cards.count()).toBeLessThan(ISSUES / 2);
