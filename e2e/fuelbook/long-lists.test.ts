@@ -11,6 +11,7 @@ import { BAKKIE_ACCOUNT, TANK_ACCOUNT, claimFixture, withBalancedWeeks, withIssu
 import type { DieselDocument, LitreMovement, Purchase } from '../../apps/fuelbook/web/src/lib/model/document';
 import { browserSession } from '../lib/session';
 import { patience } from '../lib/patience';
+import { step } from '../lib/focusStep';
 import { saveCompanyOnDisk } from './support/companyOnDisk';
 import { openFromMenu, openProgram } from './support/programPages';
 
@@ -58,15 +59,11 @@ const focusedRow = (page: Page) =>
   });
 
 // Presses `key` until focus leaves the list `within` (at most `most` presses), and gives
-// the row of every control it stopped on. A press whose stop is not drawn yet leaves focus
-// where it was for a frame or two, so each press waits for focus to leave its control.
+// the row of every control it stopped on.
 async function walk(page: Page, key: string, within: string, most: number): Promise<number[]> {
   const rows: number[] = [];
   for (let i = 0; i < most; i++) {
-    await page.evaluate(() => document.activeElement?.setAttribute('data-pressed-on', ''));
-    await page.keyboard.press(key);
-    await page.waitForFunction(() => !document.activeElement?.hasAttribute('data-pressed-on'), undefined, { timeout: patience(10_000) });
-    await page.evaluate(() => document.querySelectorAll('[data-pressed-on]').forEach((element) => element.removeAttribute('data-pressed-on')));
+    await step(page, key);
     const inside = await page.evaluate((selector) => document.querySelector(selector)?.contains(document.activeElement) ?? false, within);
     if (!inside) return rows;
     const row = await focusedRow(page);

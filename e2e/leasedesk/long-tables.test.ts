@@ -9,6 +9,7 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { leaseInputFor } from '../lib/leasedesk';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
+import { step } from '../lib/focusStep';
 
 let browser: Browser;
 let host: Testhost;
@@ -66,12 +67,6 @@ async function recordFocus(page: Page): Promise<void> {
       (window as any).focusedRows.push(row && row === e.target ? Number(row.dataset.row) : null);
     });
   });
-}
-// One key press that moves focus, at a person's pace: the next press waits until focus has moved.
-async function step(page: Page, key: string): Promise<void> {
-  await page.evaluate(() => ((window as any).focusBefore = document.activeElement));
-  await page.keyboard.press(key);
-  await page.waitForFunction(() => document.activeElement !== (window as any).focusBefore, null, { polling: 5 });
 }
 const focusedRows = (page: Page) => page.evaluate(() => (window as any).focusedRows.splice(0) as Array<number | null>);
 const activeRow = (page: Page) => page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.row ?? null);

@@ -8,6 +8,7 @@ import { createDemoWorkbook } from '../../apps/taxdesk/web/src/model/demo';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { patience } from '../lib/patience';
+import { step } from '../lib/focusStep';
 
 const ROWS = 30;
 const COMPANY = 'Long Table Farms (Pty) Ltd';
@@ -43,12 +44,6 @@ async function recordFocus(page: Page): Promise<void> {
       (window as any).focusedRows.push(row ? Number(row.dataset.row) : null);
     });
   });
-}
-// One key press that moves focus; the next waits until focus has moved.
-async function step(page: Page, key: string): Promise<void> {
-  await page.evaluate(() => ((window as any).focusBefore = document.activeElement));
-  await page.keyboard.press(key);
-  await page.waitForFunction(() => document.activeElement !== (window as any).focusBefore, null, { polling: 5 });
 }
 const focusedRows = (page: Page) => page.evaluate(() => (window as any).focusedRows.splice(0) as Array<number | null>);
 const activeLabel = (page: Page) => page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? document.activeElement?.textContent ?? null);
