@@ -3,6 +3,7 @@
 // finished; useDocument gives the document, its change functions and the company
 // actions.
 import { createContext, useContext, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { afterFirstFrame } from '@tolvar/web/afterFirstFrame.ts';
 import type { DieselDocument } from '../lib/model/document.ts';
 import { MAX_CLIENT_COMPANIES } from '../lib/model/workspace.ts';
 import type { DieselWorkspace, WorkspaceEntityMeta } from '../records.ts';
@@ -59,15 +60,9 @@ export function DocumentProvider({ children }: { children: ReactNode }) {
   const [boot, setBoot] = useState<Boot>({ state: 'loading' });
   useEffect(() => {
     let live = true;
-    // The opening status is drawn first: the web view holds back a page's first paint
-    // while a script it asked for is still coming in, so the store's scripts are asked
-    // for once the frame that lays the status out has passed. The saved companies' read
-    // is already under way (startupCalls.ts). A hidden page draws no frames: then the
-    // scripts are asked for after a tenth of a second all the same.
-    let started = false;
-    const startOnce = () => {
-      if (started) return;
-      started = true;
+    // The opening status is drawn first, and the store's scripts are asked for after it
+    // (the saved companies' read is already under way, startupCalls.ts).
+    const cancel = afterFirstFrame(() => {
       Promise.all([import('./documentStore.ts'), import('./documentSession.ts')]).then(
         ([stores, sessions]) => {
           if (!live) return;
@@ -80,17 +75,10 @@ export function DocumentProvider({ children }: { children: ReactNode }) {
           if (live) setBoot({ state: 'failed' });
         },
       );
-    };
-    let afterFrame: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      afterFrame = setTimeout(startOnce, 0);
     });
-    const ceiling = setTimeout(startOnce, 100);
     return () => {
       live = false;
-      cancelAnimationFrame(frame);
-      clearTimeout(afterFrame);
-      clearTimeout(ceiling);
+      cancel();
     };
   }, []);
   if (boot.state === 'failed') return <p role="alert" className="fuel-frame__error">{CANNOT_INITIALISE}</p>;
