@@ -79,13 +79,19 @@ function inOrder(rows: number[], first: number, last: number): void {
   expect(seen).toEqual(Array.from({ length: Math.abs(last - first) + 1 }, (_, i) => first + i * step));
 }
 
+// A fresh test host with the company saved on disk, and the program opened on it.
+async function openCompany(doc: DieselDocument): Promise<Page> {
+  const host = await session.startHost();
+  await saveCompanyOnDisk(host, doc);
+  const page = await session.newPage();
+  await page.setViewportSize({ width: 1366, height: 900 });
+  await openProgram(page, host.url);
+  return page;
+}
+
 describe('long lists of a busy month', () => {
   it('draws a window of forty issue cards, opens the last from its drill-down, and Tab walks every card', async () => {
-    const host = await session.startHost();
-    await saveCompanyOnDisk(host, busyPeriod());
-    const page = await session.newPage();
-    await page.setViewportSize({ width: 1366, height: 900 });
-    await openProgram(page, host.url);
+    const page = await openCompany(busyPeriod());
 
     await openFromMenu(page, 'eligible');
     const drill = page.locator('[data-guide-target="eligible-drilldown"] article[data-movement-id]');
@@ -125,11 +131,7 @@ describe('long lists of a busy month', () => {
   }, patience(300_000));
 
   it('walks a purchase history by Tab from one Reverse button to the next, past the rows without one', async () => {
-    const host = await session.startHost();
-    await saveCompanyOnDisk(host, manyInvoices());
-    const page = await session.newPage();
-    await page.setViewportSize({ width: 1366, height: 900 });
-    await openProgram(page, host.url);
+    const page = await openCompany(manyInvoices());
     await openFromMenu(page, 'setup');
     const history = 'section[aria-labelledby="purchase-history-heading"]';
     const rows = page.locator(`${history} tbody tr[data-row]`);

@@ -14,24 +14,20 @@ export function rowOf(target: EventTarget | null): number | null {
 
 const TABBABLE = 'button:not([disabled]), a[href], input:not([disabled]), select:not([disabled]), [tabindex="0"]';
 
-// The row element (or, when the row itself takes no focus, the first control inside it
-// that Tab reaches), or with `last` the last such control (the row itself when it holds
-// none).
-export function rowTarget(root: HTMLElement | null, row: number, last: boolean): HTMLElement | null {
-  const element = root?.querySelector<HTMLElement>(`[data-row="${row}"]`) ?? null;
-  if (!element) return null;
-  if (!last && element.hasAttribute('tabindex')) return element;
-  const inner = element.querySelectorAll<HTMLElement>(TABBABLE);
-  if (inner.length === 0) return element;
-  return last ? inner[inner.length - 1]! : inner[0]!;
-}
-
-// The places Tab stops at in a row, in order (the row itself first when it takes focus),
-// as rowTarget finds its first and last.
+// The places Tab stops at in a row, in order: the row itself first when it takes focus,
+// then the controls inside it (the row itself when it holds none).
 function stopsIn(element: HTMLElement): HTMLElement[] {
   const inner = [...element.querySelectorAll<HTMLElement>(TABBABLE)];
   if (element.hasAttribute('tabindex')) return [element, ...inner];
   return inner.length > 0 ? inner : [element];
+}
+
+// A row's first place Tab stops at, or with `last` its last; null while it is not drawn.
+export function rowTarget(root: HTMLElement | null, row: number, last: boolean): HTMLElement | null {
+  const element = root?.querySelector<HTMLElement>(`[data-row="${row}"]`) ?? null;
+  if (!element) return null;
+  const stops = stopsIn(element);
+  return last ? stops[stops.length - 1]! : stops[0]!;
 }
 
 interface Pending {

@@ -2,12 +2,13 @@
 // of `wrap` that scrolls vertically: the page, or the dialog it sits in), every row while
 // the page is printed, and the rows in `keep` (the rows the guide points at) always. Each
 // row (a table row, or a table body holding one) carries data-index and data-row (its
-// place in the whole list) and the `measure` callback. Tab walks on from
-// a row's last control to the next row, drawn or not, and Shift+Tab back from a row's
-// first control to the previous row's last; with `stops`, over the rows that hold no
-// control. Presses that come faster than rows are drawn each move one control on. `body` may also be a plain element holding a list of blocks (cards) in place
-// of a table: its items begin at its own top. `printing` tells the table that every row is
-// drawn for the printer (a table may draw its rows plainer then).
+// place in the whole list) and the `measure` callback. Tab walks on from a row's last
+// control to the next row, drawn or not, and Shift+Tab back from a row's first control to
+// the previous row's last; with `stops`, over the rows that hold no control. Presses that
+// come faster than rows are drawn each move one control on. `body` may also be a plain
+// element holding a list of blocks (cards) in place of a table: its items begin at its
+// own top. `printing` tells the table that every row is drawn for the printer (a table
+// may draw its rows plainer then).
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { offsetInScrollArea, scrollAreaOf, useWindowedItems } from './windowedItems.ts';
 import { rowOf, rowTarget, useRowFocus } from './useRowFocus.ts';
