@@ -12,6 +12,7 @@
 #include "shell/gtk/freed_memory.h"
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gtk_dialogs.h"
+#include "shell/gtk/steady_caret.h"
 #include "shell/page_scripts.h"
 #include "shell/reply_bytes.h"
 #include "shell/posix/glib_main_loop.h"
@@ -61,6 +62,7 @@ struct WindowApp {
   // Bytes replies waiting for this window's page to fetch them, dropped when it goes.
   ReplyByteStore replies;
   FreedMemoryRelease freed_memory;
+  SteadyCaret caret;
   AppScheme scheme;
   bool loaded_once = false;
   bool replied_once = false;
@@ -613,6 +615,7 @@ int run_window(int argc, char** argv) {
   app->window = create_window(app->program.window());
   app->view = create_view(*app, *data_dir);
   gtk_container_add(GTK_CONTAINER(app->window), GTK_WIDGET(app->view));
+  app->caret.watch(app->window, app->view);
   g_signal_connect(app->window, "delete-event", G_CALLBACK(on_delete), app.get());
   // Loading first starts WebKit's helper processes while the window is realised.
   webkit_web_view_load_uri(app->view, (std::string(kAppOrigin) + app->program.window().page).c_str());
