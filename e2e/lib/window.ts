@@ -244,7 +244,8 @@ export async function waitForDrawnPage(run: WindowRun, threshold = 0.02, attempt
 /** A probe's report in the real window: its stage and what it found. */
 export type ProbeReport = { stage: string; [key: string]: unknown };
 
-/** The reports a probe sent through alert(), in order, from the window's record file. */
+/** The reports a probe sent through alert(), in order, from the window's record file;
+ * a message that is not a report (the page's own alert text) is passed over. */
 export function probeReports(record: string): ProbeReport[] {
   if (!existsSync(record)) return [];
   return readFileSync(record, 'utf8')
@@ -252,6 +253,6 @@ export function probeReports(record: string): ProbeReport[] {
     .split('\n')
     .filter(Boolean)
     .map((line) => JSON.parse(line))
-    .filter((entry) => entry.kind === 'message')
+    .filter((entry) => entry.kind === 'message' && String(entry.message).startsWith('{'))
     .map((entry) => JSON.parse(entry.message) as ProbeReport);
 }

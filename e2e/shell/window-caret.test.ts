@@ -3,13 +3,13 @@
 // blink timeout, and blinks again at the next key, which is typed where the caret was.
 // The user's GTK settings give a fast blink (100 ms on, 100 ms off) and a one-second
 // timeout, so each state shows in well under a second of looks.
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { patience } from '../lib/patience';
 import { sampleScreen, type ScreenLook } from '../lib/screenSampler';
-import { startWindow, windowArea, xdotool, type ProbeReport, type WindowArea, type WindowRun } from '../lib/window';
+import { probeReports, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from '../lib/window';
 
 // Once the fixture page's own checks are done (they click, navigate and open dialogs),
 // a large field at the page's top left with a red caret, focused; every change of its
@@ -30,17 +30,6 @@ field.focus();
 probe.postMessage(JSON.stringify({ stage: 'focused', focused: document.activeElement === field }));
 })();
 `;
-
-// This probe's reports (the fixture's own alert is in the record too).
-function reports(record: string): ProbeReport[] {
-  if (!existsSync(record)) return [];
-  return readFileSync(record, 'utf8')
-    .split('\n')
-    .filter((line) => line.startsWith('{'))
-    .map((line) => JSON.parse(line))
-    .filter((entry) => entry.kind === 'message' && String(entry.message).startsWith('{'))
-    .map((entry) => JSON.parse(entry.message) as ProbeReport);
-}
 
 let run: WindowRun | undefined;
 const cleanup: string[] = [];
@@ -76,7 +65,7 @@ describe('the caret of a focused field', () => {
       env: { TOLVAR_TEST_PAGE_SCRIPT: script, TOLVAR_TEST_DIALOGS: '[]', TOLVAR_TEST_RECORD: record },
     });
     await expect
-      .poll(() => reports(record).find((r) => r.stage === 'focused'), { timeout: patience(45_000) })
+      .poll(() => probeReports(record).find((r) => r.stage === 'focused'), { timeout: patience(45_000) })
       .toEqual({ stage: 'focused', focused: true });
     const window = await windowArea(run.display, 'Tolvar Shell Fixture');
     // The caret's column at the start of the field, and a little around it.
@@ -98,7 +87,7 @@ describe('the caret of a focused field', () => {
     // The first keys after the hold are typed, none lost.
     xdotool(run.display, 'type', '--delay', '20', '12 850,00');
     await expect
-      .poll(() => reports(record).filter((r) => r.stage === 'value').at(-1)?.value, { timeout: patience(20_000) })
+      .poll(() => probeReports(record).filter((r) => r.stage === 'value').at(-1)?.value, { timeout: patience(20_000) })
       .toBe('12 850,00');
 
     // A key brings the blinking back: Home takes the caret back to the field's start,
