@@ -26,7 +26,11 @@ class SteadyCaret {
 
  private:
   void wait_then_hold();
+  void look_for_caret();
   void hold_still();
+  // Runs `script` in the page; `answered` gets whether it answered true (false on any
+  // failure), unless a later question or the window's end cancelled it.
+  void ask_page(const char* script, void (*answered)(SteadyCaret&, bool));
 
   WebKitWebView* view_ = nullptr;
   GtkSettings* settings_ = nullptr;
@@ -35,7 +39,7 @@ class SteadyCaret {
   guint timeout_s_ = 10;
   guint timer_ = 0;
   bool held_ = false;
-  GCancellable* restarting_ = nullptr;
+  GCancellable* asking_ = nullptr;
 };
 
 }  // namespace tolvar::shell
