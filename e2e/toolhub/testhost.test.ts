@@ -12,6 +12,7 @@ import { join } from 'node:path';
 import { LAUNCH_COMMANDS } from '../../apps/toolhub/web/src/commands';
 import { childrenOf, layInstall, STEMS, type Install, type Stem } from '../lib/toolhub';
 import { patience } from '../lib/patience';
+import { holdEntryUntilAsked } from '../lib/laterScripts';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -106,6 +107,18 @@ describe('toolhub test host with some programs beside it', () => {
     expect(await page.getByRole('button', { name: 'Open Taxdesk' }).count()).toBe(1);
     expect(await page.locator('.th-readiness__label').textContent()).toBe('Some tools unavailable');
     expect((await page.locator('h1').textContent())?.length).toBeGreaterThan(3);
+    await page.close();
+  });
+
+  it('checks availability while its script still loads, once, and draws the tiles from that reply', async () => {
+    const page = await browser.context.newPage();
+    // The entry script is held until the check has been sent, or the ceiling passes.
+    const held = await holdEntryUntilAsked(page, 'tool_availability', patience(20_000));
+    await page.goto(run.host.url + '/');
+    await expect.poll(() => page.locator('.th-readiness__label').textContent()).toBe('Some tools unavailable');
+    expect(held.releasedBy()).toBe('the tool_availability request');
+    expect(held.asked.filter((command) => command === 'tool_availability')).toHaveLength(1);
+    expect((await availability(page)).launch_tax).toBe('available');
     await page.close();
   });
 

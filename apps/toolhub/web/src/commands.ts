@@ -60,11 +60,6 @@ export function launchTool(command: LaunchCommand): Promise<'launched'> {
   return call(command);
 }
 
-/** Whether each of the six programs can be found beside toolhub. */
-export function toolAvailability(): Promise<ToolAvailability[]> {
-  return call('tool_availability');
-}
-
 export function isLaunchCommand(value: unknown): value is LaunchCommand {
   return typeof value === 'string' && (LAUNCH_COMMANDS as readonly string[]).includes(value);
 }

@@ -1,5 +1,8 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe, expect, it, vi } from 'vitest';
-import { createAvailabilityLoader } from './availability.ts';
+import { commandsSentBy } from '@tolvar/web/startupCalls';
+import { STARTUP_COMMANDS, createAvailabilityLoader } from './availability.ts';
 import { COMMANDS, LAUNCH_COMMANDS, type ToolAvailability } from './commands.ts';
 import {
   TOOL_TILES,
@@ -138,5 +141,10 @@ describe('loadToolAvailability', () => {
     await expect(first).rejects.toBe('no');
     await expect(load()).rejects.toBe('no');
     expect(check).toHaveBeenCalledTimes(1);
+  });
+
+  it('takes the check that index.html sends', () => {
+    const html = readFileSync(join(__dirname, '..', 'index.html'), 'utf8');
+    expect(commandsSentBy(html, '__toolhubStartup')).toEqual([...STARTUP_COMMANDS]);
   });
 });
