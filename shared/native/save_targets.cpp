@@ -6,8 +6,6 @@
 #include "native/path_check.h"
 #include "native/message_text.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -65,10 +63,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-Status cannot_write(const SaveRefusals& refusals, int err) {
-  return fail(fill_text(refusals.cannot_write, {{"error", std::strerror(err)}}));
-}
 
 Result<fs::path> check_against(const fs::path& path, const std::vector<fs::path>& roots,
                                const SaveRefusals& refusals) {
