@@ -75,7 +75,9 @@ TEST(ExportWrite, OrdinaryWritesGiveTheBytesAndLeaveNothingElse) {
       EXPECT_EQ(read_file(target), bytes) << name << " " << round;
       struct stat after {};
       ASSERT_EQ(::stat(target.c_str(), &after), 0);
-      if (existed) EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << name << " " << round;
+      if (existed) {
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << name << " " << round;
+      }
     }
     fs::remove(target);
     EXPECT_TRUE(fs::is_empty(dir.path())) << name;

@@ -70,7 +70,9 @@ TEST(FlatJsonObject, LeavesEveryOtherTextToTheStrictReader) {
     EXPECT_EQ(parse_json_strict_ordered(c.text).ok(), c.strict_accepts) << c.text;
     const auto either = parse_json_object_strict(c.text);
     EXPECT_EQ(either.ok(), c.strict_accepts) << c.text;
-    if (either.ok()) EXPECT_EQ(either->dump(), parse_json_strict_ordered(c.text)->dump()) << c.text;
+    if (either.ok()) {
+      EXPECT_EQ(either->dump(), parse_json_strict_ordered(c.text)->dump()) << c.text;
+    }
   }
 }
 

@@ -31,6 +31,7 @@ RollingBackups register_backups(const fs::path& folder) {
       .cannot_copy = "Cannot create register backup: {error}",
       .cannot_list = "Cannot read backups directory: {error}",
       .cannot_delete = "Cannot delete old register backup '{path}': {error}",
+      .problem = {},
   };
 }
 
