@@ -1,7 +1,7 @@
 #include "commands/document_commands.h"
 
 #include "commands/workspace_commands.h"
-#include "native/json_reader.h"
+#include "native/json_compact_text.h"
 #include "native/json_sorted_writer.h"
 #include "native/utf8.h"
 #include "storage/company_paths.h"
@@ -39,7 +39,7 @@ tolvar::Status ensure_folder(const fs::path& path, const std::string& label) {
 
 }  // namespace
 
-Result<OrderedJson> load_diesel_document(tolvar::shell::Context& ctx, const std::string& entity_id) {
+Result<tolvar::shell::JsonText> load_diesel_document(tolvar::shell::Context& ctx, const std::string& entity_id) {
   auto data_dir = data_directory(ctx);
   if (!data_dir) return fail(data_dir.error());
   auto id = validate_entity_id(entity_id);
@@ -55,18 +55,24 @@ Result<OrderedJson> load_diesel_document(tolvar::shell::Context& ctx, const std:
   }
   auto loaded = load_state_with_recovery(company / kDocumentFile);
   if (!loaded) return fail(loaded.error());
-  OrderedJson reply = OrderedJson::object();
+  // The stored text has passed the strict reader (its reading refuses anything else), so
+  // it goes into the reply as it stands: read into a value tree and written out again, a
+  // large company's year (38 MB) took about seven times its size, and twice as long.
+  const std::string notice = loaded->notice ? tolvar::write_json_compact(OrderedJson(*loaded->notice)) : "null";
+  const std::string folder = tolvar::write_json_compact(OrderedJson(tolvar::path_text(*data_dir)));
+  const std::size_t document_size = loaded->document ? loaded->document->text.size() : 4;
+  std::string reply;
+  reply.reserve(document_size + notice.size() + folder.size() + 96 + tolvar::shell::kReplyEnvelopeBytes);
+  reply += "{\"document\":";
   if (loaded->document) {
-    auto document = tolvar::parse_json_strict_ordered(loaded->document->text);
-    if (!document) return fail(document.error());
-    reply["document"] = std::move(document).value();
+    tolvar::append_compact_text(reply, loaded->document->text);
   } else {
-    reply["document"] = nullptr;
+    reply += "null";
   }
-  reply["recoveryNotice"] = loaded->notice ? OrderedJson(*loaded->notice) : OrderedJson(nullptr);
-  reply["recoveredFromBackup"] = loaded->recovered_from_backup;
-  reply["dataDir"] = tolvar::path_text(*data_dir);
-  return reply;
+  reply += ",\"recoveryNotice\":" + notice;
+  reply += loaded->recovered_from_backup ? ",\"recoveredFromBackup\":true" : ",\"recoveredFromBackup\":false";
+  reply += ",\"dataDir\":" + folder + "}";
+  return tolvar::shell::JsonText{std::move(reply)};
 }
 
 tolvar::Status save_diesel_document(tolvar::shell::Context& ctx, const std::string& entity_id,

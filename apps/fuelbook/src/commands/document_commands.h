@@ -5,6 +5,7 @@
 
 #include "native/json_writer.h"
 #include "native/result.h"
+#include "shell/command.h"
 #include "shell/context.h"
 
 #include <cstdint>
@@ -14,8 +15,9 @@ namespace fuelbook {
 
 // {document, recoveryNotice, recoveredFromBackup, dataDir}; document null when
 // neither the file nor its backup exists. An existing company folder must pass the
-// company-folder checks before anything in it is read or written.
-tolvar::Result<tolvar::OrderedJson> load_diesel_document(tolvar::shell::Context& ctx, const std::string& entity_id);
+// company-folder checks before anything in it is read or written. The document goes
+// out as stored, without its layout.
+tolvar::Result<tolvar::shell::JsonText> load_diesel_document(tolvar::shell::Context& ctx, const std::string& entity_id);
 
 // Writes the document (keys sorted, pretty) after keeping the prior valid one as
 // `.bak`; null.

@@ -46,6 +46,20 @@ TEST_F(DocumentCommands, TheFirstSaveMakesTheFoldersAndTheSecondKeepsABackup) {
   EXPECT_EQ(loaded["dataDir"], data.string());
 }
 
+// A document laid out by another program (tabs, CRLF, blank space inside its strings,
+// escapes, numbers written its own way) loads with the values it holds.
+TEST_F(DocumentCommands, ADocumentLaidOutElsewhereLoadsWithItsValues) {
+  const std::string text =
+      "{\r\n\t\"purchases\" : [ { \"litresMl\" : 1500000 , \"amount\": 12850.00, \"note\": \" Caf\\u00e9  \\\"Z\\\" \" } ],"
+      "\r\n\t\"business\":{\"name\":\"Nt\u00e9 \u20ac\",\"empty\":{ },\"none\":[ ]}, \"flag\" : true }\r\n";
+  fs::create_directories(company());
+  write_file(company() / "document.json", text);
+  const OrderedJson loaded = ok("load_diesel_document", {{"entityId", "ent-1"}});
+  EXPECT_EQ(Json::parse(loaded["document"].dump()), Json::parse(text));
+  EXPECT_EQ(loaded["document"]["purchases"][0]["note"], " Caf\u00e9  \"Z\" ");
+  EXPECT_EQ(read_file(company() / "document.json"), text);
+}
+
 TEST_F(DocumentCommands, LoadingACompanyWithoutAFolderAnswersNullAndCreatesNothing) {
   const OrderedJson loaded = ok("load_diesel_document", {{"entityId", "ent-404"}});
   EXPECT_TRUE(loaded["document"].is_null());

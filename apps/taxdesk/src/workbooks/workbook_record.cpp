@@ -1,5 +1,6 @@
 #include "workbooks/workbook_record.h"
 
+#include "native/json_compact_text.h"
 #include "native/white_space.h"
 
 #include <array>
@@ -108,32 +109,12 @@ OrderedJson summary_reply(const TaxWorkbookFile& file) {
   return out;
 }
 
-void append_compact(std::string& out, std::string_view json) {
-  bool in_string = false;
-  for (std::size_t i = 0; i < json.size(); ++i) {
-    const char c = json[i];
-    if (in_string) {
-      out.push_back(c);
-      if (c == '\\' && i + 1 < json.size()) {
-        out.push_back(json[++i]);
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-      out.push_back(c);
-    } else if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
-      out.push_back(c);
-    }
-  }
-}
-
 std::string file_reply_text(const TaxWorkbookFile& file) {
   std::string out = tolvar::write_json_compact(summary_reply(file));
   out.pop_back();  // the closing brace
   out.reserve(out.size() + file.workbook_text.size() + 16);
   out += ",\"workbook\":";
-  append_compact(out, file.workbook_text);
+  tolvar::append_compact_text(out, file.workbook_text);
   out += "}";
   return out;
 }

@@ -45,9 +45,6 @@ tolvar::Result<TaxWorkbookFile> record_from_json(const tolvar::Json& value);
 std::string file_reply_text(const TaxWorkbookFile& file);
 tolvar::OrderedJson summary_reply(const TaxWorkbookFile& file);
 
-// `json` (valid JSON text) without the white space outside its strings, appended to `out`.
-void append_compact(std::string& out, std::string_view json);
-
 // "YYYY-MM-DDTHH:MM:SSZ" of a time, to the whole second (a time before 1970 is
 // written as the calendar gives it).
 std::string utc_timestamp(std::chrono::system_clock::time_point time);

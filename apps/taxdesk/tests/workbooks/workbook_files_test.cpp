@@ -2,6 +2,7 @@
 // backup, ids and deletion, each as the commands see it.
 #include "../support.h"
 
+#include "native/json_compact_text.h"
 #include "workbooks/workbook_files.h"
 
 using namespace taxdesk::testing;
@@ -170,7 +171,7 @@ TEST_F(WorkbookFolder, StrictReading) {
                                                          {"schemaVersion", "v"}, {"createdAt", "c"}, {"updatedAt", "u"},
                                                          {"workbook", Json::parse(R"({"a":"\u00e9\n","b":[1,2.5]})")}}));
   std::string reply;
-  taxdesk::append_compact(reply, hand->workbook_text);
+  tolvar::append_compact_text(reply, hand->workbook_text);
   EXPECT_EQ(reply, R"({"b":[1,2.50],"a":"\u00e9\n"})");
 }
 
