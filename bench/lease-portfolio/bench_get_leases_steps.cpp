@@ -50,8 +50,8 @@ std::vector<pid_t> start_busy_loops() {
     const pid_t child = ::fork();
     if (child == 0) {
       ::alarm(60);
-      for (volatile unsigned long spin = 0;; spin = spin + 1) {
-      }
+      volatile unsigned long spin = 0;
+      for (;;) spin = spin + 1;
     }
     if (child > 0) children.push_back(child);
   }

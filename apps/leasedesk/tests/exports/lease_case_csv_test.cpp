@@ -110,7 +110,7 @@ TEST(LeaseCaseCsv, DetailRowsFollowWhatTheRecordHolds) {
        [](LeaseRecord& l) { l.input.financial.payment_schedule = KnownIndexSchedule{}; },
        {{"Annual increase factors", ""}}},
       {"custom entries",
-       [](LeaseRecord& l) { l.input.financial.payment_schedule = CustomSchedule{{{1, Decimal::from_int(5)}, {2, {}}}}; },
+       [](LeaseRecord& l) { l.input.financial.payment_schedule = CustomSchedule{{{1, Decimal::from_int(5), std::nullopt}, {2, {}, std::nullopt}}}; },
        {{"Payment schedule", "Custom period amounts"}, {"Custom payment entries", "2"}}},
       {"expensed as incurred",
        [](LeaseRecord& l) {
