@@ -1,10 +1,9 @@
 #include "native/json_compact_text.h"
 #include "native/json_writer.h"
+#include "native/testing/random_json.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,26 +39,8 @@ TEST(JsonCompactText, PrettyTextCompactsToTheCompactWriting) {
   std::mt19937 random(20261218);
   const std::vector<std::string> texts = {"a", "", "two words", " lead", "q\"uote", "back\\slash", "tab\there",
                                           "line\nbreak", "z\xc3\xa9", "\xe2\x82\xac 12 850,00", "{[,:]}"};
-  std::function<OrderedJson(int)> make = [&](int depth) -> OrderedJson {
-    switch (depth > 3 ? random() % 4 : random() % 6) {
-      case 0: return OrderedJson(static_cast<std::int64_t>(random() % 2000) - 1000);
-      case 1: return OrderedJson(static_cast<double>(random() % 1000000) / 100.0);
-      case 2: return OrderedJson(texts[random() % texts.size()]);
-      case 3: return random() % 2 ? OrderedJson(nullptr) : OrderedJson(random() % 2 == 0);
-      case 4: {
-        OrderedJson array = OrderedJson::array();
-        for (unsigned n = random() % 4; n > 0; --n) array.push_back(make(depth + 1));
-        return array;
-      }
-      default: {
-        OrderedJson object = OrderedJson::object();
-        for (unsigned n = random() % 6; n > 0; --n) object[texts[random() % texts.size()]] = make(depth + 1);
-        return object;
-      }
-    }
-  };
   for (int run = 0; run < 500; ++run) {
-    const OrderedJson value = make(0);
+    const OrderedJson value = testing::random_json(random, texts);
     std::string out;
     append_compact_text(out, write_json_pretty(value));
     ASSERT_EQ(out, write_json_compact(value));

@@ -1,11 +1,11 @@
 #include "native/json_sorted_writer.h"
 #include "native/json_writer.h"
+#include "native/testing/random_json.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -130,26 +130,8 @@ TEST(JsonWriter, CompactKeepsDeclarationOrder) {
 TEST(JsonWriter, SortedPrettyOfAnOrderedValueIsThePrettyOfItsJson) {
   std::mt19937 random(20260716);
   const std::vector<std::string> keys = {"a", "B", "b", "aa", "", "z\xc3\xa9", "\xe2\x82\xac", "k\"q", "10", "9", "id", "Id"};
-  std::function<OrderedJson(int)> make = [&](int depth) -> OrderedJson {
-    switch (depth > 3 ? random() % 4 : random() % 6) {
-      case 0: return OrderedJson(static_cast<std::int64_t>(random() % 2000) - 1000);
-      case 1: return OrderedJson(static_cast<double>(random() % 100000) / 1000.0);
-      case 2: return OrderedJson(keys[random() % keys.size()]);
-      case 3: return random() % 2 ? OrderedJson(nullptr) : OrderedJson(true);
-      case 4: {
-        OrderedJson array = OrderedJson::array();
-        for (unsigned n = random() % 4; n > 0; --n) array.push_back(make(depth + 1));
-        return array;
-      }
-      default: {
-        OrderedJson object = OrderedJson::object();
-        for (unsigned n = random() % 6; n > 0; --n) object[keys[random() % keys.size()]] = make(depth + 1);
-        return object;
-      }
-    }
-  };
   for (int run = 0; run < 500; ++run) {
-    const OrderedJson value = make(0);
+    const OrderedJson value = testing::random_json(random, keys);
     ASSERT_EQ(write_json_pretty_sorted(value), write_json_pretty(Json(value))) << write_json_compact(value);
   }
 }
