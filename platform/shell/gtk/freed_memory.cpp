@@ -1,6 +1,7 @@
 #include "shell/gtk/freed_memory.h"
 
 #include "native/heap_steps.h"
+#include "shell/heap_release_delay.h"
 
 #include <malloc.h>
 
@@ -11,13 +12,6 @@
 namespace tolvar::shell {
 
 namespace {
-
-// Long enough that a page's burst of commands (a screen's reads) ends first.
-constexpr guint kQuietMs = 1500;
-// A program that keeps its heap for its next large command (a document save that would
-// otherwise pay for every page again) keeps it while the user works, and gives it back
-// once the window has answered nothing for half a minute.
-constexpr guint kKeptHeapQuietMs = 30000;
 
 std::atomic<bool> releasing{false};
 
@@ -44,10 +38,14 @@ FreedMemoryRelease::~FreedMemoryRelease() {
   if (timer_ != 0) g_source_remove(timer_);
 }
 
-void FreedMemoryRelease::after_answer() {
+void FreedMemoryRelease::after_answer(bool large_call) {
   if (timer_ != 0) g_source_remove(timer_);
-  const guint quiet_ms = heap_kept_for_next_command() ? kKeptHeapQuietMs : kQuietMs;
-  timer_ = g_timeout_add(quiet_ms, +[](gpointer data) -> gboolean {
+  const auto now = std::chrono::steady_clock::now();
+  if (large_call) last_large_call_ = now;
+  std::optional<std::chrono::milliseconds> since;
+  if (last_large_call_) since = std::chrono::duration_cast<std::chrono::milliseconds>(now - *last_large_call_);
+  const auto delay = heap_release_delay(heap_kept_for_next_command(), since);
+  timer_ = g_timeout_add(static_cast<guint>(delay.count()), +[](gpointer data) -> gboolean {
     static_cast<FreedMemoryRelease*>(data)->timer_ = 0;
     release_in_background();
     return G_SOURCE_REMOVE;

@@ -13,6 +13,7 @@
 #include "shell/gtk/gio_opener.h"
 #include "shell/gtk/gtk_dialogs.h"
 #include "shell/gtk/steady_caret.h"
+#include "shell/heap_release_delay.h"
 #include "shell/page_scripts.h"
 #include "shell/reply_bytes.h"
 #include "shell/posix/glib_main_loop.h"
@@ -136,11 +137,12 @@ void answer_with(JSCContext* js, WebKitScriptMessageReply* reply, const std::str
 }
 
 // An answer given later, on the main loop: the reply and its script context are kept
-// alive until then.
-Bridge::Deliver later_answer(WindowApp* app, JSCContext* js, WebKitScriptMessageReply* reply) {
+// alive until then. `large_call`: the call carried a large argument (for how long its
+// freed heap is kept).
+Bridge::Deliver later_answer(WindowApp* app, JSCContext* js, WebKitScriptMessageReply* reply, bool large_call) {
   g_object_ref(js);
   webkit_script_message_reply_ref(reply);
-  return [app, js, reply](std::string envelope) {
+  return [app, js, reply, large_call](std::string envelope) {
     JSCValue* value = jsc_value_new_string(js, envelope.c_str());
     const bool ok = !envelope.empty();
     envelope = std::string();
@@ -148,7 +150,7 @@ Bridge::Deliver later_answer(WindowApp* app, JSCContext* js, WebKitScriptMessage
     g_object_unref(value);
     webkit_script_message_reply_unref(reply);
     g_object_unref(js);
-    app->freed_memory.after_answer();
+    app->freed_memory.after_answer(large_call);
     if (ok && !app->replied_once) {
       app->replied_once = true;
       if (const char* file = env("TOLVAR_FIRST_COMMAND_FILE")) write_now_ns(file);
@@ -187,7 +189,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   const bool piece = jsc_value_is_number(length) && jsc_value_to_double(length) == 5;
   g_object_unref(length);
   if (piece) {
-    take_piece(app, message, later_answer(app, js, reply));
+    // Only a long argument text comes in pieces.
+    take_piece(app, message, later_answer(app, js, reply, true));
     return TRUE;
   }
   JSCValue* name_value = jsc_value_object_get_property_at_index(message, 0);
@@ -208,7 +211,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   }
   ArgumentText args_text = argument_text(args_value);
   g_object_unref(args_value);
-  app->bridge->invoke_owned(std::move(command), std::move(args_text), later_answer(app, js, reply));
+  const bool large = units >= static_cast<double>(kLargeArgumentChars);
+  app->bridge->invoke_owned(std::move(command), std::move(args_text), later_answer(app, js, reply, large));
   return TRUE;
 }
 
