@@ -1,5 +1,7 @@
 #include "native/json_compact_text.h"
 
+#include "native/json_reader.h"
+
 namespace tolvar {
 
 // Our own pass: a JSON library would decode every string and number and print them
@@ -23,6 +25,36 @@ void append_compact_text(std::string& out, std::string_view json) {
       out.push_back(c);
     }
   }
+}
+
+bool has_number_beyond_double(std::string_view json) {
+  const auto in_number = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
+  bool in_string = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      const std::size_t start = i;
+      bool exponent = false;
+      while (i < json.size() && in_number(json[i])) {
+        exponent = exponent || json[i] == 'e' || json[i] == 'E';
+        ++i;
+      }
+      const std::string_view number = json.substr(start, i - start);
+      // Only an exponent or more digits than a double's largest value has can overflow;
+      // the tree reader then judges the number alone, as it would within the document.
+      if ((exponent || number.size() > 308) && !parse_json_strict(number)) return true;
+      --i;
+    }
+  }
+  return false;
 }
 
 }  // namespace tolvar

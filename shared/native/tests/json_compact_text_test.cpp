@@ -33,6 +33,26 @@ TEST(JsonCompactText, LayoutGoesTextStays) {
   }
 }
 
+TEST(JsonCompactText, NumbersBeyondADouble) {
+  struct Case {
+    std::string json;
+    bool beyond;
+  };
+  const std::vector<Case> cases = {
+      {R"({"litres": 1e400})", true},
+      {R"([1, -1E+309])", true},
+      {"[" + std::string(309, '9') + "]", true},
+      {R"([1.7976931348623157e308, -1.7976931348623157E+308])", false},  // the largest double
+      {R"([1e-400, 0.0, -0, 12850.00])", false},                         // beyond the smallest: zero
+      {"[" + std::string(308, '9') + "]", false},
+      {R"({"note": "1e400", "e": "\"9e999"})", false},                  // inside strings
+      {R"({"a": true, "b": false, "c": null})", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(has_number_beyond_double(c.json), c.beyond) << c.json;
+  }
+}
+
 // Over ordinary values: the stored pretty text, compacted, is what the compact writer
 // prints of the same value.
 TEST(JsonCompactText, PrettyTextCompactsToTheCompactWriting) {
@@ -41,9 +61,11 @@ TEST(JsonCompactText, PrettyTextCompactsToTheCompactWriting) {
                                           "line\nbreak", "z\xc3\xa9", "\xe2\x82\xac 12 850,00", "{[,:]}"};
   for (int run = 0; run < 500; ++run) {
     const OrderedJson value = testing::random_json(random, texts);
+    const std::string pretty = write_json_pretty(value);
     std::string out;
-    append_compact_text(out, write_json_pretty(value));
+    append_compact_text(out, pretty);
     ASSERT_EQ(out, write_json_compact(value));
+    ASSERT_FALSE(has_number_beyond_double(pretty)) << pretty;
   }
 }
 

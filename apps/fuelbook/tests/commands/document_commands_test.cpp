@@ -60,6 +60,17 @@ TEST_F(DocumentCommands, ADocumentLaidOutElsewhereLoadsWithItsValues) {
   EXPECT_EQ(read_file(company() / "document.json"), text);
 }
 
+// A number beyond a double's range passes the file's strict check but not the reading
+// of its values: the load fails with that reader's words and leaves the file as it is.
+TEST_F(DocumentCommands, ANumberBeyondADoubleFailsTheLoad) {
+  const std::string text = "{\"purchases\": [{\"litresMl\": 1e400}]}\n";
+  fs::create_directories(company());
+  write_file(company() / "document.json", text);
+  EXPECT_EQ(error_of("load_diesel_document", {{"entityId", "ent-1"}}), "number overflow parsing '1e400'");
+  EXPECT_EQ(read_file(company() / "document.json"), text);
+  EXPECT_FALSE(fs::exists(company() / "document.json.corrupt"));
+}
+
 TEST_F(DocumentCommands, LoadingACompanyWithoutAFolderAnswersNullAndCreatesNothing) {
   const OrderedJson loaded = ok("load_diesel_document", {{"entityId", "ent-404"}});
   EXPECT_TRUE(loaded["document"].is_null());
