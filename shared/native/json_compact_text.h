@@ -11,12 +11,10 @@ namespace tolvar {
 
 // `json` (a text the strict reader accepts) without the blank space outside its
 // strings, appended to `out`. Everything else is kept byte for byte: numbers as they
-// were written, escapes inside strings, the order of members.
-void append_compact_text(std::string& out, std::string_view json);
-
-// Whether `json` (a text the strict reader accepts) holds a number beyond the range of a
-// double (1e400), which the strict reader's check lets pass and the value-tree reader
-// refuses: a caller passing text on reads such a text as a tree to keep that refusal.
-bool has_number_beyond_double(std::string_view json);
+// were written, escapes inside strings, the order of members. False when the text holds
+// a number beyond the range of a double (1e400), which the strict reader's check lets
+// pass and the value-tree reader refuses: a caller passing text on then reads it as a
+// tree to keep that refusal.
+bool append_compact_text(std::string& out, std::string_view json);
 
 }  // namespace tolvar

@@ -49,7 +49,8 @@ TEST(JsonCompactText, NumbersBeyondADouble) {
       {R"({"a": true, "b": false, "c": null})", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(has_number_beyond_double(c.json), c.beyond) << c.json;
+    std::string out;
+    EXPECT_EQ(!append_compact_text(out, c.json), c.beyond) << c.json;
   }
 }
 
@@ -63,9 +64,9 @@ TEST(JsonCompactText, PrettyTextCompactsToTheCompactWriting) {
     const OrderedJson value = testing::random_json(random, texts);
     const std::string pretty = write_json_pretty(value);
     std::string out;
-    append_compact_text(out, pretty);
+    const bool numbers_fit = append_compact_text(out, pretty);
     ASSERT_EQ(out, write_json_compact(value));
-    ASSERT_FALSE(has_number_beyond_double(pretty)) << pretty;
+    ASSERT_TRUE(numbers_fit) << pretty;
   }
 }
 

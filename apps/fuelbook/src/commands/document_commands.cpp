@@ -56,25 +56,22 @@ Result<tolvar::shell::JsonText> load_diesel_document(tolvar::shell::Context& ctx
   }
   auto loaded = load_state_with_recovery(company / kDocumentFile);
   if (!loaded) return fail(loaded.error());
-  // A number beyond a double's range passes the file's strict check but not a reading of
-  // its values: refused in that reader's words, as when the load read the whole tree.
-  if (loaded->document && tolvar::has_number_beyond_double(loaded->document->text)) {
-    auto document = tolvar::parse_json_strict_ordered(loaded->document->text);
-    if (!document) return fail(document.error());
-  }
-  // Otherwise the stored text goes into the reply as it stands: read into a value tree
-  // and written out again, a large company's year (38 MB) took about seven times its
-  // size, and twice as long.
+  // The stored text goes into the reply as it stands: read into a value tree and written
+  // out again, a large company's year (38 MB) took about seven times its size, and twice
+  // as long.
   const std::string notice = loaded->notice ? tolvar::write_json_compact(OrderedJson(*loaded->notice)) : "null";
   const std::string folder = tolvar::write_json_compact(OrderedJson(tolvar::path_text(*data_dir)));
   const std::size_t document_size = loaded->document ? loaded->document->text.size() : 4;
   std::string reply;
   reply.reserve(document_size + notice.size() + folder.size() + 96 + tolvar::shell::kReplyEnvelopeBytes);
   reply += "{\"document\":";
-  if (loaded->document) {
-    tolvar::append_compact_text(reply, loaded->document->text);
-  } else {
+  if (!loaded->document) {
     reply += "null";
+  } else if (!tolvar::append_compact_text(reply, loaded->document->text)) {
+    // A number beyond a double's range passes the file's strict check but not a reading
+    // of its values: refused in that reader's words, as when the load read the whole tree.
+    auto document = tolvar::parse_json_strict_ordered(loaded->document->text);
+    if (!document) return fail(document.error());
   }
   reply += ",\"recoveryNotice\":" + notice;
   reply += loaded->recovered_from_backup ? ",\"recoveredFromBackup\":true" : ",\"recoveredFromBackup\":false";
