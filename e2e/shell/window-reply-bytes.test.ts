@@ -19,7 +19,9 @@ interface Report {
   again: number | string;
   unknown: number | string;
   refusal: unknown;
+  texts: Array<{ keys: string[]; size: number | null; fetched: { status: number; same: boolean; again: number | string } | null; same: boolean }>;
   leftAfterReload: number | string;
+  leftTextAfterReload: number | string;
   afterReload: string;
 }
 
@@ -32,7 +34,7 @@ afterEach(async () => {
 const reportOf = (record: string) => alertReport<Report>(record, 'reply-bytes');
 
 describe('bytes replies through the window', () => {
-  it('arrive byte for byte, once per token, and nothing outlives its page', async () => {
+  it('arrive byte for byte, once per token, long reply texts too, and nothing outlives its page', async () => {
     const dir = freshDir('shell-reply-bytes');
     const record = join(dir, 'record.jsonl');
     run = await startWindow('shell-fixture', {
@@ -58,8 +60,18 @@ describe('bytes replies through the window', () => {
     // A refusal is an error as ever.
     expect(report.refusal).toBe('At most 256 MiB.');
 
+    // A reply text of 1 MiB or more waits the same way, as the envelope's bytes, and
+    // arrives as the same text; a shorter one comes in the answer.
+    const [short, long] = report.texts;
+    expect(short).toEqual({ keys: ['ok', 'value'], size: null, fetched: null, same: true });
+    expect(long!.keys).toEqual(['ok', 'text', 'size']);
+    expect(long!.size).toBeGreaterThan(3 * 1048576);
+    expect(long!.fetched).toEqual({ status: 200, same: true, again: 404 });
+    expect(long!.same).toBe(true);
+
     // Bytes the page never fetched are dropped when it reloads; the next page's calls work.
     expect(report.leftAfterReload).toBe(404);
+    expect(report.leftTextAfterReload).toBe(404);
     expect(report.afterReload).toBe('identical');
   }, patience(240_000));
 });

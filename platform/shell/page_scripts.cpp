@@ -6,7 +6,9 @@ namespace tolvar::shell {
 namespace {
 
 // A reply that is bytes comes as {"ok":true,"bytes":TOKEN,"size":N}; the page fetches
-// the bytes once from its own origin and its caller receives a Uint8Array.
+// the bytes once from its own origin and its caller receives a Uint8Array. In the window
+// a long reply text comes as {"ok":true,"text":TOKEN,"size":N} (envelope_for_page) and is
+// fetched the same way.
 std::string with_reply_bytes_path(std::string script) {
   const std::string_view mark = "REPLY_BYTES_PATH";
   script.replace(script.find(mark), mark.size(), kReplyBytesPath);
@@ -42,18 +44,20 @@ std::string window_bridge_script() {
       at = end;
     }
   };
-  const replyBytes = async (token) => {
+  const fetched = async (token) => {
     const response = await fetch('REPLY_BYTES_PATH' + token, { cache: 'no-store' });
     if (!response.ok) throw 'The reply could not be read from the program. Try again.';
-    return new Uint8Array(await response.arrayBuffer());
+    return response.arrayBuffer();
   };
   const invoke = (command, args) => {
     const name = String(command);
     const text = JSON.stringify(args === undefined ? {} : args);
     const sent = typeof text === 'string' && text.length > PIECE ? inPieces(name, text) : channel.postMessage([name, text]);
-    return sent.then((answer) => {
-      const reply = JSON.parse(answer);
-      if (reply.ok) return typeof reply.bytes === 'string' ? replyBytes(reply.bytes) : reply.value;
+    return sent.then(async (answer) => {
+      let reply = JSON.parse(answer);
+      // A long reply text waits apart too, as the envelope's UTF-8 bytes.
+      if (typeof reply.text === 'string') reply = JSON.parse(new TextDecoder().decode(await fetched(reply.text)));
+      if (reply.ok) return typeof reply.bytes === 'string' ? new Uint8Array(await fetched(reply.bytes)) : reply.value;
       throw reply.error;
     });
   };

@@ -23,6 +23,12 @@ std::string bytes_envelope(std::string_view token, std::size_t size) {
   return R"({"ok":true,"bytes":")" + std::string(token) + R"(","size":)" + std::to_string(size) + "}";
 }
 
+std::string envelope_for_page(std::string envelope, ReplyByteStore& store) {
+  if (envelope.size() < kLongReplyBytes) return envelope;
+  const std::size_t size = envelope.size();
+  return R"({"ok":true,"text":")" + store.put(std::move(envelope)) + R"(","size":)" + std::to_string(size) + "}";
+}
+
 ReplyByteStore::ReplyByteStore(Clock::duration keep_for, std::function<Clock::time_point()> now)
     : keep_for_(keep_for), now_(std::move(now)) {}
 

@@ -25,6 +25,17 @@ inline constexpr std::string_view kReplyBytesPath = "/__tolvar/reply-bytes/";
 // The envelope that tells the page where its reply's bytes wait.
 std::string bytes_envelope(std::string_view token, std::size_t size);
 
+// A reply text this long reaches the window's page the same way: a script string made
+// of it in the window's own process would stay there, twice its size, until that
+// process's script engine next collects (tens of seconds after a company's 38 MB load).
+inline constexpr std::size_t kLongReplyBytes = 1024 * 1024;
+
+class ReplyByteStore;
+// What the window sends its page for `envelope`: the envelope itself, or, from
+// kLongReplyBytes on, {"ok":true,"text":"TOKEN","size":N} with the envelope kept in
+// `store` under TOKEN; the page fetches it as bytes and reads them as the envelope.
+std::string envelope_for_page(std::string envelope, ReplyByteStore& store);
+
 // Bytes waiting for their page, each under a random single-use token. Thread-safe: a
 // task-pool command keeps its reply from its worker, the page takes it on the main loop
 // (the window) or on a connection's thread (the test host).

@@ -143,6 +143,7 @@ Bridge::Deliver later_answer(WindowApp* app, JSCContext* js, WebKitScriptMessage
   g_object_ref(js);
   webkit_script_message_reply_ref(reply);
   return [app, js, reply, large_call](std::string envelope) {
+    envelope = envelope_for_page(std::move(envelope), app->replies);
     JSCValue* value = jsc_value_new_string(js, envelope.c_str());
     const bool ok = !envelope.empty();
     envelope = std::string();

@@ -94,6 +94,34 @@ TEST(ReplyByteStore, DropsWhatWaitedTooLong) {
   EXPECT_EQ(store.take(last), std::nullopt);
 }
 
+TEST(EnvelopeForPage, ALongReplyTextWaitsInTheStoreWhole) {
+  ReplyByteStore store;
+  // Just under the length, and empty (a piece taken), the envelope goes as it is.
+  const std::string shorter = R"({"ok":true,"value":")" + std::string(kLongReplyBytes - 23, 'a') + "\"}";
+  ASSERT_EQ(shorter.size(), kLongReplyBytes - 1);
+  EXPECT_EQ(envelope_for_page(shorter, store), shorter);
+  EXPECT_EQ(envelope_for_page("", store), "");
+  EXPECT_EQ(store.waiting(), 0u);
+
+  // From the length on it is kept byte for byte, characters beyond ASCII included, and
+  // the page is told its token and size.
+  for (const std::size_t size : {kLongReplyBytes, 3 * kLongReplyBytes + 5}) {
+    std::string envelope = R"({"ok":false,"error":")";
+    while (envelope.size() + 2 < size) envelope += envelope.size() % 7 == 0 && envelope.size() + 4 <= size ? "é" : "R";
+    envelope += "\"}";
+    ASSERT_EQ(envelope.size(), size);
+    const std::string sent = envelope_for_page(envelope, store);
+    auto parsed = OrderedJson::parse(sent);
+    EXPECT_EQ(parsed.size(), 3u) << sent;
+    EXPECT_TRUE(parsed["ok"].get<bool>());
+    EXPECT_EQ(parsed["size"], size);
+    const std::string token = parsed["text"].get<std::string>();
+    EXPECT_EQ(token.size(), 64u);
+    EXPECT_EQ(store.take(token), envelope);
+    EXPECT_EQ(store.take(token), std::nullopt);
+  }
+}
+
 // A program with bytes replies, through the real bridge.
 class BytesReplyTest : public ::testing::Test {
  protected:
