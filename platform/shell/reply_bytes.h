@@ -26,8 +26,8 @@ inline constexpr std::string_view kReplyBytesPath = "/__tolvar/reply-bytes/";
 std::string bytes_envelope(std::string_view token, std::size_t size);
 
 // A reply text this long reaches the window's page the same way: a script string made
-// of it in the window's own process would stay there, twice its size, until that
-// process's script engine next collects (tens of seconds after a company's 38 MB load).
+// of it in the window's own process stayed there until that process's script engine next
+// collected (after a company's 38 MB load, two mappings of its size for up to 30 s).
 inline constexpr std::size_t kLongReplyBytes = 1024 * 1024;
 
 class ReplyByteStore;
