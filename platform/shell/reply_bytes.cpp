@@ -16,17 +16,20 @@ std::string random_token() {
   return hex;
 }
 
+// {"ok":true,"<member>":"TOKEN","size":N}: where what waits for the page is, and how big.
+std::string waiting_envelope(std::string_view member, std::string_view token, std::size_t size) {
+  // The token is hexadecimal: nothing in it needs an escape.
+  return R"({"ok":true,")" + std::string(member) + R"(":")" + std::string(token) + R"(","size":)" + std::to_string(size) + "}";
+}
+
 }  // namespace
 
-std::string bytes_envelope(std::string_view token, std::size_t size) {
-  // The token is hexadecimal: nothing in it needs an escape.
-  return R"({"ok":true,"bytes":")" + std::string(token) + R"(","size":)" + std::to_string(size) + "}";
-}
+std::string bytes_envelope(std::string_view token, std::size_t size) { return waiting_envelope("bytes", token, size); }
 
 std::string envelope_for_page(std::string envelope, ReplyByteStore& store) {
   if (envelope.size() < kLongReplyBytes) return envelope;
   const std::size_t size = envelope.size();
-  return R"({"ok":true,"text":")" + store.put(std::move(envelope)) + R"(","size":)" + std::to_string(size) + "}";
+  return waiting_envelope("text", store.put(std::move(envelope)), size);
 }
 
 ReplyByteStore::ReplyByteStore(Clock::duration keep_for, std::function<Clock::time_point()> now)
