@@ -112,4 +112,24 @@ describe('taxdesk window', () => {
     // Nothing was opened, and no dialog but the probe's own alert was shown.
     expect(entries.map((e) => e.kind)).toEqual(['message']);
   });
+
+  it("has the page's web process collect its whole script heap each time", () => {
+    // The processes the window started, by their parent in /proc.
+    const parentOf = (pid: string) => {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      return stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
+    };
+    const children = readdirSync('/proc').filter((name) => {
+      if (!/^\d+$/.test(name)) return false;
+      try {
+        return parentOf(name) === String(run!.process.pid);
+      } catch {
+        return false;
+      }
+    });
+    const webProcess = children.find((pid) => readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces'));
+    expect(webProcess, 'the window has a web process').toBeDefined();
+    const environment = readFileSync(`/proc/${webProcess}/environ`, 'utf8').split('\0');
+    expect(environment).toContain('JSC_useGenerationalGC=0');
+  });
 });

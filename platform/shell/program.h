@@ -75,6 +75,13 @@ struct WindowConfig {
   // hundreds of MiB of freed script heap until the engine sweeps it in its own time.
   // 0: WebKit's own limit, from the machine's memory.
   unsigned web_memory_limit_mb = 0;
+  // Have the page's script engine collect its whole heap each time, not its young
+  // objects first (JSC_useGenerationalGC=0 for the web process; a value already in the
+  // environment wins). An element the page has removed lives on while a script object
+  // for it does, and one that survived a young collection goes only with a whole-heap
+  // one, which a page with a small script heap seldom reaches: a page that draws and
+  // removes many fields as it is scrolled holds tens of MiB of removed elements.
+  bool whole_heap_collections = false;
 };
 
 struct CommandSpec {

@@ -600,6 +600,7 @@ int run_window(int argc, char** argv) {
     g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
     g_setenv("WEBKIT_SKIA_CPU_PAINTING_THREADS", "1", FALSE);
   }
+  if (app->program.window().whole_heap_collections) g_setenv("JSC_useGenerationalGC", "0", FALSE);
   if (!gtk_init_check(&argc, &argv)) fail_running(app->program, "cannot open the display");
 
   Context probe(app->program, {});

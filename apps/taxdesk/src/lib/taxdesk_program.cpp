@@ -40,7 +40,10 @@ tolvar::shell::Program describe_taxdesk() {
                .min_height = 600,
                // Painted as one surface: no layers and no compositor, which without a GPU
                // is a software GL drawing every frame.
-               .composited = false})
+               .composited = false,
+               // Current Tax draws each difference's fields as its table is scrolled;
+               // with young collections first, the removed rows stayed in the page.
+               .whole_heap_collections = true})
       .csp(std::string(kContentSecurityPolicy), std::move(hashes).value())
       .files(files)
       .serve_page_for_unknown_paths()

@@ -29,6 +29,8 @@ TEST(TaxdeskProgram, IdentityWindowPolicyAndServices) {
   EXPECT_EQ(window.page, "/index.html");
   // Painted without compositing: an animation then costs no software GL frame.
   EXPECT_FALSE(window.composited);
+  // Its script heap collected whole: the differences' removed fields do not stay.
+  EXPECT_TRUE(window.whole_heap_collections);
   EXPECT_EQ(program.csp(),
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; connect-src 'self'");
   using tolvar::shell::Service;
