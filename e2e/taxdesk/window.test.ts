@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { freshDir } from '../lib/paths';
 import { startWindow, type WindowRun, mainWindow, windowIdentity, waitForDrawnPage } from '../lib/window';
 import { patience } from '../lib/patience';
+import { childrenOf } from '../lib/processes';
 
 const dist = resolve(__dirname, '../../apps/taxdesk/web/dist');
 
@@ -114,20 +115,7 @@ describe('taxdesk window', () => {
   });
 
   it("has the page's web process collect its whole script heap each time", () => {
-    // The processes the window started, by their parent in /proc.
-    const parentOf = (pid: string) => {
-      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      return stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
-    };
-    const children = readdirSync('/proc').filter((name) => {
-      if (!/^\d+$/.test(name)) return false;
-      try {
-        return parentOf(name) === String(run!.process.pid);
-      } catch {
-        return false;
-      }
-    });
-    const webProcess = children.find((pid) => readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces'));
+    const webProcess = childrenOf(run!.process.pid!).find((child) => child.name.startsWith('WebKitWebProces'))?.pid;
     expect(webProcess, 'the window has a web process').toBeDefined();
     const environment = readFileSync(`/proc/${webProcess}/environ`, 'utf8').split('\0');
     expect(environment).toContain('JSC_useGenerationalGC=0');

@@ -10,7 +10,8 @@ import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
 import { join } from 'node:path';
 import { LAUNCH_COMMANDS } from '../../apps/toolhub/web/src/commands';
-import { childrenOf, layInstall, STEMS, type Install, type Stem } from '../lib/toolhub';
+import { childrenOf } from '../lib/processes';
+import { layInstall, STEMS, type Install, type Stem } from '../lib/toolhub';
 import { patience } from '../lib/patience';
 import { holdEntryUntilAsked } from '../lib/laterScripts';
 

@@ -11,7 +11,8 @@ import { tmpdir } from 'node:os';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchChromium, type Browser } from '../lib/chromium';
 import { startTesthost, type Testhost } from '../lib/testhost';
-import { childrenOf, inkRunAfterMark, isRunning, layInstall, processState, systemHasFont, type Install } from '../lib/toolhub';
+import { childrenOf, isRunning, processState } from '../lib/processes';
+import { inkRunAfterMark, layInstall, systemHasFont, type Install } from '../lib/toolhub';
 import { centreSpread, startWindow, windowArea, xdotool, type WindowArea, type WindowRun } from '../lib/window';
 import { patience } from '../lib/patience';
 
